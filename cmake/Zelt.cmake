@@ -1,0 +1,59 @@
+# Helpers shared by the components' CMakeLists.
+
+# Puts a program or shared library into the installation folder's IDE/ and
+# stamps it with the version that FileVersionText() reads back.
+function(zelt_install_to_ide target)
+    set_target_properties(${target} PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY "${ZELT_IDE_DIR}"
+        LIBRARY_OUTPUT_DIRECTORY "${ZELT_IDE_DIR}")
+    zelt_stamp_version(${target})
+endfunction()
+
+function(zelt_stamp_version target)
+    set(stamp "${CMAKE_BINARY_DIR}/generated/FileVersionStamp.cpp")
+    if(NOT EXISTS "${stamp}")
+        file(WRITE "${stamp}"
+            "// Generated: the marker FileVersionText() finds in a program file.\n"
+            "extern \"C\" __attribute__((used, visibility(\"hidden\"))) const char zeltFileVersionStamp[] =\n"
+            "    \"@@ZELT-FILE-VERSION@@${PROJECT_VERSION}@@\";\n")
+    endif()
+    target_sources(${target} PRIVATE "${stamp}")
+endfunction()
+
+# Shared libraries of the system export only the names they list.
+function(zelt_hide_symbols target)
+    set_target_properties(${target} PROPERTIES
+        CXX_VISIBILITY_PRESET hidden
+        C_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# A GoogleTest program registered with CTest. Tests find the installation
+# folder through ZELT_DIST_DIR and the sources through ZELT_SOURCE_DIR.
+function(zelt_add_gtest name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${ARG_LIBS})
+    target_compile_definitions(${name} PRIVATE
+        ZELT_DIST_DIR="${ZELT_DIST_DIR}"
+        ZELT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+        ZELT_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=")
+endfunction()
+
+# A libFuzzer target over one file reader; built only with -DZELT_FUZZ=ON and
+# clang. tools/dev/setup runs each for a few seconds in CI.
+function(zelt_add_fuzzer name)
+    if(NOT ZELT_FUZZ)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
+    add_dependencies(zelt_fuzzers ${name})
+endfunction()

@@ -1,0 +1,51 @@
+#include "ParseNumber.h"
+
+namespace zelt {
+namespace {
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+uint32_t ParseHex(std::string_view digits)
+{
+    uint32_t value = 0;
+    for (char c : digits) {
+        const int digit = HexDigit(c);
+        if (digit < 0)
+            break;
+        value = value * 16 + static_cast<uint32_t>(digit);
+    }
+    return value;
+}
+
+uint32_t ParseDecimal(std::string_view digits)
+{
+    uint32_t value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            break;
+        value = value * 10 + static_cast<uint32_t>(c - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+uint32_t ParseNumber(std::string_view text)
+{
+    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        return ParseHex(text.substr(2));
+    if (!text.empty() && (text.back() == 'h' || text.back() == 'H'))
+        return ParseHex(text);
+    return ParseDecimal(text);
+}
+
+} // namespace zelt

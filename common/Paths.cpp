@@ -1,0 +1,175 @@
+#include "Paths.h"
+
+#include "TextUtil.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zelt {
+namespace {
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+bool IsAbsolute(std::string_view path)
+{
+    return (!path.empty() && path.front() == '/') || path.find(':') != std::string_view::npos;
+}
+
+std::string WithTrailingSeparator(std::string path)
+{
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return path;
+}
+
+// Removes the last folder of a native folder path that ends in "/"; false at
+// the root.
+bool DropLastFolder(std::string& folder)
+{
+    if (folder.size() <= 1)
+        return false;
+    const size_t end = folder.size() - 1;
+    const size_t slash = folder.rfind('/', end - 1);
+    if (slash == std::string::npos)
+        return false;
+    folder.resize(slash + 1);
+    return true;
+}
+
+} // namespace
+
+std::string ToNativeSeparators(std::string_view path)
+{
+    std::string result(path);
+    for (char& c : result)
+        if (c == '\\')
+            c = '/';
+    return result;
+}
+
+std::string ToStoredSeparators(std::string_view path)
+{
+    std::string result(path);
+    for (char& c : result)
+        if (c == '/')
+            c = '\\';
+    return result;
+}
+
+std::string FileNamePart(std::string_view path)
+{
+    const size_t pos = path.find_last_of("/\\");
+    return std::string(pos == std::string_view::npos ? path : path.substr(pos + 1));
+}
+
+std::string FolderPart(std::string_view path)
+{
+    const size_t pos = path.find_last_of("/\\");
+    return pos == std::string_view::npos ? std::string() : std::string(path.substr(0, pos + 1));
+}
+
+std::string ProgramDirectory()
+{
+    char buffer[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length <= 0)
+        return "./";
+    return FolderPart(std::string_view(buffer, static_cast<size_t>(length)));
+}
+
+std::string InstallationDirectory()
+{
+    std::string folder = ProgramDirectory();
+    DropLastFolder(folder);
+    return folder;
+}
+
+std::string MakeAbsolutePath(std::string_view base, std::string_view path)
+{
+    const std::string nativeBase = ToNativeSeparators(base);
+    if (path.empty())
+        return nativeBase;
+    std::string folder = WithTrailingSeparator(nativeBase);
+    if (path.find_first_of("/\\") == std::string_view::npos && path.find(':') == std::string_view::npos)
+        return folder + std::string(path);
+    if (IsAbsolute(path))
+        return ToNativeSeparators(path);
+
+    std::string rest = ToNativeSeparators(path);
+    if (!rest.empty() && rest.front() == '/' )
+        rest.erase(0, 1);
+    if (rest.starts_with("./"))
+        rest.erase(0, 2);
+    while (rest.starts_with("../")) {
+        if (!DropLastFolder(folder))
+            return std::string();
+        rest.erase(0, 3);
+    }
+    return folder + rest;
+}
+
+std::string MakeRelativePath(std::string_view path, std::string_view base, bool dotPrefix)
+{
+    const std::string nativePath = ToNativeSeparators(path);
+    const std::string nativeBase = ToNativeSeparators(base);
+    if (nativeBase.empty() || nativePath.size() < nativeBase.size() ||
+        !EqualsIgnoreCase(std::string_view(nativePath).substr(0, nativeBase.size()), nativeBase))
+        return std::string(path);
+    std::string rest = nativePath.substr(nativeBase.size());
+    if (!rest.empty() && rest.front() == '/')
+        rest.erase(0, 1);
+    return (dotPrefix ? ".\\" : "") + ToStoredSeparators(rest);
+}
+
+bool FileExists(std::string_view path)
+{
+    std::string native = ToNativeSeparators(path);
+    while (native.size() > 1 && native.back() == '/')
+        native.pop_back();
+    if (native.empty())
+        return false;
+    struct stat info;
+    return stat(native.c_str(), &info) == 0;
+}
+
+bool EnsureDirectory(std::string_view path)
+{
+    std::string native = ToNativeSeparators(path);
+    while (native.size() > 1 && native.back() == '/')
+        native.pop_back();
+    if (native.empty())
+        return false;
+    for (size_t pos = 1; pos <= native.size(); ++pos) {
+        if (pos != native.size() && native[pos] != '/')
+            continue;
+        const std::string prefix = native.substr(0, pos);
+        if (mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat info;
+    return stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string FileVersionText(std::string_view program)
+{
+    static constexpr std::string_view kMarker = "@@ZELT-FILE-VERSION@@";
+    std::ifstream file(ToNativeSeparators(program), std::ios::binary);
+    if (!file)
+        return "x.x.x";
+    const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const size_t start = content.find(kMarker);
+    if (start == std::string::npos)
+        return "x.x.x";
+    const size_t first = start + kMarker.size();
+    const size_t end = content.find("@@", first);
+    if (end == std::string::npos || end - first > 32)
+        return "x.x.x";
+    return content.substr(first, end - first);
+}
+
+} // namespace zelt

@@ -1,0 +1,133 @@
+#include "SettingsText.h"
+
+#include "Paths.h"
+#include "TextUtil.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zelt {
+
+bool SettingsLine::KeyIs(std::string_view name) const
+{
+    return kind == Kind::KeyValue && EqualsIgnoreCase(key, name);
+}
+
+std::vector<SettingsLine> ParseSettingsText(std::string_view text)
+{
+    std::vector<SettingsLine> lines;
+    std::string section;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string_view raw = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        ++lineNumber;
+
+        const size_t comment = raw.find(';');
+        std::string_view line = Trim(raw.substr(0, comment));
+        if (line.empty())
+            continue;
+
+        SettingsLine entry;
+        entry.lineNumber = lineNumber;
+        if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
+            section = std::string(Trim(line.substr(1, line.size() - 2)));
+            entry.kind = SettingsLine::Kind::Section;
+            entry.section = section;
+        } else if (const size_t equals = line.find('='); equals != std::string_view::npos) {
+            entry.kind = SettingsLine::Kind::KeyValue;
+            entry.section = section;
+            entry.key = std::string(TrimRight(line.substr(0, equals)));
+            entry.value = std::string(TrimLeft(line.substr(equals + 1)));
+        } else {
+            entry.kind = SettingsLine::Kind::Plain;
+            entry.section = section;
+            entry.value = std::string(line);
+        }
+        lines.push_back(std::move(entry));
+    }
+    return lines;
+}
+
+bool ReadWholeFile(std::string_view path, std::string& content, std::string* error, size_t maxBytes)
+{
+    const std::string native = ToNativeSeparators(path);
+    FILE* file = std::fopen(native.c_str(), "rb");
+    if (!file) {
+        if (error)
+            *error = Format("cannot open %s: %s", native.c_str(), std::strerror(errno));
+        return false;
+    }
+    content.clear();
+    char buffer[65536];
+    size_t got;
+    bool tooLarge = false;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        if (content.size() + got > maxBytes) {
+            tooLarge = true;
+            break;
+        }
+        content.append(buffer, got);
+    }
+    const bool readError = std::ferror(file) != 0;
+    std::fclose(file);
+    if (tooLarge || readError) {
+        if (error)
+            *error = tooLarge ? Format("%s is larger than %zu bytes", native.c_str(), maxBytes)
+                              : Format("cannot read %s", native.c_str());
+        content.clear();
+        return false;
+    }
+    return true;
+}
+
+bool WriteFileAtomically(std::string_view path, std::string_view content, std::string* error)
+{
+    const std::string native = ToNativeSeparators(path);
+    std::string temporary = native + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        if (error)
+            *error = Format("cannot create %s: %s", native.c_str(), std::strerror(errno));
+        return false;
+    }
+    size_t written = 0;
+    while (written < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += static_cast<size_t>(n);
+    }
+    struct stat existing;
+    const mode_t mode = stat(native.c_str(), &existing) == 0 ? (existing.st_mode & 07777) | S_IWUSR : 0644;
+    const bool ok = written == content.size() && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    ::close(fd);
+    if (!ok || std::rename(temporary.c_str(), native.c_str()) != 0) {
+        if (error)
+            *error = Format("cannot write %s: %s", native.c_str(), std::strerror(errno));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string WithCrLf(std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            result += '\r';
+        result += text[i];
+    }
+    return result;
+}
+
+} // namespace zelt

@@ -1,0 +1,43 @@
+// The reading and writing style shared by the system's own text files
+// (Global.ini, project files, the processor list, the debug settings,
+// Setting.ini): ";" starts a comment, lines are trimmed, empty lines are
+// skipped, a key line is split at its first "=", keys compare without regard
+// to case, section names stand in brackets. Files are written with CR LF.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelt {
+
+struct SettingsLine {
+    enum class Kind { Section, KeyValue, Plain };
+    Kind kind = Kind::Plain;
+    std::string section; // the section this line belongs to ("" before the first)
+    std::string key;     // KeyValue: text before the first "=", trailing blanks trimmed
+    std::string value;   // KeyValue: text after it, leading blanks trimmed; Plain: the line
+    int lineNumber = 0;  // 1-based
+    bool KeyIs(std::string_view name) const;
+};
+
+// Splits text into its meaningful lines. A section line is "[name]"; a line
+// with "=" is a key line; any other non-empty line is kept as Plain.
+std::vector<SettingsLine> ParseSettingsText(std::string_view text);
+
+// Reads a whole file. Files of this system are small; anything larger than
+// `maxBytes` is refused so that a wrong file cannot exhaust memory. On failure
+// returns false and puts a one-line reason into `error`.
+bool ReadWholeFile(std::string_view path, std::string& content, std::string* error = nullptr,
+                   size_t maxBytes = 64u << 20);
+
+// Replaces the file in one step: the content goes to a temporary file beside
+// it, which is flushed and renamed over the target, so a crash mid-write never
+// leaves a truncated file. A read-only target is replaced as well.
+bool WriteFileAtomically(std::string_view path, std::string_view content, std::string* error = nullptr);
+
+// Text with "\n" line ends turned into "\r\n" (existing "\r\n" kept).
+std::string WithCrLf(std::string_view text);
+
+} // namespace zelt
