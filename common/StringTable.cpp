@@ -18,6 +18,7 @@ struct StringEntry {
 const StringEntry kEntries[] = {
 #include "strings/DriverStrings.inc"
 #include "strings/ProjectStrings.inc"
+#include "strings/BuildStrings.inc"
 #include "strings/ShellStrings.inc"
 #include "strings/EditorStrings.inc"
 #include "strings/DebuggerStrings.inc"

@@ -8,6 +8,8 @@ mode=${1:-run}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build="$root/build"
 jobs=$(nproc 2>/dev/null || echo 2)
+# A clean clone in another folder still hits the compiler cache.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 
 packages=(
     g++ cmake ninja-build ccache pkg-config
