@@ -31,6 +31,9 @@ endfunction()
 # A GoogleTest program registered with CTest. Tests find the installation
 # folder through ZELT_DIST_DIR and the sources through ZELT_SOURCE_DIR.
 function(zelt_add_gtest name)
+    if(NOT ZELT_BUILD_TESTS)
+        return()
+    endif()
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${ARG_LIBS})

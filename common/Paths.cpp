@@ -13,8 +13,6 @@
 namespace zelt {
 namespace {
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
 bool IsAbsolute(std::string_view path)
 {
     return (!path.empty() && path.front() == '/') || path.find(':') != std::string_view::npos;
@@ -101,7 +99,7 @@ std::string MakeAbsolutePath(std::string_view base, std::string_view path)
         return ToNativeSeparators(path);
 
     std::string rest = ToNativeSeparators(path);
-    if (!rest.empty() && rest.front() == '/' )
+    if (!rest.empty() && rest.front() == '/')
         rest.erase(0, 1);
     if (rest.starts_with("./"))
         rest.erase(0, 2);
