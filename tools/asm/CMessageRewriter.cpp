@@ -75,12 +75,30 @@ bool IsMissingIncludeReport(const EngineMessage& message) {
     return message.number == "105" && message.text.find("Include file") != std::string::npos;
 }
 
+// The engine's processor splits the access bank at 0x60, the core at 0x50:
+// every special register at 0xF50 and above is in the access bank, and the
+// engine's note that such a register is "not in bank 0" only adds noise.
+bool IsAccessBankNote(const EngineMessage& message) {
+    if (message.kind != "Message" || message.number != "302" ||
+        message.text.find("Bank_bits = 0xf00") == std::string::npos) {
+        return false;
+    }
+    const size_t at = message.text.find("register{0x");
+    if (at == std::string::npos) {
+        return false;
+    }
+    return std::strtoul(message.text.c_str() + at + 11, nullptr, 16) >= 0x50;
+}
+
 } // namespace
 
 std::optional<std::string> CMessageRewriter::Rewrite(const std::string& engineLine) {
     EngineMessage message;
     if (!ParseEngineMessage(engineLine, message)) {
         return engineLine;
+    }
+    if (IsAccessBankNote(message)) {
+        return std::nullopt;
     }
     const bool isError = message.kind == "Error";
     const std::string body = "[" + message.number + "] " +

@@ -9,7 +9,9 @@
 // leads to it. Names the engine recorded through the work folder's links are
 // given back as full paths. Lines that name no source line pass unchanged.
 // The engine prints some errors once per pass; a message line already given
-// is not given again. Counts of errors and warnings are kept for the summary.
+// is not given again. The engine's "not in bank 0" note about a special
+// register of the access bank's upper part is dropped. Counts of errors and
+// warnings are kept for the summary.
 #pragma once
 
 #include <functional>
@@ -26,7 +28,7 @@ public:
     explicit CMessageRewriter(NameMapper mapper) : mapper_(std::move(mapper)) {}
 
     // The line to show for one engine line, or nothing when it repeats an
-    // earlier one.
+    // earlier one or is dropped.
     std::optional<std::string> Rewrite(const std::string& engineLine);
 
     // A line of our own that names a source line: counted and remembered
