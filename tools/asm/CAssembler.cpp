@@ -9,7 +9,10 @@
 #include "tools/asm/CExtendedInstructionCheck.h"
 #include "tools/asm/CodNameTable.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -43,6 +46,39 @@ std::string WithoutExtension(const std::string& path) {
 }
 
 std::vector<uint8_t> AsBytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+// Replaces `path` in one step (a temporary file beside it, renamed over it),
+// so that the IDE, which polls for the hex file, never reads half of one.
+// The outputs can always be made again, so they are not forced to the disk.
+bool ReplaceFile(const std::string& path, const std::string& content, std::string& error) {
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    size_t written = 0;
+    while (written < content.size()) {
+        const ssize_t count = write(fd, content.data() + written, content.size() - written);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            break;
+        }
+        written += static_cast<size_t>(count);
+    }
+    const mode_t mask = umask(0);
+    umask(mask);
+    const bool complete = written == content.size() && fchmod(fd, 0666 & ~mask) == 0;
+    const bool closed = close(fd) == 0;
+    const bool ok = complete && closed && rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        error = std::strerror(errno);
+        unlink(temporary.c_str());
+    }
+    return ok;
+}
 
 // The lines of the source files named in the debug file, read once each.
 class CSourceLines {
@@ -277,7 +313,7 @@ bool CAssembler::InstallOutputs(const CAsmCommandLine& commandLine, const std::v
 
 bool CAssembler::WriteOutput(const std::string& name, const std::string& content) {
     std::string error;
-    if (WriteFileAtomically(projectFolder_ + name, content, &error)) {
+    if (ReplaceFile(projectFolder_ + name, content, error)) {
         return true;
     }
     SayError(Format(Text(TextId::OutputNotWritten), name.c_str(), error.c_str()));
