@@ -36,6 +36,7 @@ constexpr std::array kEntries{
           "找不到汇编引擎 gpasm (请安装 Debian 软件包 gputils)"},
     Entry{TextId::EngineFailedToStart, "cannot start the assembler engine %s: %s",
           "无法启动汇编引擎 %s: %s"},
+    Entry{TextId::Stopped, "stopped; no code written", "已停止; 未生成代码"},
     Entry{TextId::WorkFolderFailed, "cannot create a work folder: %s", "无法创建工作目录: %s"},
     Entry{TextId::IncludeFolderMissing, "include folder \"%s\" does not exist",
           "包含目录 \"%s\" 不存在"},

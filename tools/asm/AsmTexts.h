@@ -17,6 +17,7 @@ enum class TextId {
     MainFileMissing,
     EngineMissing,
     EngineFailedToStart,
+    Stopped,
     WorkFolderFailed,
     IncludeFolderMissing,
     ExtendedInstruction,

@@ -10,6 +10,7 @@
 #include "tools/asm/CodNameTable.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -185,6 +186,10 @@ int CAssembler::Assemble(const CAsmCommandLine& commandLine, const ProcessorFami
                                                  Say(*shown);
                                              }
                                          });
+    if (CEngineProcess::StopRequested()) {
+        SayError(Text(TextId::Stopped));
+        return kFailed;
+    }
     if (status < 0 || (status == 127 && !engineProcess.Error().empty())) {
         SayError(Format(Text(TextId::EngineFailedToStart), engine.c_str(), engineProcess.Error().c_str()));
         return kFailed;
@@ -253,7 +258,9 @@ std::vector<std::string> CAssembler::EngineArguments(const AsmOptions& options, 
     for (const std::string& define : options.defines) {
         arguments.insert(arguments.end(), {"-D", define});
     }
-    arguments.insert(arguments.end(), {"-o", kEngineOutput, "--", mainLink + "/" + FileNamePart(mainFile)});
+    engineMainName_ = mainLink + "/" + FileNamePart(mainFile);
+    mainName_ = FileNamePart(mainFile);
+    arguments.insert(arguments.end(), {"-o", kEngineOutput, "--", engineMainName_});
     return arguments;
 }
 
@@ -306,9 +313,29 @@ bool CAssembler::InstallOutputs(const CAsmCommandLine& commandLine, const std::v
         return false;
     }
     const bool hasListing = ReadWholeFile(base + ".lst", listing, nullptr, kMaxOutputBytes);
+    ShowMainNameInListing(listing);
     return WriteOutput(commandLine.CodFileName(), std::string(cod.begin(), cod.end())) &&
            (!hasListing || WriteOutput(commandLine.ListFileName(), listing)) &&
            WriteOutput(commandLine.HexFileName(), hex);
+}
+
+// The page headings of the listing name the main file as the engine saw it.
+void CAssembler::ShowMainNameInListing(std::string& listing) const {
+    std::string padded = mainName_;
+    padded.resize(std::max(mainName_.size(), engineMainName_.size()), ' ');
+    const std::string heading = "gpasm-";
+    for (size_t line = 0; line < listing.size(); line = listing.find('\n', line) + 1) {
+        if (listing.compare(line, heading.size(), heading) == 0) {
+            const size_t end = listing.find('\n', line);
+            const size_t at = listing.find(engineMainName_, line);
+            if (at != std::string::npos && (end == std::string::npos || at < end)) {
+                listing.replace(at, engineMainName_.size(), padded);
+            }
+        }
+        if (listing.find('\n', line) == std::string::npos) {
+            break;
+        }
+    }
 }
 
 bool CAssembler::WriteOutput(const std::string& name, const std::string& content) {

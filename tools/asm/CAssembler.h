@@ -47,6 +47,7 @@ private:
                                    const ProcessorFamily& family);
     bool InstallOutputs(const CAsmCommandLine& commandLine, const std::vector<uint8_t>& engineCod,
                         const std::vector<std::string>& names);
+    void ShowMainNameInListing(std::string& listing) const;
     bool WriteOutput(const std::string& name, const std::string& content);
     void Say(const std::string& line);
     void SayError(const std::string& text);
@@ -58,6 +59,8 @@ private:
     CMessageRewriter rewriter_;
     std::string projectFolder_; // the current folder, with a trailing "/"
     std::vector<std::string> missingFolders_;
+    std::string engineMainName_; // the main file as the engine is given it ("@1/main.asm")
+    std::string mainName_;       // its file name
 };
 
 } // namespace zelt::asmfe

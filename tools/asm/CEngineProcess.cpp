@@ -3,6 +3,7 @@
 #include "common/TextUtil.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -14,6 +15,10 @@
 
 namespace zelt::asmfe {
 namespace {
+
+volatile sig_atomic_t g_stopRequested = 0;
+
+void OnStopSignal(int) { g_stopRequested = 1; }
 
 bool IsExecutableFile(const std::string& path) {
     struct stat info {};
@@ -95,6 +100,19 @@ void DeliverLines(std::string& pending, const CEngineProcess::LineSink& sink) {
 
 } // namespace
 
+void CEngineProcess::InstallStopHandlers() {
+    struct sigaction stop {};
+    stop.sa_handler = OnStopSignal;
+    sigemptyset(&stop.sa_mask);
+    stop.sa_flags = 0; // no restart: a blocked read returns, and the run ends the engine
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaction(signal, &stop, nullptr);
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+bool CEngineProcess::StopRequested() { return g_stopRequested != 0; }
+
 std::string FindEngineProgram() {
     const char* chosen = std::getenv("ZELTM16ASM_GPASM");
     if (chosen != nullptr && *chosen != '\0') {
@@ -127,13 +145,21 @@ int CEngineProcess::Run(const std::string& program, const std::vector<std::strin
         return -1;
     }
     if (child == 0) {
+        for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) {
+            std::signal(signal, SIG_DFL);
+        }
         ExecEngine(program, arguments, folder, channel.writeEnd);
     }
     close(channel.writeEnd);
+    bool stopSent = false;
 
     std::string pending;
     char buffer[4096];
     for (;;) {
+        if (StopRequested() && !stopSent) {
+            kill(child, SIGTERM);
+            stopSent = true;
+        }
         const ssize_t count = read(channel.readEnd, buffer, sizeof buffer);
         if (count > 0) {
             pending.append(buffer, static_cast<size_t>(count));
@@ -152,6 +178,10 @@ int CEngineProcess::Run(const std::string& program, const std::vector<std::strin
 
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (StopRequested()) {
+        error_ = "stopped";
+        return -1;
     }
     if (WIFEXITED(status)) {
         if (WEXITSTATUS(status) == 127) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -231,56 +232,112 @@ TEST_F(AssemblerRun, TheBuildRunnersEdgeCasesReachTheEngine) {
     EXPECT_FALSE(fs::exists(project_ / "out name.hex"));
 }
 
+// ZELTM16Asm started in the background, its output read as it comes.
+class LiveRun {
+public:
+    LiveRun(const std::vector<std::string>& arguments, const fs::path& folder,
+            const std::map<std::string, std::string>& environment) {
+        int ends[2];
+        if (pipe(ends) != 0) {
+            return;
+        }
+        child_ = fork();
+        if (child_ == 0) {
+            dup2(ends[1], STDOUT_FILENO);
+            close(ends[0]);
+            for (const auto& [name, value] : environment) {
+                setenv(name.c_str(), value.c_str(), 1);
+            }
+            const std::string program = AssemblerProgram();
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (const std::string& argument : arguments) {
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            }
+            argv.push_back(nullptr);
+            if (chdir(folder.c_str()) == 0) {
+                execv(program.c_str(), argv.data());
+            }
+            _exit(127);
+        }
+        close(ends[1]);
+        output_ = ends[0];
+    }
+    ~LiveRun() { Finish(); }
+
+    // Reads until `text` has arrived or nothing came for 10 s.
+    bool WaitFor(const std::string& text) {
+        pollfd ready{output_, POLLIN, 0};
+        char buffer[256];
+        while (received_.find(text) == std::string::npos && poll(&ready, 1, 10000) > 0) {
+            const ssize_t count = read(output_, buffer, sizeof buffer);
+            if (count <= 0) {
+                break;
+            }
+            received_.append(buffer, static_cast<size_t>(count));
+        }
+        return received_.find(text) != std::string::npos;
+    }
+    void Signal(int number) { kill(child_, number); }
+    // Reads to the end and returns the exit code.
+    int Finish() {
+        if (child_ <= 0) {
+            return exitCode_;
+        }
+        WaitFor("\x01never");
+        close(output_);
+        int status = 0;
+        waitpid(child_, &status, 0);
+        child_ = -1;
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return exitCode_;
+    }
+    const std::string& Received() const { return received_; }
+
+private:
+    pid_t child_ = -1;
+    int output_ = -1;
+    int exitCode_ = -1;
+    std::string received_;
+};
+
 TEST_F(AssemblerRun, EngineLinesArriveWhileItRuns) {
     FakeEngine engine(scratch_.Path());
     const fs::path main = Write("a.asm", "        end\n");
-    const fs::path gate = scratch_.Path() / "gate";
     std::map<std::string, std::string> environment = engine.Environment();
-    environment["ZELT_FAKE_GATE"] = gate.string();
-
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(ends[1], STDOUT_FILENO);
-        close(ends[0]);
-        for (const auto& [name, value] : environment) {
-            setenv(name.c_str(), value.c_str(), 1);
-        }
-        if (chdir(project_.c_str()) != 0) {
-            _exit(126);
-        }
-        const std::string program = AssemblerProgram();
-        execl(program.c_str(), program.c_str(), main.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(ends[1]);
+    environment["ZELT_FAKE_GATE"] = (scratch_.Path() / "gate").string();
+    LiveRun run({main.string()}, project_, environment);
     // The first line must arrive while the engine still waits for the gate;
     // a front end that collected the output until the end would never send it.
-    std::string received;
-    pollfd ready{ends[0], POLLIN, 0};
-    char buffer[256];
-    while (received.find("first line") == std::string::npos && poll(&ready, 1, 10000) > 0) {
-        const ssize_t count = read(ends[0], buffer, sizeof buffer);
-        if (count <= 0) {
-            break;
-        }
-        received.append(buffer, static_cast<size_t>(count));
-    }
-    EXPECT_NE(received.find("first line"), std::string::npos);
-    EXPECT_EQ(received.find("second line"), std::string::npos);
-    WriteText(gate, "open");
-    while (true) {
-        const ssize_t count = read(ends[0], buffer, sizeof buffer);
-        if (count <= 0) {
-            break;
-        }
-        received.append(buffer, static_cast<size_t>(count));
-    }
-    close(ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_NE(received.find("second line"), std::string::npos) << received;
+    EXPECT_TRUE(run.WaitFor("first line"));
+    EXPECT_EQ(run.Received().find("second line"), std::string::npos);
+    WriteText(scratch_.Path() / "gate", "open");
+    run.Finish();
+    EXPECT_NE(run.Received().find("second line"), std::string::npos) << run.Received();
+}
+
+TEST_F(AssemblerRun, StoppingEndsTheEngineAndLeavesNothingBehind) {
+    FakeEngine engine(scratch_.Path());
+    const fs::path main = Write("a.asm", "        end\n");
+    const fs::path temporary = scratch_.Path() / "tmp";
+    fs::create_directories(temporary);
+    std::map<std::string, std::string> environment = engine.Environment();
+    environment["ZELT_FAKE_GATE"] = (scratch_.Path() / "gate never opened").string();
+    environment["TMPDIR"] = temporary.string();
+
+    LiveRun run({main.string()}, project_, environment);
+    ASSERT_TRUE(run.WaitFor("first line"));
+    EXPECT_FALSE(fs::is_empty(temporary)) << "the work folder exists while the engine runs";
+    run.Signal(SIGTERM);
+    EXPECT_EQ(run.Finish(), 1);
+    EXPECT_NE(run.Received().find("ZELTM16Asm: error stopped"), std::string::npos) << run.Received();
+    EXPECT_EQ(run.Received().find("second line"), std::string::npos) << "the engine was ended";
+    EXPECT_TRUE(fs::is_empty(temporary)) << "the work folder is removed";
+
+    // A run to its end leaves no work folder either.
+    const fs::path ok = Write("ok.asm", "        nop\n        end\n");
+    const RunResult done = RunAssembler({ok.string()}, project_, {{"TMPDIR", temporary.string()}});
+    EXPECT_EQ(done.exitCode, 0) << done.output;
+    EXPECT_TRUE(fs::is_empty(temporary));
 }
 
 } // namespace
