@@ -49,8 +49,10 @@ constexpr std::array kEntries{
     Entry{TextId::CodeBeyondFamily,
           "code at 0x%04X lies beyond the program memory of every %s chip (0x%04X bytes)",
           "0x%04X 处的代码超出了 %s 系列所有芯片的程序存储器 (0x%04X 字节)"},
-    Entry{TextId::Succeeded, "%s and %s written: %d error(s), %d warning(s)",
-          "已生成 %s 和 %s: %d 个错误, %d 个警告"},
+    Entry{TextId::Succeeded, "%s and %s written", "已生成 %s 和 %s"},
+    Entry{TextId::SucceededWithWarnings, "%s and %s written, %d warning(s)", "已生成 %s 和 %s, %d 个警告"},
+    Entry{TextId::NameTooLong, "the path of %s is longer than %d bytes; the debugger cannot find its lines",
+          "%s 的路径超过 %d 字节; 调试器找不到它的行"},
     Entry{TextId::Failed, "no code written: %d error(s), %d warning(s)",
           "未生成代码: %d 个错误, %d 个警告"},
 };

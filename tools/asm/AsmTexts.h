@@ -25,6 +25,8 @@ enum class TextId {
     OutputNotWritten,
     CodeBeyondFamily,
     Succeeded,
+    SucceededWithWarnings,
+    NameTooLong,
     Failed,
 };
 

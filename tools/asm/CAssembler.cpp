@@ -210,6 +210,12 @@ int CAssembler::Assemble(const CAsmCommandLine& commandLine, const ProcessorFami
     if (succeeded) {
         for (const std::string& name : cod.FileNames()) {
             names.push_back(workspace_->FullName(name));
+            if (names.back().size() > kMaxStoredNameLength) {
+                Say(Format("%s: warning %s", kProgramName,
+                           Format(Text(TextId::NameTooLong), names.back().c_str(),
+                                  static_cast<int>(kMaxStoredNameLength))
+                               .c_str()));
+            }
         }
         succeeded = CheckFamily(cod, names, family);
         WarnAboutCodeBeyondFamily(cod, names, family);
@@ -221,10 +227,16 @@ int CAssembler::Assemble(const CAsmCommandLine& commandLine, const ProcessorFami
         Say(Format("%s: %s", kProgramName, Format(Text(TextId::Failed), rewriter_.Errors(), rewriter_.Warnings()).c_str()));
         return kFailed;
     }
+    const std::string hexName = commandLine.HexFileName();
+    const std::string codName = commandLine.CodFileName();
+    // The Build tab colours the word "error" red wherever it stands, so a
+    // success names only what there is.
     Say(Format("%s: %s", kProgramName,
-               Format(Text(TextId::Succeeded), commandLine.HexFileName().c_str(),
-                      commandLine.CodFileName().c_str(), rewriter_.Errors(), rewriter_.Warnings())
-                   .c_str()));
+               rewriter_.Warnings() == 0
+                   ? Format(Text(TextId::Succeeded), hexName.c_str(), codName.c_str()).c_str()
+                   : Format(Text(TextId::SucceededWithWarnings), hexName.c_str(), codName.c_str(),
+                            rewriter_.Warnings())
+                         .c_str()));
     return kSucceeded;
 }
 

@@ -131,6 +131,16 @@ TEST_F(AssemblerRun, ExtendedInstructionsOnlyForTheFamilyThatHasThem) {
     EXPECT_EQ(noFamily.exitCode, 0) << "without -p the full set is assembled\n" << noFamily.output;
 }
 
+TEST_F(AssemblerRun, CodeBeyondTheFamilysLargestChipIsAWarning) {
+    const fs::path main = Write("far.asm", "        org 0\n        nop\n        org 0x2000\n        nop\n        end\n");
+    const RunResult small = RunAssembler({main.string(), "-pZELTMicro16"}, project_);
+    EXPECT_EQ(small.exitCode, 0) << small.output;
+    EXPECT_TRUE(small.HasLineStartingWith(main.string() + ":4:warning code at 0x2000 ")) << small.output;
+    EXPECT_TRUE(small.HasLineStartingWith("ZELTM16Asm: far.hex and far.cod written, 1 warning(s)")) << small.output;
+    const RunResult large = RunAssembler({main.string(), "-pZELTMicro16C"}, project_);
+    EXPECT_EQ(large.Lines(), std::vector<std::string>{"ZELTM16Asm: far.hex and far.cod written"});
+}
+
 TEST_F(AssemblerRun, ClearRefusalsInOneLine) {
     const fs::path main = Write("ok.asm", "        nop\n        end\n");
     struct Case {

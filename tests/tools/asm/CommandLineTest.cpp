@@ -73,6 +73,13 @@ TEST(CommandLine, ValuesStillInQuotesAndSeparatedForms) {
     EXPECT_EQ(line.Options().defines, std::vector<std::string>{"X"});
 }
 
+TEST(CommandLine, StoredStylePathsAreUsableWhenOnlyThatFormExists) {
+    CAsmCommandLine line;
+    ASSERT_TRUE(line.Parse({"src\\main.asm", "-I\".\\inc\"", "-I..\\lib"}));
+    EXPECT_EQ(line.Options().mainFile, "src/main.asm");
+    EXPECT_EQ(line.Options().includeFolders, (std::vector<std::string>{"inc", "../lib"}));
+}
+
 TEST(CommandLine, OutputNamesFollowTheProjectsRule) {
     struct Case {
         std::vector<std::string> arguments;
