@@ -18,11 +18,14 @@ namespace {
 
 volatile sig_atomic_t g_stopRequested = 0;
 
-void OnStopSignal(int) { g_stopRequested = 1; }
+void OnStopSignal(int) {
+    g_stopRequested = 1;
+}
 
 bool IsExecutableFile(const std::string& path) {
     struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           access(path.c_str(), X_OK) == 0;
 }
 
 // The two ends the engine's output travels through.
@@ -37,7 +40,8 @@ bool OpenPseudoTerminal(OutputChannel& channel) {
         return false;
     }
     char name[128];
-    if (grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0) {
+    if (grantpt(master) != 0 || unlockpt(master) != 0 ||
+        ptsname_r(master, name, sizeof name) != 0) {
         close(master);
         return false;
     }
@@ -46,7 +50,7 @@ bool OpenPseudoTerminal(OutputChannel& channel) {
         close(master);
         return false;
     }
-    termios mode {};
+    termios mode{};
     if (tcgetattr(slave, &mode) == 0) {
         cfmakeraw(&mode);
         tcsetattr(slave, TCSANOW, &mode);
@@ -87,7 +91,8 @@ bool OpenPipe(OutputChannel& channel) {
 
 void DeliverLines(std::string& pending, const CEngineProcess::LineSink& sink) {
     size_t start = 0;
-    for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n', start)) {
+    for (size_t end = pending.find('\n'); end != std::string::npos;
+         end = pending.find('\n', start)) {
         std::string line = pending.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
@@ -111,7 +116,9 @@ void CEngineProcess::InstallStopHandlers() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-bool CEngineProcess::StopRequested() { return g_stopRequested != 0; }
+bool CEngineProcess::StopRequested() {
+    return g_stopRequested != 0;
+}
 
 std::string FindEngineProgram() {
     const char* chosen = std::getenv("ZELTM16ASM_GPASM");
@@ -119,7 +126,8 @@ std::string FindEngineProgram() {
         return IsExecutableFile(chosen) ? chosen : "";
     }
     const char* path = std::getenv("PATH");
-    std::stringstream folders(path != nullptr && *path != '\0' ? path : "/usr/local/bin:/usr/bin:/bin");
+    std::stringstream folders(path != nullptr && *path != '\0' ? path
+                                                               : "/usr/local/bin:/usr/bin:/bin");
     for (std::string folder; std::getline(folders, folder, ':');) {
         const std::string candidate = (folder.empty() ? "." : folder) + "/gpasm";
         if (IsExecutableFile(candidate)) {

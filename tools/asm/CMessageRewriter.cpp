@@ -101,8 +101,8 @@ std::optional<std::string> CMessageRewriter::Rewrite(const std::string& engineLi
         return std::nullopt;
     }
     const bool isError = message.kind == "Error";
-    const std::string body = "[" + message.number + "] " +
-                             (message.kind == "Message" ? "message: " : "") + message.text;
+    const std::string body =
+        "[" + message.number + "] " + (message.kind == "Message" ? "message: " : "") + message.text;
     if (!message.hasPlace) {
         return Emit(Format("%s %s", isError ? "error" : "warning", body.c_str()), isError);
     }
