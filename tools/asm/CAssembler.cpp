@@ -197,7 +197,7 @@ int CAssembler::Assemble(const CAsmCommandLine& commandLine, const ProcessorFami
         SayError(Text(TextId::Stopped));
         return kFailed;
     }
-    if (status < 0 || (status == 127 && !engineProcess.Error().empty())) {
+    if (status < 0) {
         SayError(Format(Text(TextId::EngineFailedToStart), engine.c_str(),
                         engineProcess.Error().c_str()));
         return kFailed;
