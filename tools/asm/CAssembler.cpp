@@ -84,6 +84,15 @@ bool ReplaceFile(const std::string& path, const std::string& content, std::strin
     return ok;
 }
 
+unsigned LineCount(const std::string& path) {
+    std::string content;
+    if (!ReadWholeFile(path, content)) {
+        return 0;
+    }
+    const auto lines = static_cast<unsigned>(std::count(content.begin(), content.end(), '\n'));
+    return !content.empty() && content.back() != '\n' ? lines + 1 : lines;
+}
+
 // The lines of the source files named in the debug file, read once each.
 class CSourceLines {
 public:
@@ -183,6 +192,7 @@ int CAssembler::Assemble(const CAsmCommandLine& commandLine, const ProcessorFami
 
     const std::vector<std::string> engineArguments =
         EngineArguments(commandLine.Options(), mainFile);
+    rewriter_.SetMainFile(mainFile, LineCount(mainFile));
     for (const std::string& folder : missingFolders_) {
         SayWarning(Format(Text(TextId::IncludeFolderMissing), folder.c_str()));
     }

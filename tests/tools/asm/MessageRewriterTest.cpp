@@ -40,6 +40,13 @@ TEST(MessageRewriter, EngineLinesBecomeNavigableLines) {
     }
 }
 
+TEST(MessageRewriter, AMissingEndIsShownAtTheEndOfTheMainFile) {
+    CMessageRewriter rewriter(ViaLinks);
+    rewriter.SetMainFile("/p/main.asm", 42);
+    EXPECT_EQ(rewriter.Rewrite("Error[125]   Illegal condition: EOF encountered before END."),
+              "/p/main.asm:42:error [125] Illegal condition: EOF encountered before END.");
+}
+
 TEST(MessageRewriter, RepeatsAndAccessBankNotesAreDroppedAndCountsKept) {
     CMessageRewriter rewriter(ViaLinks);
     EXPECT_TRUE(rewriter.Rewrite("@0/a.asm:6:Error[113]   Symbol not previously defined: \"n\""));
