@@ -17,6 +17,8 @@
 namespace zelt::asmfe {
 namespace {
 
+constexpr size_t kLongestLine = 64 * 1024; // bytes held while waiting for a line end
+
 volatile sig_atomic_t g_stopRequested = 0;
 
 void OnStopSignal(int) {
@@ -184,6 +186,10 @@ int CEngineProcess::Run(const std::string& program, const std::vector<std::strin
         if (count > 0) {
             pending.append(buffer, static_cast<size_t>(count));
             DeliverLines(pending, sink);
+            if (pending.size() > kLongestLine) {
+                sink(pending); // no line end in sight: pass it on rather than hold it
+                pending.clear();
+            }
         } else if (count < 0 && errno == EINTR) {
             continue;
         } else {
