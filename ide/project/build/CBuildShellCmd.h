@@ -26,6 +26,7 @@
 #include "ide/project/build/CodeImage.h"
 #include "ide/project/build/StatusPaneTexts.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -86,6 +87,8 @@ public:
     bool RunCommand(const std::string& command, const std::string& workingDirectory,
                     std::string* messageBoxText = nullptr);
 
+    // True from the start of a build until its summary is made, just before
+    // the finished sink is called.
     bool CommandRunning() const;
 
     // Stops a running build on either route; returns when every process and
@@ -119,6 +122,7 @@ private:
     // Of the current build: the hex file to summarise and the RomRange end.
     std::string hexFilePath_;
     std::optional<uint32_t> romEnd_;
+    std::atomic<bool> busy_{false};
 };
 
 } // namespace zelt

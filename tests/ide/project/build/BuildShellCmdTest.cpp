@@ -9,6 +9,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace zelt {
@@ -143,15 +146,24 @@ TEST_P(BuildShellCmdTest, HexOutcomes)
 
 TEST_P(BuildShellCmdTest, UnopenableHexFileTimesOut)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the superuser";
+    // A socket where the hex file should be: it exists but cannot be opened,
+    // whoever runs the test.
     BuildRequest request;
-    request.commandLine = folder_.Write("asm.sh", "#!/bin/sh\necho x > out.hex\nchmod 000 out.hex\n", true);
+    request.commandLine = folder_.Write("asm.sh", "#!/bin/sh\necho ready\nsleep 0.3\n", true);
     request.projectDirectory = folder_.Path().string();
     request.hexFilePath = folder_ / "out.hex";
     ASSERT_TRUE(runner_->RunBuild(request, nullptr));
+    ASSERT_TRUE(recorder_.WaitForText("ready", kWaitMs));
+    const int socketDescriptor = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(request.hexFilePath.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, request.hexFilePath.c_str());
+    ASSERT_EQ(bind(socketDescriptor, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ASSERT_TRUE(recorder_.WaitFinished(kWaitMs));
+    close(socketDescriptor);
     EXPECT_EQ(recorder_.Outcome().hex, HexOutcome::TimedOut);
+    EXPECT_EQ(recorder_.Outcome().panes.checksum, "Checksum=超时");
     EXPECT_EQ(recorder_.Outcome().panes.code, "Code=超时");
 }
 

@@ -1,5 +1,8 @@
 #include "ide/project/build/CommandLine.h"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace zelt {
@@ -30,6 +33,17 @@ TEST(CommandLine, SplitsWithTheQuotingOfTheBuildCommand)
     };
     for (const SplitCase& c : cases)
         EXPECT_EQ(SplitCommandLine(c.line), c.words) << c.line;
+}
+
+TEST(CommandLine, ComposesTheAssemblerCommand)
+{
+    const std::string arguments = " C:\\P\\main.asm -a inhx32 -i  -w1 -I\"C:\\inc\" -D DEBUG -o main";
+    EXPECT_EQ(ComposeAssemblerCommand("C:\\T\\ZELTM16Asm.exe", arguments, "ZELTMicro16C"),
+              "C:\\T\\ZELTM16Asm.exe  C:\\P\\main.asm -a inhx32 -i  -w1 -I\"C:\\inc\" -D DEBUG -o main -pZELTMicro16C");
+    EXPECT_EQ(ComposeAssemblerCommand("/opt/ide/ZELTM16Asm", " /p/m.asm -o m", ""), "/opt/ide/ZELTM16Asm  /p/m.asm -o m");
+    const std::string spaced = ComposeAssemblerCommand("/My Tools/IDE/ZELTM16Asm", " /p/m.asm", "ZELTMicro16");
+    EXPECT_EQ(spaced, "\"/My Tools/IDE/ZELTM16Asm\"  /p/m.asm -pZELTMicro16");
+    EXPECT_EQ(SplitCommandLine(spaced), (std::vector<std::string>{"/My Tools/IDE/ZELTM16Asm", "/p/m.asm", "-pZELTMicro16"}));
 }
 
 TEST(CommandLine, QuotesWordsForTheShell)

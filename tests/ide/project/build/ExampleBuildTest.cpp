@@ -3,6 +3,7 @@
 #include "BuildTestSupport.h"
 #include "common/TextUtil.h"
 #include "ide/project/build/CBuildShellCmd.h"
+#include "ide/project/build/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,13 @@ std::string AssemblerPath()
     return std::string(ZELT_DIST_DIR) + "/IDE/ZELTM16Asm";
 }
 
-// The assembler command line as the project composes it for `main`.
-std::string BuildCommand(const std::string& main, const std::string& outputName)
+// The build command as the project composes it for `main`.
+std::string BuildCommand(const std::string& assembler, const std::string& main, const std::string& outputName)
 {
     const bool blank = main.find(' ', 1) != std::string::npos;
     const std::string arguments =
         Format(blank ? " \"%s\"" : " %s", main.c_str()) + " -a inhx32 -i  -w1 -o " + outputName;
-    return Format("%s %s", AssemblerPath().c_str(), arguments.c_str()) + " -pZELTMicro16";
+    return ComposeAssemblerCommand(assembler, arguments, "ZELTMicro16");
 }
 
 class ExampleBuildTest : public ::testing::TestWithParam<Route> {
@@ -41,11 +42,12 @@ protected:
         runner_.SetSpawnPath(test::PipexecPath());
     }
 
-    BuildOutcome Build(const std::string& main, test::BuildRecorder& recorder)
+    BuildOutcome Build(const std::string& main, test::BuildRecorder& recorder,
+                       const std::string& assembler = AssemblerPath())
     {
         recorder.Attach(runner_);
         BuildRequest request;
-        request.commandLine = BuildCommand(main, "Timer");
+        request.commandLine = BuildCommand(assembler, main, "Timer");
         request.projectDirectory = folder_.Path().string();
         request.sourceFiles = {main, folder_ / "QX107.inc"};
         request.hexFilePath = folder_ / "Timer.hex";
@@ -80,6 +82,17 @@ TEST_P(ExampleBuildTest, BuildsTheTimerExampleAndSummarisesItsCode)
     EXPECT_EQ(outcome.panes.code,
               Format("Code=%d(0x%04X)%u.%u%%", image.last, image.last, permille / 10, permille % 10));
     EXPECT_NE(recorder.Text().find("0 error(s)"), std::string::npos) << recorder.Text();
+}
+
+TEST_P(ExampleBuildTest, AssemblerInAFolderWithABlank)
+{
+    const std::filesystem::path tools = folder_.Path() / "My Tools";
+    std::filesystem::create_directory(tools);
+    std::filesystem::create_symlink(AssemblerPath(), tools / "ZELTM16Asm");
+    test::BuildRecorder recorder;
+    const BuildOutcome outcome = Build(folder_ / "Timer.asm", recorder, (tools / "ZELTM16Asm").string());
+    EXPECT_EQ(outcome.exitCode, 0) << recorder.Text();
+    EXPECT_EQ(outcome.hex, HexOutcome::Summarised);
 }
 
 TEST_P(ExampleBuildTest, SourceErrorGivesAMessageLineAndNoSummary)
