@@ -12,10 +12,13 @@
 //   runner.SetFinishedSink(...);  // once per started build, on a runner thread
 //   runner.RunBuild(request, &messageBoxText);
 //   runner.CommandRunning();  runner.StopCommand();
-// The sinks are called on the runner's own threads. The user interface
-// marshals them to its thread with a posted (queued) call and returns at once;
-// a sink must never wait for the user interface thread, which may be inside
-// StopCommand waiting for the runner. Sinks are set while no build runs.
+// The sinks are called on the runner's own threads (the text sink on the
+// direct route from two readers at once: standard output and standard
+// error), except that RunBuild itself passes the last-line warnings to the
+// text sink on the calling thread. The user interface marshals every call to
+// its thread with a posted (queued) call and returns at once: a sink must
+// never wait for the user interface thread, which may be inside StopCommand
+// waiting for the runner. Sinks are set while no build runs.
 //
 // Ownership: one object for the life of the IDE; its destructor stops a
 // running build and joins every thread.
