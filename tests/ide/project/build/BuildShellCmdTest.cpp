@@ -188,6 +188,8 @@ TEST_P(BuildShellCmdTest, StopEndsTheChildAndWhatItStartedWithinOneSecond)
     runner_->StopCommand();
     const auto took = std::chrono::steady_clock::now() - before;
     EXPECT_LT(took, 1s);
+    std::printf("[ figure ] %s route: stop took %.1f ms\n", GetParam() == Route::Direct ? "direct" : "pipexec",
+                std::chrono::duration<double, std::milli>(took).count());
     EXPECT_FALSE(runner_->CommandRunning());
     ASSERT_TRUE(recorder_.WaitFinished(kWaitMs));
     EXPECT_TRUE(recorder_.Outcome().stopped);
