@@ -259,8 +259,9 @@ void CProjectMan::ReadProjectText(std::string_view text)
                 section = Section::Settings;
                 continue;
             }
+            // A name with a NUL byte would name a shorter path to the system.
             const std::string path = MakeAbsolutePath(m_projectDirectory, line.section);
-            if (!line.section.empty() && !path.empty() && FileExists(path))
+            if (!line.section.empty() && !path.empty() && path.find('\0') == std::string::npos && FileExists(path))
                 current = AddFile(path);
             section = current ? Section::File : Section::Skipped;
             continue;

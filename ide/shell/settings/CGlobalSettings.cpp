@@ -16,13 +16,20 @@ constexpr const char* kFileName = "Global.ini";
 constexpr const char* kHeaderKey = "ZELTMicroIDE";
 constexpr size_t kMaxFileBytes = 8u << 20;
 
-std::string RunningProgramVersion()
+std::string ReadRunningProgramVersion()
 {
     char buffer[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (length <= 0)
         return "x.x.x";
     return FileVersionText(std::string_view(buffer, static_cast<size_t>(length)));
+}
+
+// The program file does not change while it runs; read its stamp once.
+const std::string& RunningProgramVersion()
+{
+    static const std::string version = ReadRunningProgramVersion();
+    return version;
 }
 
 std::string LocalTimeText()
@@ -214,7 +221,7 @@ void CGlobalSettings::AddRecentFromFile(std::string_view value)
     } else {
         entry.Path = value;
     }
-    if (FileExists(entry.Path))
+    if (entry.Path.find('\0') == std::string::npos && FileExists(entry.Path))
         LastProjects.push_back(std::move(entry));
 }
 
@@ -239,8 +246,9 @@ void CGlobalSettings::AddBookFromFile(std::string_view value)
 std::string CGlobalSettings::ToolPathFromFile(std::string_view value, const char* defaultName) const
 {
     const std::string_view name = value.empty() ? std::string_view(defaultName) : value;
+    // A NUL byte would let the system see a shorter path than the one kept.
     std::string path = MakeAbsolutePath(m_directory, name);
-    return FileExists(path) ? path : std::string();
+    return path.find('\0') == std::string::npos && FileExists(path) ? path : std::string();
 }
 
 void CGlobalSettings::AddRecentProject(const std::string& path)

@@ -1,0 +1,63 @@
+// Times loading a project of 500 files with 2000 breakpoints and saving it
+// again, the way Open Project and Save Project do. Prints the figures; it
+// asserts nothing.
+#include "ide/project/model/CProjectMan.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+int main()
+{
+    constexpr int kFiles = 500;
+    constexpr int kBreakpointsPerFile = 4;
+    constexpr int kRounds = 50;
+
+    std::string folder = (std::filesystem::temp_directory_path() / "zelt-bench-project-XXXXXX").string();
+    if (!mkdtemp(folder.data()))
+        return 1;
+    folder += "/";
+
+    zelt::CProjectMan project;
+    project.SetProjectDirectory(folder);
+    project.SetProjectFileName("bench.zpj");
+    project.SetProcessorDesc("QX101");
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string path = folder + "src/module" + std::to_string(i) + ".asm";
+        std::filesystem::create_directories(folder + "src");
+        std::ofstream(path) << "\tnop\n";
+        zelt::ProjectFile* file = project.AddFile(path);
+        file->FileSequence = ".\\Source File";
+        file->Bookmarks[i % 50] = i % 50;
+        for (int b = 0; b < kBreakpointsPerFile; ++b)
+            file->Breakpoints[b * 10] = zelt::BreakpointRecord{-1, b * 10, 0, b % 2, -1, b + 1, 0};
+    }
+    project.SetMainFile(project.Files().front().get());
+    project.SaveAndClear();
+    const std::string path = folder + "bench.zpj";
+
+    std::vector<double> milliseconds;
+    size_t breakpoints = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        project.Load(path);
+        project.Save();
+        milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        breakpoints = 0;
+        for (const auto& file : project.Files())
+            breakpoints += file->Breakpoints.size();
+        project.Clear(); // without saving, so the next round loads the same file
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    std::printf("project load + save, %d files, %zu breakpoints, %zu bytes: median %.2f ms, best %.2f ms, worst %.2f ms\n",
+                kFiles, breakpoints, static_cast<size_t>(std::filesystem::file_size(path)),
+                milliseconds[milliseconds.size() / 2], milliseconds.front(), milliseconds.back());
+    std::filesystem::remove_all(folder);
+    return 0;
+}
