@@ -6,6 +6,10 @@
 
 #include <filesystem>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace zelt;
 using zelt::test::ReadFile;
 using zelt::test::TempFolder;
@@ -387,5 +391,39 @@ TEST(ProjectOutput, PathsFromOutputNameOrMainFile)
         EXPECT_EQ(project.OutputBasePath(), folder.Path(c.base));
         EXPECT_EQ(project.HexFilePath(), folder.Path(c.hex));
         EXPECT_EQ(project.CodFilePath(), folder.Path(c.cod));
+    }
+}
+
+TEST(ProjectSave, DyingMidWriteNeverLeavesATruncatedFile)
+{
+    TempFolder folder;
+    CProjectMan project;
+    ASSERT_TRUE(project.SetProjectDirectory(folder.Path()));
+    project.SetProjectFileName("big.zpj");
+    for (int i = 0; i < 60000; ++i)
+        project.Include.push_back("/a/long/include/folder/number/" + std::to_string(i));
+    project.MessageLevel = 1;
+    const std::string first = project.ToText();
+    project.MessageLevel = 2;
+    const std::string second = project.ToText();
+    ASSERT_TRUE(project.Save());
+
+    // A child saves the two versions in turn until it is killed; whatever
+    // moment the kill comes, the file holds one version whole.
+    for (int round = 0; round < 5; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int level = 1;; level = 3 - level) {
+                project.MessageLevel = level;
+                project.Save();
+            }
+        }
+        usleep(20000 + round * 7000);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const std::string content = ReadFile(folder.Path("big.zpj"));
+        EXPECT_TRUE(content == first || content == second) << "round " << round << ": " << content.size() << " bytes";
     }
 }
