@@ -296,3 +296,30 @@ TEST_F(GlobalSettingsTest, SavingReplacesTheFileWhole)
     EXPECT_FALSE(nowhere.Save(&error));
     EXPECT_FALSE(error.empty());
 }
+
+TEST(InstalledGlobalSettings, LoadsAndSavesInTheSameForm)
+{
+    const std::string installed = std::string(ZELT_DIST_DIR) + "/IDE/Global.ini";
+    if (!std::filesystem::exists(installed))
+        GTEST_SKIP() << "no Global.ini in the installation folder yet";
+    TempFolder folder;
+    folder.Write("pipexec", "tool");
+    folder.Write("ZELTM16Asm", "tool");
+    std::string original = ReadFile(installed);
+    folder.Write("Global.ini", original);
+
+    CGlobalSettings settings(folder.Path());
+    ASSERT_TRUE(settings.Load());
+    EXPECT_EQ(settings.Spawn, folder.Path("pipexec"));
+    EXPECT_EQ(settings.ZELTM16Asm, folder.Path("ZELTM16Asm"));
+    settings.VersionText = "1.0.0";
+    // An empty update address is read as the default one.
+    const std::string emptyServer = "ServerName = \r\n";
+    const size_t at = original.find(emptyServer);
+    if (at != std::string::npos)
+        original.replace(at, emptyServer.size(), std::string("ServerName = ") + kDefaultServerName + "\r\n");
+    const size_t version = original.find("ZELTMicroIDE = ");
+    ASSERT_NE(version, std::string::npos);
+    original.replace(version, original.find("\r\n", version) - version, "ZELTMicroIDE = 1.0.0");
+    EXPECT_EQ(settings.ToText(), original);
+}
