@@ -106,8 +106,8 @@ public:
     std::vector<std::string> Include; // include folders, in order
     int MessageLevel = 0;
     int MemDump = 0;
-    std::vector<std::string> Define;  // symbol definitions, in order
-    int HighVoltage = 0;              // kept with the project only
+    std::vector<std::string> Define; // symbol definitions, in order
+    int HighVoltage = 0;             // kept with the project only
 
     // The project folder followed by OutputName, or by the main file's name
     // without folder and extension when OutputName is empty (the folder

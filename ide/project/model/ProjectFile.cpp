@@ -5,8 +5,7 @@
 
 namespace zelt {
 
-int FileTypeOfPath(std::string_view path)
-{
+int FileTypeOfPath(std::string_view path) {
     const std::string name = FileNamePart(path);
     const size_t dot = name.rfind('.');
     if (dot == std::string::npos)
@@ -17,10 +16,10 @@ int FileTypeOfPath(std::string_view path)
         int type;
     };
     static constexpr Entry kTypes[] = {
-        {"c", kFileTypeC},         {"cpp", kFileTypeCpp},       {"cxx", kFileTypeCpp},
-        {"asm", kFileTypeAssembly}, {"s", kFileTypeAssembly},    {"h", kFileTypeInclude},
-        {"inc", kFileTypeInclude},  {"hpp", kFileTypeInclude},   {"lib", kFileTypeLibrary},
-        {"a", kFileTypeLibrary},    {"obj", kFileTypeLibrary},   {"dll", kFileTypeLibrary},
+        {"c", kFileTypeC},          {"cpp", kFileTypeCpp},     {"cxx", kFileTypeCpp},
+        {"asm", kFileTypeAssembly}, {"s", kFileTypeAssembly},  {"h", kFileTypeInclude},
+        {"inc", kFileTypeInclude},  {"hpp", kFileTypeInclude}, {"lib", kFileTypeLibrary},
+        {"a", kFileTypeLibrary},    {"obj", kFileTypeLibrary}, {"dll", kFileTypeLibrary},
     };
     for (const Entry& entry : kTypes)
         if (extension == entry.extension)

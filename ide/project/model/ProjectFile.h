@@ -30,15 +30,15 @@ enum ProjectFileType : int {
 int FileTypeOfPath(std::string_view path);
 
 struct ProjectFile {
-    std::string Path;            // absolute path of the file (native separators)
-    int Type = kFileTypeOther;   // set from the path when the file joins the project
-    int Opened = 0;              // non-zero: open in an editor when the project was closed
-    int ScrollLine = 0;          // first visible line of its editor when last stored
-    std::map<int, int> Bookmarks;                 // 0-based line -> line
-    std::map<int, BreakpointRecord> Breakpoints;  // 0-based line -> breakpoint
-    void* TreeItem = nullptr;    // the project tree's item; owned by the tree
+    std::string Path;             // absolute path of the file (native separators)
+    int Type = kFileTypeOther;    // set from the path when the file joins the project
+    int Opened = 0;               // non-zero: open in an editor when the project was closed
+    int ScrollLine = 0;           // first visible line of its editor when last stored
+    std::map<int, int> Bookmarks; // 0-based line -> line
+    std::map<int, BreakpointRecord> Breakpoints; // 0-based line -> breakpoint
+    void* TreeItem = nullptr;                    // the project tree's item; owned by the tree
     int Reserved = 0;
-    void* Document = nullptr;    // the open document; owned by the editor
+    void* Document = nullptr; // the open document; owned by the editor
     // Folder of the file in the project tree: "." then "\" and each folder
     // name from the top (".\Header File"); "." or "" directly below the root.
     std::string FileSequence;

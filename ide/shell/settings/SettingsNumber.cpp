@@ -6,8 +6,7 @@
 
 namespace zelt {
 
-int SettingsInt(std::string_view text)
-{
+int SettingsInt(std::string_view text) {
     text = TrimLeft(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {

@@ -6,9 +6,9 @@ using namespace zelt;
 
 namespace {
 
-std::string ArgumentsFor(const char* mainFile, int memDump, int level, std::vector<std::string> include,
-                         std::vector<std::string> define, const char* outputName)
-{
+std::string ArgumentsFor(const char* mainFile, int memDump, int level,
+                         std::vector<std::string> include, std::vector<std::string> define,
+                         const char* outputName) {
     CProjectMan project;
     if (*mainFile)
         project.SetMainFile(project.AddFile(mainFile));
@@ -22,16 +22,15 @@ std::string ArgumentsFor(const char* mainFile, int memDump, int level, std::vect
 
 } // namespace
 
-TEST(AssemblerArguments, PiecesKeepTheirBlanks)
-{
-    EXPECT_EQ(ArgumentsFor("/p/src/main.asm", 0, 2, {}, {}, ""), " /p/src/main.asm -a inhx32 -i  -w2 -o main");
+TEST(AssemblerArguments, PiecesKeepTheirBlanks) {
+    EXPECT_EQ(ArgumentsFor("/p/src/main.asm", 0, 2, {}, {}, ""),
+              " /p/src/main.asm -a inhx32 -i  -w2 -o main");
     EXPECT_EQ(ArgumentsFor("/p/src/main.asm", 1, 0, {"/inc", "/my inc"}, {"A", "B=2"}, "out"),
               " /p/src/main.asm -a inhx32 -i -m  -w0 -I\"/inc\" -I\"/my inc\" -D A -D B=2 -o out");
     EXPECT_EQ(ArgumentsFor("", 1, 2, {"/inc"}, {"A"}, "out"), "");
 }
 
-TEST(AssemblerArguments, WordsWithBlanksOrQuotesAreQuoted)
-{
+TEST(AssemblerArguments, WordsWithBlanksOrQuotesAreQuoted) {
     const struct {
         const char* mainFile;
         const char* expected;
@@ -45,5 +44,6 @@ TEST(AssemblerArguments, WordsWithBlanksOrQuotesAreQuoted)
     for (const auto& c : cases)
         EXPECT_EQ(ArgumentsFor(c.mainFile, 0, 1, {}, {}, ""), c.expected) << c.mainFile;
 
-    EXPECT_EQ(ArgumentsFor("/p/m.asm", 0, 1, {"/in\\"}, {}, ""), " /p/m.asm -a inhx32 -i  -w1 -I\"/in\\\\\" -o m");
+    EXPECT_EQ(ArgumentsFor("/p/m.asm", 0, 1, {"/in\\"}, {}, ""),
+              " /p/m.asm -a inhx32 -i  -w1 -I\"/in\\\\\" -o m");
 }

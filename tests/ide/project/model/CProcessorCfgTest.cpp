@@ -9,16 +9,14 @@ using zelt::test::TempFolder;
 
 namespace {
 
-const CProcessor& OnlyProcessor(const CProcessorCfg& cfg)
-{
+const CProcessor& OnlyProcessor(const CProcessorCfg& cfg) {
     EXPECT_EQ(cfg.Processors().size(), 1u);
     return *cfg.Processors().front();
 }
 
 } // namespace
 
-TEST(CProcessorCfg, RangesAreReadWithParseNumber)
-{
+TEST(CProcessorCfg, RangesAreReadWithParseNumber) {
     const struct {
         const char* line;
         int32_t start;
@@ -43,8 +41,7 @@ TEST(CProcessorCfg, RangesAreReadWithParseNumber)
     }
 }
 
-TEST(CProcessorCfg, RecordsSectionsAndKeys)
-{
+TEST(CProcessorCfg, RecordsSectionsAndKeys) {
     CProcessorCfg cfg("/nonexistent/");
     cfg.LoadFromText("; processors of the family\r\n"
                      "Processor = Orphan\r\n"
@@ -81,8 +78,7 @@ TEST(CProcessorCfg, RecordsSectionsAndKeys)
     EXPECT_TRUE(list[2]->RomRange.empty());
 }
 
-TEST(CProcessorCfg, SelectIgnoresCaseAndClearsOnNoMatch)
-{
+TEST(CProcessorCfg, SelectIgnoresCaseAndClearsOnNoMatch) {
     CProcessorCfg cfg("/nonexistent/");
     cfg.LoadFromText("[QX101]\n[QX202]\n[qx202]\n");
     EXPECT_EQ(cfg.Selected(), nullptr);
@@ -94,8 +90,7 @@ TEST(CProcessorCfg, SelectIgnoresCaseAndClearsOnNoMatch)
     EXPECT_EQ(cfg.Selected(), nullptr);
 }
 
-TEST(CProcessorCfg, LoadFromTheFolder)
-{
+TEST(CProcessorCfg, LoadFromTheFolder) {
     TempFolder folder;
     CProcessorCfg missing(folder.Path());
     std::string error;
@@ -113,8 +108,7 @@ TEST(CProcessorCfg, LoadFromTheFolder)
     EXPECT_EQ(OnlyProcessor(one).Name(), "QX101");
 }
 
-TEST(CProcessorCfg, InstalledListLoads)
-{
+TEST(CProcessorCfg, InstalledListLoads) {
     const std::string installed = std::string(ZELT_DIST_DIR) + "/IDE/";
     CProcessorCfg cfg(installed);
     if (!cfg.Load())

@@ -22,8 +22,7 @@ constexpr const char* kHeader = "; ZELTM16 Project File\r\n\r\n";
 // holds a file outside it; a second folder stands for another disk.
 class ProjectFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_FALSE(folder.Path().empty());
         projectDir = folder.Path("proj/");
         mainAsm = folder.Write("proj/src/main.asm", "\tnop\n");
@@ -32,8 +31,8 @@ protected:
         otherAsm = elsewhere.Write("other.asm", "\tnop\n");
     }
 
-    ProjectLoadStatus LoadText(CProjectMan& project, const std::string& text, const char* name = "test.zpj")
-    {
+    ProjectLoadStatus LoadText(CProjectMan& project, const std::string& text,
+                               const char* name = "test.zpj") {
         const std::string path = folder.Write(std::string("proj/") + name, text);
         return project.Load(path);
     }
@@ -49,68 +48,67 @@ protected:
 
 } // namespace
 
-TEST_F(ProjectFileTest, FileWrittenBySaveRoundTripsByteForByte)
-{
+TEST_F(ProjectFileTest, FileWrittenBySaveRoundTripsByteForByte) {
     const std::string text = std::string(kHeader) +
-        "[Settings]\r\n"
-        "ProcessorDesc=QX101\r\n"
-        "OutputName=\r\n"
-        "MessageLevel=2\r\n"
-        "MemDump=1\r\n"
-        "HighVoltage=7\r\n"
-        "\r\n"
-        "Include=C:\\inc\r\n"
-        "Include=.\\include dir\r\n"
-        "\r\n"
-        "Define=DEBUG\r\n"
-        "Define=RATE=9600\r\n"
-        "\r\n\r\n"
-        "[.\\src\\main.asm]\r\n"
-        "FileSequence=.\\Source File\r\n"
-        "Opened=1\r\n"
-        "ScrollLine=10\r\n"
-        "IsMainEntrance=1\r\n"
-        "Bookmark=3\r\n"
-        "Bookmark=20\r\n"
-        "Breakpoint=5,1,1\r\n"
-        "Breakpoint=12,0,3\r\n"
-        "\r\n"
-        "[.\\inc\\defs.inc]\r\n"
-        "FileSequence=.\\Header File\r\n"
-        "Opened=0\r\n"
-        "ScrollLine=0\r\n"
-        "IsMainEntrance=0\r\n"
-        "\r\n"
-        "[" + otherAsm + "]\r\n"
-        "FileSequence=.\r\n"
-        "Opened=0\r\n"
-        "ScrollLine=0\r\n"
-        "IsMainEntrance=0\r\n"
-        "Breakpoint=999,1,999999\r\n"
-        "\r\n";
+                             "[Settings]\r\n"
+                             "ProcessorDesc=QX101\r\n"
+                             "OutputName=\r\n"
+                             "MessageLevel=2\r\n"
+                             "MemDump=1\r\n"
+                             "HighVoltage=7\r\n"
+                             "\r\n"
+                             "Include=C:\\inc\r\n"
+                             "Include=.\\include dir\r\n"
+                             "\r\n"
+                             "Define=DEBUG\r\n"
+                             "Define=RATE=9600\r\n"
+                             "\r\n\r\n"
+                             "[.\\src\\main.asm]\r\n"
+                             "FileSequence=.\\Source File\r\n"
+                             "Opened=1\r\n"
+                             "ScrollLine=10\r\n"
+                             "IsMainEntrance=1\r\n"
+                             "Bookmark=3\r\n"
+                             "Bookmark=20\r\n"
+                             "Breakpoint=5,1,1\r\n"
+                             "Breakpoint=12,0,3\r\n"
+                             "\r\n"
+                             "[.\\inc\\defs.inc]\r\n"
+                             "FileSequence=.\\Header File\r\n"
+                             "Opened=0\r\n"
+                             "ScrollLine=0\r\n"
+                             "IsMainEntrance=0\r\n"
+                             "\r\n"
+                             "[" +
+                             otherAsm +
+                             "]\r\n"
+                             "FileSequence=.\r\n"
+                             "Opened=0\r\n"
+                             "ScrollLine=0\r\n"
+                             "IsMainEntrance=0\r\n"
+                             "Breakpoint=999,1,999999\r\n"
+                             "\r\n";
     CProjectMan project;
     ASSERT_EQ(LoadText(project, text), ProjectLoadStatus::Loaded);
     ASSERT_TRUE(project.Save());
     EXPECT_EQ(ReadFile(projectDir + "test.zpj"), text);
 }
 
-TEST_F(ProjectFileTest, EmptyProjectWritesEmptySettings)
-{
+TEST_F(ProjectFileTest, EmptyProjectWritesEmptySettings) {
     CProjectMan project;
     ASSERT_TRUE(project.SetProjectDirectory(projectDir));
     project.SetProjectFileName("empty");
     EXPECT_EQ(project.ProjectFilePath(), projectDir + "empty.zpj");
     ASSERT_TRUE(project.Save());
     EXPECT_EQ(ReadFile(projectDir + "empty.zpj"),
-              std::string(kHeader) +
-                  "[Settings]\r\nProcessorDesc=\r\nOutputName=\r\nMessageLevel=0\r\nMemDump=0\r\nHighVoltage=0\r\n"
-                  "\r\n\r\n\r\n\r\n");
+              std::string(kHeader) + "[Settings]\r\nProcessorDesc=\r\nOutputName=\r\nMessageLevel="
+                                     "0\r\nMemDump=0\r\nHighVoltage=0\r\n"
+                                     "\r\n\r\n\r\n\r\n");
     EXPECT_EQ(project.Load(projectDir + "empty.zpj"), ProjectLoadStatus::LoadedWithoutMainFile);
     EXPECT_TRUE(project.IsOpen());
 }
 
-TEST_F(ProjectFileTest, SectionsResolveAgainstTheProjectFolder)
-{
+TEST_F(ProjectFileTest, SectionsResolveAgainstTheProjectFolder) {
     const struct {
         std::string section;
         std::string path; // "" when the section must be skipped
@@ -139,8 +137,7 @@ TEST_F(ProjectFileTest, SectionsResolveAgainstTheProjectFolder)
     }
 }
 
-TEST_F(ProjectFileTest, FilesOutsideTheFolderAreWrittenAbsolute)
-{
+TEST_F(ProjectFileTest, FilesOutsideTheFolderAreWrittenAbsolute) {
     CProjectMan project;
     ASSERT_TRUE(project.SetProjectDirectory(projectDir));
     project.SetProjectFileName("p.zpj");
@@ -153,8 +150,7 @@ TEST_F(ProjectFileTest, FilesOutsideTheFolderAreWrittenAbsolute)
     EXPECT_NE(text.find("\r\n[" + otherAsm + "]\r\n"), std::string::npos);
 }
 
-TEST_F(ProjectFileTest, DuplicateSectionsAndTheirKeysAreSkipped)
-{
+TEST_F(ProjectFileTest, DuplicateSectionsAndTheirKeysAreSkipped) {
     CProjectMan project;
     LoadText(project, "[.\\src\\main.asm]\r\nScrollLine=4\r\nBookmark=1\r\n"
                       "[src/MAIN.asm]\r\nScrollLine=9\r\nBookmark=2\r\nIsMainEntrance=1\r\n"
@@ -166,8 +162,7 @@ TEST_F(ProjectFileTest, DuplicateSectionsAndTheirKeysAreSkipped)
     EXPECT_EQ(project.MainFile(), &main) << "no mark: the first file";
 }
 
-TEST_F(ProjectFileTest, BreakpointAndBookmarkValues)
-{
+TEST_F(ProjectFileTest, BreakpointAndBookmarkValues) {
     const struct {
         const char* value;
         bool kept;
@@ -209,26 +204,31 @@ TEST_F(ProjectFileTest, BreakpointAndBookmarkValues)
     }
 
     CProjectMan project;
-    LoadText(project, "[.\\src\\main.asm]\r\nBookmark=7\r\nBookmark=7\r\nBookmark=-1\r\nBookmark=2x\r\n"
-                      "Breakpoint=4,1,2\r\nBreakpoint=4,0,9\r\n");
+    LoadText(project,
+             "[.\\src\\main.asm]\r\nBookmark=7\r\nBookmark=7\r\nBookmark=-1\r\nBookmark=2x\r\n"
+             "Breakpoint=4,1,2\r\nBreakpoint=4,0,9\r\n");
     const ProjectFile& file = *project.Files()[0];
     EXPECT_EQ(file.Bookmarks, (std::map<int, int>{{2, 2}, {7, 7}}));
     ASSERT_EQ(file.Breakpoints.size(), 1u);
     EXPECT_EQ(file.Breakpoints.at(4).hitCount, 9) << "one breakpoint per line, the later one";
 }
 
-TEST_F(ProjectFileTest, MainFileRules)
-{
+TEST_F(ProjectFileTest, MainFileRules) {
     CProjectMan twoMarks;
-    LoadText(twoMarks, "[.\\src\\main.asm]\r\nIsMainEntrance=1\r\n[.\\inc\\defs.inc]\r\nIsMainEntrance=1\r\n");
+    LoadText(
+        twoMarks,
+        "[.\\src\\main.asm]\r\nIsMainEntrance=1\r\n[.\\inc\\defs.inc]\r\nIsMainEntrance=1\r\n");
     ASSERT_EQ(twoMarks.Files().size(), 2u);
     EXPECT_EQ(twoMarks.MainFile(), twoMarks.Files()[1].get());
 
     CProjectMan unmarked;
-    LoadText(unmarked, "[.\\inc\\defs.inc]\r\nIsMainEntrance=0\r\n[.\\src\\main.asm]\r\nIsMainEntrance=-1\r\n");
+    LoadText(
+        unmarked,
+        "[.\\inc\\defs.inc]\r\nIsMainEntrance=0\r\n[.\\src\\main.asm]\r\nIsMainEntrance=-1\r\n");
     EXPECT_EQ(unmarked.MainFile(), unmarked.Files()[0].get());
     const std::string text = unmarked.ToText();
-    EXPECT_NE(text.find("[.\\inc\\defs.inc]\r\nFileSequence=\r\nOpened=0\r\nScrollLine=0\r\nIsMainEntrance=1\r\n"),
+    EXPECT_NE(text.find("[.\\inc\\defs.inc]\r\nFileSequence=\r\nOpened=0\r\nScrollLine="
+                        "0\r\nIsMainEntrance=1\r\n"),
               std::string::npos);
 
     // The main file may be one that a later section skipped for being missing.
@@ -237,8 +237,7 @@ TEST_F(ProjectFileTest, MainFileRules)
     EXPECT_EQ(missingMain.MainFile(), missingMain.Files()[0].get());
 }
 
-TEST_F(ProjectFileTest, SettingsKeys)
-{
+TEST_F(ProjectFileTest, SettingsKeys) {
     CProjectMan project;
     LoadText(project, "ProcessorDesc=Outside\r\n"
                       "[SETTINGS]\r\n"
@@ -258,8 +257,7 @@ TEST_F(ProjectFileTest, SettingsKeys)
     EXPECT_EQ(project.HighVoltage, 1);
 }
 
-TEST_F(ProjectFileTest, LoadOutcomes)
-{
+TEST_F(ProjectFileTest, LoadOutcomes) {
     CProjectMan project;
     EXPECT_EQ(project.Load(projectDir + "none.zpj"), ProjectLoadStatus::FileMissing);
     EXPECT_FALSE(project.IsOpen());
@@ -281,8 +279,7 @@ TEST_F(ProjectFileTest, LoadOutcomes)
     EXPECT_EQ(project.ProjectDirectory(), projectDir);
 }
 
-TEST_F(ProjectFileTest, RelativeProjectPathIsMadeAbsolute)
-{
+TEST_F(ProjectFileTest, RelativeProjectPathIsMadeAbsolute) {
     folder.Write("proj/rel.zpj", "[.\\src\\main.asm]\r\n");
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(folder.Path());
@@ -294,16 +291,16 @@ TEST_F(ProjectFileTest, RelativeProjectPathIsMadeAbsolute)
     EXPECT_EQ(project.Files()[0]->Path, mainAsm);
 }
 
-TEST(ProjectFileType, ByExtension)
-{
+TEST(ProjectFileType, ByExtension) {
     const struct {
         const char* path;
         int type;
     } cases[] = {
-        {"/p/a.c", 0},     {"/p/a.C", 0},      {"/p/a.cpp", 1},   {"/p/a.CXX", 1}, {"/p/a.asm", 2},
-        {"/p/a.S", 2},     {"/p/a.s", 2},      {"/p/a.h", 3},     {"/p/a.INC", 3}, {"/p/a.hpp", 3},
-        {"/p/a.lib", 4},   {"/p/a.a", 4},      {"/p/a.obj", 4},   {"/p/a.dll", 4}, {"/p/a.lcd", 5},
-        {"/p/Makefile", 5}, {"/p.d/Makefile", 5}, {"/p/a.", 5},   {"/p/a.asm.bak", 5},
+        {"/p/a.c", 0},        {"/p/a.C", 0},   {"/p/a.cpp", 1},     {"/p/a.CXX", 1},
+        {"/p/a.asm", 2},      {"/p/a.S", 2},   {"/p/a.s", 2},       {"/p/a.h", 3},
+        {"/p/a.INC", 3},      {"/p/a.hpp", 3}, {"/p/a.lib", 4},     {"/p/a.a", 4},
+        {"/p/a.obj", 4},      {"/p/a.dll", 4}, {"/p/a.lcd", 5},     {"/p/Makefile", 5},
+        {"/p.d/Makefile", 5}, {"/p/a.", 5},    {"/p/a.asm.bak", 5},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FileTypeOfPath(c.path), c.type) << c.path;
@@ -314,8 +311,7 @@ TEST(ProjectFileType, ByExtension)
     EXPECT_EQ(entry->Type, kFileTypeAssembly);
 }
 
-TEST(ProjectFileList, AddFindRemoveAndReorder)
-{
+TEST(ProjectFileList, AddFindRemoveAndReorder) {
     CProjectMan project;
     ProjectFile* a = project.AddFile("/p/a.asm");
     ProjectFile* b = project.AddFile("/p/b.inc");
@@ -347,8 +343,7 @@ TEST(ProjectFileList, AddFindRemoveAndReorder)
     EXPECT_EQ(project.MainFile(), nullptr) << "a file whose folder was removed leaves the project";
 }
 
-TEST(ProjectNames, FileNameAndDirectory)
-{
+TEST(ProjectNames, FileNameAndDirectory) {
     TempFolder folder;
     CProjectMan project;
     project.SetProjectFileName("Timer");
@@ -363,8 +358,7 @@ TEST(ProjectNames, FileNameAndDirectory)
     EXPECT_EQ(project.ProjectDirectory(), folder.Path("a/b/c/"));
 }
 
-TEST(ProjectOutput, PathsFromOutputNameOrMainFile)
-{
+TEST(ProjectOutput, PathsFromOutputNameOrMainFile) {
     // Paths below the project folder.
     const struct {
         const char* outputName;
@@ -394,8 +388,7 @@ TEST(ProjectOutput, PathsFromOutputNameOrMainFile)
     }
 }
 
-TEST(ProjectSave, DyingMidWriteNeverLeavesATruncatedFile)
-{
+TEST(ProjectSave, DyingMidWriteNeverLeavesATruncatedFile) {
     TempFolder folder;
     CProjectMan project;
     ASSERT_TRUE(project.SetProjectDirectory(folder.Path()));
@@ -424,6 +417,7 @@ TEST(ProjectSave, DyingMidWriteNeverLeavesATruncatedFile)
         int status = 0;
         waitpid(child, &status, 0);
         const std::string content = ReadFile(folder.Path("big.zpj"));
-        EXPECT_TRUE(content == first || content == second) << "round " << round << ": " << content.size() << " bytes";
+        EXPECT_TRUE(content == first || content == second)
+            << "round " << round << ": " << content.size() << " bytes";
     }
 }

@@ -16,8 +16,7 @@ using namespace zelt;
 using zelt::test::ReadFile;
 using zelt::test::TempFolder;
 
-TEST(ExampleProjects, OpenAndSaveBack)
-{
+TEST(ExampleProjects, OpenAndSaveBack) {
     const std::filesystem::path examples = std::filesystem::path(ZELT_SOURCE_DIR) / "examples";
     if (!std::filesystem::exists(examples / "Timer" / "Timer.zpj"))
         GTEST_SKIP() << "the example projects are not in this tree yet";
@@ -31,7 +30,8 @@ TEST(ExampleProjects, OpenAndSaveBack)
         ++projects;
         SCOPED_TRACE(entry.path().string());
         TempFolder copy;
-        std::filesystem::copy(entry.path().parent_path(), copy.Path(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(entry.path().parent_path(), copy.Path(),
+                              std::filesystem::copy_options::recursive);
         const std::string path = copy.Path(entry.path().filename().string());
 
         CProjectMan project;
@@ -40,7 +40,8 @@ TEST(ExampleProjects, OpenAndSaveBack)
         EXPECT_EQ(project.MainFile()->Type, kFileTypeAssembly);
         EXPECT_FALSE(project.AssemblerArguments().empty());
         if (haveProcessors) {
-            EXPECT_NE(processors.Select(project.ProcessorDesc()), nullptr) << project.ProcessorDesc();
+            EXPECT_NE(processors.Select(project.ProcessorDesc()), nullptr)
+                << project.ProcessorDesc();
         }
         const std::string original = ReadFile(path);
         ASSERT_TRUE(project.Save());
@@ -49,8 +50,7 @@ TEST(ExampleProjects, OpenAndSaveBack)
     EXPECT_GT(projects, 0);
 }
 
-TEST(InstallationFolder, NewProjectTakesTheChipFilesOfTheInstallation)
-{
+TEST(InstallationFolder, NewProjectTakesTheChipFilesOfTheInstallation) {
     const std::string install = std::string(ZELT_DIST_DIR) + "/";
     CProcessorCfg processors(install + "IDE/");
     if (!processors.Load() || processors.Processors().empty())
@@ -61,7 +61,9 @@ TEST(InstallationFolder, NewProjectTakesTheChipFilesOfTheInstallation)
     CProjectMan project;
     struct SilentUi : IProjectUi {
         bool AskYesNo(const std::string&, Icon) override { return false; }
-        void ShowMessage(const std::string& text, const std::string&, Icon) override { ADD_FAILURE() << text; }
+        void ShowMessage(const std::string& text, const std::string&, Icon) override {
+            ADD_FAILURE() << text;
+        }
         std::string ChooseOpenFile(const std::string&, const std::string&) override { return ""; }
         void CollectEditorMarks() override {}
         void StoreTreeLayout() override {}
@@ -80,7 +82,8 @@ TEST(InstallationFolder, NewProjectTakesTheChipFilesOfTheInstallation)
     std::filesystem::current_path(previous);
     ASSERT_TRUE(created);
     ASSERT_TRUE(project.HasFile(folder.Path("Chip/" + chip + ".inc")));
-    EXPECT_EQ(ReadFile(folder.Path("Chip/" + chip + ".inc")), ReadFile(install + "INC/IC/" + chip + ".inc"));
+    EXPECT_EQ(ReadFile(folder.Path("Chip/" + chip + ".inc")),
+              ReadFile(install + "INC/IC/" + chip + ".inc"));
     if (std::filesystem::exists(install + "INC/LCD/" + chip + ".lcd")) {
         EXPECT_TRUE(project.HasFile(folder.Path("Chip/" + chip + ".lcd")));
     }

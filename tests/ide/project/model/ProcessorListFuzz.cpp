@@ -7,8 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zelt::CProcessorCfg cfg("/nonexistent-folder-for-fuzzing/");
     cfg.LoadFromText(std::string_view(reinterpret_cast<const char*>(data), size));
     for (const auto& processor : cfg.Processors()) {

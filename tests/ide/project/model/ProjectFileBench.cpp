@@ -13,13 +13,13 @@
 #include <unistd.h>
 #include <vector>
 
-int main()
-{
+int main() {
     constexpr int kFiles = 500;
     constexpr int kBreakpointsPerFile = 4;
     constexpr int kRounds = 50;
 
-    std::string folder = (std::filesystem::temp_directory_path() / "zelt-bench-project-XXXXXX").string();
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "zelt-bench-project-XXXXXX").string();
     if (!mkdtemp(folder.data()))
         return 1;
     folder += "/";
@@ -48,14 +48,17 @@ int main()
         const auto start = std::chrono::steady_clock::now();
         project.Load(path);
         project.Save();
-        milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
         breakpoints = 0;
         for (const auto& file : project.Files())
             breakpoints += file->Breakpoints.size();
         project.Clear(); // without saving, so the next round loads the same file
     }
     std::sort(milliseconds.begin(), milliseconds.end());
-    std::printf("project load + save, %d files, %zu breakpoints, %zu bytes: median %.2f ms, best %.2f ms, worst %.2f ms\n",
+    std::printf("project load + save, %d files, %zu breakpoints, %zu bytes: median %.2f ms, best "
+                "%.2f ms, worst %.2f ms\n",
                 kFiles, breakpoints, static_cast<size_t>(std::filesystem::file_size(path)),
                 milliseconds[milliseconds.size() / 2], milliseconds.front(), milliseconds.back());
     std::filesystem::remove_all(folder);

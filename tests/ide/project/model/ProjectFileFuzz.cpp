@@ -13,10 +13,10 @@
 
 namespace {
 
-const std::string& FuzzFolder()
-{
+const std::string& FuzzFolder() {
     static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zelt-fuzz-project-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zelt-fuzz-project-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             std::abort();
         // A few files for sections to name.
@@ -30,8 +30,7 @@ const std::string& FuzzFolder()
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = FuzzFolder() + "fuzz.zpj";
     {
         std::ofstream file(path, std::ios::binary | std::ios::trunc);

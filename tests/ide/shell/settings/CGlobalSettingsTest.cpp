@@ -16,8 +16,7 @@ namespace {
 // A program folder with both tools and two projects that exist.
 class GlobalSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_FALSE(folder.Path().empty());
         folder.Write("pipexec", "tool");
         folder.Write("ZELTM16Asm", "tool");
@@ -26,13 +25,11 @@ protected:
     }
 
     // A Global.ini made of the header and `body`.
-    std::string WithHeader(const std::string& body) const
-    {
+    std::string WithHeader(const std::string& body) const {
         return "; ZELTMicro IDE Global Settings\r\n\r\nZELTMicroIDE = 1.0.0\r\n\r\n" + body;
     }
 
-    bool LoadBody(CGlobalSettings& settings, const std::string& body)
-    {
+    bool LoadBody(CGlobalSettings& settings, const std::string& body) {
         folder.Write("Global.ini", WithHeader(body));
         return settings.Load();
     }
@@ -44,43 +41,47 @@ protected:
 
 } // namespace
 
-TEST_F(GlobalSettingsTest, FileWrittenBySaveRoundTripsByteForByte)
-{
+TEST_F(GlobalSettingsTest, FileWrittenBySaveRoundTripsByteForByte) {
     CGlobalSettings settings(folder.Path());
-    const std::string text =
-        "; ZELTMicro IDE Global Settings\r\n\r\n"
-        "ZELTMicroIDE = " + settings.VersionText + "\r\n\r\n"
-        "; 0=English,1=Chinese\r\n"
-        "Language = 0\r\n"
-        "LoadLastPrj = 1\r\n"
-        "LastProjectFile = last.zpj\r\n"
-        "LastProjectNum = 5\r\n"
-        "MemAutoUpdate = 1\r\n"
-        "RegAutoUpdate = 0\r\n"
-        "StackAutoUpdate = 1\r\n"
-        "MemBarSize = 48\r\n"
-        "MemBarAddr = 512\r\n"
-        "\r\n; Last projects\r\n"
-        "LastProjects = " + projectB + " | Tue Dec 15 10:00:00 2026 Tuesday\r\n"
-        "LastProjects = " + projectA + " | \r\n"
-        "\r\nShowFullPathname = 2\r\n"
-        "AutoReloadFile = 1\r\n"
-        "\r\n; Reference Books\r\n"
-        "Books = Doc\\Manual.pdf (\"User Manual\")\r\n"
-        "Books = /usr/share/doc/Sheet (v2).pdf (\"Data sheet\")\r\n"
-        "\r\n;Editor settings\r\n"
-        "ViewLineNumber = 0\r\n"
-        "EditorTabSize = 8\r\n"
-        "EditorCHFontStyle = Noto Sans Mono CJK SC\r\n"
-        "EditorENFontStyle = DejaVu Sans Mono\r\n"
-        "EditorFontSize = 11\r\n"
-        "EditorCharaCterSet = 1\r\n"
-        "\r\n;Clear Registry\r\n"
-        "ClearRegistryVariables = 1\r\n"
-        "\r\n; Tools\r\n"
-        "Spawn = .\\pipexec\r\n"
-        "ZELTM16Asm = .\\ZELTM16Asm\r\n"
-        "ServerName = http://127.0.0.1:81/update/\r\n";
+    const std::string text = "; ZELTMicro IDE Global Settings\r\n\r\n"
+                             "ZELTMicroIDE = " +
+                             settings.VersionText +
+                             "\r\n\r\n"
+                             "; 0=English,1=Chinese\r\n"
+                             "Language = 0\r\n"
+                             "LoadLastPrj = 1\r\n"
+                             "LastProjectFile = last.zpj\r\n"
+                             "LastProjectNum = 5\r\n"
+                             "MemAutoUpdate = 1\r\n"
+                             "RegAutoUpdate = 0\r\n"
+                             "StackAutoUpdate = 1\r\n"
+                             "MemBarSize = 48\r\n"
+                             "MemBarAddr = 512\r\n"
+                             "\r\n; Last projects\r\n"
+                             "LastProjects = " +
+                             projectB +
+                             " | Tue Dec 15 10:00:00 2026 Tuesday\r\n"
+                             "LastProjects = " +
+                             projectA +
+                             " | \r\n"
+                             "\r\nShowFullPathname = 2\r\n"
+                             "AutoReloadFile = 1\r\n"
+                             "\r\n; Reference Books\r\n"
+                             "Books = Doc\\Manual.pdf (\"User Manual\")\r\n"
+                             "Books = /usr/share/doc/Sheet (v2).pdf (\"Data sheet\")\r\n"
+                             "\r\n;Editor settings\r\n"
+                             "ViewLineNumber = 0\r\n"
+                             "EditorTabSize = 8\r\n"
+                             "EditorCHFontStyle = Noto Sans Mono CJK SC\r\n"
+                             "EditorENFontStyle = DejaVu Sans Mono\r\n"
+                             "EditorFontSize = 11\r\n"
+                             "EditorCharaCterSet = 1\r\n"
+                             "\r\n;Clear Registry\r\n"
+                             "ClearRegistryVariables = 1\r\n"
+                             "\r\n; Tools\r\n"
+                             "Spawn = .\\pipexec\r\n"
+                             "ZELTM16Asm = .\\ZELTM16Asm\r\n"
+                             "ServerName = http://127.0.0.1:81/update/\r\n";
     folder.Write("Global.ini", text);
 
     ASSERT_TRUE(settings.Load());
@@ -88,16 +89,15 @@ TEST_F(GlobalSettingsTest, FileWrittenBySaveRoundTripsByteForByte)
     EXPECT_EQ(ReadFile(folder.Path("Global.ini")), text);
 }
 
-TEST_F(GlobalSettingsTest, VersionTextIsTheRunningProgramsStamp)
-{
+TEST_F(GlobalSettingsTest, VersionTextIsTheRunningProgramsStamp) {
     CGlobalSettings settings(folder.Path());
     EXPECT_NE(settings.VersionText, "x.x.x");
-    EXPECT_TRUE(settings.ToText().starts_with("; ZELTMicro IDE Global Settings\r\n\r\nZELTMicroIDE = " +
-                                              settings.VersionText + "\r\n\r\n; 0=English,1=Chinese\r\n"));
+    EXPECT_TRUE(settings.ToText().starts_with(
+        "; ZELTMicro IDE Global Settings\r\n\r\nZELTMicroIDE = " + settings.VersionText +
+        "\r\n\r\n; 0=English,1=Chinese\r\n"));
 }
 
-TEST_F(GlobalSettingsTest, EdgeCasesOfSingleKeys)
-{
+TEST_F(GlobalSettingsTest, EdgeCasesOfSingleKeys) {
     struct Case {
         const char* body;
         std::function<void(const CGlobalSettings&)> check;
@@ -110,12 +110,15 @@ TEST_F(GlobalSettingsTest, EdgeCasesOfSingleKeys)
         {"language = 0\r\n", [](const auto& s) { EXPECT_EQ(s.Language, 0); }},
         {"MEMBARADDR = 4096\r\n", [](const auto& s) { EXPECT_EQ(s.MemBarAddr, 4096); }},
         {"EditorTabSize = x\r\n", [](const auto& s) { EXPECT_EQ(s.EditorTabSize, 0); }},
-        {"LastProjectFile = a.zpj;b.zpj\r\n", [](const auto& s) { EXPECT_EQ(s.LastProjectFile, "a.zpj"); }},
-        {"ViewLineNumber = 0\r\nViewLineNumber = 3\r\n", [](const auto& s) { EXPECT_EQ(s.ViewLineNumber, 3); }},
+        {"LastProjectFile = a.zpj;b.zpj\r\n",
+         [](const auto& s) { EXPECT_EQ(s.LastProjectFile, "a.zpj"); }},
+        {"ViewLineNumber = 0\r\nViewLineNumber = 3\r\n",
+         [](const auto& s) { EXPECT_EQ(s.ViewLineNumber, 3); }},
         {"ServerName = \r\n", [](const auto& s) { EXPECT_EQ(s.ServerName, kDefaultServerName); }},
         {"ServerName = http://h/\r\n", [](const auto& s) { EXPECT_EQ(s.ServerName, "http://h/"); }},
         {"NoSuchKey = 5\r\n", [](const auto& s) { EXPECT_EQ(s.RegAutoUpdate, 1); }},
-        {"EditorENFontStyle = Mono  \r\n", [](const auto& s) { EXPECT_EQ(s.EditorENFontStyle, "Mono"); }},
+        {"EditorENFontStyle = Mono  \r\n",
+         [](const auto& s) { EXPECT_EQ(s.EditorENFontStyle, "Mono"); }},
     };
     for (const Case& c : cases) {
         CGlobalSettings settings(folder.Path());
@@ -125,8 +128,7 @@ TEST_F(GlobalSettingsTest, EdgeCasesOfSingleKeys)
     }
 }
 
-TEST_F(GlobalSettingsTest, ToolPathsAreMadeAbsoluteOrEmptied)
-{
+TEST_F(GlobalSettingsTest, ToolPathsAreMadeAbsoluteOrEmptied) {
     const std::string here = folder.Path();
     TempFolder otherFolder;
     const std::string elsewhere = otherFolder.Write("bin/pipexec", "tool");
@@ -157,19 +159,21 @@ TEST_F(GlobalSettingsTest, ToolPathsAreMadeAbsoluteOrEmptied)
     EXPECT_NE(text.find("\r\nZELTM16Asm = .\\ZELTM16Asm\r\n"), std::string::npos);
 }
 
-TEST_F(GlobalSettingsTest, RecentProjectsFromTheFile)
-{
+TEST_F(GlobalSettingsTest, RecentProjectsFromTheFile) {
     CGlobalSettings settings(folder.Path());
     ASSERT_TRUE(LoadBody(settings, "LastProjects = " + projectA + "\r\n"));
     ASSERT_EQ(settings.LastProjects.size(), 1u);
     EXPECT_EQ(settings.LastProjects[0].Path, projectA);
     EXPECT_EQ(settings.LastProjects[0].LastOpened, "");
-    EXPECT_NE(settings.ToText().find("\r\nLastProjects = " + projectA + " | \r\n"), std::string::npos);
+    EXPECT_NE(settings.ToText().find("\r\nLastProjects = " + projectA + " | \r\n"),
+              std::string::npos);
 
     // Missing projects are dropped; only LastProjectNum entries are kept.
-    std::string body = "LastProjectNum = 2\r\nLastProjects = " + folder.Path("gone.zpj") + " | x\r\n";
+    std::string body =
+        "LastProjectNum = 2\r\nLastProjects = " + folder.Path("gone.zpj") + " | x\r\n";
     for (int i = 0; i < 5; ++i)
-        body += "LastProjects = " + folder.Write("p" + std::to_string(i) + ".zpj", "") + " | t" + std::to_string(i) + "\r\n";
+        body += "LastProjects = " + folder.Write("p" + std::to_string(i) + ".zpj", "") + " | t" +
+                std::to_string(i) + "\r\n";
     CGlobalSettings limited(folder.Path());
     ASSERT_TRUE(LoadBody(limited, body));
     ASSERT_EQ(limited.LastProjects.size(), 2u);
@@ -186,8 +190,7 @@ TEST_F(GlobalSettingsTest, RecentProjectsFromTheFile)
     EXPECT_EQ(saved.find("p2.zpj"), std::string::npos);
 }
 
-TEST_F(GlobalSettingsTest, AddAndRemoveRecentProjects)
-{
+TEST_F(GlobalSettingsTest, AddAndRemoveRecentProjects) {
     CGlobalSettings settings(folder.Path());
     settings.AddRecentProject(projectA);
     settings.AddRecentProject(projectB);
@@ -208,14 +211,12 @@ TEST_F(GlobalSettingsTest, AddAndRemoveRecentProjects)
     EXPECT_EQ(settings.LastProjects[0].Path, projectA);
 }
 
-TEST_F(GlobalSettingsTest, Books)
-{
+TEST_F(GlobalSettingsTest, Books) {
     CGlobalSettings settings(folder.Path());
-    ASSERT_TRUE(LoadBody(settings,
-                         "Books = Doc\\Manual.pdf\r\n"
-                         "Books = Doc\\Manual.pdf (\"User Manual\")\r\n"
-                         "Books = Doc\\Guide.pdf(Guide)\r\n"
-                         "Books = /opt/Sheet (rev 2).pdf (\"Sheet\")\r\n"));
+    ASSERT_TRUE(LoadBody(settings, "Books = Doc\\Manual.pdf\r\n"
+                                   "Books = Doc\\Manual.pdf (\"User Manual\")\r\n"
+                                   "Books = Doc\\Guide.pdf(Guide)\r\n"
+                                   "Books = /opt/Sheet (rev 2).pdf (\"Sheet\")\r\n"));
     ASSERT_EQ(settings.Books.size(), 4u);
     EXPECT_EQ(settings.Books[0].Title, "Manual");
     EXPECT_EQ(settings.Books[0].Path, "Doc\\Manual.pdf");
@@ -227,25 +228,25 @@ TEST_F(GlobalSettingsTest, Books)
     EXPECT_EQ(settings.Books[3].Title, "Sheet");
     EXPECT_EQ(settings.Books[3].Path, "/opt/Sheet (rev 2).pdf");
     EXPECT_EQ(settings.Books[3].FullPath, "/opt/Sheet (rev 2).pdf");
-    EXPECT_NE(settings.ToText().find("\r\nBooks = Doc\\Manual.pdf (\"Manual\")\r\n"), std::string::npos);
+    EXPECT_NE(settings.ToText().find("\r\nBooks = Doc\\Manual.pdf (\"Manual\")\r\n"),
+              std::string::npos);
 }
 
-TEST_F(GlobalSettingsTest, LanguageIsSavedAsZeroOrOne)
-{
+TEST_F(GlobalSettingsTest, LanguageIsSavedAsZeroOrOne) {
     CGlobalSettings settings(folder.Path());
     ASSERT_TRUE(LoadBody(settings, "Language = 7\r\n"));
     EXPECT_NE(settings.ToText().find("\r\nLanguage = 1\r\n"), std::string::npos);
 }
 
-TEST_F(GlobalSettingsTest, MissingFileOrHeaderLeavesTheDefaults)
-{
+TEST_F(GlobalSettingsTest, MissingFileOrHeaderLeavesTheDefaults) {
     CGlobalSettings missing(folder.Path());
     EXPECT_FALSE(missing.Load());
     EXPECT_EQ(missing.LastProjectNum, 12);
     EXPECT_EQ(missing.Spawn, "");
 
-    folder.Write("Global.ini", "LastProjectNum = 3\r\nSpawn = pipexec\r\nEditorFontSize = 14\r\nLastProjects = " +
-                                   projectA + "\r\n");
+    folder.Write("Global.ini",
+                 "LastProjectNum = 3\r\nSpawn = pipexec\r\nEditorFontSize = 14\r\nLastProjects = " +
+                     projectA + "\r\n");
     CGlobalSettings headerless(folder.Path());
     EXPECT_FALSE(headerless.Load());
     EXPECT_EQ(headerless.LastProjectNum, 12);
@@ -261,8 +262,7 @@ TEST_F(GlobalSettingsTest, MissingFileOrHeaderLeavesTheDefaults)
     EXPECT_EQ(next.ZELTM16Asm, folder.Path("ZELTM16Asm"));
 }
 
-TEST_F(GlobalSettingsTest, ValuesNeverBreakIntoLinesOfTheirOwn)
-{
+TEST_F(GlobalSettingsTest, ValuesNeverBreakIntoLinesOfTheirOwn) {
     CGlobalSettings settings(folder.Path());
     settings.LastProjectFile = "a\r\nSpawn = /bin/sh";
     settings.AddRecentProject("/p/evil\nZELTM16Asm = /bin/sh\n.zpj");
@@ -278,10 +278,10 @@ TEST_F(GlobalSettingsTest, ValuesNeverBreakIntoLinesOfTheirOwn)
     EXPECT_EQ(reread.ServerName, kDefaultServerName);
 }
 
-TEST_F(GlobalSettingsTest, SavingReplacesTheFileWhole)
-{
+TEST_F(GlobalSettingsTest, SavingReplacesTheFileWhole) {
     CGlobalSettings settings(folder.Path());
-    const std::string path = folder.Write("Global.ini", "old content that is much longer than nothing");
+    const std::string path =
+        folder.Write("Global.ini", "old content that is much longer than nothing");
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
     ASSERT_TRUE(settings.Save());
     EXPECT_EQ(ReadFile(path), settings.ToText());
@@ -297,8 +297,7 @@ TEST_F(GlobalSettingsTest, SavingReplacesTheFileWhole)
     EXPECT_FALSE(error.empty());
 }
 
-TEST(InstalledGlobalSettings, LoadsAndSavesInTheSameForm)
-{
+TEST(InstalledGlobalSettings, LoadsAndSavesInTheSameForm) {
     const std::string installed = std::string(ZELT_DIST_DIR) + "/IDE/Global.ini";
     if (!std::filesystem::exists(installed))
         GTEST_SKIP() << "no Global.ini in the installation folder yet";
@@ -317,7 +316,8 @@ TEST(InstalledGlobalSettings, LoadsAndSavesInTheSameForm)
     const std::string emptyServer = "ServerName = \r\n";
     const size_t at = original.find(emptyServer);
     if (at != std::string::npos)
-        original.replace(at, emptyServer.size(), std::string("ServerName = ") + kDefaultServerName + "\r\n");
+        original.replace(at, emptyServer.size(),
+                         std::string("ServerName = ") + kDefaultServerName + "\r\n");
     const size_t version = original.find("ZELTMicroIDE = ");
     ASSERT_NE(version, std::string::npos);
     original.replace(version, original.find("\r\n", version) - version, "ZELTMicroIDE = 1.0.0");

@@ -9,8 +9,7 @@
 #include <cstdlib>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zelt::CGlobalSettings settings("/nonexistent-folder-for-fuzzing/");
     settings.LoadFromText(std::string_view(reinterpret_cast<const char*>(data), size));
     zelt::CGlobalSettings once("/nonexistent-folder-for-fuzzing/");

@@ -12,14 +12,13 @@ namespace zelt::test {
 
 class TempFolder {
 public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zelt-test-XXXXXX").string();
+    TempFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zelt-test-XXXXXX").string();
         if (mkdtemp(pattern.data()))
             m_path = pattern + "/";
     }
-    ~TempFolder()
-    {
+    ~TempFolder() {
         std::error_code ignored;
         std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, ignored);
         std::filesystem::remove_all(m_path, ignored);
@@ -31,8 +30,7 @@ public:
     std::string Path(std::string_view relative) const { return m_path + std::string(relative); }
 
     // Writes `content` to the file below the folder, creating its folders.
-    std::string Write(std::string_view relative, std::string_view content) const
-    {
+    std::string Write(std::string_view relative, std::string_view content) const {
         const std::filesystem::path file = Path(relative);
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << content;
@@ -43,8 +41,7 @@ private:
     std::string m_path;
 };
 
-inline std::string ReadFile(const std::string& path)
-{
+inline std::string ReadFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
