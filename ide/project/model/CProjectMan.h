@@ -8,8 +8,9 @@
 // How the GUI uses it: the lifecycle (New, Open, Save, Close Project) goes
 // through CProjectLifecycle, which asks its questions through IProjectUi.
 // The tree walks Files() to build itself, records each entry's TreeItem,
-// finds entries back with FindFileByTreeItem, and after the user arranges
-// folders writes every FileSequence and calls ReplaceFileOrder with the tree
+// finds entries back with FindFileByTreeItem, places each file in the folders
+// FileSequenceFolders gives, and after the user arranges folders writes every
+// FileSequence (MakeFileSequence) and calls ReplaceFileOrder with the tree
 // order. The build reads AssemblerArguments(), HexFilePath() and the main
 // file; the debugger reads HexFilePath(), CodFilePath() and each file's
 // Breakpoints. A project is open when IsOpen() (the project file path is not

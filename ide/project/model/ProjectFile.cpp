@@ -27,4 +27,28 @@ int FileTypeOfPath(std::string_view path) {
     return kFileTypeOther;
 }
 
+std::vector<std::string> FileSequenceFolders(std::string_view sequence) {
+    std::vector<std::string> folders;
+    size_t separator = sequence.find('\\');
+    while (separator != std::string_view::npos) {
+        const size_t next = sequence.find('\\', separator + 1);
+        const std::string_view part = Trim(
+            sequence.substr(separator + 1, next == std::string_view::npos ? std::string_view::npos
+                                                                          : next - separator - 1));
+        if (!part.empty())
+            folders.emplace_back(part);
+        separator = next;
+    }
+    return folders;
+}
+
+std::string MakeFileSequence(const std::vector<std::string>& folders) {
+    std::string sequence = ".";
+    for (const std::string& folder : folders) {
+        sequence += '\\';
+        sequence += folder;
+    }
+    return sequence;
+}
+
 } // namespace zelt

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelt {
 
@@ -28,6 +29,15 @@ enum ProjectFileType : int {
 // Type from the text after the last "." of `path`, without regard to case:
 // c; cpp, cxx; asm, s; h, inc, hpp; lib, a, obj, dll; anything else other.
 int FileTypeOfPath(std::string_view path);
+
+// The tree folders a FileSequence names, from the top: the text is split at
+// "\", the part before the first "\" (the ".") is ignored and each further
+// part is trimmed; empty parts name no folder. "." and "" name the root.
+std::vector<std::string> FileSequenceFolders(std::string_view sequence);
+
+// The FileSequence of a file inside `folders` (from the top): "." followed
+// by "\" and each name; "." for a file directly below the root.
+std::string MakeFileSequence(const std::vector<std::string>& folders);
 
 struct ProjectFile {
     std::string Path;             // absolute path of the file (native separators)

@@ -421,3 +421,25 @@ TEST(ProjectSave, DyingMidWriteNeverLeavesATruncatedFile) {
             << "round " << round << ": " << content.size() << " bytes";
     }
 }
+
+TEST(FileSequence, FoldersFromTheTop) {
+    const struct {
+        const char* sequence;
+        std::vector<std::string> folders;
+    } cases[] = {
+        {"", {}},
+        {".", {}},
+        {".\\Header File", {"Header File"}},
+        {".\\Src\\Header File", {"Src", "Header File"}},
+        {".\\ A \\a", {"A", "a"}},
+        {".\\\\A\\", {"A"}},
+        {"x\\A", {"A"}},
+        {"NoSeparator", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileSequenceFolders(c.sequence), c.folders) << c.sequence;
+    EXPECT_EQ(MakeFileSequence({}), ".");
+    EXPECT_EQ(MakeFileSequence({"Src", "Header File"}), ".\\Src\\Header File");
+    EXPECT_EQ(FileSequenceFolders(MakeFileSequence({"Src", "Header File"})),
+              (std::vector<std::string>{"Src", "Header File"}));
+}
