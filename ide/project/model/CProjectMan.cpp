@@ -1,6 +1,6 @@
 #include "CProjectMan.h"
 
-#include "ide/shell/settings/SettingsNumber.h"
+#include "ide/shell/settings/SettingsValue.h"
 #include "common/Paths.h"
 #include "common/SettingsText.h"
 #include "common/TextUtil.h"
@@ -12,16 +12,6 @@ namespace zelt {
 namespace {
 
 constexpr size_t kMaxProjectBytes = 64u << 20;
-
-bool HasLineBreak(std::string_view text) {
-    return text.find_first_of("\r\n") != std::string_view::npos;
-}
-
-// A value never carries a line end into the file, where it would start a
-// line (or a section) of its own.
-std::string_view SingleLine(std::string_view text) {
-    return text.substr(0, text.find_first_of("\r\n"));
-}
 
 std::string CurrentDirectory() {
     std::string buffer(4096, '\0');

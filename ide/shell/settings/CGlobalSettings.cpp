@@ -1,6 +1,6 @@
 #include "CGlobalSettings.h"
 
-#include "SettingsNumber.h"
+#include "SettingsValue.h"
 #include "common/Paths.h"
 #include "common/SettingsText.h"
 #include "common/TextUtil.h"
@@ -37,16 +37,6 @@ std::string LocalTimeText() {
     char buffer[256];
     const size_t length = std::strftime(buffer, sizeof buffer, "%c %A", &local);
     return std::string(buffer, length);
-}
-
-bool HasLineBreak(std::string_view text) {
-    return text.find_first_of("\r\n") != std::string_view::npos;
-}
-
-// A value never carries a line end into the file, where it would become a
-// line of its own (and could name a tool).
-std::string_view SingleLine(std::string_view text) {
-    return text.substr(0, text.find_first_of("\r\n"));
 }
 
 std::string_view TrimRightChars(std::string_view text, char c) {

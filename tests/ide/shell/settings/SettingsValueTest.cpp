@@ -1,4 +1,4 @@
-#include "ide/shell/settings/SettingsNumber.h"
+#include "ide/shell/settings/SettingsValue.h"
 
 #include <gtest/gtest.h>
 
@@ -26,4 +26,12 @@ TEST(SettingsInt, ReadsLikeTheFilesWereAlwaysRead) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(SettingsInt(c.text), c.expected) << c.text;
+}
+
+TEST(SettingsValue, LineBreaksEndTheValue) {
+    EXPECT_FALSE(HasLineBreak("a b"));
+    EXPECT_TRUE(HasLineBreak("a\rb"));
+    EXPECT_TRUE(HasLineBreak("a\nb"));
+    EXPECT_EQ(SingleLine("a\r\nSpawn = /bin/sh"), "a");
+    EXPECT_EQ(SingleLine("plain"), "plain");
 }
