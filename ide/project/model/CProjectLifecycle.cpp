@@ -99,7 +99,11 @@ bool CProjectLifecycle::NewProject(std::string_view folder, std::string_view nam
     m_project.SetProjectFileName(fileName);
     m_project.SetProjectDirectory(directory);
     m_project.SetProcessorDesc(processor);
-    SaveOrReport();
+    // A project file that cannot be written is no project to work in.
+    if (!SaveOrReport()) {
+        m_project.Clear();
+        return false;
+    }
 
     m_processors.Select(processor);
     EnterProjectDirectory();

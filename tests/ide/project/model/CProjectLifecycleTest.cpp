@@ -164,6 +164,18 @@ TEST_F(LifecycleTest, NewProjectReportsAFolderItCannotCreate) {
     EXPECT_FALSE(project.IsOpen());
 }
 
+TEST_F(LifecycleTest, NewProjectThatCannotBeWrittenIsNotOpened) {
+    std::filesystem::create_directories(folder.Path("work/Timer/Timer.zpj"));
+    ui.answers = {true};
+    EXPECT_FALSE(lifecycle.NewProject(folder.Path("work/"), "Timer", "QX101"));
+    EXPECT_FALSE(project.IsOpen());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].starts_with("The project file could not be saved:\r\n" +
+                                           folder.Path("work/Timer/Timer.zpj")))
+        << ui.messages[0];
+    EXPECT_TRUE(settings.LastProjects.empty());
+}
+
 TEST_F(LifecycleTest, NewProjectWhileAProjectIsOpen) {
     OpenOldProject();
     project.Files()[0]->Document = &documentStandIn;
