@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,15 @@
 #include <unistd.h>
 
 namespace {
+
+// Kept for the whole run and removed at exit (a plain array, so that it is
+// still there when the exit handler runs).
+char g_folder[4096];
+
+void RemoveFuzzFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(g_folder, ignored);
+}
 
 const std::string& FuzzFolder() {
     static const std::string folder = [] {
@@ -23,6 +33,8 @@ const std::string& FuzzFolder() {
         std::filesystem::create_directories(pattern + "/src");
         std::ofstream(pattern + "/src/main.asm") << "\tnop\n";
         std::ofstream(pattern + "/defs.inc") << "; defs\n";
+        std::snprintf(g_folder, sizeof g_folder, "%s", pattern.c_str());
+        std::atexit(RemoveFuzzFolder);
         return pattern + "/";
     }();
     return folder;
