@@ -6,6 +6,7 @@
 #include "common/TextUtil.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <unistd.h>
 
 namespace zelt {
@@ -152,6 +153,10 @@ ProjectFile* CProjectMan::FindFile(std::string_view path) const {
 ProjectFile* CProjectMan::AddFile(std::unique_ptr<ProjectFile> entry) {
     if (!entry || FindFile(entry->Path))
         return nullptr;
+    return AppendFile(std::move(entry));
+}
+
+ProjectFile* CProjectMan::AppendFile(std::unique_ptr<ProjectFile> entry) {
     entry->Type = FileTypeOfPath(entry->Path);
     m_files.push_back(std::move(entry));
     return m_files.back().get();
@@ -233,6 +238,11 @@ void CProjectMan::ReadProjectText(std::string_view text) {
     enum class Section { None, Settings, File, Skipped };
     Section section = Section::None;
     ProjectFile* current = nullptr;
+    // Paths listed so far, in lower case: a project of hundreds of files
+    // would otherwise compare every section with every file before it.
+    std::unordered_set<std::string> listed;
+    for (const auto& entry : m_files)
+        listed.insert(ToLowerAscii(entry->Path));
 
     for (const SettingsLine& line : ParseSettingsText(text)) {
         if (line.kind == SettingsLine::Kind::Section) {
@@ -244,8 +254,11 @@ void CProjectMan::ReadProjectText(std::string_view text) {
             // A name with a NUL byte would name a shorter path to the system.
             const std::string path = MakeAbsolutePath(m_projectDirectory, line.section);
             if (!line.section.empty() && !path.empty() && path.find('\0') == std::string::npos &&
-                FileExists(path))
-                current = AddFile(path);
+                listed.insert(ToLowerAscii(path)).second && FileExists(path)) {
+                auto entry = std::make_unique<ProjectFile>();
+                entry->Path = path;
+                current = AppendFile(std::move(entry));
+            }
             section = current ? Section::File : Section::Skipped;
             continue;
         }

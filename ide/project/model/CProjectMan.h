@@ -128,6 +128,7 @@ public:
 
 private:
     void ReadProjectText(std::string_view text);
+    ProjectFile* AppendFile(std::unique_ptr<ProjectFile> entry);
 
     std::string m_projectDirectory;
     std::string m_projectFileName;

@@ -42,25 +42,32 @@ int main() {
     project.SaveAndClear();
     const std::string path = folder + "bench.zpj";
 
-    std::vector<double> milliseconds;
+    using Clock = std::chrono::steady_clock;
+    auto since = [](Clock::time_point start) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    std::vector<double> total, loading, saving;
     size_t breakpoints = 0;
     for (int round = 0; round < kRounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = Clock::now();
         project.Load(path);
+        const auto loaded = Clock::now();
         project.Save();
-        milliseconds.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
+        total.push_back(since(start));
+        loading.push_back(std::chrono::duration<double, std::milli>(loaded - start).count());
+        saving.push_back(since(loaded));
         breakpoints = 0;
         for (const auto& file : project.Files())
             breakpoints += file->Breakpoints.size();
         project.Clear(); // without saving, so the next round loads the same file
     }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    std::printf("project load + save, %d files, %zu breakpoints, %zu bytes: median %.2f ms, best "
-                "%.2f ms, worst %.2f ms\n",
+    for (auto* figures : {&total, &loading, &saving})
+        std::sort(figures->begin(), figures->end());
+    auto median = [](const std::vector<double>& figures) { return figures[figures.size() / 2]; };
+    std::printf("project load + save, %d files, %zu breakpoints, %zu bytes: median %.2f ms "
+                "(load %.2f ms, save %.2f ms), best %.2f ms, worst %.2f ms\n",
                 kFiles, breakpoints, static_cast<size_t>(std::filesystem::file_size(path)),
-                milliseconds[milliseconds.size() / 2], milliseconds.front(), milliseconds.back());
+                median(total), median(loading), median(saving), total.front(), total.back());
     std::filesystem::remove_all(folder);
     return 0;
 }
