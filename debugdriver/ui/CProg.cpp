@@ -15,6 +15,7 @@ using namespace dialog_text;
 
 CProg::CProg() : QDialog(nullptr)
 {
+    setObjectName(QStringLiteral("CProg"));
     setWindowTitle(kProgressCaption.Text());
     setModal(false);
     m_bar = new QProgressBar(this);
