@@ -102,11 +102,7 @@ void CCore::Pop() {
     pc.Set(value);
 }
 
-void CCore::FinishSkip(bool skip) {
-    if (!skip) {
-        Charge(1);
-        return;
-    }
+void CCore::SkipNextInstruction() {
     // The next instruction is decoded without regard to the extended-only
     // mark; an unknown word counts as one word.
     const InstructionInfo* next = CDecodeIndex::Instance().FirstMatch(rom_->FetchWord(pc.Read(), false));

@@ -71,7 +71,13 @@ public:
     }
     // Ends a skip instruction: 1 cycle without a skip; a skip steps over the
     // next instruction (2 words: 4 bytes, 3 cycles; else 2 bytes, 2 cycles).
-    void FinishSkip(bool skip);
+    void FinishSkip(bool skip) {
+        if (skip) {
+            SkipNextInstruction();
+        } else {
+            Charge(1);
+        }
+    }
     // Pushes the current PC; an overflow reports, resets the core and pushes nothing.
     void Push();
     // Pops into the PC; an empty stack reports, resets the core and leaves PC 0.
@@ -84,7 +90,9 @@ public:
 
 private:
     void BindRegisters();
+    void SkipNextInstruction();
     int32_t ExecuteOne();
+    bool Decode(uint32_t address, CROM::DecodedWord* slot);
     void SleepingWait();
     void EnterInterrupt();
     bool StopAtBreakpoint(uint32_t address);

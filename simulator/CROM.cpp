@@ -7,11 +7,19 @@ CROM::~CROM() = default;
 
 bool CROM::Allocate(uint32_t count) {
     storage_.reset();
+    decoded_.reset();
     // calloc hands out zero pages lazily, so a large program memory costs
-    // nothing until it is written.
+    // nothing until it is written; an all-zero slot means "not decoded".
     storage_.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(count) + 1, 1)));
-    size_ = storage_ ? count : 0;
-    return storage_ != nullptr;
+    decoded_.reset(static_cast<DecodedWord*>(std::calloc(static_cast<size_t>(count) / 2 + 1, sizeof(DecodedWord))));
+    if (!storage_ || !decoded_) {
+        storage_.reset();
+        decoded_.reset();
+        size_ = 0;
+        return false;
+    }
+    size_ = count;
+    return true;
 }
 
 void CROM::ReadBlock(uint32_t address, uint8_t* buffer, int32_t count) const {
@@ -29,6 +37,7 @@ void CROM::WriteBlock(uint32_t address, const uint8_t* bytes, int32_t count) {
             return;
         }
         storage_[address] = bytes[i];
+        decoded_[address >> 1].executor = nullptr;
     }
 }
 

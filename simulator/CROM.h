@@ -3,9 +3,15 @@
 // write nothing. The word fetch reports an odd address (warning) and missing
 // storage (error) through Report.
 //
+// Beside the bytes the program memory keeps a decoded view for the run loop:
+// per even address the executor, row number and operand bits of the word
+// there, filled on first execution and dropped for every byte written, so it
+// always says what decoding the current word would say.
+//
 // Owned by CCore (created by TargetOpen, destroyed by TargetClose).
 #pragma once
 
+#include "simulator/InstructionInfo.h"
 #include "simulator/Report.h"
 
 #include <cstdint>
@@ -17,6 +23,12 @@ namespace pemsim {
 class CROM {
 public:
     static constexpr uint32_t kDefaultSize = 16384; // bytes
+
+    struct DecodedWord {
+        Executor executor; // null: not decoded yet
+        uint16_t operand;  // the word with the row's mask bits cleared
+        uint8_t row;       // row number in the decode table
+    };
 
     CROM();
     virtual ~CROM();
@@ -49,12 +61,18 @@ public:
         return masked ? static_cast<uint16_t>(word & 0x0FFF) : word;
     }
 
+    // The decoded slot of an even address below the size, else null.
+    DecodedWord* DecodedAt(uint32_t address) {
+        return ((address & 1) == 0 && address < size_) ? &decoded_[address >> 1] : nullptr;
+    }
+
     uint8_t ReadByte(uint32_t address) const {
         return (storage_ != nullptr && address < size_) ? storage_[address] : 0;
     }
     void WriteByte(uint32_t address, uint8_t value) {
         if (storage_ != nullptr && address < size_) {
             storage_[address] = value;
+            decoded_[address >> 1].executor = nullptr;
         }
     }
     // Copy in ascending order, stopping at the first address beyond the size.
@@ -63,11 +81,12 @@ public:
 
 private:
     struct FreeDeleter {
-        void operator()(uint8_t* bytes) const { std::free(bytes); }
+        void operator()(void* block) const { std::free(block); }
     };
 
     uint32_t size_ = kDefaultSize;
     std::unique_ptr<uint8_t[], FreeDeleter> storage_;
+    std::unique_ptr<DecodedWord[], FreeDeleter> decoded_;
 };
 
 } // namespace pemsim

@@ -50,6 +50,7 @@ int32_t TargetClearAllBreakpoints() {
 
 int32_t TargetGetPC(int32_t* pc) {
     if (pc != nullptr) {
+        TheCore().pc.FoldPclCell();
         *pc = static_cast<int32_t>(TheCore().pc.Read());
     }
     return 1;
@@ -69,6 +70,7 @@ int32_t TargetReadDataByte(int32_t address, uint8_t* value) {
 
 int32_t TargetWriteDataByte(int32_t address, int32_t value) {
     TheCore().ram.WriteRaw(static_cast<uint32_t>(address), static_cast<uint8_t>(value));
+    TheCore().pc.FoldPclCell();
     return 1;
 }
 
@@ -89,6 +91,7 @@ int32_t TargetWriteData(int32_t address, const uint8_t* bytes, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         TheCore().ram.WriteRaw(static_cast<uint32_t>(address) + static_cast<uint32_t>(i), bytes[i]);
     }
+    TheCore().pc.FoldPclCell();
     return 1;
 }
 

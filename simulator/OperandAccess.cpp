@@ -51,7 +51,11 @@ void ApplyWriteSideEffect(CCore& core, uint32_t address, uint8_t value) {
     uint32_t fsrLow = 0;
     uint32_t fsrHigh = 0;
     if (IndirectPointer(address, &fsrLow, &fsrHigh)) {
-        core.ram.WriteRaw(IndirectTarget(core.ram, fsrLow, fsrHigh), value);
+        const uint32_t target = IndirectTarget(core.ram, fsrLow, fsrHigh);
+        core.ram.WriteRaw(target, value);
+        if (target == sfr::kPCL) {
+            core.pc.FoldPclCell();
+        }
     } else if (address == sfr::kTMR0L) {
         core.timer0.OnTmr0lWritten();
     } else if (address == sfr::kPCL) {

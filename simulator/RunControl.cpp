@@ -14,16 +14,36 @@ namespace {
 constexpr auto kSleepPollInterval = std::chrono::milliseconds(100);
 } // namespace
 
-inline int32_t CCore::ExecuteOne() {
-    const uint32_t address = pc.Read();
+// Fetches and decodes the word at `address` into `slot`; false (reported)
+// when no row takes it.
+bool CCore::Decode(uint32_t address, CROM::DecodedWord* slot) {
     const uint16_t word = rom_->FetchWord(address, false);
     const uint8_t rowNumber = decodeRows_[word];
-    if (rowNumber == CDecodeIndex::kNoRow) [[unlikely]] {
+    if (rowNumber == CDecodeIndex::kNoRow) {
         Report(ReportKind::Error, "Unknown instruction code: 0x%x (PC=0x%x).\r\n", word, address);
-        return 0;
+        return false;
     }
     const InstructionInfo& row = rows_[rowNumber];
-    if (row.executor(row, *this, static_cast<uint16_t>(word & ~row.mask)) == 0) [[unlikely]] {
+    *slot = CROM::DecodedWord{row.executor, static_cast<uint16_t>(word & ~row.mask), rowNumber};
+    return true;
+}
+
+inline int32_t CCore::ExecuteOne() {
+    const uint32_t address = pc.Read();
+    CROM::DecodedWord* slot = rom_->DecodedAt(address);
+    CROM::DecodedWord transient;
+    if (slot == nullptr) [[unlikely]] {
+        // Odd or beyond the program memory: the fetch reports or reads 0.
+        slot = &transient;
+        if (!Decode(address, slot)) {
+            return 0;
+        }
+    } else if (slot->executor == nullptr) [[unlikely]] {
+        if (!Decode(address, slot)) {
+            return 0;
+        }
+    }
+    if (slot->executor(rows_[slot->row], *this, slot->operand) == 0) [[unlikely]] {
         return 0;
     }
     if (sleeping_.load(std::memory_order_relaxed)) [[unlikely]] {
@@ -56,6 +76,7 @@ int32_t CCore::Step() {
     sleeping_.store(0, std::memory_order_relaxed);
     stopRequested_.store(0, std::memory_order_relaxed);
     int32_t result = 0;
+    pc.FoldPclCell();
     if (rom_) {
         result = ExecuteOne();
     } else {
@@ -86,6 +107,7 @@ int32_t CCore::Run() {
     running_.store(1, std::memory_order_relaxed);
     sleeping_.store(0, std::memory_order_relaxed);
     stopRequested_.store(0, std::memory_order_relaxed);
+    pc.FoldPclCell();
     if (!rom_) {
         Report(ReportKind::Error, "ROM not allocated.\r\n");
     } else if (ExecuteOne() != 0) {
