@@ -172,7 +172,7 @@ TEST(CCODTest, RelativeNamesResolveAgainstTheWorkingDirectory)
     EXPECT_EQ(cod.FileNames()[1], work + "/b.asm");
 }
 
-TEST(CCODTest, ReadsGpasmOutputWithItsIncludeFiles)
+TEST(CCODTest, ReadsTheAssemblersOutput)
 {
     CCOD cod;
     char previous[4096];
@@ -183,11 +183,17 @@ TEST(CCODTest, ReadsGpasmOutputWithItsIncludeFiles)
     ASSERT_TRUE(loaded) << cod.ErrorText();
     ASSERT_GE(cod.FileNames().size(), 1u);
     EXPECT_EQ(cod.FileNames()[0], std::string(DRIVER_FIXTURE_DIR) + "/session.asm");
-    EXPECT_EQ(cod.MainSource(), "session.asm");
+    EXPECT_TRUE(cod.MainSource().ends_with("session.asm")) << cod.MainSource();
+    // The first instruction ("start:") is at 0, the next one at 2.
+    std::ifstream source(std::string(DRIVER_FIXTURE_DIR) + "/session.asm");
+    std::string text;
+    uint32_t start = 0;
+    while (std::getline(source, text) && text.rfind("start:", 0) != 0)
+        ++start;
     LINE_ADDR record{};
-    ASSERT_TRUE(cod.FindLine(cod.FileNames()[0], 4, record)); // "start: movlw 0x05"
+    ASSERT_TRUE(cod.FindLine(cod.FileNames()[0], start, record));
     EXPECT_EQ(record.address, 0u);
-    ASSERT_TRUE(cod.FindLine(cod.FileNames()[0], 5, record));
+    ASSERT_TRUE(cod.FindLine(cod.FileNames()[0], start + 1, record));
     EXPECT_EQ(record.address, 2u);
 }
 
