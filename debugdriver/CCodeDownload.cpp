@@ -163,19 +163,25 @@ int32_t CCodeDownload::DownloadImage()
         return -1;
     m_debug.LoadDebugInfo();
     const std::vector<uint8_t> image = m_debug.m_image.bytes;
-    const size_t size = image.size();
-    const size_t fullBlocks = size / kBlockBytes;
+    // Full blocks of 255 bytes; the rest follows the last full one as a block of its own.
+    const size_t fullBlocks = image.size() / kBlockBytes;
+    std::vector<std::pair<size_t, size_t>> blocks; // offset, length
+    for (size_t i = 0; i < fullBlocks; ++i)
+        blocks.emplace_back(i * kBlockBytes, kBlockBytes);
+    if (image.size() % kBlockBytes)
+        blocks.emplace_back(fullBlocks * kBlockBytes, image.size() % kBlockBytes);
+
     OpenProgress(0, static_cast<int>(fullBlocks), 1, TextOf(5059, m_shownName.c_str()));
-    auto blockLength = [&](size_t i) { return i + 1 == fullBlocks ? kBlockBytes + size % kBlockBytes : kBlockBytes; };
-    for (size_t i = 0; i < fullBlocks; ++i) {
+    for (size_t i = 0; i < blocks.size(); ++i) {
         if (m_progress)
             m_progress->SetPos(static_cast<int>(i));
         if (Cancelled()) {
             WriteMessage(output, kNotice, TextOf(5061));
             return -1;
         }
-        if (!m_debug.WriteBlock(CDebug::Space::Program, static_cast<int32_t>(i * kBlockBytes),
-                                static_cast<int32_t>(blockLength(i)), image.data() + i * kBlockBytes)) {
+        const auto [offset, length] = blocks[i];
+        if (!m_debug.WriteBlock(CDebug::Space::Program, static_cast<int32_t>(offset), static_cast<int32_t>(length),
+                                image.data() + offset)) {
             WriteMessage(output, kError, TextOf(5060, m_shownName.c_str()));
             return -1;
         }
@@ -185,21 +191,21 @@ int32_t CCodeDownload::DownloadImage()
     SetProgressText(TextOf(5062));
     bool allMatch = true;
     std::vector<uint8_t> readBack;
-    for (size_t i = 0; i < fullBlocks; ++i) {
+    for (size_t i = 0; i < blocks.size(); ++i) {
         if (m_progress)
             m_progress->SetPos(static_cast<int>(i));
         if (Cancelled()) {
             WriteMessage(output, kError, TextOf(5065));
             return -1;
         }
-        readBack.assign(blockLength(i), 0);
-        if (!m_debug.ReadBlock(CDebug::Space::Program, static_cast<int32_t>(i * kBlockBytes),
-                               static_cast<int32_t>(readBack.size()), readBack.data())) {
+        const auto [offset, length] = blocks[i];
+        readBack.assign(length, 0);
+        if (!m_debug.ReadBlock(CDebug::Space::Program, static_cast<int32_t>(offset), static_cast<int32_t>(length),
+                               readBack.data())) {
             WriteMessage(output, kError, TextOf(5064));
             return -1;
         }
-        allMatch &= Compare(static_cast<uint32_t>(i * kBlockBytes), image.data() + i * kBlockBytes,
-                            readBack.data(), readBack.size(), 0, 0, 0);
+        allMatch &= Compare(static_cast<uint32_t>(offset), image.data() + offset, readBack.data(), length, 0, 0, 0);
     }
     return allMatch ? 0 : -1;
 }

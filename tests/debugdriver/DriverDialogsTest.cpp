@@ -4,6 +4,7 @@
 #include "DriverHarness.h"
 
 #include "common/OutputColour.h"
+#include "common/StringTable.h"
 #include "debugdriver/DriverSettings.h"
 #include "debugdriver/ui/CDS.h"
 #include "debugdriver/ui/CDebugSettings.h"
@@ -136,6 +137,23 @@ TEST_F(DriverDialogsTest, ProgressShowsPercentAndCancelOnlySetsAFlag)
         EXPECT_TRUE(owner.isEnabled());
     }
     EXPECT_TRUE(owner.isEnabled());
+}
+
+TEST_F(DriverDialogsTest, DialogsSpeakChinese)
+{
+    zelt::SetCurrentLanguage(zelt::Language::Chinese);
+    CDS download(nullptr);
+    CDebugSettings settings(nullptr, "1.0.0");
+    CProg progress;
+    zelt::SetCurrentLanguage(zelt::Language::English);
+    EXPECT_EQ(download.windowTitle(), "下载设置");
+    EXPECT_EQ(download.SelectFileBox()->text(), "下载选择的代码文件(&S)");
+    EXPECT_EQ(download.VerifyBox()->text(), "下载完成后进行验证(&V)");
+    EXPECT_EQ(download.OnlyCheckBox()->text(), "只校验");
+    EXPECT_EQ(download.OnlyBlankBox()->text(), "只查空");
+    EXPECT_EQ(settings.windowTitle(), "ZELTMicro调试驱动    V1.0.0");
+    EXPECT_EQ(progress.windowTitle(), "正在下载 ...");
+    EXPECT_EQ(progress.CancelButton()->text(), "取消");
 }
 
 // Accepts the download settings and clicks Cancel in the progress dialog.

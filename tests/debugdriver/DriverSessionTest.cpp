@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -358,6 +360,32 @@ TEST_F(DriverSessionTest, ADownloadPastProgramMemoryFailsItsVerification)
     EXPECT_EQ(session.Receiver().debugUpdates, 0);
 }
 
+TEST_F(DriverSessionTest, MessagesFollowAChineseLocale)
+{
+    // A copy of the library reads the locale at its first text.
+    ProgramFolder copy("");
+    copy.CopyDriver();
+    std::filesystem::copy_file(std::string(ZELT_DIST_DIR) + "/IDE/libPemsim.so", copy.Path() + "/libPemsim.so");
+    const std::string previous = getenv("LC_ALL") ? getenv("LC_ALL") : "";
+    setenv("LC_ALL", "zh_CN.UTF-8", 1);
+    DriverLibrary chinese(copy.DriverPath());
+    ASSERT_TRUE(chinese.Loaded());
+    {
+        SimulatorSession session("session", chinese);
+        const int32_t opened = session->Open(0);
+        setenv("LC_ALL", previous.c_str(), 1);
+        ASSERT_EQ(opened, 1) << OutputRecorder::Joined();
+        EXPECT_TRUE(OutputRecorder::Contains("下载调试文件成功.\r\n", colour::kNote)) << OutputRecorder::Joined();
+        uint8_t byte;
+        EXPECT_EQ(session->ReadMemory(4, 0x20, 1, &byte), -1);
+        EXPECT_TRUE(OutputRecorder::Contains("读存储器错误: 类型=4,地址=0x20,长度=1.\r\n", colour::kError));
+        OutputRecorder::Clear();
+        session->Close(-1);
+        EXPECT_TRUE(OutputRecorder::Contains("-- ZELTMicro 模拟调试模块 已关闭. ", colour::kNotice))
+            << OutputRecorder::Joined();
+    }
+}
+
 struct LinkFreeCase {
     int target;
     int maxBreakpoints;
@@ -394,6 +422,22 @@ TEST_P(LinkFreeRowsTest, AnswerWithoutALink)
 
 INSTANTIATE_TEST_SUITE_P(Targets, LinkFreeRowsTest,
                          ::testing::Values(LinkFreeCase{0, 8, 3}, LinkFreeCase{1, 8, 0}, LinkFreeCase{5, -1, 0}));
+
+TEST_F(DriverSessionTest, AnEmptyLibraryPathReadsTheSettingsFileByItsBareName)
+{
+    ProgramFolder folder("Target = 2\r\n");
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(folder.Path().c_str()), 0);
+    DEBUG_CREATE_INFO info{};
+    info.driverLibraryPath = "";
+    const int32_t created = library.Create(&info);
+    ASSERT_EQ(chdir(previous), 0);
+    ASSERT_EQ(created, 1);
+    EXPECT_EQ(info.driver->MaxBreakpoints(), 256);
+    EXPECT_STREQ(info.driver->FileName(0), "");
+    EXPECT_EQ(info.driver->LookupAddress(0, nullptr), -1);
+}
 
 TEST_F(DriverSessionTest, OpenOfTheEmulatorReportsTheMissingLink)
 {
