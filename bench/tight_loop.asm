@@ -6,9 +6,11 @@
 ; Instruction count up to the arrival at `done`, all standard instructions:
 ;   setup 5 (GOTO, 4 x CLRF)
 ;   each iteration 518: inner loop 255 * 2 + 1, count 4, MOVLW, CPFSEQ, BRA
-;   the last iteration skips its BRA: total = 5 + 518 * N - 1 = 518 * N + 4
+;   the last iteration skips its BRA and takes the GOTO to `done` instead:
+;   total = 518 * N + 5
         list    p=18f452
         radix   dec
+        errorlevel -302                 ; SFRs are reached through the access bank
         config  WDT = OFF, LVP = OFF, OSC = HS
 
 ITERATIONS_HIGH equ 2           ; N = 2 * 65536 = 131072 iterations
@@ -36,6 +38,7 @@ loop:
         movlw   ITERATIONS_HIGH
         cpfseq  COUNT2, A
         bra     loop
+        goto    done
 
         org     0x0100
 done:

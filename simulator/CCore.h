@@ -53,13 +53,13 @@ public:
 
     // Services of the executors.
     // Adds `cycles` to the counter and advances timer 0 by 4 counts each.
-    void Charge(uint32_t cycles) {
+    [[gnu::always_inline]] void Charge(uint32_t cycles) {
         cycleCounter_ += cycles;
         timer0.Advance(4 * cycles);
     }
     void ChargeWithoutTimer(uint32_t cycles) { cycleCounter_ += cycles; }
     // Common steps 1 and 2 of an executor: charge the row's cycles, step over the word.
-    void BeginInstruction(uint8_t cycles) {
+    [[gnu::always_inline]] void BeginInstruction(uint8_t cycles) {
         Charge(cycles);
         pc.Advance(2);
     }
@@ -71,7 +71,7 @@ public:
     }
     // Ends a skip instruction: 1 cycle without a skip; a skip steps over the
     // next instruction (2 words: 4 bytes, 3 cycles; else 2 bytes, 2 cycles).
-    void FinishSkip(bool skip) {
+    [[gnu::always_inline]] void FinishSkip(bool skip) {
         if (skip) {
             SkipNextInstruction();
         } else {
@@ -93,6 +93,7 @@ private:
     void SkipNextInstruction();
     int32_t ExecuteOne();
     bool Decode(uint32_t address, CROM::DecodedWord* slot);
+    int Dispatch(uint8_t row, uint16_t operand);
     void SleepingWait();
     void EnterInterrupt();
     bool StopAtBreakpoint(uint32_t address);

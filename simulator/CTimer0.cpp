@@ -11,17 +11,6 @@ void CTimer0::Bind(uint8_t* t0con, uint8_t* tmr0l, uint8_t* tmr0h) {
     tmr0h_ = tmr0h;
 }
 
-void CTimer0::CheckOverflow() {
-    // 64-bit sums: the counts keep growing while the interrupt is disabled.
-    if (*t0con_ & kT08BIT) {
-        if (static_cast<uint64_t>(*tmr0l_) + accumulated_ > 0xFF) {
-            overflowPending_ = 1;
-        }
-    } else if (static_cast<uint64_t>(highByte_) * 256 + *tmr0l_ + accumulated_ > 0xFFFF) {
-        overflowPending_ = 1;
-    }
-}
-
 bool CTimer0::TakeOverflow() {
     if (!overflowPending_) {
         return false;

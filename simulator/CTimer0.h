@@ -22,13 +22,18 @@ public:
 
     void Bind(uint8_t* t0con, uint8_t* tmr0l, uint8_t* tmr0h);
 
-    void Advance(uint32_t counts) {
-        if ((*t0con_ & kTMR0ON) == 0) {
+    [[gnu::always_inline]] void Advance(uint32_t counts) {
+        const uint8_t control = *t0con_;
+        if ((control & kTMR0ON) == 0) {
             return;
         }
         accumulated_ += counts;
+        // Until the mark is set the counts stay below 0x10000, so the 32-bit
+        // sum cannot wrap; afterwards it is not looked at.
         if (!overflowPending_) {
-            CheckOverflow();
+            const uint32_t start = (control & kT08BIT) ? *tmr0l_ : (uint32_t{highByte_} << 8 | *tmr0l_);
+            const uint32_t top = (control & kT08BIT) ? 0xFFu : 0xFFFFu;
+            overflowPending_ = start + accumulated_ > top;
         }
     }
     bool OverflowPending() const { return overflowPending_ != 0; }
@@ -41,8 +46,6 @@ public:
     void OnTmr0lWritten() { highByte_ = *tmr0h_; }
 
 private:
-    void CheckOverflow();
-
     uint8_t* t0con_ = nullptr;
     uint8_t* tmr0l_ = nullptr;
     uint8_t* tmr0h_ = nullptr;

@@ -16,11 +16,12 @@ uint8_t ApplyReadSideEffect(CCore& core, uint32_t address, uint8_t value);
 void ApplyWriteSideEffect(CCore& core, uint32_t address, uint8_t value);
 
 // Side-effect absolute read and write. Every side-effect address lies in
-// bank 15, so the address alone decides.
+// bank 15, so the address alone decides (in banked and access-bank
+// addressing too, where only banks 0 and 15 could have any).
 inline uint8_t ReadData(CCore& core, uint32_t address) {
     address &= CRAM::kAddressMask;
     const uint8_t value = core.ram.ReadRaw(address);
-    if (address >= sfr::kFirstSideEffectAddress) [[unlikely]] {
+    if (sfr::HasSideEffect(address)) [[unlikely]] {
         return ApplyReadSideEffect(core, address, value);
     }
     return value;
@@ -29,7 +30,7 @@ inline uint8_t ReadData(CCore& core, uint32_t address) {
 inline void WriteData(CCore& core, uint32_t address, uint8_t value) {
     address &= CRAM::kAddressMask;
     core.ram.WriteRaw(address, value);
-    if (address >= sfr::kFirstSideEffectAddress) [[unlikely]] {
+    if (sfr::HasSideEffect(address)) [[unlikely]] {
         ApplyWriteSideEffect(core, address, value);
     }
 }

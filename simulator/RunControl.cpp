@@ -3,6 +3,7 @@
 #include "simulator/CCore.h"
 
 #include "simulator/CDecodeIndex.h"
+#include "simulator/InstructionTable.h"
 #include "simulator/Report.h"
 
 #include <chrono>
@@ -13,6 +14,33 @@ namespace pemsim {
 namespace {
 constexpr auto kSleepPollInterval = std::chrono::milliseconds(100);
 } // namespace
+
+// Calls the executor of row `row`. Each case names its row of the constant
+// table, so the compiler turns the call into that executor's inlined body and
+// the dispatch into one jump; it stays exactly the table's executor.
+__attribute__((always_inline)) inline int CCore::Dispatch(uint8_t row, uint16_t operand) {
+#define PEMSIM_ROW(n)                                                                             \
+    case n:                                                                                       \
+        return kInstructionRows[n].executor(kInstructionRows[n], *this, operand);
+    switch (row) {
+        PEMSIM_ROW(0) PEMSIM_ROW(1) PEMSIM_ROW(2) PEMSIM_ROW(3) PEMSIM_ROW(4) PEMSIM_ROW(5)
+        PEMSIM_ROW(6) PEMSIM_ROW(7) PEMSIM_ROW(8) PEMSIM_ROW(9) PEMSIM_ROW(10) PEMSIM_ROW(11)
+        PEMSIM_ROW(12) PEMSIM_ROW(13) PEMSIM_ROW(14) PEMSIM_ROW(15) PEMSIM_ROW(16) PEMSIM_ROW(17)
+        PEMSIM_ROW(18) PEMSIM_ROW(19) PEMSIM_ROW(20) PEMSIM_ROW(21) PEMSIM_ROW(22) PEMSIM_ROW(23)
+        PEMSIM_ROW(24) PEMSIM_ROW(25) PEMSIM_ROW(26) PEMSIM_ROW(27) PEMSIM_ROW(28) PEMSIM_ROW(29)
+        PEMSIM_ROW(30) PEMSIM_ROW(31) PEMSIM_ROW(32) PEMSIM_ROW(33) PEMSIM_ROW(34) PEMSIM_ROW(35)
+        PEMSIM_ROW(36) PEMSIM_ROW(37) PEMSIM_ROW(38) PEMSIM_ROW(39) PEMSIM_ROW(40) PEMSIM_ROW(41)
+        PEMSIM_ROW(42) PEMSIM_ROW(43) PEMSIM_ROW(44) PEMSIM_ROW(45) PEMSIM_ROW(46) PEMSIM_ROW(47)
+        PEMSIM_ROW(48) PEMSIM_ROW(49) PEMSIM_ROW(50) PEMSIM_ROW(51) PEMSIM_ROW(52) PEMSIM_ROW(53)
+        PEMSIM_ROW(54) PEMSIM_ROW(55) PEMSIM_ROW(56) PEMSIM_ROW(57) PEMSIM_ROW(58) PEMSIM_ROW(59)
+        PEMSIM_ROW(60) PEMSIM_ROW(61) PEMSIM_ROW(62) PEMSIM_ROW(63) PEMSIM_ROW(64) PEMSIM_ROW(65)
+        PEMSIM_ROW(66) PEMSIM_ROW(67) PEMSIM_ROW(68) PEMSIM_ROW(69) PEMSIM_ROW(70)
+    default:
+        return rows_[row].executor(rows_[row], *this, operand);
+    }
+#undef PEMSIM_ROW
+}
+static_assert(std::size(kInstructionRows) == 71, "the dispatch has one case per row");
 
 // Fetches and decodes the word at `address` into `slot`; false (reported)
 // when no row takes it.
@@ -28,7 +56,7 @@ bool CCore::Decode(uint32_t address, CROM::DecodedWord* slot) {
     return true;
 }
 
-inline int32_t CCore::ExecuteOne() {
+__attribute__((always_inline)) inline int32_t CCore::ExecuteOne() {
     const uint32_t address = pc.Read();
     CROM::DecodedWord* slot = rom_->DecodedAt(address);
     CROM::DecodedWord transient;
@@ -43,7 +71,7 @@ inline int32_t CCore::ExecuteOne() {
             return 0;
         }
     }
-    if (slot->executor(rows_[slot->row], *this, slot->operand) == 0) [[unlikely]] {
+    if (Dispatch(slot->row, slot->operand) == 0) [[unlikely]] {
         return 0;
     }
     if (sleeping_.load(std::memory_order_relaxed)) [[unlikely]] {
@@ -110,18 +138,25 @@ int32_t CCore::Run() {
     pc.FoldPclCell();
     if (!rom_) {
         Report(ReportKind::Error, "ROM not allocated.\r\n");
-    } else if (ExecuteOne() != 0) {
+    } else {
         // The first pass skips the breakpoint test, so a run continues from
         // the breakpoint it stopped at. The filter answers the common "no
         // breakpoint here" with one bit test; the table decides the rest.
-        while (!stopRequested_.load(std::memory_order_relaxed)) {
-            const uint32_t address = pc.Read();
-            if (breakpoints.MayHave(address) && StopAtBreakpoint(address)) [[unlikely]] {
-                break;
+        bool firstPass = true;
+        while (true) {
+            if (!firstPass) {
+                if (stopRequested_.load(std::memory_order_relaxed)) [[unlikely]] {
+                    break;
+                }
+                const uint32_t address = pc.Read();
+                if (breakpoints.MayHave(address) && StopAtBreakpoint(address)) [[unlikely]] {
+                    break;
+                }
             }
             if (ExecuteOne() == 0) [[unlikely]] {
                 break;
             }
+            firstPass = false;
         }
     }
     running_.store(0, std::memory_order_relaxed);

@@ -1,59 +1,57 @@
 // Literal and W operations; k is operand bits 7..0.
+#pragma once
+
 #include "simulator/Alu.h"
-#include "simulator/Executors.h"
+#include "simulator/InstructionInfo.h"
 #include "simulator/OperandAccess.h"
 
 namespace pemsim {
 
-namespace {
-
-uint8_t Literal(uint16_t operand) { return static_cast<uint8_t>(operand); }
+inline uint8_t Literal(uint16_t operand) { return static_cast<uint8_t>(operand); }
 
 template <typename Operation>
-int ChangeW(const InstructionInfo& row, CCore& core, uint16_t operand, Operation operation) {
+[[gnu::always_inline]] inline int ChangeW(const InstructionInfo& row, CCore& core, uint16_t operand, Operation operation) {
     core.BeginInstruction(row.cycles);
     WriteW(core, operation(ReadW(core), Literal(operand)));
     return 1;
 }
 
-} // namespace
-
-int ExecuteAddlw(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteAddlw(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return ChangeW(row, core, operand, [&](uint8_t w, uint8_t k) { return alu::Add(core.status, w, k, 0); });
 }
 
-int ExecuteAndlw(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteAndlw(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return ChangeW(row, core, operand, [&](uint8_t w, uint8_t k) { return alu::Logic(core.status, w & k); });
 }
 
-int ExecuteIorlw(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteIorlw(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return ChangeW(row, core, operand, [&](uint8_t w, uint8_t k) { return alu::Logic(core.status, w | k); });
 }
 
-int ExecuteXorlw(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteXorlw(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return ChangeW(row, core, operand, [&](uint8_t w, uint8_t k) { return alu::Logic(core.status, w ^ k); });
 }
 
-int ExecuteSublw(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteSublw(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return ChangeW(row, core, operand,
                    [&](uint8_t w, uint8_t k) { return alu::Sub(core.status, k, w, false); });
 }
 
-int ExecuteMovlw(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteMovlw(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return ChangeW(row, core, operand, [](uint8_t, uint8_t k) { return k; });
 }
 
-int ExecuteDaw(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteDaw(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return ChangeW(row, core, operand, [&](uint8_t w, uint8_t) { return alu::DecimalAdjust(core.status, w); });
 }
 
-int ExecuteMovlb(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteMovlb(const InstructionInfo& row, CCore& core, uint16_t operand) {
     core.BeginInstruction(row.cycles);
     WriteData(core, sfr::kBSR, static_cast<uint8_t>(Literal(operand) & 0x0F));
     return 1;
 }
 
-int ExecuteMullw(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteMullw(const InstructionInfo& row, CCore& core, uint16_t operand) {
     core.BeginInstruction(row.cycles);
     const uint32_t product = static_cast<uint32_t>(ReadW(core)) * Literal(operand);
     WriteData(core, sfr::kPRODH, static_cast<uint8_t>(product >> 8));
@@ -61,7 +59,7 @@ int ExecuteMullw(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return 1;
 }
 
-int ExecuteLfsr(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteLfsr(const InstructionInfo& row, CCore& core, uint16_t operand) {
     core.BeginInstruction(row.cycles);
     const uint32_t value = static_cast<uint32_t>(operand & 0x0F) * 256 + core.FetchSecondWord();
     static constexpr uint32_t kPointerLow[] = {sfr::kFSR0L, sfr::kFSR1L, sfr::kFSR2L};

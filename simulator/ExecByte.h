@@ -1,15 +1,15 @@
 // Byte-oriented file operations: F is the file operand, results go by d.
+#pragma once
+
 #include "simulator/Alu.h"
-#include "simulator/Executors.h"
+#include "simulator/InstructionInfo.h"
 #include "simulator/OperandAccess.h"
 
 namespace pemsim {
 
-namespace {
-
 // The shape of ADDWF, ANDWF, RLCF, ...: R = operation(F); store R by d.
 template <typename Operation>
-int ReadModifyStore(const InstructionInfo& row, CCore& core, uint16_t operand, Operation operation) {
+[[gnu::always_inline]] inline int ReadModifyStore(const InstructionInfo& row, CCore& core, uint16_t operand, Operation operation) {
     core.BeginInstruction(row.cycles);
     const uint32_t address = FileAddress(core, operand);
     StoreByDestination(core, operand, address, operation(ReadData(core, address)));
@@ -18,7 +18,7 @@ int ReadModifyStore(const InstructionInfo& row, CCore& core, uint16_t operand, O
 
 // DECFSZ, INCFSZ, DCFSNZ, INFSNZ: v = F; store v + delta by d; skip by v.
 template <typename SkipWhen>
-int StepAndSkip(CCore& core, uint16_t operand, int delta, SkipWhen skipWhen) {
+[[gnu::always_inline]] inline int StepAndSkip(CCore& core, uint16_t operand, int delta, SkipWhen skipWhen) {
     core.pc.Advance(2);
     const uint32_t address = FileAddress(core, operand);
     const uint8_t value = ReadData(core, address);
@@ -29,148 +29,146 @@ int StepAndSkip(CCore& core, uint16_t operand, int delta, SkipWhen skipWhen) {
 
 // TSTFSZ, CPFSEQ, CPFSGT, CPFSLT: skip by F (and W).
 template <typename SkipWhen>
-int TestAndSkip(CCore& core, uint16_t operand, SkipWhen skipWhen) {
+[[gnu::always_inline]] inline int TestAndSkip(CCore& core, uint16_t operand, SkipWhen skipWhen) {
     core.pc.Advance(2);
     const uint8_t value = ReadData(core, FileAddress(core, operand));
     core.FinishSkip(skipWhen(value, ReadW(core)));
     return 1;
 }
 
-} // namespace
-
-int ExecuteAddwf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteAddwf(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::Add(core.status, ReadW(core), f, 0); });
 }
 
-int ExecuteAddwfc(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteAddwfc(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return ReadModifyStore(row, core, operand, [&](uint8_t f) {
         return alu::Add(core.status, ReadW(core), f, core.status.Carry());
     });
 }
 
-int ExecuteAndwf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteAndwf(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::Logic(core.status, ReadW(core) & f); });
 }
 
-int ExecuteIorwf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteIorwf(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::Logic(core.status, ReadW(core) | f); });
 }
 
-int ExecuteXorwf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteXorwf(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::Logic(core.status, f ^ ReadW(core)); });
 }
 
-int ExecuteComf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteComf(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::Logic(core.status, static_cast<uint8_t>(~f)); });
 }
 
-int ExecuteMovf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteMovf(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return ReadModifyStore(row, core, operand, [&](uint8_t f) { return alu::Logic(core.status, f); });
 }
 
-int ExecuteDecf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteDecf(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return ReadModifyStore(row, core, operand, [&](uint8_t f) { return alu::Sub(core.status, f, 1, false); });
 }
 
-int ExecuteIncf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteIncf(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return ReadModifyStore(row, core, operand, [&](uint8_t f) { return alu::Add(core.status, f, 1, 0); });
 }
 
-int ExecuteRlcf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteRlcf(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::RotateLeftThroughCarry(core.status, f); });
 }
 
-int ExecuteRlncf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteRlncf(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return ReadModifyStore(row, core, operand, [&](uint8_t f) { return alu::RotateLeft(core.status, f); });
 }
 
-int ExecuteRrcf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteRrcf(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::RotateRightThroughCarry(core.status, f); });
 }
 
-int ExecuteRrncf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteRrncf(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return ReadModifyStore(row, core, operand, [&](uint8_t f) { return alu::RotateRight(core.status, f); });
 }
 
-int ExecuteSubwf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteSubwf(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::Sub(core.status, f, ReadW(core), false); });
 }
 
-int ExecuteSubwfb(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteSubwfb(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::Sub(core.status, f, ReadW(core), true); });
 }
 
-int ExecuteSubfwb(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteSubfwb(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::Sub(core.status, ReadW(core), f, true); });
 }
 
-int ExecuteSwapf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteSwapf(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [](uint8_t f) { return static_cast<uint8_t>((f << 4) | (f >> 4)); });
 }
 
-int ExecuteDecfsz(const InstructionInfo&, CCore& core, uint16_t operand) {
+inline int ExecuteDecfsz(const InstructionInfo&, CCore& core, uint16_t operand) {
     return StepAndSkip(core, operand, -1, [](uint8_t v) { return v == 1; });
 }
 
-int ExecuteIncfsz(const InstructionInfo&, CCore& core, uint16_t operand) {
+inline int ExecuteIncfsz(const InstructionInfo&, CCore& core, uint16_t operand) {
     return StepAndSkip(core, operand, 1, [](uint8_t v) { return v == 0xFF; });
 }
 
-int ExecuteDcfsnz(const InstructionInfo&, CCore& core, uint16_t operand) {
+inline int ExecuteDcfsnz(const InstructionInfo&, CCore& core, uint16_t operand) {
     return StepAndSkip(core, operand, -1, [](uint8_t v) { return v != 1; });
 }
 
-int ExecuteInfsnz(const InstructionInfo&, CCore& core, uint16_t operand) {
+inline int ExecuteInfsnz(const InstructionInfo&, CCore& core, uint16_t operand) {
     return StepAndSkip(core, operand, 1, [](uint8_t v) { return v != 0xFF; });
 }
 
-int ExecuteTstfsz(const InstructionInfo&, CCore& core, uint16_t operand) {
+inline int ExecuteTstfsz(const InstructionInfo&, CCore& core, uint16_t operand) {
     return TestAndSkip(core, operand, [](uint8_t f, uint8_t) { return f == 0; });
 }
 
-int ExecuteCpfseq(const InstructionInfo&, CCore& core, uint16_t operand) {
+inline int ExecuteCpfseq(const InstructionInfo&, CCore& core, uint16_t operand) {
     return TestAndSkip(core, operand, [](uint8_t f, uint8_t w) { return f == w; });
 }
 
-int ExecuteCpfsgt(const InstructionInfo&, CCore& core, uint16_t operand) {
+inline int ExecuteCpfsgt(const InstructionInfo&, CCore& core, uint16_t operand) {
     return TestAndSkip(core, operand, [](uint8_t f, uint8_t w) { return f > w; });
 }
 
-int ExecuteCpfslt(const InstructionInfo&, CCore& core, uint16_t operand) {
+inline int ExecuteCpfslt(const InstructionInfo&, CCore& core, uint16_t operand) {
     return TestAndSkip(core, operand, [](uint8_t f, uint8_t w) { return f < w; });
 }
 
-int ExecuteMovwf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteMovwf(const InstructionInfo& row, CCore& core, uint16_t operand) {
     core.BeginInstruction(row.cycles);
     WriteData(core, FileAddress(core, operand), ReadW(core));
     return 1;
 }
 
-int ExecuteClrf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteClrf(const InstructionInfo& row, CCore& core, uint16_t operand) {
     core.BeginInstruction(row.cycles);
     WriteData(core, FileAddress(core, operand), 0);
     alu::SetZeroForClear(core.status);
     return 1;
 }
 
-int ExecuteSetf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteSetf(const InstructionInfo& row, CCore& core, uint16_t operand) {
     core.BeginInstruction(row.cycles);
     WriteData(core, FileAddress(core, operand), 0xFF);
     return 1;
 }
 
-int ExecuteNegf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteNegf(const InstructionInfo& row, CCore& core, uint16_t operand) {
     core.BeginInstruction(row.cycles);
     const uint32_t address = FileAddress(core, operand);
     const uint8_t negated = static_cast<uint8_t>(0 - ReadData(core, address));
@@ -178,7 +176,7 @@ int ExecuteNegf(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return 1;
 }
 
-int ExecuteMulwf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteMulwf(const InstructionInfo& row, CCore& core, uint16_t operand) {
     core.BeginInstruction(row.cycles);
     const uint32_t product = static_cast<uint32_t>(ReadW(core)) * ReadData(core, FileAddress(core, operand));
     WriteData(core, sfr::kPRODH, static_cast<uint8_t>(product >> 8));
@@ -186,7 +184,7 @@ int ExecuteMulwf(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return 1;
 }
 
-int ExecuteMovff(const InstructionInfo& row, CCore& core, uint16_t operand) {
+inline int ExecuteMovff(const InstructionInfo& row, CCore& core, uint16_t operand) {
     core.BeginInstruction(row.cycles);
     const uint16_t destination = core.FetchSecondWord();
     WriteData(core, destination, ReadData(core, operand & 0x0FFF));
