@@ -42,7 +42,8 @@ std::vector<Chip> ChipTable() {
         std::istringstream fields(line);
         Chip chip;
         std::string program, ramEnd, adc;
-        fields >> chip.name >> chip.family >> program >> ramEnd >> adc >> chip.adcChannels >> chip.display;
+        fields >> chip.name >> chip.family >> program >> ramEnd >> adc >> chip.adcChannels >>
+            chip.display;
         chip.program = static_cast<uint32_t>(ParseNumber(program));
         chip.ramEnd = static_cast<uint32_t>(ParseNumber(ramEnd));
         chip.adc = static_cast<uint32_t>(ParseNumber(adc));
@@ -68,7 +69,8 @@ Sections ReadSections(const fs::path& path) {
 
 std::pair<long, long> Range(const std::string& value) {
     const size_t dash = value.find('-');
-    return {static_cast<long>(ParseNumber(value)), static_cast<long>(ParseNumber(value.substr(dash + 1)))};
+    return {static_cast<long>(ParseNumber(value)),
+            static_cast<long>(ParseNumber(value.substr(dash + 1)))};
 }
 
 TEST(ChipTable, SeventyOneChipsInTwoFamiliesByProgramSize) {
@@ -93,9 +95,11 @@ TEST(ProcessorList, EveryChipWithItsFamilyAndRanges) {
         const auto& keys = cfg.at(chip.name);
         EXPECT_EQ(keys.at("processor"), std::vector<std::string>{chip.family});
         ASSERT_EQ(keys.at("romrange").size(), 1u);
-        EXPECT_EQ(Range(keys.at("romrange")[0]), std::make_pair(0L, static_cast<long>(chip.program) - 1));
+        EXPECT_EQ(Range(keys.at("romrange")[0]),
+                  std::make_pair(0L, static_cast<long>(chip.program) - 1));
         ASSERT_FALSE(keys.at("ramrange").empty());
-        EXPECT_EQ(Range(keys.at("ramrange")[0]), std::make_pair(0L, static_cast<long>(chip.ramEnd)));
+        EXPECT_EQ(Range(keys.at("ramrange")[0]),
+                  std::make_pair(0L, static_cast<long>(chip.ramEnd)));
     }
 }
 
@@ -109,7 +113,7 @@ TEST(GlobalSettings, BuildIsEnabledOnFirstStart) {
     EXPECT_TRUE(FileExists(MakeAbsolutePath(ide, keys.at("zeltm16asm")[0])));
     const std::string text = ReadText(kDist / "IDE/Global.ini");
     EXPECT_EQ(text.rfind("; ZELTMicro IDE Global Settings\r\n\r\nZELTMicroIDE = ", 0), 0u);
-    EXPECT_EQ(text.find("\n") , text.find("\r\n") + 1) << "lines end in CR LF";
+    EXPECT_EQ(text.find("\n"), text.find("\r\n") + 1) << "lines end in CR LF";
 }
 
 TEST(ChipIncludes, HoldTheTablesValues) {
@@ -119,14 +123,18 @@ TEST(ChipIncludes, HoldTheTablesValues) {
         auto value = [&inc](const std::string& name) -> long {
             const std::regex pattern("(^|\\n)" + name + "\\s+equ\\s+(\\S+)");
             std::smatch match;
-            return std::regex_search(inc, match, pattern) ? static_cast<long>(ParseNumber(match[2].str())) : -1L;
+            return std::regex_search(inc, match, pattern)
+                       ? static_cast<long>(ParseNumber(match[2].str()))
+                       : -1L;
         };
         EXPECT_EQ(value("ROM_SIZE"), chip.program) << chip.name;
         EXPECT_EQ(value("RAM_END"), chip.ramEnd) << chip.name;
         EXPECT_EQ(value("STATUS"), 0xFD8) << chip.name;
         EXPECT_EQ(value("TBLPTRU"), 0xFF8) << chip.name;
-        EXPECT_EQ(value("ADCRH"), chip.adcChannels > 0 ? static_cast<long>(chip.adc) : -1) << chip.name;
-        EXPECT_EQ(value("ADC2RL"), chip.adcChannels > 1 ? static_cast<long>(chip.adc + 5) : -1) << chip.name;
+        EXPECT_EQ(value("ADCRH"), chip.adcChannels > 0 ? static_cast<long>(chip.adc) : -1)
+            << chip.name;
+        EXPECT_EQ(value("ADC2RL"), chip.adcChannels > 1 ? static_cast<long>(chip.adc + 5) : -1)
+            << chip.name;
         EXPECT_EQ(value("DISP_RAM"), chip.display == "-" ? -1 : 0xF80) << chip.name;
     }
 }
@@ -143,8 +151,11 @@ TEST(ChipIncludes, AssembleForTheirFamily) {
         }
         fs::copy_file(kDist / "INC/IC" / (chip.name + ".inc"), folder.Path() / (chip.name + ".inc"),
                       fs::copy_options::overwrite_existing);
-        std::string source = "        #include \"" + chip.name + ".inc\"\n"
-                             "        #include \"" + chip.name + ".inc\"\n" // the guard allows it twice
+        std::string source = "        #include \"" + chip.name +
+                             ".inc\"\n"
+                             "        #include \"" +
+                             chip.name +
+                             ".inc\"\n" // the guard allows it twice
                              "        org 0\n"
                              "        movf STATUS, W, ACCESS\n"
                              "        bsf INTCON, GIE, ACCESS\n"
@@ -182,7 +193,8 @@ SegmentMap ReadSegmentMap(const fs::path& path) {
         }
         const std::string head = line.substr(0, tab);
         const std::string rest = line.substr(tab + 1);
-        const auto address = static_cast<uint32_t>(std::stoul(head.substr(1, head.size() - 3), nullptr, 16));
+        const auto address =
+            static_cast<uint32_t>(std::stoul(head.substr(1, head.size() - 3), nullptr, 16));
         if (head.front() == '[') {
             map.blocks.emplace_back(address, std::stoi(rest));
             continue;
@@ -240,9 +252,11 @@ TEST(DisplayFiles, SegmentMapTruthTableAndRamAgree) {
                     continue;
                 }
                 ++cells;
-                EXPECT_EQ(map.pixelDrivers.count(pixel) ? map.pixelDrivers.at(pixel) : 0, 1) << chip.name << " " << pixel;
+                EXPECT_EQ(map.pixelDrivers.count(pixel) ? map.pixelDrivers.at(pixel) : 0, 1)
+                    << chip.name << " " << pixel;
                 std::smatch match;
-                ASSERT_TRUE(std::regex_match(cell, match, std::regex("L([0-9]+)|([0-9]+)([A-I])"))) << cell;
+                ASSERT_TRUE(std::regex_match(cell, match, std::regex("L([0-9]+)|([0-9]+)([A-I])")))
+                    << cell;
                 if (match[1].matched) {
                     EXPECT_LE(std::stoi(match[1]), symbols) << cell;
                 } else {
@@ -250,7 +264,8 @@ TEST(DisplayFiles, SegmentMapTruthTableAndRamAgree) {
                 }
             }
         }
-        EXPECT_EQ(cells, digits * 8 + symbols) << chip.name << ": every segment, point and symbol has a pixel";
+        EXPECT_EQ(cells, digits * 8 + symbols)
+            << chip.name << ": every segment, point and symbol has a pixel";
     }
     EXPECT_GE(displays, 2);
     EXPECT_GE(ledDisplays, 1);

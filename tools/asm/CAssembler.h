@@ -29,8 +29,8 @@ public:
 
     // Exit codes of the program.
     static constexpr int kSucceeded = 0;
-    static constexpr int kFailed = 1;       // the source has errors, or a file could not be written
-    static constexpr int kUsageError = 2;   // the command line cannot be used
+    static constexpr int kFailed = 1;     // the source has errors, or a file could not be written
+    static constexpr int kUsageError = 2; // the command line cannot be used
     static constexpr int kEngineMissing = 3;
 
     explicit CAssembler(LineSink sink);
@@ -40,7 +40,11 @@ public:
 
 private:
     int Assemble(const CAsmCommandLine& commandLine, const ProcessorFamily& family);
-    std::vector<std::string> EngineArguments(const AsmOptions& options, const std::string& mainFile);
+    std::vector<std::string> EngineArguments(const AsmOptions& options,
+                                             const std::string& mainFile);
+    bool CheckAndInstall(const CAsmCommandLine& commandLine, const ProcessorFamily& family);
+    std::vector<std::string> FullSourceNames(const CCodFile& cod);
+    void SaySummary(const CAsmCommandLine& commandLine, bool succeeded);
     bool CheckFamily(const CCodFile& cod, const std::vector<std::string>& names,
                      const ProcessorFamily& family);
     void WarnAboutCodeBeyondFamily(const CCodFile& cod, const std::vector<std::string>& names,
@@ -51,7 +55,9 @@ private:
     bool WriteOutput(const std::string& name, const std::string& content);
     void Say(const std::string& line);
     void SayError(const std::string& text);
-    void SayLocated(const std::string& file, unsigned line, const char* kind, const std::string& text);
+    void SayWarning(const std::string& text);
+    void SayLocated(const std::string& file, unsigned line, const char* kind,
+                    const std::string& text);
     std::string Absolute(const std::string& path) const;
 
     LineSink sink_;

@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 
 // The build runner's arguments for a project (before splitting, the main file
 // and the include folders stand in double quotes).
-std::vector<std::string> BuildArguments(const fs::path& mainFile, const std::vector<std::string>& extra) {
+std::vector<std::string> BuildArguments(const fs::path& mainFile,
+                                        const std::vector<std::string>& extra) {
     std::vector<std::string> arguments{mainFile.string(), "-a", "inhx32", "-i", "-w1"};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     return arguments;
@@ -30,7 +31,8 @@ protected:
     // A project folder with a blank in its name and a path longer than the
     // engine keeps in its own name table.
     void SetUp() override {
-        project_ = scratch_.Path() / "My Project with a long folder name to pass sixty-three characters";
+        project_ =
+            scratch_.Path() / "My Project with a long folder name to pass sixty-three characters";
         fs::create_directories(project_);
     }
     fs::path Write(const std::string& relative, const std::string& text) {
@@ -46,23 +48,24 @@ TEST_F(AssemblerRun, BuildsWithFoldersWithBlanksAndDefinitions) {
     const fs::path includeFolder = scratch_.Path() / "inc dir";
     WriteText(includeFolder / "defs.inc", "COUNTER equ 0x20\n");
     const fs::path main = Write("main file.asm",
-                                "        #include \"defs.inc\"\n"    // 1
-                                "        org 0\n"                    // 2
-                                "        goto Start\n"               // 3
-                                "        org 0x40\n"                 // 4
-                                "Start:\n"                           // 5
-                                "  ifdef DEBUG\n"                    // 6
-                                "        movlw 5\n"                  // 7
-                                "  endif\n"                          // 8
-                                "        movwf COUNTER, 0\n"         // 9
-                                "        bra Start\n"                // 10
+                                "        #include \"defs.inc\"\n" // 1
+                                "        org 0\n"                 // 2
+                                "        goto Start\n"            // 3
+                                "        org 0x40\n"              // 4
+                                "Start:\n"                        // 5
+                                "  ifdef DEBUG\n"                 // 6
+                                "        movlw 5\n"               // 7
+                                "  endif\n"                       // 8
+                                "        movwf COUNTER, 0\n"      // 9
+                                "        bra Start\n"             // 10
                                 "        end\n");
     // Old outputs must not survive a run.
     Write("main.cod", "stale");
 
-    const RunResult run = RunAssembler(
-        BuildArguments(main, {"-I" + includeFolder.string(), "-D", "DEBUG", "-o", "main", "-pZELTMicro16C"}),
-        project_);
+    const RunResult run =
+        RunAssembler(BuildArguments(main, {"-I" + includeFolder.string(), "-D", "DEBUG", "-o",
+                                           "main", "-pZELTMicro16C"}),
+                     project_);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(fs::exists(project_ / "main.hex"));
     EXPECT_TRUE(fs::exists(project_ / "main.lst"));
@@ -85,7 +88,8 @@ TEST_F(AssemblerRun, BuildsWithFoldersWithBlanksAndDefinitions) {
 
 TEST_F(AssemblerRun, MainFileAndIncludeFoundBesideItFromAnotherFolder) {
     Write("src/defs.inc", "VALUE equ 7\n");
-    const fs::path main = Write("src/prog.asm", "        #include \"defs.inc\"\n        movlw VALUE\n        end\n");
+    const fs::path main =
+        Write("src/prog.asm", "        #include \"defs.inc\"\n        movlw VALUE\n        end\n");
     const RunResult run = RunAssembler({main.string(), "-o", "prog"}, project_);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(fs::exists(project_ / "prog.hex")) << "outputs go to the current folder";
@@ -93,9 +97,11 @@ TEST_F(AssemblerRun, MainFileAndIncludeFoundBesideItFromAnotherFolder) {
 }
 
 TEST_F(AssemblerRun, AnErrorGivesANavigableLineAndNoCodeFile) {
-    const fs::path main = Write("bad.asm", "        org 0\n        nop\n        goto Nowhere\n        end\n");
+    const fs::path main =
+        Write("bad.asm", "        org 0\n        nop\n        goto Nowhere\n        end\n");
     Write("bad.hex", ":00000001FF\n"); // from an earlier build
-    const RunResult run = RunAssembler(BuildArguments(main, {"-o", "bad", "-pZELTMicro16C"}), project_);
+    const RunResult run =
+        RunAssembler(BuildArguments(main, {"-o", "bad", "-pZELTMicro16C"}), project_);
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.HasLineStartingWith(main.string() + ":3:error ")) << run.output;
     EXPECT_FALSE(fs::exists(project_ / "bad.hex"));
@@ -104,18 +110,20 @@ TEST_F(AssemblerRun, AnErrorGivesANavigableLineAndNoCodeFile) {
     for (const std::string& line : run.Lines()) {
         errorLines += line.find(":error ") != std::string::npos ? 1 : 0;
     }
-    EXPECT_EQ(errorLines, 1) << "the engine's repeat of the same error is not shown twice\n" << run.output;
+    EXPECT_EQ(errorLines, 1) << "the engine's repeat of the same error is not shown twice\n"
+                             << run.output;
 }
 
 TEST_F(AssemblerRun, ExtendedInstructionsOnlyForTheFamilyThatHasThem) {
     const fs::path main = Write("copy.asm",
-                                "        org 0\n"                  // 1
-                                "        movlw 1\n"                // 2
-                                "Table   data 0xC020, 0xF021\n"    // 3: data that looks like movff
-                                "        movff 0x20, 0x21\n"       // 4
-                                "        nop\n"                    // 5
+                                "        org 0\n"               // 1
+                                "        movlw 1\n"             // 2
+                                "Table   data 0xC020, 0xF021\n" // 3: data that looks like movff
+                                "        movff 0x20, 0x21\n"    // 4
+                                "        nop\n"                 // 5
                                 "        end\n");
-    const RunResult refused = RunAssembler(BuildArguments(main, {"-o", "copy", "-pZELTMicro16"}), project_);
+    const RunResult refused =
+        RunAssembler(BuildArguments(main, {"-o", "copy", "-pZELTMicro16"}), project_);
     EXPECT_NE(refused.exitCode, 0);
     EXPECT_TRUE(refused.HasLineStartingWith(main.string() + ":4:error movff ")) << refused.output;
     EXPECT_FALSE(refused.HasLineStartingWith(main.string() + ":3:")) << refused.output;
@@ -123,7 +131,8 @@ TEST_F(AssemblerRun, ExtendedInstructionsOnlyForTheFamilyThatHasThem) {
     EXPECT_FALSE(fs::exists(project_ / "copy.cod"));
 
     for (const char* family : {"-pZELTMicro16C", "-pzeltmicro16c"}) {
-        const RunResult accepted = RunAssembler(BuildArguments(main, {"-o", "copy", family}), project_);
+        const RunResult accepted =
+            RunAssembler(BuildArguments(main, {"-o", "copy", family}), project_);
         EXPECT_EQ(accepted.exitCode, 0) << accepted.output;
         EXPECT_TRUE(fs::exists(project_ / "copy.hex"));
     }
@@ -132,11 +141,14 @@ TEST_F(AssemblerRun, ExtendedInstructionsOnlyForTheFamilyThatHasThem) {
 }
 
 TEST_F(AssemblerRun, CodeBeyondTheFamilysLargestChipIsAWarning) {
-    const fs::path main = Write("far.asm", "        org 0\n        nop\n        org 0x2000\n        nop\n        end\n");
+    const fs::path main = Write(
+        "far.asm", "        org 0\n        nop\n        org 0x2000\n        nop\n        end\n");
     const RunResult small = RunAssembler({main.string(), "-pZELTMicro16"}, project_);
     EXPECT_EQ(small.exitCode, 0) << small.output;
-    EXPECT_TRUE(small.HasLineStartingWith(main.string() + ":4:warning code at 0x2000 ")) << small.output;
-    EXPECT_TRUE(small.HasLineStartingWith("ZELTM16Asm: far.hex and far.cod written, 1 warning(s)")) << small.output;
+    EXPECT_TRUE(small.HasLineStartingWith(main.string() + ":4:warning code at 0x2000 "))
+        << small.output;
+    EXPECT_TRUE(small.HasLineStartingWith("ZELTM16Asm: far.hex and far.cod written, 1 warning(s)"))
+        << small.output;
     const RunResult large = RunAssembler({main.string(), "-pZELTMicro16C"}, project_);
     EXPECT_EQ(large.Lines(), std::vector<std::string>{"ZELTM16Asm: far.hex and far.cod written"});
 }
@@ -152,7 +164,10 @@ TEST_F(AssemblerRun, ClearRefusalsInOneLine) {
     const Case cases[] = {
         {{main.string(), "-pZELTMicro99"}, {}, 2, "unknown processor family \"ZELTMicro99\""},
         {{(project_ / "missing.asm").string()}, {}, 1, "cannot open the main file"},
-        {{main.string()}, {{"ZELTM16ASM_GPASM", (project_ / "no-such-gpasm").string()}}, 3, "gpasm was not found"},
+        {{main.string()},
+         {{"ZELTM16ASM_GPASM", (project_ / "no-such-gpasm").string()}},
+         3,
+         "gpasm was not found"},
         {{main.string()}, {{"PATH", project_.string()}}, 3, "gpasm was not found"},
         {{main.string(), "-q"}, {}, 2, "unknown option -q"},
     };
@@ -177,16 +192,19 @@ TEST_F(AssemblerRun, ChineseTextsFollowTheLocale) {
 // its arguments and, for each search folder, where the link leads.
 class FakeEngine {
 public:
-    explicit FakeEngine(const fs::path& folder) : script_(folder / "fake gpasm"), record_(folder / "record.txt") {
+    explicit FakeEngine(const fs::path& folder)
+        : script_(folder / "fake gpasm"), record_(folder / "record.txt") {
         WriteText(script_, "#!/bin/sh\n"
                            "out=\"$ZELT_FAKE_RECORD\"\n"
                            "pwd > \"$out\"\n"
                            "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out\"; done\n"
-                           "for a in \"$@\"; do case \"$a\" in @*) printf 'link %s=%s\\n' \"$a\" \"$(readlink \"$a\")\""
+                           "for a in \"$@\"; do case \"$a\" in @*) printf 'link %s=%s\\n' \"$a\" "
+                           "\"$(readlink \"$a\")\""
                            " >> \"$out\";; esac; done\n"
                            "echo 'first line'\n"
                            "if [ -n \"$ZELT_FAKE_GATE\" ]; then\n"
-                           "  i=0; while [ ! -e \"$ZELT_FAKE_GATE\" ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i+1)); done\n"
+                           "  i=0; while [ ! -e \"$ZELT_FAKE_GATE\" ] && [ $i -lt 1000 ]; do sleep "
+                           "0.01; i=$((i+1)); done\n"
                            "fi\n"
                            "echo 'second line'\n"
                            "exit 1\n");
@@ -215,14 +233,15 @@ TEST_F(AssemblerRun, TheBuildRunnersEdgeCasesReachTheEngine) {
     fs::create_directories(includeB);
     // -I"..." with the quotes still on, as a runner that did not remove them would pass it.
     const RunResult run = RunAssembler({main.string(), "-a", "inhx32", "-i", "-m", "-w2",
-                                        "-I\"" + includeA.string() + "\"", "-Ilib", "-D", "DEBUG", "-D",
-                                        "LEVEL=3", "-o", "out name", "-pZELTMicro16"},
+                                        "-I\"" + includeA.string() + "\"", "-Ilib", "-D", "DEBUG",
+                                        "-D", "LEVEL=3", "-o", "out name", "-pZELTMicro16"},
                                        project_, engine.Environment());
     EXPECT_NE(run.exitCode, 0) << "the fake engine fails";
     const std::vector<std::string> recorded = engine.Recorded();
     ASSERT_GT(recorded.size(), 3u) << run.output;
     auto has = [&](const std::vector<std::string>& sequence) {
-        return std::search(recorded.begin(), recorded.end(), sequence.begin(), sequence.end()) != recorded.end();
+        return std::search(recorded.begin(), recorded.end(), sequence.begin(), sequence.end()) !=
+               recorded.end();
     };
     EXPECT_TRUE(has({"-a", "inhx32"}));
     EXPECT_TRUE(has({"-w", "2"}));
@@ -339,7 +358,8 @@ TEST_F(AssemblerRun, StoppingEndsTheEngineAndLeavesNothingBehind) {
     EXPECT_FALSE(fs::is_empty(temporary)) << "the work folder exists while the engine runs";
     run.Signal(SIGTERM);
     EXPECT_EQ(run.Finish(), 1);
-    EXPECT_NE(run.Received().find("ZELTM16Asm: error stopped"), std::string::npos) << run.Received();
+    EXPECT_NE(run.Received().find("ZELTM16Asm: error stopped"), std::string::npos)
+        << run.Received();
     EXPECT_EQ(run.Received().find("second line"), std::string::npos) << "the engine was ended";
     EXPECT_TRUE(fs::is_empty(temporary)) << "the work folder is removed";
 
