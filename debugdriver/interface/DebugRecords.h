@@ -20,9 +20,11 @@ typedef void (*Output)(uint32_t colour, const char* format, ...);
 // WindowMessage.h for how messages reach it.
 typedef void* WindowHandle;
 
-constexpr uint32_t WM_USER = 0x0400;
+// Window message numbers count from WM_USER (0x0400), as the system's
+// messages are numbered. WM_USER itself is left to the IDE's own headers.
+constexpr uint32_t kWindowMessageBase = 0x0400;
 // Sent to the frame window with wParam 1, lParam 0 when Open has opened the target.
-constexpr uint32_t WM_DEBUG_UPDATE = WM_USER + 1200;
+constexpr uint32_t WM_DEBUG_UPDATE = kWindowMessageBase + 1200;
 
 // The driver's process-wide choice of target (settings key Target).
 enum TargetKind : int32_t {

@@ -1,5 +1,5 @@
 // Window messages between the driver and the IDE: a message number (WM_USER
-// + n), wParam and lParam delivered to a receiver object of the IDE.
+// + n, see kWindowMessageBase), wParam and lParam delivered to a receiver object of the IDE.
 //
 // Post queues the message as a CWindowMessageEvent on the receiver's thread
 // and returns at once. Send delivers it synchronously: directly when called

@@ -36,11 +36,16 @@ int main()
         std::fprintf(stderr, "cannot load %s\n", DriverLibrary::DefaultPath().c_str());
         return 1;
     }
-    const double open = Median(9, [&] {
+    std::vector<double> opens;
+    for (int i = 0; i < 9; ++i) {
         SimulatorSession session("big", library, "", nullptr);
+        const auto start = Clock::now();
         if (session->Open(0) != 1)
             std::fprintf(stderr, "Open failed\n");
-    });
+        opens.push_back(Milliseconds(Clock::now() - start));
+    }
+    std::sort(opens.begin(), opens.end());
+    const double open = opens[opens.size() / 2];
     std::printf("Open, 16 KiB program, download + verify: %8.2f ms (median of 9)\n", open);
 
     SimulatorSession session("countdown", library);

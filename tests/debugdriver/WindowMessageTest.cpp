@@ -59,8 +59,8 @@ TEST(WindowMessageTest, PostQueuesAndSendFromAWorkerBlocksUntilHandled)
     Receiver receiver;
     intptr_t sent = 0;
     std::thread worker([&] {
-        PostWindowMessage(HandleOf(&receiver), WM_USER + 1400, 7, -3);
-        sent = SendWindowMessage(HandleOf(&receiver), WM_USER + 1600, 5, 9);
+        PostWindowMessage(HandleOf(&receiver), kWindowMessageBase + 1400, 7, -3);
+        sent = SendWindowMessage(HandleOf(&receiver), kWindowMessageBase + 1600, 5, 9);
     });
     QEventLoop loop;
     QTimer poll;
@@ -73,12 +73,12 @@ TEST(WindowMessageTest, PostQueuesAndSendFromAWorkerBlocksUntilHandled)
     loop.exec();
     worker.join();
     ASSERT_EQ(receiver.received.size(), 2u);
-    EXPECT_EQ(receiver.received[0].message, WM_USER + 1400);
+    EXPECT_EQ(receiver.received[0].message, kWindowMessageBase + 1400);
     EXPECT_EQ(receiver.received[0].lParam, -3);
-    EXPECT_EQ(receiver.received[1].message, WM_USER + 1600);
+    EXPECT_EQ(receiver.received[1].message, kWindowMessageBase + 1600);
     EXPECT_EQ(sent, 105);
     EXPECT_TRUE(receiver.onThread);
-    EXPECT_FALSE(PostWindowMessage(nullptr, WM_USER, 0, 0));
+    EXPECT_FALSE(PostWindowMessage(nullptr, kWindowMessageBase, 0, 0));
 }
 
 } // namespace
