@@ -17,17 +17,17 @@ constexpr uint8_t kUsedLineFlags = 0x80;
 // damaged file (tables repeated by many directories) from exhausting memory.
 constexpr size_t kMaxLineRecords = 4u << 20;
 
-uint16_t U16(const uint8_t* block, size_t offset) { return static_cast<uint16_t>(block[offset] | block[offset + 1] << 8); }
+uint16_t U16(const uint8_t* block, size_t offset) {
+    return static_cast<uint16_t>(block[offset] | block[offset + 1] << 8);
+}
 
 // Zero-terminated text at `offset`, at most `length` characters.
-std::string TextAt(const uint8_t* block, size_t offset, size_t length)
-{
+std::string TextAt(const uint8_t* block, size_t offset, size_t length) {
     const char* start = reinterpret_cast<const char*>(block + offset);
     return std::string(start, strnlen(start, length));
 }
 
-std::string CurrentDirectory()
-{
+std::string CurrentDirectory() {
     char buffer[4096];
     if (!getcwd(buffer, sizeof buffer))
         return "./";
@@ -37,8 +37,7 @@ std::string CurrentDirectory()
     return directory;
 }
 
-bool DropLastComponent(std::string& directory)
-{
+bool DropLastComponent(std::string& directory) {
     if (directory.size() <= 1)
         return false;
     const size_t slash = directory.rfind('/', directory.size() - 2);
@@ -50,8 +49,7 @@ bool DropLastComponent(std::string& directory)
 
 // A source name as the assembler stored it, made absolute against the
 // working directory. Names starting with "/" or carrying a drive are kept.
-std::string ResolveSourceName(std::string name, std::string directory)
-{
+std::string ResolveSourceName(std::string name, std::string directory) {
     for (char& c : name)
         if (c == '\\')
             c = '/';
@@ -73,8 +71,7 @@ std::string ResolveSourceName(std::string name, std::string directory)
 // two 256-byte entries. Both start with a length byte before the name. The
 // smaller layout shows itself by a second length byte at offset 64 that
 // matches the name after it, while the first name ends before it.
-size_t NameEntrySize(const uint8_t* block)
-{
+size_t NameEntrySize(const uint8_t* block) {
     const size_t first = strnlen(reinterpret_cast<const char*>(block + 1), 63);
     const size_t second = strnlen(reinterpret_cast<const char*>(block + 65), 63);
     return (first < 63 && block[64] != 0 && block[64] == second) ? 64 : 256;
@@ -85,12 +82,10 @@ size_t NameEntrySize(const uint8_t* block)
 class CCodReader {
 public:
     CCodReader(CCOD& cod, std::ifstream& file, uint64_t fileSize)
-        : m_cod(cod), m_file(file), m_blockCount(fileSize / kBlockSize), m_directory(CurrentDirectory())
-    {
-    }
+        : m_cod(cod), m_file(file), m_blockCount(fileSize / kBlockSize),
+          m_directory(CurrentDirectory()) {}
 
-    bool ReadChain()
-    {
+    bool ReadChain() {
         std::set<uint32_t> visited;
         uint32_t block = 0;
         bool first = true;
@@ -105,14 +100,12 @@ public:
     }
 
 private:
-    bool Fail(const std::string& text)
-    {
+    bool Fail(const std::string& text) {
         m_cod.m_errorText = text;
         return false;
     }
 
-    bool ReadBlock(uint32_t number, uint8_t* block)
-    {
+    bool ReadBlock(uint32_t number, uint8_t* block) {
         if (number >= m_blockCount)
             return Fail(zelt::Format("Block %u lies beyond the end of the file %s.\r\n", number,
                                      m_cod.m_path.c_str()));
@@ -123,8 +116,7 @@ private:
         return true;
     }
 
-    bool ReadDirectoryBlock(uint32_t number, bool first, uint32_t& next)
-    {
+    bool ReadDirectoryBlock(uint32_t number, bool first, uint32_t& next) {
         uint8_t block[kBlockSize];
         if (!ReadBlock(number, block))
             return false;
@@ -143,8 +135,7 @@ private:
     }
 
     // A table whose first block is 0 is absent: block 0 is the first directory.
-    bool ReadNameTable(uint32_t firstBlock, uint32_t lastBlock)
-    {
+    bool ReadNameTable(uint32_t firstBlock, uint32_t lastBlock) {
         for (uint32_t number = firstBlock; number != 0 && number <= lastBlock; ++number) {
             uint8_t block[kBlockSize];
             if (!ReadBlock(number, block))
@@ -162,8 +153,7 @@ private:
         return true;
     }
 
-    bool ReadLineTable(uint32_t firstBlock, uint32_t lastBlock, uint32_t addressBase)
-    {
+    bool ReadLineTable(uint32_t firstBlock, uint32_t lastBlock, uint32_t addressBase) {
         for (uint32_t number = firstBlock; number != 0 && number <= lastBlock; ++number) {
             uint8_t block[kBlockSize];
             if (!ReadBlock(number, block))
@@ -173,7 +163,8 @@ private:
                 if (entry[1] != kUsedLineFlags)
                     continue;
                 if (m_cod.m_records.size() >= kMaxLineRecords)
-                    return Fail(zelt::Format("Too many line records in %s.\r\n", m_cod.m_path.c_str()));
+                    return Fail(
+                        zelt::Format("Too many line records in %s.\r\n", m_cod.m_path.c_str()));
                 const uint32_t line = U16(entry, 2);
                 m_cod.AppendRecord(entry[0], line - 1, U16(entry, 4) + addressBase);
             }
@@ -187,8 +178,7 @@ private:
     std::string m_directory;
 };
 
-void CCOD::AppendRecord(uint32_t fileIndex, uint32_t line, uint32_t address)
-{
+void CCOD::AppendRecord(uint32_t fileIndex, uint32_t line, uint32_t address) {
     m_records.push_back(LINE_ADDR{fileIndex, kUsedLineFlags, line, address, nullptr, m_last});
     LINE_ADDR* record = &m_records.back();
     if (m_last)
@@ -199,8 +189,7 @@ void CCOD::AppendRecord(uint32_t fileIndex, uint32_t line, uint32_t address)
     m_addressMap[address] = record;
 }
 
-bool CCOD::Load(const std::string& path)
-{
+bool CCOD::Load(const std::string& path) {
     m_path = path;
     m_errorText.clear();
     std::ifstream file(path, std::ios::binary | std::ios::ate);
@@ -213,8 +202,7 @@ bool CCOD::Load(const std::string& path)
     return reader.ReadChain();
 }
 
-void CCOD::Clear()
-{
+void CCOD::Clear() {
     m_path.clear();
     m_errorText.clear();
     m_mainSource.clear();

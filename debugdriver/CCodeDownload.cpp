@@ -29,8 +29,7 @@ CCodeDownload::CCodeDownload(CDebug& debug) : m_debug(debug) {}
 
 CCodeDownload::~CCodeDownload() = default;
 
-void CCodeDownload::OpenProgress(int lower, int upper, int step, const std::string& text)
-{
+void CCodeDownload::OpenProgress(int lower, int upper, int step, const std::string& text) {
     m_progress = CDriverDialogs::Current().OpenProgress(m_debug.m_frameWindow);
     if (!m_progress)
         return;
@@ -39,22 +38,21 @@ void CCodeDownload::OpenProgress(int lower, int upper, int step, const std::stri
     m_progress->SetText(text);
 }
 
-void CCodeDownload::StepProgress()
-{
+void CCodeDownload::StepProgress() {
     if (m_progress)
         m_progress->StepIt();
 }
 
-void CCodeDownload::SetProgressText(const std::string& text)
-{
+void CCodeDownload::SetProgressText(const std::string& text) {
     if (m_progress)
         m_progress->SetText(text);
 }
 
-bool CCodeDownload::Cancelled() { return m_progress && m_progress->IsCancelled(); }
+bool CCodeDownload::Cancelled() {
+    return m_progress && m_progress->IsCancelled();
+}
 
-bool CCodeDownload::ReadCodeFile(bool forEmulator)
-{
+bool CCodeDownload::ReadCodeFile(bool forEmulator) {
     const driver::DriverSettings& settings = driver::CurrentSettings();
     const Output output = m_debug.m_output;
     m_shownName = settings.selectFile ? settings.selectedFile : m_debug.m_debugFilePath;
@@ -85,16 +83,14 @@ bool CCodeDownload::ReadCodeFile(bool forEmulator)
     return loaded;
 }
 
-int32_t CCodeDownload::Download(int32_t)
-{
+int32_t CCodeDownload::Download(int32_t) {
     if (!CDriverDialogs::Current().ConfirmDownloadSettings(m_debug.m_frameWindow))
         return -1;
     return m_debug.Kind() == kTargetEmulator ? DownloadImage() : DownloadSegments();
 }
 
-bool CCodeDownload::Compare(uint32_t address, const uint8_t* expected, const uint8_t* read, size_t length,
-                            int limit, int limitMessage, uint32_t limitColour)
-{
+bool CCodeDownload::Compare(uint32_t address, const uint8_t* expected, const uint8_t* read,
+                            size_t length, int limit, int limitMessage, uint32_t limitColour) {
     int differences = 0;
     for (size_t i = 0; i < length; ++i) {
         if (expected[i] == read[i])
@@ -109,8 +105,7 @@ bool CCodeDownload::Compare(uint32_t address, const uint8_t* expected, const uin
     return differences == 0;
 }
 
-int32_t CCodeDownload::DownloadSegments()
-{
+int32_t CCodeDownload::DownloadSegments() {
     const Output output = m_debug.m_output;
     if (!ReadCodeFile(false))
         return -1;
@@ -151,13 +146,13 @@ int32_t CCodeDownload::DownloadSegments()
             WriteMessage(output, kError, TextOf(5064));
             return -1;
         }
-        allMatch &= Compare(block.start, block.bytes.data(), readBack.data(), block.Length(), 0, 0, 0);
+        allMatch &=
+            Compare(block.start, block.bytes.data(), readBack.data(), block.Length(), 0, 0, 0);
     }
     return allMatch ? 0 : -1;
 }
 
-int32_t CCodeDownload::DownloadImage()
-{
+int32_t CCodeDownload::DownloadImage() {
     const Output output = m_debug.m_output;
     if (!ReadCodeFile(true))
         return -1;
@@ -180,8 +175,8 @@ int32_t CCodeDownload::DownloadImage()
             return -1;
         }
         const auto [offset, length] = blocks[i];
-        if (!m_debug.WriteBlock(CDebug::Space::Program, static_cast<int32_t>(offset), static_cast<int32_t>(length),
-                                image.data() + offset)) {
+        if (!m_debug.WriteBlock(CDebug::Space::Program, static_cast<int32_t>(offset),
+                                static_cast<int32_t>(length), image.data() + offset)) {
             WriteMessage(output, kError, TextOf(5060, m_shownName.c_str()));
             return -1;
         }
@@ -200,18 +195,18 @@ int32_t CCodeDownload::DownloadImage()
         }
         const auto [offset, length] = blocks[i];
         readBack.assign(length, 0);
-        if (!m_debug.ReadBlock(CDebug::Space::Program, static_cast<int32_t>(offset), static_cast<int32_t>(length),
-                               readBack.data())) {
+        if (!m_debug.ReadBlock(CDebug::Space::Program, static_cast<int32_t>(offset),
+                               static_cast<int32_t>(length), readBack.data())) {
             WriteMessage(output, kError, TextOf(5064));
             return -1;
         }
-        allMatch &= Compare(static_cast<uint32_t>(offset), image.data() + offset, readBack.data(), length, 0, 0, 0);
+        allMatch &= Compare(static_cast<uint32_t>(offset), image.data() + offset, readBack.data(),
+                            length, 0, 0, 0);
     }
     return allMatch ? 0 : -1;
 }
 
-int32_t CCodeDownload::RunOtpOperation()
-{
+int32_t CCodeDownload::RunOtpOperation() {
     if (!CDriverDialogs::Current().ConfirmDownloadSettings(m_debug.m_frameWindow))
         return -1;
     const driver::DriverSettings& settings = driver::CurrentSettings();
@@ -220,13 +215,13 @@ int32_t CCodeDownload::RunOtpOperation()
     return ProgramOtp(!settings.onlyCheck);
 }
 
-int32_t CCodeDownload::BlankCheck()
-{
+int32_t CCodeDownload::BlankCheck() {
     const Output output = m_debug.m_output;
     constexpr size_t kCheckedBytes = 0x3FFE;
     OpenProgress(0, 1, 1, TextOf(5090, 8));
     std::vector<uint8_t> read(kCheckedBytes, 0);
-    if (m_debug.ReadMemory(kInternalProgram, 0, static_cast<int32_t>(kCheckedBytes), read.data()) != 0) {
+    if (m_debug.ReadMemory(kInternalProgram, 0, static_cast<int32_t>(kCheckedBytes), read.data()) !=
+        0) {
         WriteMessage(output, kError, TextOf(5091));
         return -1;
     }
@@ -241,12 +236,12 @@ int32_t CCodeDownload::BlankCheck()
     return 0;
 }
 
-int32_t CCodeDownload::ProgramOtp(bool write)
-{
+int32_t CCodeDownload::ProgramOtp(bool write) {
     const Output output = m_debug.m_output;
     if (!ReadCodeFile(false)) {
         if (!driver::CurrentSettings().selectFile || zelt::EndsWithIgnoreCase(m_shownName, ".hex"))
-            WriteMessage(output, kError, zelt::Format("Load INHX32 file failed: %s.\r\n", m_shownName.c_str()));
+            WriteMessage(output, kError,
+                         zelt::Format("Load INHX32 file failed: %s.\r\n", m_shownName.c_str()));
         return -1;
     }
     const bool verify = driver::CurrentSettings().verify || !write;
@@ -261,15 +256,15 @@ int32_t CCodeDownload::ProgramOtp(bool write)
     if (segments.empty())
         return 0;
     const uint32_t first = segments.front().start;
-    const uint32_t length =
-        (segments.back().start - first + segments.back().Length()) & 0xFFFF;
-    const uint32_t written = std::min<uint32_t>(length, first < kOtpImageBytes ? kOtpImageBytes - first : 0);
+    const uint32_t length = (segments.back().start - first + segments.back().Length()) & 0xFFFF;
+    const uint32_t written =
+        std::min<uint32_t>(length, first < kOtpImageBytes ? kOtpImageBytes - first : 0);
 
     StepProgress();
     if (write) {
         SetProgressText(TextOf(5095, length / 1024 + 1));
-        if (m_debug.WriteMemory(kInternalProgram, static_cast<int32_t>(first), static_cast<int32_t>(written),
-                                image.data() + first) != 0) {
+        if (m_debug.WriteMemory(kInternalProgram, static_cast<int32_t>(first),
+                                static_cast<int32_t>(written), image.data() + first) != 0) {
             WriteMessage(output, kError, TextOf(5099));
             return -1;
         }
@@ -286,8 +281,8 @@ int32_t CCodeDownload::ProgramOtp(bool write)
         SetProgressText(TextOf(5095, length / 2048 + 1));
     }
     std::vector<uint8_t> read(written, 0);
-    if (m_debug.ReadMemory(kInternalProgram, static_cast<int32_t>(first), static_cast<int32_t>(written),
-                           read.data()) != 0) {
+    if (m_debug.ReadMemory(kInternalProgram, static_cast<int32_t>(first),
+                           static_cast<int32_t>(written), read.data()) != 0) {
         WriteMessage(output, kError, TextOf(5096));
         return -1;
     }

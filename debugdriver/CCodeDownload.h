@@ -40,8 +40,8 @@ private:
     int32_t ProgramOtp(bool write);
     // Compares `read` with `expected` from `address` on; every difference is
     // reported, at most `limit` of them (0: no limit). True when all match.
-    bool Compare(uint32_t address, const uint8_t* expected, const uint8_t* read, size_t length, int limit,
-                 int limitMessage, uint32_t limitColour);
+    bool Compare(uint32_t address, const uint8_t* expected, const uint8_t* read, size_t length,
+                 int limit, int limitMessage, uint32_t limitColour);
 
     void OpenProgress(int lower, int upper, int step, const std::string& text);
     void StepProgress();

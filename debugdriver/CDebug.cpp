@@ -22,10 +22,11 @@ using zelt::OutputColour::kWarning;
 
 namespace {
 
-void SleepMs(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void SleepMs(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
-std::string LocalTimeText()
-{
+std::string LocalTimeText() {
     const std::time_t now = std::time(nullptr);
     std::tm local;
     char buffer[128];
@@ -50,12 +51,15 @@ private:
 
 CDebug::CDebug() = default;
 
-CDebug::~CDebug() { m_simulator.Unbind(); }
+CDebug::~CDebug() {
+    m_simulator.Unbind();
+}
 
-int32_t CDebug::Kind() const { return m_kind >= 0 ? m_kind : driver::CurrentSettings().target; }
+int32_t CDebug::Kind() const {
+    return m_kind >= 0 ? m_kind : driver::CurrentSettings().target;
+}
 
-CDebug::Space CDebug::SpaceOf(int32_t space)
-{
+CDebug::Space CDebug::SpaceOf(int32_t space) {
     if (space == kInternalProgram || space == kExternalProgram)
         return Space::Program;
     if (space == kInternalData || space == kExternalData)
@@ -63,8 +67,7 @@ CDebug::Space CDebug::SpaceOf(int32_t space)
     return Space::Unknown;
 }
 
-bool CDebug::CanAccessMemory() const
-{
+bool CDebug::CanAccessMemory() const {
     switch (Kind()) {
     case kTargetEmulator:
         return IsOpenAndIdle();
@@ -75,10 +78,11 @@ bool CDebug::CanAccessMemory() const
     }
 }
 
-void CDebug::WriteLinkError() { WriteMessage(m_output, kError, m_emulator.LastError() + "\r\n"); }
+void CDebug::WriteLinkError() {
+    WriteMessage(m_output, kError, m_emulator.LastError() + "\r\n");
+}
 
-void CDebug::FormatBanner()
-{
+void CDebug::FormatBanner() {
     const std::string version = zelt::FileVersionText(m_driverLibraryPath);
     const std::string banner = TextOf(5022, version.c_str());
     std::memset(m_banner, 0, sizeof m_banner);
@@ -87,8 +91,7 @@ void CDebug::FormatBanner()
 
 // --- Session ---------------------------------------------------------------
 
-bool CDebug::OpenTarget(int32_t extendedInstructions)
-{
+bool CDebug::OpenTarget(int32_t extendedInstructions) {
     switch (m_kind) {
     case kTargetEmulator:
         WriteMessage(m_output, kNote, TextOf(5018));
@@ -118,8 +121,7 @@ bool CDebug::OpenTarget(int32_t extendedInstructions)
 }
 
 // Reset, download and reset again, as a new session starts.
-bool CDebug::PrepareSession()
-{
+bool CDebug::PrepareSession() {
     if (CanReset() && Reset(0) == -1)
         return false;
     if (CanDownload() && Download(0) != 0)
@@ -131,8 +133,7 @@ bool CDebug::PrepareSession()
     return true;
 }
 
-int32_t CDebug::Open(int32_t extendedInstructions)
-{
+int32_t CDebug::Open(int32_t extendedInstructions) {
     FormatBanner();
     m_open = 0;
     m_kind = driver::CurrentSettings().target;
@@ -153,8 +154,7 @@ int32_t CDebug::Open(int32_t extendedInstructions)
     return PrepareSession() ? 1 : 0;
 }
 
-void CDebug::Close(int32_t how)
-{
+void CDebug::Close(int32_t how) {
     m_sleeping = 0;
     m_stopRequested = 1;
     SleepMs(10);
@@ -185,14 +185,12 @@ void CDebug::Close(int32_t how)
 
 // --- Target state ----------------------------------------------------------
 
-int8_t CDebug::GetMemoryAccess(int32_t)
-{
+int8_t CDebug::GetMemoryAccess(int32_t) {
     const int32_t kind = Kind();
     return (kind == kTargetEmulator || kind == kTargetSimulator) ? 3 : 0;
 }
 
-int32_t CDebug::MaxBreakpoints()
-{
+int32_t CDebug::MaxBreakpoints() {
     switch (Kind()) {
     case kTargetEmulator:
     case kTargetOtpWriter:
@@ -204,8 +202,7 @@ int32_t CDebug::MaxBreakpoints()
     }
 }
 
-int32_t CDebug::GetPC()
-{
+int32_t CDebug::GetPC() {
     int32_t pc = -1;
     switch (Kind()) {
     case kTargetEmulator:
@@ -221,8 +218,7 @@ int32_t CDebug::GetPC()
     }
 }
 
-int32_t CDebug::SetPC(int32_t pc)
-{
+int32_t CDebug::SetPC(int32_t pc) {
     switch (Kind()) {
     case kTargetEmulator:
         if (!m_emulator.WritePC(pc)) {
@@ -237,8 +233,7 @@ int32_t CDebug::SetPC(int32_t pc)
     }
 }
 
-bool CDebug::IsRunning()
-{
+bool CDebug::IsRunning() {
     switch (Kind()) {
     case kTargetEmulator:
         return m_running != 0;
@@ -249,8 +244,7 @@ bool CDebug::IsRunning()
     }
 }
 
-bool CDebug::IsSleeping()
-{
+bool CDebug::IsSleeping() {
     switch (Kind()) {
     case kTargetEmulator:
         return m_sleeping != 0;
@@ -263,8 +257,7 @@ bool CDebug::IsSleeping()
 
 // --- Execution -------------------------------------------------------------
 
-int32_t CDebug::Step(int32_t)
-{
+int32_t CDebug::Step(int32_t) {
     CFlagScope running(m_running);
     bool ok = false;
     switch (Kind()) {
@@ -284,8 +277,7 @@ int32_t CDebug::Step(int32_t)
 }
 
 // The run itself; false when the target reported a failure.
-bool CDebug::RunTarget()
-{
+bool CDebug::RunTarget() {
     switch (Kind()) {
     case kTargetEmulator:
         if (!m_emulator.RunUntilStop(&m_stopRequested)) {
@@ -300,8 +292,7 @@ bool CDebug::RunTarget()
     }
 }
 
-int32_t CDebug::Run(int32_t)
-{
+int32_t CDebug::Run(int32_t) {
     if (!SendBreakpoints()) {
         WriteMessage(m_output, kError, TextOf(5081));
         return -1;
@@ -319,8 +310,7 @@ int32_t CDebug::Run(int32_t)
     return result;
 }
 
-int32_t CDebug::RunToLine(const char* fileName, int32_t line)
-{
+int32_t CDebug::RunToLine(const char* fileName, int32_t line) {
     const char* name = fileName ? fileName : "";
     LINE_LOCATION location{};
     if (FindLine(name, line, &location) != 0) {
@@ -361,8 +351,7 @@ int32_t CDebug::RunToLine(const char* fileName, int32_t line)
     return result;
 }
 
-int32_t CDebug::JumpToLine(const char* fileName, int32_t line)
-{
+int32_t CDebug::JumpToLine(const char* fileName, int32_t line) {
     const char* name = fileName ? fileName : "";
     LINE_LOCATION location{};
     if (FindLine(name, line, &location) != 0) {
@@ -372,8 +361,7 @@ int32_t CDebug::JumpToLine(const char* fileName, int32_t line)
     return SetPC(location.address);
 }
 
-int32_t CDebug::Reset(int32_t)
-{
+int32_t CDebug::Reset(int32_t) {
     switch (Kind()) {
     case kTargetEmulator: {
         const bool ok = m_emulator.Reset();
@@ -391,8 +379,7 @@ int32_t CDebug::Reset(int32_t)
     }
 }
 
-int32_t CDebug::Halt(int32_t)
-{
+int32_t CDebug::Halt(int32_t) {
     switch (Kind()) {
     case kTargetEmulator:
         m_stopRequested = 1;
@@ -404,12 +391,13 @@ int32_t CDebug::Halt(int32_t)
     }
 }
 
-int32_t CDebug::Download(int32_t fromMenu) { return CCodeDownload(*this).Download(fromMenu); }
+int32_t CDebug::Download(int32_t fromMenu) {
+    return CCodeDownload(*this).Download(fromMenu);
+}
 
 // --- Breakpoint transfer ---------------------------------------------------
 
-bool CDebug::SendBreakpoints()
-{
+bool CDebug::SendBreakpoints() {
     if (!ClearTargetBreakpoints())
         return false;
     int number = 0;
@@ -422,22 +410,21 @@ bool CDebug::SendBreakpoints()
     return true;
 }
 
-bool CDebug::SetTargetBreakpoint(int number, const DEBUG_BP& row)
-{
+bool CDebug::SetTargetBreakpoint(int number, const DEBUG_BP& row) {
     if (row.enabled == 0)
         return true;
     switch (Kind()) {
     case kTargetEmulator:
         return m_emulator.SetHardwareBreakpoint(number, row.address);
     case kTargetSimulator:
-        return m_simulator.SetBreakpoint(static_cast<uint32_t>(row.address), static_cast<uint32_t>(row.hitCount));
+        return m_simulator.SetBreakpoint(static_cast<uint32_t>(row.address),
+                                         static_cast<uint32_t>(row.hitCount));
     default:
         return false;
     }
 }
 
-bool CDebug::ClearTargetBreakpoint(int number, const DEBUG_BP& row)
-{
+bool CDebug::ClearTargetBreakpoint(int number, const DEBUG_BP& row) {
     switch (Kind()) {
     case kTargetEmulator:
         return m_emulator.ClearHardwareBreakpoint(number);
@@ -448,8 +435,7 @@ bool CDebug::ClearTargetBreakpoint(int number, const DEBUG_BP& row)
     }
 }
 
-bool CDebug::ClearTargetBreakpoints()
-{
+bool CDebug::ClearTargetBreakpoints() {
     switch (Kind()) {
     case kTargetEmulator:
         for (int number = 0; number < 8; ++number)
@@ -465,8 +451,7 @@ bool CDebug::ClearTargetBreakpoints()
 
 // --- Memory and registers --------------------------------------------------
 
-bool CDebug::WriteBlock(Space space, int32_t address, int32_t length, const uint8_t* bytes)
-{
+bool CDebug::WriteBlock(Space space, int32_t address, int32_t length, const uint8_t* bytes) {
     if (!bytes || length < 0)
         return false;
     switch (Kind()) {
@@ -495,8 +480,7 @@ bool CDebug::WriteBlock(Space space, int32_t address, int32_t length, const uint
     }
 }
 
-bool CDebug::ReadBlock(Space space, int32_t address, int32_t length, uint8_t* buffer)
-{
+bool CDebug::ReadBlock(Space space, int32_t address, int32_t length, uint8_t* buffer) {
     if (!buffer || length < 0)
         return false;
     switch (Kind()) {
@@ -517,8 +501,7 @@ bool CDebug::ReadBlock(Space space, int32_t address, int32_t length, uint8_t* bu
     }
 }
 
-int32_t CDebug::WriteMemory(int32_t space, int32_t address, int32_t length, const uint8_t* bytes)
-{
+int32_t CDebug::WriteMemory(int32_t space, int32_t address, int32_t length, const uint8_t* bytes) {
     const Space kind = SpaceOf(space);
     if (kind == Space::Unknown || !WriteBlock(kind, address, length, bytes)) {
         WriteMessage(m_output, kError, TextOf(5101, space, address, length));
@@ -527,8 +510,7 @@ int32_t CDebug::WriteMemory(int32_t space, int32_t address, int32_t length, cons
     return 0;
 }
 
-int32_t CDebug::ReadMemory(int32_t space, int32_t address, int32_t length, uint8_t* buffer)
-{
+int32_t CDebug::ReadMemory(int32_t space, int32_t address, int32_t length, uint8_t* buffer) {
     const Space kind = SpaceOf(space);
     if (kind == Space::Unknown || !ReadBlock(kind, address, length, buffer)) {
         WriteMessage(m_output, kError, TextOf(5103, space, address, length));
@@ -537,33 +519,32 @@ int32_t CDebug::ReadMemory(int32_t space, int32_t address, int32_t length, uint8
     return 0;
 }
 
-int32_t CDebug::WriteMemoryItem(MEM_CELL* item)
-{
+int32_t CDebug::WriteMemoryItem(MEM_CELL* item) {
     if (!item)
         return -1;
     const Space kind = SpaceOf(item->space);
-    if (kind == Space::Unknown || Kind() == kTargetOtpWriter || !WriteBlock(kind, item->address, 1, &item->value)) {
+    if (kind == Space::Unknown || Kind() == kTargetOtpWriter ||
+        !WriteBlock(kind, item->address, 1, &item->value)) {
         WriteMessage(m_output, kError, TextOf(5102, item->space, item->address));
         return -1;
     }
     return 0;
 }
 
-int32_t CDebug::ReadMemoryItem(MEM_CELL* item)
-{
+int32_t CDebug::ReadMemoryItem(MEM_CELL* item) {
     if (!item)
         return -1;
     CDebugInterface::ReadMemoryItem(item);
     const Space kind = SpaceOf(item->space);
-    if (kind == Space::Unknown || Kind() == kTargetOtpWriter || !ReadBlock(kind, item->address, 1, &item->value)) {
+    if (kind == Space::Unknown || Kind() == kTargetOtpWriter ||
+        !ReadBlock(kind, item->address, 1, &item->value)) {
         WriteMessage(m_output, kError, TextOf(5104, item->space, item->address));
         return -1;
     }
     return 0;
 }
 
-int32_t CDebug::WriteRegister(DATA_CELL* item)
-{
+int32_t CDebug::WriteRegister(DATA_CELL* item) {
     if (!item)
         return -1;
     const int32_t address = item->address & 0xFFFF;
@@ -579,8 +560,7 @@ int32_t CDebug::WriteRegister(DATA_CELL* item)
     return 0;
 }
 
-int32_t CDebug::ReadRegister(DATA_CELL* item)
-{
+int32_t CDebug::ReadRegister(DATA_CELL* item) {
     if (!item)
         return -1;
     CDebugInterface::ReadRegister(item);

@@ -44,7 +44,8 @@ public:
     int32_t Download(int32_t fromMenu) override;
     bool CanDownload() override { return IsOpenAndIdle(); }
     int32_t WriteMemoryItem(MEM_CELL* item) override;
-    int32_t WriteMemory(int32_t space, int32_t address, int32_t length, const uint8_t* bytes) override;
+    int32_t WriteMemory(int32_t space, int32_t address, int32_t length,
+                        const uint8_t* bytes) override;
     bool CanWriteMemory(int32_t, int32_t) override { return CanAccessMemory(); }
     int32_t ReadMemoryItem(MEM_CELL* item) override;
     int32_t ReadMemory(int32_t space, int32_t address, int32_t length, uint8_t* buffer) override;

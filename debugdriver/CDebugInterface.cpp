@@ -11,8 +11,7 @@
 using zelt::OutputColour::kError;
 using zelt::OutputColour::kNote;
 
-CDebugInterface::CDebugInterface() : m_output(driver::SilentOutput)
-{
+CDebugInterface::CDebugInterface() : m_output(driver::SilentOutput) {
     std::memset(m_banner, 0, sizeof m_banner);
     std::strncpy(m_banner, zelt::LoadText(5066), sizeof m_banner - 1);
     ClearBreakpoints();
@@ -20,8 +19,7 @@ CDebugInterface::CDebugInterface() : m_output(driver::SilentOutput)
 
 CDebugInterface::~CDebugInterface() = default;
 
-int32_t CDebugInterface::LoadDebugInfo()
-{
+int32_t CDebugInterface::LoadDebugInfo() {
     driver::WriteMessage(m_output, kNote, driver::TextOf(5067, m_debugFilePath.c_str()));
     m_cod.Clear();
     if (!m_cod.Load(m_debugFilePath)) {
@@ -34,34 +32,49 @@ int32_t CDebugInterface::LoadDebugInfo()
     return 1;
 }
 
-void CDebugInterface::Close(int32_t)
-{
+void CDebugInterface::Close(int32_t) {
     ClearBreakpoints();
     driver::FreeSegments(m_codeSegments);
     m_cod.Clear();
 }
 
-int32_t CDebugInterface::LineHasCode(const char*, int32_t) { return -1; }
-int32_t CDebugInterface::ReservedQuery(int32_t) { return -1; }
-int8_t CDebugInterface::GetMemoryAccess(int32_t) { return 0; }
-bool CDebugInterface::IsSleeping() { return false; }
-int32_t CDebugInterface::ReservedCommandA() { return -1; }
-int32_t CDebugInterface::CanReservedCommandA() { return 0; }
-int32_t CDebugInterface::ReservedCommandB() { return -1; }
-int32_t CDebugInterface::CanReservedCommandB() { return 0; }
+int32_t CDebugInterface::LineHasCode(const char*, int32_t) {
+    return -1;
+}
+int32_t CDebugInterface::ReservedQuery(int32_t) {
+    return -1;
+}
+int8_t CDebugInterface::GetMemoryAccess(int32_t) {
+    return 0;
+}
+bool CDebugInterface::IsSleeping() {
+    return false;
+}
+int32_t CDebugInterface::ReservedCommandA() {
+    return -1;
+}
+int32_t CDebugInterface::CanReservedCommandA() {
+    return 0;
+}
+int32_t CDebugInterface::ReservedCommandB() {
+    return -1;
+}
+int32_t CDebugInterface::CanReservedCommandB() {
+    return 0;
+}
 
-int32_t CDebugInterface::ReadMemoryItem(MEM_CELL* item)
-{
+int32_t CDebugInterface::ReadMemoryItem(MEM_CELL* item) {
     if (item)
         item->previousValue = item->value;
     return 0;
 }
 
-int32_t CDebugInterface::ReadRegister(DATA_CELL* item)
-{
+int32_t CDebugInterface::ReadRegister(DATA_CELL* item) {
     if (item)
         item->previousValue = item->value;
     return 0;
 }
 
-int32_t CDebugInterface::MaxBreakpoints() { return 0x0FFFFFFF; }
+int32_t CDebugInterface::MaxBreakpoints() {
+    return 0x0FFFFFFF;
+}

@@ -8,18 +8,18 @@ public:
     std::unique_ptr<CProgressSink> OpenProgress(WindowHandle) override { return nullptr; }
 };
 
-CDriverDialogs*& Installed()
-{
+CDriverDialogs*& Installed() {
     static CDriverDialogs* dialogs = nullptr;
     return dialogs;
 }
 
 } // namespace
 
-CDriverDialogs& CDriverDialogs::Current()
-{
+CDriverDialogs& CDriverDialogs::Current() {
     static CHeadlessDialogs headless;
     return Installed() ? *Installed() : headless;
 }
 
-void CDriverDialogs::Install(CDriverDialogs* dialogs) { Installed() = dialogs; }
+void CDriverDialogs::Install(CDriverDialogs* dialogs) {
+    Installed() = dialogs;
+}

@@ -13,8 +13,7 @@ constexpr size_t kMaxHexFileBytes = 64u << 20;
 constexpr uint32_t kLowImageLimit = 0x8000;
 
 // Joins the file's lines with nothing between them.
-std::string JoinedLines(const std::string& content)
-{
+std::string JoinedLines(const std::string& content) {
     std::string joined;
     joined.reserve(content.size());
     for (char c : content)
@@ -25,10 +24,11 @@ std::string JoinedLines(const std::string& content)
 
 } // namespace
 
-void CFileProcess::PrepareImage(HexImage& image, size_t size) const { image.bytes.assign(size, 0xFF); }
+void CFileProcess::PrepareImage(HexImage& image, size_t size) const {
+    image.bytes.assign(size, 0xFF);
+}
 
-void CFileProcess::ReadHexImage(const std::string& path, HexImage& image) const
-{
+void CFileProcess::ReadHexImage(const std::string& path, HexImage& image) const {
     image.status = kHexLoaded;
     image.dataEnd = 0;
     std::string content;

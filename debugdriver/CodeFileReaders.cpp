@@ -22,8 +22,8 @@ constexpr size_t kMaxCodeFileBytes = 64u << 20;
 // instead of a flat image.
 constexpr uint64_t kMaxFlatSpan = 16u << 20;
 
-bool ReadLines(const std::string& path, std::vector<std::string_view>& lines, std::string& content)
-{
+bool ReadLines(const std::string& path, std::vector<std::string_view>& lines,
+               std::string& content) {
     if (!zelt::ReadWholeFile(path, content, nullptr, kMaxCodeFileBytes))
         return false;
     std::string_view rest(content);
@@ -35,18 +35,20 @@ bool ReadLines(const std::string& path, std::vector<std::string_view>& lines, st
     return true;
 }
 
-uint32_t Byte(uint64_t value) { return static_cast<uint32_t>(value & 0xFF); }
+uint32_t Byte(uint64_t value) {
+    return static_cast<uint32_t>(value & 0xFF);
+}
 
 // One INHX32 record; returns false when reading must stop.
-bool ReadHexRecord(std::string_view record, int lineNumber, uint32_t& extendedBase, CodeSegmentList& segments,
-                   Output output)
-{
+bool ReadHexRecord(std::string_view record, int lineNumber, uint32_t& extendedBase,
+                   CodeSegmentList& segments, Output output) {
     const uint32_t count = Byte(HexField(record, 0, 2));
     const uint32_t address = static_cast<uint32_t>(HexField(record, 2, 4) & 0xFFFF);
     const uint32_t type = Byte(HexField(record, 6, 2));
     uint32_t sum = (count + (address >> 8) + (address & 0xFF) + type) & 0xFF;
     auto checksumMatches = [&](size_t position) {
-        const uint32_t checksum = position < record.size() ? Byte(HexValue(record.substr(position))) : 0;
+        const uint32_t checksum =
+            position < record.size() ? Byte(HexValue(record.substr(position))) : 0;
         return ((256 - sum) & 0xFF) == checksum;
     };
 
@@ -83,8 +85,7 @@ bool ReadHexRecord(std::string_view record, int lineNumber, uint32_t& extendedBa
     }
 }
 
-void AppendBlock(CodeSegmentList& destination, uint32_t start, std::vector<uint8_t>& block)
-{
+void AppendBlock(CodeSegmentList& destination, uint32_t start, std::vector<uint8_t>& block) {
     CodeSegment segment;
     segment.start = start;
     segment.bytes.swap(block);
@@ -94,10 +95,11 @@ void AppendBlock(CodeSegmentList& destination, uint32_t start, std::vector<uint8
 
 } // namespace
 
-void FreeSegments(CodeSegmentList& segments) { CodeSegmentList().swap(segments); }
+void FreeSegments(CodeSegmentList& segments) {
+    CodeSegmentList().swap(segments);
+}
 
-bool LoadInhx32(const std::string& path, CodeSegmentList& segments, Output output)
-{
+bool LoadInhx32(const std::string& path, CodeSegmentList& segments, Output output) {
     std::string content;
     std::vector<std::string_view> lines;
     if (!ReadLines(path, lines, content)) {
@@ -120,8 +122,7 @@ bool LoadInhx32(const std::string& path, CodeSegmentList& segments, Output outpu
     return true;
 }
 
-bool LoadAsc(const std::string& path, CodeSegmentList& segments)
-{
+bool LoadAsc(const std::string& path, CodeSegmentList& segments) {
     FreeSegments(segments);
     std::string content;
     std::vector<std::string_view> lines;
@@ -156,8 +157,7 @@ bool LoadAsc(const std::string& path, CodeSegmentList& segments)
     return true;
 }
 
-void BuildDownloadBlocks(const CodeSegmentList& source, CodeSegmentList& destination)
-{
+void BuildDownloadBlocks(const CodeSegmentList& source, CodeSegmentList& destination) {
     destination.clear();
     if (source.empty())
         return;
@@ -208,9 +208,8 @@ void BuildDownloadBlocks(const CodeSegmentList& source, CodeSegmentList& destina
         AppendBlock(destination, static_cast<uint32_t>(blockStart), block);
 }
 
-bool LoadHexImage(const CFileProcess& process, HexImage& image, size_t size, const std::string& path,
-                  Output output)
-{
+bool LoadHexImage(const CFileProcess& process, HexImage& image, size_t size,
+                  const std::string& path, Output output) {
     WriteMessage(output, zelt::OutputColour::kNote, TextOf(5046, path.c_str()));
     process.PrepareImage(image, size);
     process.ReadHexImage(path, image);

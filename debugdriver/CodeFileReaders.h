@@ -35,7 +35,7 @@ void FreeSegments(CodeSegmentList& segments);
 
 // Prepares `image` with `size` bytes and reads the INHX32 file `path` into
 // it, with messages 5046-5053. True for a loaded image (status 0 or 5).
-bool LoadHexImage(const CFileProcess& process, HexImage& image, size_t size, const std::string& path,
-                  Output output);
+bool LoadHexImage(const CFileProcess& process, HexImage& image, size_t size,
+                  const std::string& path, Output output);
 
 } // namespace driver

@@ -15,8 +15,7 @@ namespace {
 constexpr size_t kMaxSettingsFileBytes = 1u << 20;
 
 // The leading decimal integer, 0 when there is none (as atoi reads it).
-int LeadingInteger(std::string_view text)
-{
+int LeadingInteger(std::string_view text) {
     size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
@@ -28,8 +27,7 @@ int LeadingInteger(std::string_view text)
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-void ApplyKey(DriverSettings& settings, std::string_view key, std::string_view value)
-{
+void ApplyKey(DriverSettings& settings, std::string_view key, std::string_view value) {
     if (zelt::EqualsIgnoreCase(key, "strSelectFile")) {
         settings.selectedFile = std::string(value);
         return;
@@ -53,31 +51,29 @@ void ApplyKey(DriverSettings& settings, std::string_view key, std::string_view v
 }
 
 // A path with a line break would split into keys of its own when written.
-std::string SingleLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
+std::string SingleLine(const std::string& text) {
+    return text.substr(0, text.find_first_of("\r\n"));
+}
 
 } // namespace
 
-DriverSettings& CurrentSettings()
-{
+DriverSettings& CurrentSettings() {
     static DriverSettings settings;
     return settings;
 }
 
-std::string& SettingsFilePath()
-{
+std::string& SettingsFilePath() {
     static std::string path = kSettingsFileName;
     return path;
 }
 
-std::string SettingsFileFor(const std::string& libraryPath)
-{
+std::string SettingsFileFor(const std::string& libraryPath) {
     if (libraryPath.empty())
         return kSettingsFileName;
     return zelt::FolderPart(zelt::ToNativeSeparators(libraryPath)) + kSettingsFileName;
 }
 
-DriverSettings ParseSettings(const std::string& text)
-{
+DriverSettings ParseSettings(const std::string& text) {
     DriverSettings settings;
     std::string_view rest(text);
     while (!rest.empty()) {
@@ -93,31 +89,34 @@ DriverSettings ParseSettings(const std::string& text)
     return settings;
 }
 
-DriverSettings ReadSettingsFile(const std::string& path)
-{
+DriverSettings ReadSettingsFile(const std::string& path) {
     std::string content;
     if (!zelt::ReadWholeFile(path, content, nullptr, kMaxSettingsFileBytes))
         return DriverSettings();
     return ParseSettings(content);
 }
 
-std::string FormatSettings(const DriverSettings& s)
-{
-    return zelt::Format(";ZELTMicro Debug settings\r\n\r\n"
-                        "Target = %d\r\nnPortType = %d\r\nnPort = %d\r\nnTCPPort = %d\r\nnBaudRate = %d\r\n"
-                        "bSelectFile = %d\r\nstrSelectFile = %s\r\nVerify = %d\r\nOnlyCheck = %d\r\n"
-                        "OnlyBlank = %d\r\n",
-                        s.target, s.portType, s.port, s.tcpPort, s.baudRate, s.selectFile,
-                        SingleLine(s.selectedFile).c_str(), s.verify, s.onlyCheck, s.onlyBlank);
+std::string FormatSettings(const DriverSettings& s) {
+    return zelt::Format(
+        ";ZELTMicro Debug settings\r\n\r\n"
+        "Target = %d\r\nnPortType = %d\r\nnPort = %d\r\nnTCPPort = %d\r\nnBaudRate = %d\r\n"
+        "bSelectFile = %d\r\nstrSelectFile = %s\r\nVerify = %d\r\nOnlyCheck = %d\r\n"
+        "OnlyBlank = %d\r\n",
+        s.target, s.portType, s.port, s.tcpPort, s.baudRate, s.selectFile,
+        SingleLine(s.selectedFile).c_str(), s.verify, s.onlyCheck, s.onlyBlank);
 }
 
-bool WriteSettingsFile(const std::string& path, const DriverSettings& settings, std::string* error)
-{
+bool WriteSettingsFile(const std::string& path, const DriverSettings& settings,
+                       std::string* error) {
     return zelt::WriteFileAtomically(path, FormatSettings(settings), error);
 }
 
-void ReadSettings() { CurrentSettings() = ReadSettingsFile(SettingsFilePath()); }
+void ReadSettings() {
+    CurrentSettings() = ReadSettingsFile(SettingsFilePath());
+}
 
-bool WriteSettings(std::string* error) { return WriteSettingsFile(SettingsFilePath(), CurrentSettings(), error); }
+bool WriteSettings(std::string* error) {
+    return WriteSettingsFile(SettingsFilePath(), CurrentSettings(), error);
+}
 
 } // namespace driver

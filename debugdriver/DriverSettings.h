@@ -13,16 +13,16 @@ namespace driver {
 constexpr const char* kSettingsFileName = "ZELTMicroDebug.ini";
 
 struct DriverSettings {
-    int target = 0;        // TargetKind
-    int portType = 3;      // nPortType: 3 USB, 0 serial COM port
-    int port = 0;          // nPort: 0 is COM1
-    int tcpPort = 5510;    // nTCPPort: kept and written only
-    int baudRate = 115200; // nBaudRate
-    int selectFile = 0;    // bSelectFile
+    int target = 0;           // TargetKind
+    int portType = 3;         // nPortType: 3 USB, 0 serial COM port
+    int port = 0;             // nPort: 0 is COM1
+    int tcpPort = 5510;       // nTCPPort: kept and written only
+    int baudRate = 115200;    // nBaudRate
+    int selectFile = 0;       // bSelectFile
     std::string selectedFile; // strSelectFile
-    int verify = 1;        // Verify
-    int onlyCheck = 0;     // OnlyCheck (OTP writer)
-    int onlyBlank = 0;     // OnlyBlank (OTP writer)
+    int verify = 1;           // Verify
+    int onlyCheck = 0;        // OnlyCheck (OTP writer)
+    int onlyBlank = 0;        // OnlyBlank (OTP writer)
 };
 
 // The settings and the file they belong to.

@@ -7,8 +7,7 @@
 
 namespace driver {
 
-std::string TextOf(int id, ...)
-{
+std::string TextOf(int id, ...) {
     const char* format = zelt::LoadText(id);
     va_list args;
     va_start(args, id);
@@ -25,16 +24,14 @@ std::string TextOf(int id, ...)
     return text;
 }
 
-void WriteMessage(Output output, uint32_t colour, const std::string& text)
-{
+void WriteMessage(Output output, uint32_t colour, const std::string& text) {
     if (!output)
         return;
     output(colour, "");
     output(colour, "%s", text.c_str());
 }
 
-void WriteLine(Output output, uint32_t colour, const std::string& text)
-{
+void WriteLine(Output output, uint32_t colour, const std::string& text) {
     if (output)
         output(colour, "%s", text.c_str());
 }

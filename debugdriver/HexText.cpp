@@ -5,8 +5,7 @@
 namespace driver {
 namespace {
 
-int DigitValue(char c)
-{
+int DigitValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -16,12 +15,13 @@ int DigitValue(char c)
     return -1;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 } // namespace
 
-uint64_t HexValue(std::string_view text)
-{
+uint64_t HexValue(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && IsSpace(text[i]))
         ++i;
@@ -41,8 +41,7 @@ uint64_t HexValue(std::string_view text)
     return value;
 }
 
-uint64_t HexField(std::string_view text, size_t position, size_t length)
-{
+uint64_t HexField(std::string_view text, size_t position, size_t length) {
     if (position >= text.size())
         return 0;
     return HexValue(text.substr(position, length));

@@ -30,8 +30,7 @@ public:
     void Clear();
 
     // Position of the first file name equal to `name`, ignoring letter case; -1 when none.
-    int FindFileIndex(std::string_view name) const
-    {
+    int FindFileIndex(std::string_view name) const {
         for (size_t i = 0; i < m_fileNames.size(); ++i)
             if (EqualNames(m_fileNames[i], name))
                 return static_cast<int>(i);
@@ -39,8 +38,7 @@ public:
     }
 
     // First record, in file order, of (file, 0-based line).
-    bool FindLine(std::string_view fileName, uint32_t line, LINE_ADDR& record) const
-    {
+    bool FindLine(std::string_view fileName, uint32_t line, LINE_ADDR& record) const {
         const int index = FindFileIndex(fileName);
         if (index < 0)
             return false;
@@ -52,8 +50,7 @@ public:
         return false;
     }
 
-    const LINE_ADDR* RecordAt(uint32_t address) const
-    {
+    const LINE_ADDR* RecordAt(uint32_t address) const {
         const auto it = m_addressMap.find(address);
         return it == m_addressMap.end() ? nullptr : it->second;
     }
@@ -73,8 +70,7 @@ public:
     const std::string& Processor() const { return m_processor; }
 
 private:
-    static bool EqualNames(std::string_view a, std::string_view b)
-    {
+    static bool EqualNames(std::string_view a, std::string_view b) {
         if (a.size() != b.size())
             return false;
         for (size_t i = 0; i < a.size(); ++i) {

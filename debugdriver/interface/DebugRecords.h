@@ -67,16 +67,16 @@ struct DEBUG_USER_COMMAND {
 // The creation record, owned by the IDE for the whole session. The driver
 // keeps its address until it is unloaded.
 struct DEBUG_CREATE_INFO {
-    CDebugInterface* driver;         // written by the driver
-    Output output;                   // null: the driver writes nowhere
-    const char* driverLibraryPath;   // the settings file's folder; the banner's version
-    const char* codeFilePath;        // INHX32 file that Download loads
-    const char* debugFilePath;       // .cod file that LoadDebugInfo reads
-    const char* chipName;            // read by the emulator control
-    WindowHandle frameWindow;        // receives WM_DEBUG_UPDATE
-    WindowHandle adcWindow1;         // first ADC pane
-    WindowHandle adcWindow2;         // second ADC pane
-    WindowHandle lcdWindow;          // LCD/LED pane
+    CDebugInterface* driver;          // written by the driver
+    Output output;                    // null: the driver writes nowhere
+    const char* driverLibraryPath;    // the settings file's folder; the banner's version
+    const char* codeFilePath;         // INHX32 file that Download loads
+    const char* debugFilePath;        // .cod file that LoadDebugInfo reads
+    const char* chipName;             // read by the emulator control
+    WindowHandle frameWindow;         // receives WM_DEBUG_UPDATE
+    WindowHandle adcWindow1;          // first ADC pane
+    WindowHandle adcWindow2;          // second ADC pane
+    WindowHandle lcdWindow;           // LCD/LED pane
     DEBUG_USER_COMMAND* userCommands; // written by the driver
 };
 
@@ -91,8 +91,8 @@ struct MEM_CELL {
 
 // One watched data byte of the register views.
 struct DATA_CELL {
-    std::string name; // symbol name as shown, upper case
-    std::string note; // tooltip text
+    std::string name;    // symbol name as shown, upper case
+    std::string note;    // tooltip text
     int32_t address = 0; // data-memory address
     uint8_t previousValue = 0;
     uint8_t value = 0;

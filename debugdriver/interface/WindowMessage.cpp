@@ -5,8 +5,7 @@
 #include <QObject>
 #include <QThread>
 
-bool PostWindowMessage(WindowHandle receiver, uint32_t message, uintptr_t wParam, intptr_t lParam)
-{
+bool PostWindowMessage(WindowHandle receiver, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     QObject* target = ReceiverOf(receiver);
     if (!target)
         return false;
@@ -14,8 +13,8 @@ bool PostWindowMessage(WindowHandle receiver, uint32_t message, uintptr_t wParam
     return true;
 }
 
-intptr_t SendWindowMessage(WindowHandle receiver, uint32_t message, uintptr_t wParam, intptr_t lParam)
-{
+intptr_t SendWindowMessage(WindowHandle receiver, uint32_t message, uintptr_t wParam,
+                           intptr_t lParam) {
     QObject* target = ReceiverOf(receiver);
     if (!target)
         return 0;

@@ -22,9 +22,7 @@ public:
     static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 0x0400);
 
     CWindowMessageEvent(uint32_t message, uintptr_t wParam, intptr_t lParam)
-        : QEvent(kType), m_message(message), m_wParam(wParam), m_lParam(lParam)
-    {
-    }
+        : QEvent(kType), m_message(message), m_wParam(wParam), m_lParam(lParam) {}
 
     uint32_t Message() const { return m_message; }
     uintptr_t WParam() const { return m_wParam; }
@@ -40,17 +38,22 @@ private:
 };
 
 // The window message carried by `event`, or null for any other event.
-inline CWindowMessageEvent* AsWindowMessage(QEvent* event)
-{
-    return event && event->type() == CWindowMessageEvent::kType ? static_cast<CWindowMessageEvent*>(event)
-                                                                 : nullptr;
+inline CWindowMessageEvent* AsWindowMessage(QEvent* event) {
+    return event && event->type() == CWindowMessageEvent::kType
+               ? static_cast<CWindowMessageEvent*>(event)
+               : nullptr;
 }
 
-inline QObject* ReceiverOf(WindowHandle handle) { return static_cast<QObject*>(handle); }
-inline WindowHandle HandleOf(QObject* receiver) { return receiver; }
+inline QObject* ReceiverOf(WindowHandle handle) {
+    return static_cast<QObject*>(handle);
+}
+inline WindowHandle HandleOf(QObject* receiver) {
+    return receiver;
+}
 
 // True when the message was queued.
 bool PostWindowMessage(WindowHandle receiver, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // The receiver's result; 0 when there is no receiver.
-intptr_t SendWindowMessage(WindowHandle receiver, uint32_t message, uintptr_t wParam, intptr_t lParam);
+intptr_t SendWindowMessage(WindowHandle receiver, uint32_t message, uintptr_t wParam,
+                           intptr_t lParam);

@@ -18,12 +18,13 @@ using namespace dialog_text;
 
 namespace {
 
-QSettings Profile() { return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ZELTMicro")); }
+QSettings Profile() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ZELTMicro"));
+}
 
 } // namespace
 
-CDS::CDS(QWidget* parent) : QDialog(parent)
-{
+CDS::CDS(QWidget* parent) : QDialog(parent) {
     setWindowTitle(kDownloadCaption.Text());
     m_selectFile = new QCheckBox(kSelectFile.Text(), this);
     m_selectFile->setObjectName("selectFile");
@@ -68,30 +69,30 @@ CDS::CDS(QWidget* parent) : QDialog(parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-void CDS::EnableFileControls()
-{
+void CDS::EnableFileControls() {
     m_file->setEnabled(m_selectFile->isChecked());
     m_browse->setEnabled(m_selectFile->isChecked());
 }
 
-QString CDS::InitialFolder() { return Profile().value(QStringLiteral("Settings/MyFileDialogInitDir")).toString(); }
-
-void CDS::RememberFolder(const QString& chosenFile)
-{
-    Profile().setValue(QStringLiteral("Settings/MyFileDialogInitDir"), QFileInfo(chosenFile).absolutePath());
+QString CDS::InitialFolder() {
+    return Profile().value(QStringLiteral("Settings/MyFileDialogInitDir")).toString();
 }
 
-void CDS::ChooseFile()
-{
-    const QString file = QFileDialog::getOpenFileName(this, kFileTitle.Text(), InitialFolder(), kFileFilter.Text());
+void CDS::RememberFolder(const QString& chosenFile) {
+    Profile().setValue(QStringLiteral("Settings/MyFileDialogInitDir"),
+                       QFileInfo(chosenFile).absolutePath());
+}
+
+void CDS::ChooseFile() {
+    const QString file =
+        QFileDialog::getOpenFileName(this, kFileTitle.Text(), InitialFolder(), kFileFilter.Text());
     if (file.isEmpty())
         return;
     RememberFolder(file);
     m_file->setText(file);
 }
 
-void CDS::accept()
-{
+void CDS::accept() {
     driver::DriverSettings& settings = driver::CurrentSettings();
     settings.selectFile = m_selectFile->isChecked() ? 1 : 0;
     settings.selectedFile = m_file->text().toStdString();

@@ -24,12 +24,15 @@ constexpr int kComPorts = 12;
 
 } // namespace
 
-int CDebugSettings::TabOfTarget(int target) { return target == 2 ? 1 : target == 1 ? 2 : 0; }
+int CDebugSettings::TabOfTarget(int target) {
+    return target == 2 ? 1 : target == 1 ? 2 : 0;
+}
 
-int CDebugSettings::TargetOfTab(int tab) { return tab == 1 ? 2 : tab == 2 ? 1 : 0; }
+int CDebugSettings::TargetOfTab(int tab) {
+    return tab == 1 ? 2 : tab == 2 ? 1 : 0;
+}
 
-CDebugSettings::CDebugSettings(QWidget* parent, const QString& versionText) : QDialog(parent)
-{
+CDebugSettings::CDebugSettings(QWidget* parent, const QString& versionText) : QDialog(parent) {
     setWindowTitle(kSettingsCaption.Text() + QStringLiteral("    V") + versionText);
 
     m_tabs = new QTabBar(this);
@@ -77,8 +80,7 @@ CDebugSettings::CDebugSettings(QWidget* parent, const QString& versionText) : QD
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-void CDebugSettings::ShowPortControls()
-{
+void CDebugSettings::ShowPortControls() {
     static const DialogText* const kDescriptions[] = {&kEmulatorDescription, &kSimulatorDescription,
                                                       &kOtpDescription};
     const int tab = std::clamp(m_tabs->currentIndex(), 0, 2);
@@ -91,8 +93,7 @@ void CDebugSettings::ShowPortControls()
     m_comList->setVisible(hardware && serial);
 }
 
-void CDebugSettings::accept()
-{
+void CDebugSettings::accept() {
     driver::DriverSettings& settings = driver::CurrentSettings();
     settings.target = TargetOfTab(m_tabs->currentIndex());
     settings.port = m_comList->currentIndex();

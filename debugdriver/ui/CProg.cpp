@@ -13,8 +13,7 @@
 
 using namespace dialog_text;
 
-CProg::CProg() : QDialog(nullptr)
-{
+CProg::CProg() : QDialog(nullptr) {
     setObjectName(QStringLiteral("CProg"));
     setWindowTitle(kProgressCaption.Text());
     setModal(false);
@@ -44,10 +43,11 @@ CProg::CProg() : QDialog(nullptr)
     connect(m_cancel, &QPushButton::clicked, this, &CProg::reject);
 }
 
-CProg::~CProg() { DestroyWindow(); }
+CProg::~CProg() {
+    DestroyWindow();
+}
 
-void CProg::Create(QWidget* owner)
-{
+void CProg::Create(QWidget* owner) {
     if (owner && owner->isEnabled()) {
         owner->setEnabled(false);
         m_disabledOwner = owner;
@@ -56,8 +56,7 @@ void CProg::Create(QWidget* owner)
     PumpEvents();
 }
 
-void CProg::DestroyWindow()
-{
+void CProg::DestroyWindow() {
     hide();
     if (m_disabledOwner) {
         m_disabledOwner->setEnabled(true);
@@ -65,46 +64,50 @@ void CProg::DestroyWindow()
     }
 }
 
-void CProg::SetRange(int lower, int upper)
-{
+void CProg::SetRange(int lower, int upper) {
     m_lower = lower;
     m_upper = upper;
     m_bar->setRange(lower, std::max(lower, upper));
 }
 
-void CProg::SetStep(int step) { m_step = step; }
+void CProg::SetStep(int step) {
+    m_step = step;
+}
 
-void CProg::SetPos(int position)
-{
+void CProg::SetPos(int position) {
     PumpEvents();
     m_bar->setValue(std::clamp(position, m_bar->minimum(), m_bar->maximum()));
     UpdatePercent();
 }
 
-void CProg::StepIt()
-{
+void CProg::StepIt() {
     PumpEvents();
     int next = m_bar->value() + m_step;
     if (next > m_bar->maximum())
-        next = m_bar->minimum() + (next - m_bar->maximum() - 1); // wraps as a stepping progress bar does
+        next = m_bar->minimum() +
+               (next - m_bar->maximum() - 1); // wraps as a stepping progress bar does
     m_bar->setValue(std::clamp(next, m_bar->minimum(), m_bar->maximum()));
     UpdatePercent();
 }
 
-void CProg::SetText(const QString& text) { m_message->setText(text); }
+void CProg::SetText(const QString& text) {
+    m_message->setText(text);
+}
 
-bool CProg::IsCancelled()
-{
+bool CProg::IsCancelled() {
     PumpEvents();
     return m_cancelled;
 }
 
-void CProg::reject() { m_cancelled = true; }
+void CProg::reject() {
+    m_cancelled = true;
+}
 
-void CProg::PumpEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void CProg::PumpEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
-void CProg::UpdatePercent()
-{
+void CProg::UpdatePercent() {
     const int span = m_upper - m_lower;
     const int percent = span > 0 ? std::min(100, (m_bar->value() - m_lower) * 100 / span) : 100;
     if (percent == m_shownPercent)

@@ -15,7 +15,9 @@ public:
     void SetStep(int step) override { m_dialog.SetStep(step); }
     void SetPos(int position) override { m_dialog.SetPos(position); }
     void StepIt() override { m_dialog.StepIt(); }
-    void SetText(const std::string& text) override { m_dialog.SetText(QString::fromStdString(text)); }
+    void SetText(const std::string& text) override {
+        m_dialog.SetText(QString::fromStdString(text));
+    }
     bool IsCancelled() override { return m_dialog.IsCancelled(); }
 
 private:
@@ -24,16 +26,14 @@ private:
 
 } // namespace
 
-bool CQtDriverDialogs::ConfirmDownloadSettings(WindowHandle owner)
-{
+bool CQtDriverDialogs::ConfirmDownloadSettings(WindowHandle owner) {
     if (!driver_ui::CanShowWidgets())
         return true;
     CDS dialog(driver_ui::ParentWidget(owner));
     return driver_ui::RunModal(dialog) == QDialog::Accepted;
 }
 
-std::unique_ptr<CProgressSink> CQtDriverDialogs::OpenProgress(WindowHandle owner)
-{
+std::unique_ptr<CProgressSink> CQtDriverDialogs::OpenProgress(WindowHandle owner) {
     if (!driver_ui::CanShowWidgets())
         return nullptr;
     return std::make_unique<CProgProgress>(driver_ui::ParentWidget(owner));

@@ -11,18 +11,20 @@
 
 namespace driver_ui {
 
-bool CanShowWidgets()
-{
+bool CanShowWidgets() {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) &&
            QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
-QWidget* ParentWidget(WindowHandle handle) { return qobject_cast<QWidget*>(ReceiverOf(handle)); }
+QWidget* ParentWidget(WindowHandle handle) {
+    return qobject_cast<QWidget*>(ReceiverOf(handle));
+}
 
-bool AutoAcceptDialogs() { return qEnvironmentVariableIntValue("ZELT_DIALOGS_AUTO_ACCEPT") == 1; }
+bool AutoAcceptDialogs() {
+    return qEnvironmentVariableIntValue("ZELT_DIALOGS_AUTO_ACCEPT") == 1;
+}
 
-int RunModal(QDialog& dialog)
-{
+int RunModal(QDialog& dialog) {
     if (AutoAcceptDialogs()) {
         dialog.accept();
         return dialog.result();
@@ -30,8 +32,7 @@ int RunModal(QDialog& dialog)
     return dialog.exec();
 }
 
-void ShowSaveError(QWidget* parent, const std::string& error)
-{
+void ShowSaveError(QWidget* parent, const std::string& error) {
     const QString text = dialog_text::kSaveFailed.Text().arg(QString::fromStdString(error));
     if (AutoAcceptDialogs() || !CanShowWidgets())
         qWarning("%s", qPrintable(text));

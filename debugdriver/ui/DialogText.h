@@ -10,9 +10,9 @@ struct DialogText {
     const char* english;
     const char* chinese;
 
-    QString Text() const
-    {
-        return QString::fromUtf8(zelt::CurrentLanguage() == zelt::Language::Chinese ? chinese : english);
+    QString Text() const {
+        return QString::fromUtf8(zelt::CurrentLanguage() == zelt::Language::Chinese ? chinese
+                                                                                    : english);
     }
 };
 
@@ -33,9 +33,11 @@ constexpr DialogText kSelectFile{"Download select code file(&S)", "下载选择�
 constexpr DialogText kVerify{"Verify after download(&V)", "下载完成后进行验证(&V)"};
 constexpr DialogText kOnlyVerify{"Only Verify", "只校验"};
 constexpr DialogText kOnlyBlank{"Only blank check", "只查空"};
-constexpr DialogText kFileFilter{"INHX32 文件(*.hex);;ASC 文件(*.asc)", "INHX32 文件(*.hex);;ASC 文件(*.asc)"};
+constexpr DialogText kFileFilter{"INHX32 文件(*.hex);;ASC 文件(*.asc)",
+                                 "INHX32 文件(*.hex);;ASC 文件(*.asc)"};
 constexpr DialogText kFileTitle{"选择其它的下载文件 ...", "选择其它的下载文件 ..."};
-constexpr DialogText kSaveFailed{"The debug settings could not be saved:\n%1", "无法保存调试设置:\n%1"};
+constexpr DialogText kSaveFailed{"The debug settings could not be saved:\n%1",
+                                 "无法保存调试设置:\n%1"};
 
 constexpr DialogText kProgressCaption{"Download ...", "正在下载 ..."};
 constexpr DialogText kCancel{"Cancel", "取消"};

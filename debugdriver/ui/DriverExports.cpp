@@ -23,11 +23,11 @@ DEBUG_CREATE_INFO* g_createInfo = nullptr;
 std::unique_ptr<CDebug> g_debug;
 CQtDriverDialogs g_dialogs;
 
-void SampleUserCommand()
-{
+void SampleUserCommand() {
     if (!driver_ui::CanShowWidgets())
         return;
-    QMessageBox::information(nullptr, dialog_text::kUserCommandTitle.Text(), dialog_text::kUserCommandText.Text());
+    QMessageBox::information(nullptr, dialog_text::kUserCommandTitle.Text(),
+                             dialog_text::kUserCommandText.Text());
 }
 
 DEBUG_USER_COMMAND g_userCommands[] = {
@@ -35,12 +35,13 @@ DEBUG_USER_COMMAND g_userCommands[] = {
     {nullptr, nullptr, 0, 0},
 };
 
-std::string Text(const char* text) { return text ? text : ""; }
+std::string Text(const char* text) {
+    return text ? text : "";
+}
 
 } // namespace
 
-ZELT_EXPORT int32_t CreateDebugInstance(DEBUG_CREATE_INFO* info)
-{
+ZELT_EXPORT int32_t CreateDebugInstance(DEBUG_CREATE_INFO* info) {
     if (!info)
         return 0;
     g_createInfo = info;
@@ -62,13 +63,13 @@ ZELT_EXPORT int32_t CreateDebugInstance(DEBUG_CREATE_INFO* info)
     return g_debug ? 1 : 0;
 }
 
-ZELT_EXPORT void DebugSettings(const char* driverLibraryPath, WindowHandle parent)
-{
+ZELT_EXPORT void DebugSettings(const char* driverLibraryPath, WindowHandle parent) {
     const std::string path = Text(driverLibraryPath);
     driver::SettingsFilePath() = driver::SettingsFileFor(path);
     driver::ReadSettings();
     if (!driver_ui::CanShowWidgets())
         return;
-    CDebugSettings dialog(driver_ui::ParentWidget(parent), QString::fromStdString(zelt::FileVersionText(path)));
+    CDebugSettings dialog(driver_ui::ParentWidget(parent),
+                          QString::fromStdString(zelt::FileVersionText(path)));
     driver_ui::RunModal(dialog);
 }

@@ -17,8 +17,7 @@ class CodImage {
 public:
     explicit CodImage(size_t blocks) : m_bytes(blocks * 512, 0) {}
 
-    void Directory(size_t block, uint16_t names, uint16_t lines, uint16_t next, uint16_t high = 0)
-    {
+    void Directory(size_t block, uint16_t names, uint16_t lines, uint16_t next, uint16_t high = 0) {
         Put16(block, 430, names);
         Put16(block, 432, names);
         Put16(block, 434, lines);
@@ -28,22 +27,20 @@ public:
         std::memcpy(&m_bytes[block * 512 + 454], "18F452", 6);
         std::memcpy(&m_bytes[block * 512 + 321], "16Dec26", 7);
     }
-    void LineTable(size_t block, uint16_t first, uint16_t last)
-    {
+    void LineTable(size_t block, uint16_t first, uint16_t last) {
         Put16(block, 434, first);
         Put16(block, 436, last);
     }
     // Names in entries of `entrySize` bytes, each a length byte and the text.
-    void Names(size_t block, const std::vector<std::string>& names, size_t entrySize = 256)
-    {
+    void Names(size_t block, const std::vector<std::string>& names, size_t entrySize = 256) {
         for (size_t i = 0; i < names.size(); ++i) {
             uint8_t* entry = &m_bytes[block * 512 + i * entrySize];
             entry[0] = static_cast<uint8_t>(names[i].size());
             std::memcpy(entry + 1, names[i].data(), names[i].size());
         }
     }
-    void Line(size_t block, size_t index, uint8_t file, uint8_t flags, uint16_t line, uint16_t address)
-    {
+    void Line(size_t block, size_t index, uint8_t file, uint8_t flags, uint16_t line,
+              uint16_t address) {
         uint8_t* entry = &m_bytes[block * 512 + index * 6];
         entry[0] = file;
         entry[1] = flags;
@@ -55,22 +52,19 @@ public:
     std::string Text() const { return std::string(m_bytes.begin(), m_bytes.end()); }
 
 private:
-    void Put16(size_t block, size_t offset, uint16_t value)
-    {
+    void Put16(size_t block, size_t offset, uint16_t value) {
         m_bytes[block * 512 + offset] = value & 0xFF;
         m_bytes[block * 512 + offset + 1] = value >> 8;
     }
     std::vector<uint8_t> m_bytes;
 };
 
-std::string WorkingDirectory()
-{
+std::string WorkingDirectory() {
     char buffer[4096];
     return getcwd(buffer, sizeof buffer) ? std::string(buffer) + "/" : "";
 }
 
-TEST(CCODTest, ReadsNamesAndUsedLinesOfOneDirectory)
-{
+TEST(CCODTest, ReadsNamesAndUsedLinesOfOneDirectory) {
     CodImage image(3);
     image.Directory(0, 1, 2, 0);
     image.Names(1, {"main.asm", "/abs/inc/defs.inc"});
@@ -100,8 +94,7 @@ TEST(CCODTest, ReadsNamesAndUsedLinesOfOneDirectory)
     EXPECT_EQ(cod.RecordAt(2), nullptr);
 }
 
-TEST(CCODTest, ASecondDirectoryAddsItsHighAddress)
-{
+TEST(CCODTest, ASecondDirectoryAddsItsHighAddress) {
     CodImage image(5);
     image.Directory(0, 1, 2, 3);
     image.Names(1, {"a.asm"});
@@ -116,8 +109,7 @@ TEST(CCODTest, ASecondDirectoryAddsItsHighAddress)
     EXPECT_EQ(cod.RecordAt(0x10)->line, 0u);
 }
 
-TEST(CCODTest, DamagedFilesFailWithAReason)
-{
+TEST(CCODTest, DamagedFilesFailWithAReason) {
     struct Case {
         const char* name;
         CodImage image;
@@ -148,8 +140,7 @@ TEST(CCODTest, DamagedFilesFailWithAReason)
     EXPECT_EQ(cod.ErrorText(), "Open file failed:/nonexistent/x.cod\r\n");
 }
 
-TEST(CCODTest, RelativeNamesResolveAgainstTheWorkingDirectory)
-{
+TEST(CCODTest, RelativeNamesResolveAgainstTheWorkingDirectory) {
     char previous[4096];
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
     TempFile holder("");
@@ -172,8 +163,7 @@ TEST(CCODTest, RelativeNamesResolveAgainstTheWorkingDirectory)
     EXPECT_EQ(cod.FileNames()[1], work + "/b.asm");
 }
 
-TEST(CCODTest, ReadsTheAssemblersOutput)
-{
+TEST(CCODTest, ReadsTheAssemblersOutput) {
     CCOD cod;
     char previous[4096];
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
@@ -197,8 +187,7 @@ TEST(CCODTest, ReadsTheAssemblersOutput)
     EXPECT_EQ(record.address, 2u);
 }
 
-TEST(CCODTest, EightNamesToABlockAsGpasmWritesThem)
-{
+TEST(CCODTest, EightNamesToABlockAsGpasmWritesThem) {
     CodImage image(3);
     image.Directory(0, 1, 2, 0);
     image.Names(1, {"one.asm", "two.inc", "three.inc"}, 64);

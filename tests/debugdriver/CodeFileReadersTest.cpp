@@ -11,11 +11,11 @@ using namespace reader_test;
 namespace {
 
 // An INHX32 record with its checksum.
-std::string Record(int type, int address, const std::vector<int>& data)
-{
+std::string Record(int type, int address, const std::vector<int>& data) {
     int sum = static_cast<int>(data.size()) + (address >> 8) + (address & 0xFF) + type;
     char buffer[600];
-    int n = std::snprintf(buffer, sizeof buffer, ":%02X%04X%02X", static_cast<int>(data.size()), address, type);
+    int n = std::snprintf(buffer, sizeof buffer, ":%02X%04X%02X", static_cast<int>(data.size()),
+                          address, type);
     for (int byte : data) {
         n += std::snprintf(buffer + n, sizeof buffer - n, "%02X", byte);
         sum += byte;
@@ -24,8 +24,7 @@ std::string Record(int type, int address, const std::vector<int>& data)
     return buffer;
 }
 
-std::vector<std::string> Texts()
-{
+std::vector<std::string> Texts() {
     std::vector<std::string> texts;
     for (const Line& line : Lines())
         texts.push_back(line.text);
@@ -38,8 +37,7 @@ protected:
     CodeSegmentList segments;
 };
 
-TEST_F(CodeFileReadersTest, Inhx32ReadsRecordsWithExtendedAddresses)
-{
+TEST_F(CodeFileReadersTest, Inhx32ReadsRecordsWithExtendedAddresses) {
     TempFile file(Record(4, 0, {0x00, 0x01}) + Record(0, 0x0010, {1, 2, 3}) + Record(1, 0, {}) +
                   Record(0, 0x0040, {9}));
     ASSERT_TRUE(driver::LoadInhx32(file.Path(), segments, RecordOutput));
@@ -49,8 +47,7 @@ TEST_F(CodeFileReadersTest, Inhx32ReadsRecordsWithExtendedAddresses)
     EXPECT_TRUE(Lines().empty());
 }
 
-TEST_F(CodeFileReadersTest, Inhx32ChecksumErrorsCountNonBlankLines)
-{
+TEST_F(CodeFileReadersTest, Inhx32ChecksumErrorsCountNonBlankLines) {
     std::string bad = Record(0, 0x0002, {7, 8});
     bad[bad.size() - 2] ^= 1; // spoil the checksum
     TempFile file("\n" + Record(0, 0, {5, 6}) + "\n\n" + bad + Record(0, 4, {9}));
@@ -60,8 +57,7 @@ TEST_F(CodeFileReadersTest, Inhx32ChecksumErrorsCountNonBlankLines)
     EXPECT_EQ(Lines()[0].colour, 0x0000FFu);
 }
 
-TEST_F(CodeFileReadersTest, Inhx32BadAddressRecordStopsButStillLoads)
-{
+TEST_F(CodeFileReadersTest, Inhx32BadAddressRecordStopsButStillLoads) {
     std::string bad = Record(4, 0, {0x00, 0x02});
     bad[bad.size() - 2] ^= 1;
     TempFile file(Record(0, 0, {1}) + bad + Record(0, 2, {2}));
@@ -70,8 +66,7 @@ TEST_F(CodeFileReadersTest, Inhx32BadAddressRecordStopsButStillLoads)
     EXPECT_EQ(Texts(), std::vector<std::string>{"Check sum error: L2\r\n"});
 }
 
-TEST_F(CodeFileReadersTest, Inhx32UnknownRecordTypesEndReading)
-{
+TEST_F(CodeFileReadersTest, Inhx32UnknownRecordTypesEndReading) {
     for (int type : {2, 3, 5}) {
         Lines().clear();
         TempFile file(Record(0, 0, {1}) + Record(type, 0, {0x12, 0x34}) + Record(0, 2, {2}));
@@ -81,16 +76,14 @@ TEST_F(CodeFileReadersTest, Inhx32UnknownRecordTypesEndReading)
     }
 }
 
-TEST_F(CodeFileReadersTest, Inhx32MissingFileKeepsTheList)
-{
+TEST_F(CodeFileReadersTest, Inhx32MissingFileKeepsTheList) {
     segments.push_back(CodeSegment{5, {1}});
     EXPECT_FALSE(driver::LoadInhx32("/nonexistent/x.hex", segments, RecordOutput));
     EXPECT_EQ(segments.size(), 1u);
     EXPECT_EQ(Texts(), std::vector<std::string>{"Read file failed:/nonexistent/x.hex\r\n"});
 }
 
-TEST_F(CodeFileReadersTest, Inhx32ShortAndLongRecordsAreReadSafely)
-{
+TEST_F(CodeFileReadersTest, Inhx32ShortAndLongRecordsAreReadSafely) {
     // A truncated record and a record longer than 16 bytes.
     std::vector<int> long20(20, 0xAB);
     TempFile file(":10000000\n" + Record(0, 0x100, long20));
@@ -100,8 +93,7 @@ TEST_F(CodeFileReadersTest, Inhx32ShortAndLongRecordsAreReadSafely)
     EXPECT_EQ(segments[1].bytes.size(), 20u);
 }
 
-TEST_F(CodeFileReadersTest, AscSplitsRunsAt254BytesAndAtJumps)
-{
+TEST_F(CodeFileReadersTest, AscSplitsRunsAt254BytesAndAtJumps) {
     std::string text;
     for (int i = 0; i < 300; ++i)
         text += i == 5 ? "1FF\n" : "0A ; value\n";
@@ -126,8 +118,7 @@ TEST_F(CodeFileReadersTest, AscSplitsRunsAt254BytesAndAtJumps)
     EXPECT_TRUE(Lines().empty());
 }
 
-TEST_F(CodeFileReadersTest, BlocksAreAscendingContiguousAndAtMost255Bytes)
-{
+TEST_F(CodeFileReadersTest, BlocksAreAscendingContiguousAndAtMost255Bytes) {
     struct Case {
         const char* name;
         CodeSegmentList source;
@@ -158,8 +149,7 @@ TEST_F(CodeFileReadersTest, BlocksAreAscendingContiguousAndAtMost255Bytes)
     EXPECT_EQ(blocks[0].bytes, (std::vector<uint8_t>{1, 9, 1})); // the later segment wins
 }
 
-TEST_F(CodeFileReadersTest, HexImageStatusTable)
-{
+TEST_F(CodeFileReadersTest, HexImageStatusTable) {
     struct Case {
         const char* name;
         std::string text;
@@ -190,29 +180,28 @@ TEST_F(CodeFileReadersTest, HexImageStatusTable)
     EXPECT_EQ(image.status, kHexCannotOpen);
 }
 
-TEST_F(CodeFileReadersTest, HexImagePlacesSegmentAndExtendedAddresses)
-{
+TEST_F(CodeFileReadersTest, HexImagePlacesSegmentAndExtendedAddresses) {
     CFileProcess process;
     HexImage image;
     process.PrepareImage(image, 0x4000);
-    TempFile upper(Record(4, 0, {0x08, 0x00}) + Record(0, 0x10, {0xAA}) + Record(2, 0, {0x01, 0x00}) +
-                   Record(0, 0x20, {0xBB}));
+    TempFile upper(Record(4, 0, {0x08, 0x00}) + Record(0, 0x10, {0xAA}) +
+                   Record(2, 0, {0x01, 0x00}) + Record(0, 0x20, {0xBB}));
     process.ReadHexImage(upper.Path(), image);
     EXPECT_EQ(image.status, kHexLoaded);
-    EXPECT_EQ(image.bytes[0x10], 0xAA); // 0x0800xxxx is placed at 0
+    EXPECT_EQ(image.bytes[0x10], 0xAA);   // 0x0800xxxx is placed at 0
     EXPECT_EQ(image.bytes[0x1020], 0xBB); // type 2: base = 0x100 << 4
     EXPECT_EQ(image.dataEnd, 0x1021);
     EXPECT_EQ(image.bytes[0], 0xFF);
 }
 
-TEST_F(CodeFileReadersTest, LoadHexImageWritesItsMessages)
-{
+TEST_F(CodeFileReadersTest, LoadHexImageWritesItsMessages) {
     CFileProcess process;
     HexImage image;
     TempFile programmed(Record(0, 0, {1, 2}));
     EXPECT_TRUE(driver::LoadHexImage(process, image, 0x4000, programmed.Path(), RecordOutput));
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"Loading hex file: " + programmed.Path() + " ...\r\n",
-                                                 "Load hex file successfully.\r\n", "(write protect).\r\n"}));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{
+                           "Loading hex file: " + programmed.Path() + " ...\r\n",
+                           "Load hex file successfully.\r\n", "(write protect).\r\n"}));
     Lines().clear();
     EXPECT_FALSE(driver::LoadHexImage(process, image, 0x4000, "/nonexistent.hex", RecordOutput));
     EXPECT_EQ(Texts().back(), "Can't open the file: /nonexistent.hex\r\n");

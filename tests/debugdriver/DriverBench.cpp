@@ -12,10 +12,11 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+double Milliseconds(Clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
 
-template <typename Action> double Median(int rounds, Action action)
-{
+template <typename Action> double Median(int rounds, Action action) {
     std::vector<double> times;
     for (int i = 0; i < rounds; ++i) {
         const auto start = Clock::now();
@@ -28,8 +29,7 @@ template <typename Action> double Median(int rounds, Action action)
 
 } // namespace
 
-int main()
-{
+int main() {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     DriverLibrary library;
     if (!library.Loaded()) {
@@ -54,7 +54,9 @@ int main()
         return 1;
     }
     const double step = Median(21, [&] { session->Step(0); });
-    std::printf("Step:                                     %8.2f ms (median of 21; 5 ms wait by design)\n", step);
+    std::printf(
+        "Step:                                     %8.2f ms (median of 21; 5 ms wait by design)\n",
+        step);
 
     const int32_t done = session.AddressOf("done");
     if (done < 0) {

@@ -32,8 +32,7 @@ namespace {
 
 class DriverDialogsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         static int argc = 1;
         static char name[] = "driver_dialog_tests";
         static char* argv[] = {name, nullptr};
@@ -41,9 +40,9 @@ protected:
             new QApplication(argc, argv);
     }
 
-    void SetUp() override
-    {
-        folder = std::make_unique<ProgramFolder>("Target = 2\r\nnPortType = 0\r\nnPort = 3\r\nnTCPPort = 6000\r\n");
+    void SetUp() override {
+        folder = std::make_unique<ProgramFolder>(
+            "Target = 2\r\nnPortType = 0\r\nnPort = 3\r\nnTCPPort = 6000\r\n");
         driver::SettingsFilePath() = driver::SettingsFileFor(folder->DriverPath());
         driver::ReadSettings();
         OutputRecorder::Clear();
@@ -52,8 +51,7 @@ protected:
     std::unique_ptr<ProgramFolder> folder;
 };
 
-TEST_F(DriverDialogsTest, DebugSettingsShowsTheTargetAndItsLink)
-{
+TEST_F(DriverDialogsTest, DebugSettingsShowsTheTargetAndItsLink) {
     CDebugSettings dialog(nullptr, "1.2.3");
     EXPECT_EQ(dialog.windowTitle(), "ZELTMicro debug driver    V1.2.3");
     ASSERT_EQ(dialog.Tabs()->count(), 3);
@@ -85,8 +83,7 @@ TEST_F(DriverDialogsTest, DebugSettingsShowsTheTargetAndItsLink)
     EXPECT_EQ(driver::ReadSettingsFile(driver::SettingsFilePath()).target, 2);
 }
 
-TEST_F(DriverDialogsTest, DownloadSettingsFollowTheTargetAndTheCheckBox)
-{
+TEST_F(DriverDialogsTest, DownloadSettingsFollowTheTargetAndTheCheckBox) {
     CDS dialog(nullptr);
     EXPECT_EQ(dialog.windowTitle(), "Download Setting");
     EXPECT_FALSE(dialog.OnlyCheckBox()->isEnabled()); // only for the OTP writer
@@ -112,8 +109,7 @@ TEST_F(DriverDialogsTest, DownloadSettingsFollowTheTargetAndTheCheckBox)
     EXPECT_TRUE(otp.OnlyBlankBox()->isEnabled());
 }
 
-TEST_F(DriverDialogsTest, ProgressShowsPercentAndCancelOnlySetsAFlag)
-{
+TEST_F(DriverDialogsTest, ProgressShowsPercentAndCancelOnlySetsAFlag) {
     QWidget owner;
     owner.show();
     {
@@ -139,8 +135,7 @@ TEST_F(DriverDialogsTest, ProgressShowsPercentAndCancelOnlySetsAFlag)
     EXPECT_TRUE(owner.isEnabled());
 }
 
-TEST_F(DriverDialogsTest, DialogsSpeakChinese)
-{
+TEST_F(DriverDialogsTest, DialogsSpeakChinese) {
     zelt::SetCurrentLanguage(zelt::Language::Chinese);
     CDS download(nullptr);
     CDebugSettings settings(nullptr, "1.0.0");
@@ -159,8 +154,7 @@ TEST_F(DriverDialogsTest, DialogsSpeakChinese)
 // Accepts the download settings and clicks Cancel in the progress dialog.
 class DialogDriver : public QObject {
 public:
-    DialogDriver()
-    {
+    DialogDriver() {
         connect(&m_timer, &QTimer::timeout, this, [this] { Poke(); });
         m_timer.start(0);
     }
@@ -168,15 +162,15 @@ public:
     int cancelledProgress = 0;
 
 private:
-    void Poke()
-    {
+    void Poke() {
         if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             ++acceptedDialogs;
             modal->accept();
         }
         // The library has its own copy of the dialog classes: find them by name.
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->objectName() == "CProg" && widget->isVisible() && !m_clicked.contains(widget)) {
+            if (widget->objectName() == "CProg" && widget->isVisible() &&
+                !m_clicked.contains(widget)) {
                 m_clicked.insert(widget);
                 ++cancelledProgress;
                 widget->findChild<QPushButton*>("cancel")->click();
@@ -186,8 +180,7 @@ private:
     QSet<QWidget*> m_clicked;
 };
 
-TEST_F(DriverDialogsTest, ASessionShowsItsDialogsAndCancelStopsTheDownload)
-{
+TEST_F(DriverDialogsTest, ASessionShowsItsDialogsAndCancelStopsTheDownload) {
     DriverLibrary library;
     ASSERT_TRUE(library.Loaded());
     DialogDriver clicker;
@@ -195,12 +188,12 @@ TEST_F(DriverDialogsTest, ASessionShowsItsDialogsAndCancelStopsTheDownload)
     EXPECT_EQ(session->Open(0), 0);
     EXPECT_GE(clicker.acceptedDialogs, 1);
     EXPECT_GE(clicker.cancelledProgress, 1);
-    EXPECT_TRUE(OutputRecorder::Contains("Downloading was cancelled.\r\n", zelt::OutputColour::kNotice))
+    EXPECT_TRUE(
+        OutputRecorder::Contains("Downloading was cancelled.\r\n", zelt::OutputColour::kNotice))
         << OutputRecorder::Joined();
 }
 
-TEST_F(DriverDialogsTest, AutoAcceptRunsTheSessionWithoutWaitingForTheUser)
-{
+TEST_F(DriverDialogsTest, AutoAcceptRunsTheSessionWithoutWaitingForTheUser) {
     DriverLibrary library;
     ASSERT_TRUE(library.Loaded());
     setenv("ZELT_DIALOGS_AUTO_ACCEPT", "1", 1);
@@ -212,8 +205,7 @@ TEST_F(DriverDialogsTest, AutoAcceptRunsTheSessionWithoutWaitingForTheUser)
     EXPECT_NE(session.Folder().SettingsFileText().find("Verify = 1"), std::string::npos);
 }
 
-TEST_F(DriverDialogsTest, TheSettingsExportShowsTheDialogOverTheParent)
-{
+TEST_F(DriverDialogsTest, TheSettingsExportShowsTheDialogOverTheParent) {
     DriverLibrary library;
     ASSERT_TRUE(library.Loaded());
     folder->CopyDriver();
@@ -228,7 +220,8 @@ TEST_F(DriverDialogsTest, TheSettingsExportShowsTheDialogOverTheParent)
     });
     library.Settings(folder->DriverPath().c_str(), HandleOf(&parent));
     EXPECT_EQ(title, "ZELTMicro debug driver    V1.0.0");
-    EXPECT_NE(folder->SettingsFileText().find("Target = 0\r\n"), std::string::npos) << folder->SettingsFileText();
+    EXPECT_NE(folder->SettingsFileText().find("Target = 0\r\n"), std::string::npos)
+        << folder->SettingsFileText();
 }
 
 } // namespace

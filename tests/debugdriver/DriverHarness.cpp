@@ -22,16 +22,14 @@ namespace {
 std::mutex g_mutex;
 std::vector<OutputLine> g_lines;
 
-std::string ReadText(const std::string& path)
-{
+std::string ReadText(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
 }
 
-void EnsureApplication()
-{
+void EnsureApplication() {
     if (QCoreApplication::instance())
         return;
     static int argc = 1;
@@ -42,8 +40,7 @@ void EnsureApplication()
 
 } // namespace
 
-void OutputRecorder::Record(uint32_t colour, const char* format, ...)
-{
+void OutputRecorder::Record(uint32_t colour, const char* format, ...) {
     char buffer[4096];
     va_list args;
     va_start(args, format);
@@ -53,44 +50,38 @@ void OutputRecorder::Record(uint32_t colour, const char* format, ...)
     g_lines.push_back({colour, buffer});
 }
 
-std::vector<OutputLine> OutputRecorder::Lines()
-{
+std::vector<OutputLine> OutputRecorder::Lines() {
     std::lock_guard<std::mutex> lock(g_mutex);
     return g_lines;
 }
 
-void OutputRecorder::Clear()
-{
+void OutputRecorder::Clear() {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_lines.clear();
 }
 
-std::string OutputRecorder::Joined()
-{
+std::string OutputRecorder::Joined() {
     std::string joined;
     for (const OutputLine& line : Lines())
         joined += line.text;
     return joined;
 }
 
-bool OutputRecorder::Contains(const std::string& text, uint32_t colour)
-{
+bool OutputRecorder::Contains(const std::string& text, uint32_t colour) {
     for (const OutputLine& line : Lines())
         if (line.colour == colour && line.text.find(text) != std::string::npos)
             return true;
     return false;
 }
 
-bool OutputRecorder::AnyInColour(uint32_t colour)
-{
+bool OutputRecorder::AnyInColour(uint32_t colour) {
     for (const OutputLine& line : Lines())
         if (line.colour == colour && !line.text.empty())
             return true;
     return false;
 }
 
-bool MessageReceiver::event(QEvent* event)
-{
+bool MessageReceiver::event(QEvent* event) {
     if (CWindowMessageEvent* message = AsWindowMessage(event)) {
         if (message->Message() == WM_DEBUG_UPDATE) {
             ++debugUpdates;
@@ -102,8 +93,7 @@ bool MessageReceiver::event(QEvent* event)
     return QObject::event(event);
 }
 
-ProgramFolder::ProgramFolder(const std::string& settingsText)
-{
+ProgramFolder::ProgramFolder(const std::string& settingsText) {
     std::string pattern = (fs::temp_directory_path() / "zelt-driver-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
@@ -111,53 +101,61 @@ ProgramFolder::ProgramFolder(const std::string& settingsText)
     std::ofstream(m_path + "/ZELTMicroDebug.ini", std::ios::binary) << settingsText;
 }
 
-ProgramFolder::~ProgramFolder()
-{
+ProgramFolder::~ProgramFolder() {
     std::error_code ignored;
     fs::remove_all(m_path, ignored);
 }
 
-void ProgramFolder::CopyDriver() const
-{
+void ProgramFolder::CopyDriver() const {
     fs::copy_file(DriverLibrary::DefaultPath(), DriverPath(), fs::copy_options::overwrite_existing);
 }
 
-std::string ProgramFolder::SettingsFileText() const { return ReadText(m_path + "/ZELTMicroDebug.ini"); }
+std::string ProgramFolder::SettingsFileText() const {
+    return ReadText(m_path + "/ZELTMicroDebug.ini");
+}
 
-std::string SimulatorSettings(const std::string& extra) { return "Target = 2\r\n" + extra; }
+std::string SimulatorSettings(const std::string& extra) {
+    return "Target = 2\r\n" + extra;
+}
 
-DriverLibrary::DriverLibrary(const std::string& path)
-{
+DriverLibrary::DriverLibrary(const std::string& path) {
     m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!m_handle)
         return;
-    m_create = reinterpret_cast<int32_t (*)(DEBUG_CREATE_INFO*)>(dlsym(m_handle, "CreateDebugInstance"));
-    m_settings = reinterpret_cast<void (*)(const char*, WindowHandle)>(dlsym(m_handle, "DebugSettings"));
+    m_create =
+        reinterpret_cast<int32_t (*)(DEBUG_CREATE_INFO*)>(dlsym(m_handle, "CreateDebugInstance"));
+    m_settings =
+        reinterpret_cast<void (*)(const char*, WindowHandle)>(dlsym(m_handle, "DebugSettings"));
 }
 
-DriverLibrary::~DriverLibrary() { Unload(); }
+DriverLibrary::~DriverLibrary() {
+    Unload();
+}
 
-void DriverLibrary::Unload()
-{
+void DriverLibrary::Unload() {
     if (m_handle)
         dlclose(m_handle);
     m_handle = nullptr;
 }
 
-std::string DriverLibrary::DefaultPath() { return std::string(ZELT_DIST_DIR) + "/IDE/libZELTM16Debug.so"; }
+std::string DriverLibrary::DefaultPath() {
+    return std::string(ZELT_DIST_DIR) + "/IDE/libZELTM16Debug.so";
+}
 
-int32_t DriverLibrary::Create(DEBUG_CREATE_INFO* info) const { return m_create ? m_create(info) : 0; }
+int32_t DriverLibrary::Create(DEBUG_CREATE_INFO* info) const {
+    return m_create ? m_create(info) : 0;
+}
 
-void DriverLibrary::Settings(const char* path, WindowHandle parent) const
-{
+void DriverLibrary::Settings(const char* path, WindowHandle parent) const {
     if (m_settings)
         m_settings(path, parent);
 }
 
-std::string FixturePath(const std::string& name) { return std::string(DRIVER_FIXTURE_DIR) + "/" + name; }
+std::string FixturePath(const std::string& name) {
+    return std::string(DRIVER_FIXTURE_DIR) + "/" + name;
+}
 
-int MarkerLine(const std::string& source, const std::string& marker)
-{
+int MarkerLine(const std::string& source, const std::string& marker) {
     std::istringstream text(ReadText(source));
     std::string line;
     for (int number = 0; std::getline(text, line); ++number)
@@ -168,8 +166,7 @@ int MarkerLine(const std::string& source, const std::string& marker)
 
 SimulatorSession::SimulatorSession(const std::string& program, const DriverLibrary& library,
                                    const std::string& extraSettings, Output output)
-    : m_folder(SimulatorSettings(extraSettings))
-{
+    : m_folder(SimulatorSettings(extraSettings)) {
     EnsureApplication();
     char previous[4096];
     m_previousDirectory = getcwd(previous, sizeof previous) ? previous : ".";
@@ -188,16 +185,14 @@ SimulatorSession::SimulatorSession(const std::string& program, const DriverLibra
     library.Create(&m_info);
 }
 
-SimulatorSession::~SimulatorSession()
-{
+SimulatorSession::~SimulatorSession() {
     if (m_info.driver && m_info.driver->IsOpen())
         m_info.driver->Close(-1);
     if (chdir(m_previousDirectory.c_str()) != 0)
         std::perror("chdir");
 }
 
-int32_t SimulatorSession::AddressOf(const std::string& marker) const
-{
+int32_t SimulatorSession::AddressOf(const std::string& marker) const {
     LINE_LOCATION location{};
     if (m_info.driver->FindLine(m_source.c_str(), MarkerLine(m_source, marker), &location) != 0)
         return -1;

@@ -85,7 +85,8 @@ int MarkerLine(const std::string& source, const std::string& marker);
 class SimulatorSession {
 public:
     explicit SimulatorSession(const std::string& program, const DriverLibrary& library,
-                              const std::string& extraSettings = "", Output output = &OutputRecorder::Record);
+                              const std::string& extraSettings = "",
+                              Output output = &OutputRecorder::Record);
     ~SimulatorSession();
     CDebugInterface* operator->() const { return m_info.driver; }
     CDebugInterface* Driver() const { return m_info.driver; }

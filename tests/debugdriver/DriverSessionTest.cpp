@@ -22,15 +22,13 @@ constexpr int32_t kFsr0L = 0xFE9;
 
 class DriverSessionTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(library.Loaded()) << DriverLibrary::DefaultPath();
         OutputRecorder::Clear();
     }
 
     // Waits up to a second for `condition`.
-    template <typename Condition> static bool WaitFor(Condition condition)
-    {
+    template <typename Condition> static bool WaitFor(Condition condition) {
         for (int i = 0; i < 1000; ++i) {
             if (condition())
                 return true;
@@ -44,8 +42,7 @@ protected:
 
 DriverLibrary DriverSessionTest::library;
 
-TEST_F(DriverSessionTest, OpenDownloadsVerifiesAndAnnouncesTheTarget)
-{
+TEST_F(DriverSessionTest, OpenDownloadsVerifiesAndAnnouncesTheTarget) {
     SimulatorSession session("session", library);
     session.Folder().CopyDriver();
     ASSERT_NE(session.Driver(), nullptr);
@@ -80,8 +77,7 @@ TEST_F(DriverSessionTest, OpenDownloadsVerifiesAndAnnouncesTheTarget)
     EXPECT_EQ(session->FindFileIndex(session.Source().c_str()), 0);
 }
 
-TEST_F(DriverSessionTest, StepWaitsAndReturnsTheNextPc)
-{
+TEST_F(DriverSessionTest, StepWaitsAndReturnsTheNextPc) {
     SimulatorSession session("session", library);
     ASSERT_EQ(session->Open(0), 1) << OutputRecorder::Joined();
     const auto start = std::chrono::steady_clock::now();
@@ -96,8 +92,7 @@ TEST_F(DriverSessionTest, StepWaitsAndReturnsTheNextPc)
     EXPECT_FALSE(session->IsRunning());
 }
 
-TEST_F(DriverSessionTest, RunStopsAtTheThirdArrivalOfABreakpointWithHitCount3)
-{
+TEST_F(DriverSessionTest, RunStopsAtTheThirdArrivalOfABreakpointWithHitCount3) {
     SimulatorSession session("session", library);
     ASSERT_EQ(session->Open(0), 1) << OutputRecorder::Joined();
     const int32_t loop = session.AddressOf("loop");
@@ -117,8 +112,7 @@ TEST_F(DriverSessionTest, RunStopsAtTheThirdArrivalOfABreakpointWithHitCount3)
     EXPECT_TRUE(session->CanRun(0));
 }
 
-TEST_F(DriverSessionTest, ADisabledRowIsNotSentAndDoesNotStopTheRun)
-{
+TEST_F(DriverSessionTest, ADisabledRowIsNotSentAndDoesNotStopTheRun) {
     SimulatorSession session("session", library);
     ASSERT_EQ(session->Open(0), 1) << OutputRecorder::Joined();
     const int32_t loop = session.AddressOf("loop");
@@ -128,8 +122,7 @@ TEST_F(DriverSessionTest, ADisabledRowIsNotSentAndDoesNotStopTheRun)
     EXPECT_EQ(session->Run(0), after);
 }
 
-TEST_F(DriverSessionTest, RunToLineSetsAndRemovesATemporaryBreakpoint)
-{
+TEST_F(DriverSessionTest, RunToLineSetsAndRemovesATemporaryBreakpoint) {
     SimulatorSession session("session", library);
     ASSERT_EQ(session->Open(0), 1) << OutputRecorder::Joined();
     const int line = MarkerLine(session.Source(), "after");
@@ -139,43 +132,44 @@ TEST_F(DriverSessionTest, RunToLineSetsAndRemovesATemporaryBreakpoint)
     EXPECT_EQ(session->CountBreakpoints(), 0);
 
     // The temporary breakpoint is gone: a run from the start no longer stops at the line.
-    ASSERT_EQ(session->JumpToLine(session.Source().c_str(), MarkerLine(session.Source(), "loop")), 1);
+    ASSERT_EQ(session->JumpToLine(session.Source().c_str(), MarkerLine(session.Source(), "loop")),
+              1);
     const int32_t spin = session.AddressOf("spin");
     session->StoreBreakpoint({spin, 0, 0, 1, 0, 1, 0});
     EXPECT_EQ(session->Run(0), spin);
 }
 
-TEST_F(DriverSessionTest, LinesWithoutCodeAreRefusedWithTheirMessages)
-{
+TEST_F(DriverSessionTest, LinesWithoutCodeAreRefusedWithTheirMessages) {
     SimulatorSession session("session", library);
     ASSERT_EQ(session->Open(0), 1) << OutputRecorder::Joined();
     const int noCode = MarkerLine(session.Source(), "nocode");
     OutputRecorder::Clear();
     EXPECT_EQ(session->JumpToLine(session.Source().c_str(), noCode), 0);
     EXPECT_TRUE(OutputRecorder::Contains(
-        session.Source() + ":" + std::to_string(noCode + 1) + ": warning: the cursor position has no valid line(address).\r\n",
+        session.Source() + ":" + std::to_string(noCode + 1) +
+            ": warning: the cursor position has no valid line(address).\r\n",
         colour::kWarning));
     EXPECT_EQ(session->RunToLine(session.Source().c_str(), noCode), -1);
-    EXPECT_TRUE(OutputRecorder::Contains(": error: the cursor position has no valid line(address).\r\n", colour::kError));
+    EXPECT_TRUE(OutputRecorder::Contains(
+        ": error: the cursor position has no valid line(address).\r\n", colour::kError));
     EXPECT_EQ(session->RunToLine("other.asm", 3), -1);
 }
 
-TEST_F(DriverSessionTest, RunToLineWithAllRowsInUseIsCancelled)
-{
+TEST_F(DriverSessionTest, RunToLineWithAllRowsInUseIsCancelled) {
     SimulatorSession session("session", library);
     ASSERT_EQ(session->Open(0), 1) << OutputRecorder::Joined();
     for (int i = 0; i < kBreakpointRows; ++i)
         ASSERT_EQ(session->StoreBreakpoint({0x1000 + 2 * i, i, 0, 1, 0, 1, 0}), i);
     EXPECT_EQ(session->StoreBreakpoint({0x3000, 0, 0, 1, 0, 1, 0}), -1);
     OutputRecorder::Clear();
-    EXPECT_EQ(session->RunToLine(session.Source().c_str(), MarkerLine(session.Source(), "after")), -1);
-    EXPECT_TRUE(OutputRecorder::Contains("can't set a temp breakpoint. Only 256 breakpoints allowed.\r\n",
-                                         colour::kError));
+    EXPECT_EQ(session->RunToLine(session.Source().c_str(), MarkerLine(session.Source(), "after")),
+              -1);
+    EXPECT_TRUE(OutputRecorder::Contains(
+        "can't set a temp breakpoint. Only 256 breakpoints allowed.\r\n", colour::kError));
     EXPECT_TRUE(OutputRecorder::Contains("Run to cursor cancelled.\r\n", colour::kError));
 }
 
-TEST_F(DriverSessionTest, HaltEndsARunAndASleep)
-{
+TEST_F(DriverSessionTest, HaltEndsARunAndASleep) {
     SimulatorSession session("session", library);
     ASSERT_EQ(session->Open(0), 1) << OutputRecorder::Joined();
     struct Case {
@@ -184,7 +178,9 @@ TEST_F(DriverSessionTest, HaltEndsARunAndASleep)
     };
     for (const Case& c : {Case{"spin", false}, Case{"sleep", true}}) {
         SCOPED_TRACE(c.marker);
-        ASSERT_EQ(session->JumpToLine(session.Source().c_str(), MarkerLine(session.Source(), c.marker)), 1);
+        ASSERT_EQ(
+            session->JumpToLine(session.Source().c_str(), MarkerLine(session.Source(), c.marker)),
+            1);
         int32_t result = -2;
         std::thread worker([&] { result = session->Run(0); });
         EXPECT_TRUE(WaitFor([&] { return session->IsRunning(); }));
@@ -201,8 +197,7 @@ TEST_F(DriverSessionTest, HaltEndsARunAndASleep)
     }
 }
 
-TEST_F(DriverSessionTest, MemoryAndRegistersUseRawAccess)
-{
+TEST_F(DriverSessionTest, MemoryAndRegistersUseRawAccess) {
     SimulatorSession session("session", library);
     ASSERT_EQ(session->Open(0), 1) << OutputRecorder::Joined();
 
@@ -259,11 +254,11 @@ TEST_F(DriverSessionTest, MemoryAndRegistersUseRawAccess)
     EXPECT_EQ(lines[1].colour, colour::kError);
     cell.space = 7;
     EXPECT_EQ(session->WriteMemoryItem(&cell), -1);
-    EXPECT_TRUE(OutputRecorder::Contains("Write memory error: Type=7,Address=0x100.\r\n", colour::kError));
+    EXPECT_TRUE(
+        OutputRecorder::Contains("Write memory error: Type=7,Address=0x100.\r\n", colour::kError));
 }
 
-TEST_F(DriverSessionTest, MovffWithoutExtendedInstructionsFailsTheStep)
-{
+TEST_F(DriverSessionTest, MovffWithoutExtendedInstructionsFailsTheStep) {
     SimulatorSession session("movff", library);
     ASSERT_EQ(session->Open(0), 1) << OutputRecorder::Joined();
     EXPECT_EQ(session->Step(0), 2);
@@ -276,16 +271,14 @@ TEST_F(DriverSessionTest, MovffWithoutExtendedInstructionsFailsTheStep)
     EXPECT_FALSE(session->IsRunning());
 }
 
-TEST_F(DriverSessionTest, MovffRunsWithExtendedInstructions)
-{
+TEST_F(DriverSessionTest, MovffRunsWithExtendedInstructions) {
     SimulatorSession session("movff", library);
     ASSERT_EQ(session->Open(1), 1) << OutputRecorder::Joined();
     EXPECT_EQ(session->Step(0), 2);
     EXPECT_EQ(session->Step(0), 6);
 }
 
-TEST_F(DriverSessionTest, CloseWritesTheBlueClosingNotice)
-{
+TEST_F(DriverSessionTest, CloseWritesTheBlueClosingNotice) {
     SimulatorSession session("session", library);
     ASSERT_EQ(session->Open(0), 1) << OutputRecorder::Joined();
     OutputRecorder::Clear();
@@ -296,13 +289,13 @@ TEST_F(DriverSessionTest, CloseWritesTheBlueClosingNotice)
     EXPECT_EQ(lines[0].colour, colour::kNotice);
     EXPECT_EQ(lines[0].text, "");
     EXPECT_EQ(lines[1].colour, colour::kNotice);
-    EXPECT_EQ(lines[1].text.rfind("-- ZELTMicro SimDebug module closed.  ", 0), 0u) << lines[1].text;
+    EXPECT_EQ(lines[1].text.rfind("-- ZELTMicro SimDebug module closed.  ", 0), 0u)
+        << lines[1].text;
     EXPECT_TRUE(lines[1].text.ends_with(".\r\n\r\n"));
     EXPECT_EQ(session->GetPC(), -1); // unbound: the table is empty again
 }
 
-TEST_F(DriverSessionTest, WithoutTheSimulatorLibraryOpenFailsCleanly)
-{
+TEST_F(DriverSessionTest, WithoutTheSimulatorLibraryOpenFailsCleanly) {
     ProgramFolder copy("");
     copy.CopyDriver();
     DriverLibrary lonely(copy.DriverPath());
@@ -317,8 +310,7 @@ TEST_F(DriverSessionTest, WithoutTheSimulatorLibraryOpenFailsCleanly)
     EXPECT_EQ(session->Step(0), -1);
 }
 
-TEST_F(DriverSessionTest, ANullOutputWritesNothingAndEverythingWorks)
-{
+TEST_F(DriverSessionTest, ANullOutputWritesNothingAndEverythingWorks) {
     SimulatorSession session("session", library, "", nullptr);
     ASSERT_EQ(session->Open(0), 1);
     EXPECT_EQ(session->Step(0), 2);
@@ -327,10 +319,11 @@ TEST_F(DriverSessionTest, ANullOutputWritesNothingAndEverythingWorks)
     EXPECT_TRUE(OutputRecorder::Lines().empty());
 }
 
-TEST_F(DriverSessionTest, SelectedFilesAreChosenByTheirEnding)
-{
+TEST_F(DriverSessionTest, SelectedFilesAreChosenByTheirEnding) {
     {
-        SimulatorSession session("session", library, "bSelectFile = 1\r\nstrSelectFile = " + FixturePath("code.bin") + "\r\n");
+        SimulatorSession session("session", library,
+                                 "bSelectFile = 1\r\nstrSelectFile = " + FixturePath("code.bin") +
+                                     "\r\n");
         EXPECT_EQ(session->Open(0), 0);
         EXPECT_TRUE(OutputRecorder::Contains("Not a valid object file: ", colour::kError));
     }
@@ -338,7 +331,8 @@ TEST_F(DriverSessionTest, SelectedFilesAreChosenByTheirEnding)
     ProgramFolder asc("");
     const std::string ascPath = asc.Path() + "/code.ASC";
     std::ofstream(ascPath) << "@20\n12\n34 // comment\n";
-    SimulatorSession session("session", library, "bSelectFile = 1\r\nstrSelectFile = " + ascPath + "\r\n");
+    SimulatorSession session("session", library,
+                             "bSelectFile = 1\r\nstrSelectFile = " + ascPath + "\r\n");
     ASSERT_EQ(session->Open(0), 1) << OutputRecorder::Joined();
     uint8_t bytes[2] = {};
     ASSERT_EQ(session->ReadMemory(kInternalProgram, 0x20, 2, bytes), 0);
@@ -347,25 +341,26 @@ TEST_F(DriverSessionTest, SelectedFilesAreChosenByTheirEnding)
 }
 
 // The simulator drops bytes past its program memory; the read-back shows it.
-TEST_F(DriverSessionTest, ADownloadPastProgramMemoryFailsItsVerification)
-{
+TEST_F(DriverSessionTest, ADownloadPastProgramMemoryFailsItsVerification) {
     ProgramFolder far("");
     const std::string hex = far.Path() + "/far.hex";
     // One data record at 0x00100000, beyond the 256 KiB of program memory.
     std::ofstream(hex) << ":020000040010EA\n:020000000102FB\n:00000001FF\n";
-    SimulatorSession session("session", library, "bSelectFile = 1\r\nstrSelectFile = " + hex + "\r\n");
+    SimulatorSession session("session", library,
+                             "bSelectFile = 1\r\nstrSelectFile = " + hex + "\r\n");
     EXPECT_EQ(session->Open(0), 0);
-    EXPECT_TRUE(OutputRecorder::Contains("++ mismatched: Addr=0x100000, W=0x01, R=0x00\r\n", colour::kWarning))
+    EXPECT_TRUE(OutputRecorder::Contains("++ mismatched: Addr=0x100000, W=0x01, R=0x00\r\n",
+                                         colour::kWarning))
         << OutputRecorder::Joined();
     EXPECT_EQ(session.Receiver().debugUpdates, 0);
 }
 
-TEST_F(DriverSessionTest, MessagesFollowAChineseLocale)
-{
+TEST_F(DriverSessionTest, MessagesFollowAChineseLocale) {
     // A copy of the library reads the locale at its first text.
     ProgramFolder copy("");
     copy.CopyDriver();
-    std::filesystem::copy_file(std::string(ZELT_DIST_DIR) + "/IDE/libPemsim.so", copy.Path() + "/libPemsim.so");
+    std::filesystem::copy_file(std::string(ZELT_DIST_DIR) + "/IDE/libPemsim.so",
+                               copy.Path() + "/libPemsim.so");
     const std::string previous = getenv("LC_ALL") ? getenv("LC_ALL") : "";
     setenv("LC_ALL", "zh_CN.UTF-8", 1);
     DriverLibrary chinese(copy.DriverPath());
@@ -375,10 +370,12 @@ TEST_F(DriverSessionTest, MessagesFollowAChineseLocale)
         const int32_t opened = session->Open(0);
         setenv("LC_ALL", previous.c_str(), 1);
         ASSERT_EQ(opened, 1) << OutputRecorder::Joined();
-        EXPECT_TRUE(OutputRecorder::Contains("下载调试文件成功.\r\n", colour::kNote)) << OutputRecorder::Joined();
+        EXPECT_TRUE(OutputRecorder::Contains("下载调试文件成功.\r\n", colour::kNote))
+            << OutputRecorder::Joined();
         uint8_t byte;
         EXPECT_EQ(session->ReadMemory(4, 0x20, 1, &byte), -1);
-        EXPECT_TRUE(OutputRecorder::Contains("读存储器错误: 类型=4,地址=0x20,长度=1.\r\n", colour::kError));
+        EXPECT_TRUE(
+            OutputRecorder::Contains("读存储器错误: 类型=4,地址=0x20,长度=1.\r\n", colour::kError));
         OutputRecorder::Clear();
         session->Close(-1);
         EXPECT_TRUE(OutputRecorder::Contains("-- ZELTMicro 模拟调试模块 已关闭. ", colour::kNotice))
@@ -392,10 +389,10 @@ struct LinkFreeCase {
     int access;
 };
 
-class LinkFreeRowsTest : public DriverSessionTest, public ::testing::WithParamInterface<LinkFreeCase> {};
+class LinkFreeRowsTest : public DriverSessionTest,
+                         public ::testing::WithParamInterface<LinkFreeCase> {};
 
-TEST_P(LinkFreeRowsTest, AnswerWithoutALink)
-{
+TEST_P(LinkFreeRowsTest, AnswerWithoutALink) {
     const LinkFreeCase c = GetParam();
     ProgramFolder folder("Target = " + std::to_string(c.target) + "\r\n");
     const std::string path = folder.DriverPath();
@@ -421,10 +418,10 @@ TEST_P(LinkFreeRowsTest, AnswerWithoutALink)
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, LinkFreeRowsTest,
-                         ::testing::Values(LinkFreeCase{0, 8, 3}, LinkFreeCase{1, 8, 0}, LinkFreeCase{5, -1, 0}));
+                         ::testing::Values(LinkFreeCase{0, 8, 3}, LinkFreeCase{1, 8, 0},
+                                           LinkFreeCase{5, -1, 0}));
 
-TEST_F(DriverSessionTest, AnEmptyLibraryPathReadsTheSettingsFileByItsBareName)
-{
+TEST_F(DriverSessionTest, AnEmptyLibraryPathReadsTheSettingsFileByItsBareName) {
     ProgramFolder folder("Target = 2\r\n");
     char previous[4096];
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
@@ -439,8 +436,7 @@ TEST_F(DriverSessionTest, AnEmptyLibraryPathReadsTheSettingsFileByItsBareName)
     EXPECT_EQ(info.driver->LookupAddress(0, nullptr), -1);
 }
 
-TEST_F(DriverSessionTest, OpenOfTheEmulatorReportsTheMissingLink)
-{
+TEST_F(DriverSessionTest, OpenOfTheEmulatorReportsTheMissingLink) {
     ProgramFolder folder("Target = 0\r\n");
     const std::string path = folder.DriverPath();
     DEBUG_CREATE_INFO info{};

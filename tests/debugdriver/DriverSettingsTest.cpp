@@ -11,8 +11,7 @@ using namespace reader_test;
 
 namespace {
 
-TEST(DriverSettingsTest, ReadingFollowsTheSystemsTextStyle)
-{
+TEST(DriverSettingsTest, ReadingFollowsTheSystemsTextStyle) {
     struct Case {
         const char* name;
         std::string text;
@@ -42,16 +41,16 @@ TEST(DriverSettingsTest, ReadingFollowsTheSystemsTextStyle)
     EXPECT_EQ(driver::ReadSettingsFile("/nonexistent/ZELTMicroDebug.ini").portType, 3);
 }
 
-TEST(DriverSettingsTest, DefaultsAreWrittenInTheirOrder)
-{
+TEST(DriverSettingsTest, DefaultsAreWrittenInTheirOrder) {
     EXPECT_EQ(driver::FormatSettings(driver::DriverSettings()),
-              ";ZELTMicro Debug settings\r\n\r\nTarget = 0\r\nnPortType = 3\r\nnPort = 0\r\nnTCPPort = 5510\r\n"
-              "nBaudRate = 115200\r\nbSelectFile = 0\r\nstrSelectFile = \r\nVerify = 1\r\nOnlyCheck = 0\r\n"
+              ";ZELTMicro Debug settings\r\n\r\nTarget = 0\r\nnPortType = 3\r\nnPort = "
+              "0\r\nnTCPPort = 5510\r\n"
+              "nBaudRate = 115200\r\nbSelectFile = 0\r\nstrSelectFile = \r\nVerify = "
+              "1\r\nOnlyCheck = 0\r\n"
               "OnlyBlank = 0\r\n");
 }
 
-TEST(DriverSettingsTest, AReadOnlyFileIsOverwrittenAndReadBack)
-{
+TEST(DriverSettingsTest, AReadOnlyFileIsOverwrittenAndReadBack) {
     TempFile file("Target = 1\r\n", ".ini");
     ASSERT_EQ(chmod(file.Path().c_str(), 0444), 0);
     driver::DriverSettings settings;
@@ -64,11 +63,12 @@ TEST(DriverSettingsTest, AReadOnlyFileIsOverwrittenAndReadBack)
     EXPECT_EQ(read.selectedFile, "/tmp/a b.hex");
 }
 
-TEST(DriverSettingsTest, TheFileLivesBesideTheDriverLibrary)
-{
+TEST(DriverSettingsTest, TheFileLivesBesideTheDriverLibrary) {
     EXPECT_EQ(driver::SettingsFileFor(""), "ZELTMicroDebug.ini");
-    EXPECT_EQ(driver::SettingsFileFor("/opt/zelt/IDE/libZELTM16Debug.so"), "/opt/zelt/IDE/ZELTMicroDebug.ini");
-    EXPECT_EQ(driver::SettingsFileFor("C:\\ZELT\\IDE\\ZELTM16Debug.dll"), "C:/ZELT/IDE/ZELTMicroDebug.ini");
+    EXPECT_EQ(driver::SettingsFileFor("/opt/zelt/IDE/libZELTM16Debug.so"),
+              "/opt/zelt/IDE/ZELTMicroDebug.ini");
+    EXPECT_EQ(driver::SettingsFileFor("C:\\ZELT\\IDE\\ZELTM16Debug.dll"),
+              "C:/ZELT/IDE/ZELTMicroDebug.ini");
 }
 
 } // namespace

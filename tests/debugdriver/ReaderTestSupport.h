@@ -14,9 +14,9 @@ namespace reader_test {
 
 class TempFile {
 public:
-    explicit TempFile(const std::string& content, const std::string& suffix = ".txt")
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / ("zelt-reader-XXXXXX" + suffix)).string();
+    explicit TempFile(const std::string& content, const std::string& suffix = ".txt") {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / ("zelt-reader-XXXXXX" + suffix)).string();
         const int fd = mkstemps(pattern.data(), static_cast<int>(suffix.size()));
         if (fd >= 0)
             close(fd);
@@ -35,14 +35,12 @@ struct Line {
     std::string text;
 };
 
-inline std::vector<Line>& Lines()
-{
+inline std::vector<Line>& Lines() {
     static std::vector<Line> lines;
     return lines;
 }
 
-inline void RecordOutput(uint32_t colour, const char* format, ...)
-{
+inline void RecordOutput(uint32_t colour, const char* format, ...) {
     char buffer[1024];
     va_list args;
     va_start(args, format);

@@ -14,8 +14,7 @@ namespace {
 
 class Receiver : public QObject {
 public:
-    bool event(QEvent* event) override
-    {
+    bool event(QEvent* event) override {
         if (CWindowMessageEvent* message = AsWindowMessage(event)) {
             received.push_back({message->Message(), message->WParam(), message->LParam()});
             onThread = QThread::currentThread() == thread();
@@ -33,8 +32,7 @@ public:
     bool onThread = false;
 };
 
-QCoreApplication& Application()
-{
+QCoreApplication& Application() {
     static int argc = 1;
     static char name[] = "window_message_tests";
     static char* argv[] = {name, nullptr};
@@ -43,8 +41,7 @@ QCoreApplication& Application()
     return application ? *application : *QCoreApplication::instance();
 }
 
-TEST(WindowMessageTest, SendOnTheReceiversThreadIsDirect)
-{
+TEST(WindowMessageTest, SendOnTheReceiversThreadIsDirect) {
     Application();
     Receiver receiver;
     EXPECT_EQ(SendWindowMessage(HandleOf(&receiver), WM_DEBUG_UPDATE, 1, 0), 101);
@@ -53,8 +50,7 @@ TEST(WindowMessageTest, SendOnTheReceiversThreadIsDirect)
     EXPECT_EQ(SendWindowMessage(nullptr, WM_DEBUG_UPDATE, 1, 0), 0);
 }
 
-TEST(WindowMessageTest, PostQueuesAndSendFromAWorkerBlocksUntilHandled)
-{
+TEST(WindowMessageTest, PostQueuesAndSendFromAWorkerBlocksUntilHandled) {
     Application();
     Receiver receiver;
     intptr_t sent = 0;

@@ -3,8 +3,7 @@
 
 #include "debugdriver/interface/CCOD.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzFile file(data, size);
     if (!file.Ok())
         return 0;

@@ -10,8 +10,7 @@
 
 class FuzzFile {
 public:
-    FuzzFile(const uint8_t* data, size_t size)
-    {
+    FuzzFile(const uint8_t* data, size_t size) {
         m_fd = memfd_create("zelt-fuzz", 0);
         if (m_fd >= 0 && size > 0 && write(m_fd, data, size) != static_cast<ssize_t>(size)) {
             close(m_fd);
@@ -19,8 +18,7 @@ public:
         }
         m_path = "/proc/self/fd/" + std::to_string(m_fd);
     }
-    ~FuzzFile()
-    {
+    ~FuzzFile() {
         if (m_fd >= 0)
             close(m_fd);
     }
