@@ -139,6 +139,31 @@ TEST_F(DriverSessionTest, RunToLineSetsAndRemovesATemporaryBreakpoint) {
     EXPECT_EQ(session->Run(0), spin);
 }
 
+TEST_F(DriverSessionTest, RunToALineWithADisabledRowDoesNotStopThere)
+{
+    SimulatorSession session("session", library);
+    ASSERT_EQ(session->Open(0), 1) << OutputRecorder::Joined();
+    const int32_t after = session.AddressOf("after");
+    const int32_t spin = session.AddressOf("spin");
+    session->StoreBreakpoint({after, 0, 0, 0, 0, 1, 0});
+    session->StoreBreakpoint({spin, 0, 0, 1, 0, 1, 0});
+    EXPECT_EQ(session->RunToLine(session.Source().c_str(), MarkerLine(session.Source(), "after")), spin);
+}
+
+TEST_F(DriverSessionTest, DownloadFromTheMenuWritesTheCodeAgain)
+{
+    SimulatorSession session("session", library);
+    ASSERT_EQ(session->Open(0), 1) << OutputRecorder::Joined();
+    const uint8_t spoiled[2] = {0xFF, 0xFF};
+    ASSERT_EQ(session->WriteMemory(kInternalProgram, 0, 2, spoiled), 0);
+    ASSERT_TRUE(session->CanDownload());
+    EXPECT_EQ(session->Download(1), 0) << OutputRecorder::Joined();
+    uint8_t code[2] = {};
+    ASSERT_EQ(session->ReadMemory(kInternalProgram, 0, 2, code), 0);
+    EXPECT_EQ(code[0], 0x05);
+    EXPECT_EQ(code[1], 0x0E);
+}
+
 TEST_F(DriverSessionTest, LinesWithoutCodeAreRefusedWithTheirMessages) {
     SimulatorSession session("session", library);
     ASSERT_EQ(session->Open(0), 1) << OutputRecorder::Joined();
