@@ -1,0 +1,297 @@
+#include "debugdriver/CCodeDownload.h"
+
+#include "common/OutputColour.h"
+#include "common/TextUtil.h"
+#include "debugdriver/CDebug.h"
+#include "debugdriver/CDriverDialogs.h"
+#include "debugdriver/CodeFileReaders.h"
+#include "debugdriver/DriverSettings.h"
+#include "debugdriver/DriverText.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+using driver::TextOf;
+using driver::WriteMessage;
+using zelt::OutputColour::kError;
+using zelt::OutputColour::kNotice;
+using zelt::OutputColour::kWarning;
+
+namespace {
+
+constexpr size_t kBlockBytes = 255;
+constexpr int kMismatchLimit = 10;
+
+} // namespace
+
+CCodeDownload::CCodeDownload(CDebug& debug) : m_debug(debug) {}
+
+CCodeDownload::~CCodeDownload() = default;
+
+void CCodeDownload::OpenProgress(int lower, int upper, int step, const std::string& text) {
+    m_progress = CDriverDialogs::Current().OpenProgress(m_debug.m_frameWindow);
+    if (!m_progress)
+        return;
+    m_progress->SetRange(lower, upper);
+    m_progress->SetStep(step);
+    m_progress->SetText(text);
+}
+
+void CCodeDownload::StepProgress() {
+    if (m_progress)
+        m_progress->StepIt();
+}
+
+void CCodeDownload::SetProgressText(const std::string& text) {
+    if (m_progress)
+        m_progress->SetText(text);
+}
+
+bool CCodeDownload::Cancelled() {
+    return m_progress && m_progress->IsCancelled();
+}
+
+bool CCodeDownload::ReadCodeFile(bool forEmulator) {
+    const driver::DriverSettings& settings = driver::CurrentSettings();
+    const Output output = m_debug.m_output;
+    m_shownName = settings.selectFile ? settings.selectedFile : m_debug.m_debugFilePath;
+    std::string hexPath = m_debug.m_codeFilePath;
+    if (settings.selectFile) {
+        const std::string& file = settings.selectedFile;
+        if (zelt::EndsWithIgnoreCase(file, ".asc")) {
+            if (!driver::LoadAsc(file, m_debug.m_codeSegments)) {
+                WriteMessage(output, kError, TextOf(5055, file.c_str()));
+                return false;
+            }
+            return true;
+        }
+        if (!zelt::EndsWithIgnoreCase(file, ".hex")) {
+            WriteMessage(output, kError, TextOf(5057, file.c_str()));
+            return false;
+        }
+        hexPath = file;
+        m_debug.m_codeFilePath = file;
+        if (forEmulator)
+            m_debug.m_debugFilePath = file.substr(0, file.size() - 3) + "cod";
+    }
+    const bool loaded = forEmulator ? driver::LoadHexImage(m_debug.m_fileProcess, m_debug.m_image,
+                                                           kEmulatorProgramBytes, hexPath, output)
+                                    : driver::LoadInhx32(hexPath, m_debug.m_codeSegments, output);
+    if (!loaded)
+        WriteMessage(output, kError, TextOf(5056, hexPath.c_str()));
+    return loaded;
+}
+
+int32_t CCodeDownload::Download(int32_t) {
+    if (!CDriverDialogs::Current().ConfirmDownloadSettings(m_debug.m_frameWindow))
+        return -1;
+    return m_debug.Kind() == kTargetEmulator ? DownloadImage() : DownloadSegments();
+}
+
+bool CCodeDownload::Compare(uint32_t address, const uint8_t* expected, const uint8_t* read,
+                            size_t length, int limit, int limitMessage, uint32_t limitColour) {
+    int differences = 0;
+    for (size_t i = 0; i < length; ++i) {
+        if (expected[i] == read[i])
+            continue;
+        WriteMessage(m_debug.m_output, kWarning,
+                     TextOf(5063, static_cast<unsigned>(address + i), expected[i], read[i]));
+        if (++differences == limit) {
+            WriteMessage(m_debug.m_output, limitColour, TextOf(limitMessage));
+            break;
+        }
+    }
+    return differences == 0;
+}
+
+int32_t CCodeDownload::DownloadSegments() {
+    const Output output = m_debug.m_output;
+    if (!ReadCodeFile(false))
+        return -1;
+    m_debug.LoadDebugInfo();
+    CodeSegmentList blocks;
+    driver::BuildDownloadBlocks(m_debug.m_codeSegments, blocks);
+
+    OpenProgress(0, static_cast<int>(blocks.size()), 1, TextOf(5059, m_shownName.c_str()));
+    for (const CodeSegment& block : blocks) {
+        StepProgress();
+        if (Cancelled()) {
+            WriteMessage(output, kNotice, TextOf(5061));
+            return -1;
+        }
+        if (m_debug.WriteMemory(kInternalProgram, static_cast<int32_t>(block.start),
+                                static_cast<int32_t>(block.Length()), block.bytes.data()) != 0) {
+            WriteMessage(output, kError, TextOf(5060, m_shownName.c_str()));
+            return -1;
+        }
+    }
+    if (!driver::CurrentSettings().verify)
+        return 0;
+
+    SetProgressText(TextOf(5062));
+    if (m_progress)
+        m_progress->SetPos(0);
+    bool allMatch = true;
+    std::vector<uint8_t> readBack;
+    for (const CodeSegment& block : blocks) {
+        StepProgress();
+        if (Cancelled()) {
+            WriteMessage(output, kNotice, TextOf(5065));
+            return -1;
+        }
+        readBack.assign(block.Length(), 0);
+        if (m_debug.ReadMemory(kInternalProgram, static_cast<int32_t>(block.start),
+                               static_cast<int32_t>(block.Length()), readBack.data()) != 0) {
+            WriteMessage(output, kError, TextOf(5064));
+            return -1;
+        }
+        allMatch &=
+            Compare(block.start, block.bytes.data(), readBack.data(), block.Length(), 0, 0, 0);
+    }
+    return allMatch ? 0 : -1;
+}
+
+int32_t CCodeDownload::DownloadImage() {
+    const Output output = m_debug.m_output;
+    if (!ReadCodeFile(true))
+        return -1;
+    m_debug.LoadDebugInfo();
+    const std::vector<uint8_t> image = m_debug.m_image.bytes;
+    // Full blocks of 255 bytes; the rest follows the last full one as a block of its own.
+    const size_t fullBlocks = image.size() / kBlockBytes;
+    std::vector<std::pair<size_t, size_t>> blocks; // offset, length
+    for (size_t i = 0; i < fullBlocks; ++i)
+        blocks.emplace_back(i * kBlockBytes, kBlockBytes);
+    if (image.size() % kBlockBytes)
+        blocks.emplace_back(fullBlocks * kBlockBytes, image.size() % kBlockBytes);
+
+    OpenProgress(0, static_cast<int>(fullBlocks), 1, TextOf(5059, m_shownName.c_str()));
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        if (m_progress)
+            m_progress->SetPos(static_cast<int>(i));
+        if (Cancelled()) {
+            WriteMessage(output, kNotice, TextOf(5061));
+            return -1;
+        }
+        const auto [offset, length] = blocks[i];
+        if (!m_debug.WriteBlock(CDebug::Space::Program, static_cast<int32_t>(offset),
+                                static_cast<int32_t>(length), image.data() + offset)) {
+            WriteMessage(output, kError, TextOf(5060, m_shownName.c_str()));
+            return -1;
+        }
+    }
+    if (!driver::CurrentSettings().verify)
+        return 0;
+    SetProgressText(TextOf(5062));
+    bool allMatch = true;
+    std::vector<uint8_t> readBack;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        if (m_progress)
+            m_progress->SetPos(static_cast<int>(i));
+        if (Cancelled()) {
+            WriteMessage(output, kError, TextOf(5065));
+            return -1;
+        }
+        const auto [offset, length] = blocks[i];
+        readBack.assign(length, 0);
+        if (!m_debug.ReadBlock(CDebug::Space::Program, static_cast<int32_t>(offset),
+                               static_cast<int32_t>(length), readBack.data())) {
+            WriteMessage(output, kError, TextOf(5064));
+            return -1;
+        }
+        allMatch &= Compare(static_cast<uint32_t>(offset), image.data() + offset, readBack.data(),
+                            length, 0, 0, 0);
+    }
+    return allMatch ? 0 : -1;
+}
+
+int32_t CCodeDownload::RunOtpOperation() {
+    if (!CDriverDialogs::Current().ConfirmDownloadSettings(m_debug.m_frameWindow))
+        return -1;
+    const driver::DriverSettings& settings = driver::CurrentSettings();
+    if (settings.onlyBlank)
+        return BlankCheck();
+    return ProgramOtp(!settings.onlyCheck);
+}
+
+int32_t CCodeDownload::BlankCheck() {
+    const Output output = m_debug.m_output;
+    constexpr size_t kCheckedBytes = 0x3FFE;
+    OpenProgress(0, 1, 1, TextOf(5090, 8));
+    std::vector<uint8_t> read(kCheckedBytes, 0);
+    if (m_debug.ReadMemory(kInternalProgram, 0, static_cast<int32_t>(kCheckedBytes), read.data()) !=
+        0) {
+        WriteMessage(output, kError, TextOf(5091));
+        return -1;
+    }
+    if (Cancelled()) {
+        WriteMessage(output, kError, TextOf(5052));
+        return -1;
+    }
+    const std::vector<uint8_t> blank(kCheckedBytes, 0xFF);
+    if (!Compare(0, blank.data(), read.data(), kCheckedBytes, kMismatchLimit, 5092, kError))
+        return -1;
+    WriteMessage(output, kNotice, TextOf(5093));
+    return 0;
+}
+
+int32_t CCodeDownload::ProgramOtp(bool write) {
+    const Output output = m_debug.m_output;
+    if (!ReadCodeFile(false)) {
+        if (!driver::CurrentSettings().selectFile || zelt::EndsWithIgnoreCase(m_shownName, ".hex"))
+            WriteMessage(output, kError,
+                         zelt::Format("Load INHX32 file failed: %s.\r\n", m_shownName.c_str()));
+        return -1;
+    }
+    const bool verify = driver::CurrentSettings().verify || !write;
+    OpenProgress(0, write && verify ? 3 : 2, 1, TextOf(5094, m_shownName.c_str()));
+
+    std::vector<uint8_t> image(kOtpImageBytes, 0xFF);
+    const CodeSegmentList& segments = m_debug.m_codeSegments;
+    for (const CodeSegment& segment : segments)
+        for (size_t k = 0; k < segment.bytes.size(); ++k)
+            if (uint64_t(segment.start) + k < kOtpImageBytes)
+                image[segment.start + k] = segment.bytes[k];
+    if (segments.empty())
+        return 0;
+    const uint32_t first = segments.front().start;
+    const uint32_t length = (segments.back().start - first + segments.back().Length()) & 0xFFFF;
+    const uint32_t written =
+        std::min<uint32_t>(length, first < kOtpImageBytes ? kOtpImageBytes - first : 0);
+
+    StepProgress();
+    if (write) {
+        SetProgressText(TextOf(5095, length / 1024 + 1));
+        if (m_debug.WriteMemory(kInternalProgram, static_cast<int32_t>(first),
+                                static_cast<int32_t>(written), image.data() + first) != 0) {
+            WriteMessage(output, kError, TextOf(5099));
+            return -1;
+        }
+        if (Cancelled()) {
+            WriteMessage(output, kNotice, TextOf(5061));
+            return -1;
+        }
+        if (!verify)
+            return 0;
+        StepProgress();
+        SetProgressText(TextOf(5100, length / 2048 + 1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    } else {
+        SetProgressText(TextOf(5095, length / 2048 + 1));
+    }
+    std::vector<uint8_t> read(written, 0);
+    if (m_debug.ReadMemory(kInternalProgram, static_cast<int32_t>(first),
+                           static_cast<int32_t>(written), read.data()) != 0) {
+        WriteMessage(output, kError, TextOf(5096));
+        return -1;
+    }
+    if (Cancelled()) {
+        WriteMessage(output, kError, TextOf(5065));
+        return -1;
+    }
+    if (!Compare(first, image.data() + first, read.data(), written, kMismatchLimit, 5097, kWarning))
+        return -1;
+    WriteMessage(output, kNotice, TextOf(5098));
+    return 0;
+}

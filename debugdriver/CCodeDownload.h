@@ -1,0 +1,54 @@
+// The driver's Download operation and the OTP writer's operations: choose
+// and read the code file, load the debug file, write the code into the
+// target in blocks with progress and cancel, then read it back and report
+// every mismatch.
+//
+// A short-lived helper over the driver object, run on the caller's thread
+// (the IDE's GUI thread: the progress dialog pumps its events).
+#pragma once
+
+#include "debugdriver/interface/DebugRecords.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDebug;
+class CProgressSink;
+
+class CCodeDownload {
+public:
+    static constexpr size_t kOtpImageBytes = 0x4000;
+    static constexpr size_t kEmulatorProgramBytes = 0x4000;
+
+    explicit CCodeDownload(CDebug& debug);
+    ~CCodeDownload();
+
+    // 0 on success; -1 on failure, cancel or a verification mismatch.
+    int32_t Download(int32_t fromMenu);
+
+    // Blank check, verification only or programming, as the settings say:
+    // 0 on success, -1 on failure or cancel.
+    int32_t RunOtpOperation();
+
+private:
+    bool ReadCodeFile(bool forEmulator);
+    int32_t DownloadSegments();
+    int32_t DownloadImage();
+    int32_t BlankCheck();
+    int32_t ProgramOtp(bool write);
+    // Compares `read` with `expected` from `address` on; every difference is
+    // reported, at most `limit` of them (0: no limit). True when all match.
+    bool Compare(uint32_t address, const uint8_t* expected, const uint8_t* read, size_t length,
+                 int limit, int limitMessage, uint32_t limitColour);
+
+    void OpenProgress(int lower, int upper, int step, const std::string& text);
+    void StepProgress();
+    void SetProgressText(const std::string& text);
+    bool Cancelled();
+
+    CDebug& m_debug;
+    std::unique_ptr<CProgressSink> m_progress;
+    std::string m_shownName; // the file named in progress texts
+};

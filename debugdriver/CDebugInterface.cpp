@@ -1,0 +1,80 @@
+// The bodies that the abstract interface gives its operations.
+#include "debugdriver/interface/CDebugInterface.h"
+
+#include "common/OutputColour.h"
+#include "common/StringTable.h"
+#include "debugdriver/CodeFileReaders.h"
+#include "debugdriver/DriverText.h"
+
+#include <cstring>
+
+using zelt::OutputColour::kError;
+using zelt::OutputColour::kNote;
+
+CDebugInterface::CDebugInterface() : m_output(driver::SilentOutput) {
+    std::memset(m_banner, 0, sizeof m_banner);
+    std::strncpy(m_banner, zelt::LoadText(5066), sizeof m_banner - 1);
+    ClearBreakpoints();
+}
+
+CDebugInterface::~CDebugInterface() = default;
+
+int32_t CDebugInterface::LoadDebugInfo() {
+    driver::WriteMessage(m_output, kNote, driver::TextOf(5067, m_debugFilePath.c_str()));
+    m_cod.Clear();
+    if (!m_cod.Load(m_debugFilePath)) {
+        const std::string error = m_cod.ErrorText();
+        m_cod.Clear();
+        driver::WriteMessage(m_output, kError, driver::TextOf(5068, error.c_str()));
+        return 0;
+    }
+    driver::WriteMessage(m_output, kNote, driver::TextOf(5069));
+    return 1;
+}
+
+void CDebugInterface::Close(int32_t) {
+    ClearBreakpoints();
+    driver::FreeSegments(m_codeSegments);
+    m_cod.Clear();
+}
+
+int32_t CDebugInterface::LineHasCode(const char*, int32_t) {
+    return -1;
+}
+int32_t CDebugInterface::ReservedQuery(int32_t) {
+    return -1;
+}
+int8_t CDebugInterface::GetMemoryAccess(int32_t) {
+    return 0;
+}
+bool CDebugInterface::IsSleeping() {
+    return false;
+}
+int32_t CDebugInterface::ReservedCommandA() {
+    return -1;
+}
+int32_t CDebugInterface::CanReservedCommandA() {
+    return 0;
+}
+int32_t CDebugInterface::ReservedCommandB() {
+    return -1;
+}
+int32_t CDebugInterface::CanReservedCommandB() {
+    return 0;
+}
+
+int32_t CDebugInterface::ReadMemoryItem(MEM_CELL* item) {
+    if (item)
+        item->previousValue = item->value;
+    return 0;
+}
+
+int32_t CDebugInterface::ReadRegister(DATA_CELL* item) {
+    if (item)
+        item->previousValue = item->value;
+    return 0;
+}
+
+int32_t CDebugInterface::MaxBreakpoints() {
+    return 0x0FFFFFFF;
+}

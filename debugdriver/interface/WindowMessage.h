@@ -1,0 +1,59 @@
+// Window messages between the driver and the IDE: a message number (WM_USER
+// + n, see kWindowMessageBase), wParam and lParam delivered to a receiver object of the IDE.
+//
+// Post queues the message as a CWindowMessageEvent on the receiver's thread
+// and returns at once. Send delivers it synchronously: directly when called
+// on the receiver's thread, otherwise as a blocking queued call, so the
+// receiver's thread must be running its event loop. The receiver handles
+// the event in its QObject::event override and may set a result.
+// Both functions may be called from any thread; a null receiver is ignored.
+#pragma once
+
+#include "debugdriver/interface/DebugRecords.h"
+
+#include <QEvent>
+#include <cstdint>
+
+class QObject;
+
+class CWindowMessageEvent : public QEvent {
+public:
+    // Fixed so that every module (IDE and driver) agrees on it.
+    static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 0x0400);
+
+    CWindowMessageEvent(uint32_t message, uintptr_t wParam, intptr_t lParam)
+        : QEvent(kType), m_message(message), m_wParam(wParam), m_lParam(lParam) {}
+
+    uint32_t Message() const { return m_message; }
+    uintptr_t WParam() const { return m_wParam; }
+    intptr_t LParam() const { return m_lParam; }
+    intptr_t Result() const { return m_result; }
+    void SetResult(intptr_t result) { m_result = result; }
+
+private:
+    uint32_t m_message;
+    uintptr_t m_wParam;
+    intptr_t m_lParam;
+    intptr_t m_result = 0;
+};
+
+// The window message carried by `event`, or null for any other event.
+inline CWindowMessageEvent* AsWindowMessage(QEvent* event) {
+    return event && event->type() == CWindowMessageEvent::kType
+               ? static_cast<CWindowMessageEvent*>(event)
+               : nullptr;
+}
+
+inline QObject* ReceiverOf(WindowHandle handle) {
+    return static_cast<QObject*>(handle);
+}
+inline WindowHandle HandleOf(QObject* receiver) {
+    return receiver;
+}
+
+// True when the message was queued.
+bool PostWindowMessage(WindowHandle receiver, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// The receiver's result; 0 when there is no receiver.
+intptr_t SendWindowMessage(WindowHandle receiver, uint32_t message, uintptr_t wParam,
+                           intptr_t lParam);

@@ -1,0 +1,40 @@
+#include "debugdriver/ui/CQtDriverDialogs.h"
+
+#include "debugdriver/ui/CDS.h"
+#include "debugdriver/ui/CProg.h"
+#include "debugdriver/ui/DialogSupport.h"
+
+namespace {
+
+class CProgProgress : public CProgressSink {
+public:
+    explicit CProgProgress(QWidget* owner) { m_dialog.Create(owner); }
+    ~CProgProgress() override { m_dialog.DestroyWindow(); }
+
+    void SetRange(int lower, int upper) override { m_dialog.SetRange(lower, upper); }
+    void SetStep(int step) override { m_dialog.SetStep(step); }
+    void SetPos(int position) override { m_dialog.SetPos(position); }
+    void StepIt() override { m_dialog.StepIt(); }
+    void SetText(const std::string& text) override {
+        m_dialog.SetText(QString::fromStdString(text));
+    }
+    bool IsCancelled() override { return m_dialog.IsCancelled(); }
+
+private:
+    CProg m_dialog;
+};
+
+} // namespace
+
+bool CQtDriverDialogs::ConfirmDownloadSettings(WindowHandle owner) {
+    if (!driver_ui::CanShowWidgets())
+        return true;
+    CDS dialog(driver_ui::ParentWidget(owner));
+    return driver_ui::RunModal(dialog) == QDialog::Accepted;
+}
+
+std::unique_ptr<CProgressSink> CQtDriverDialogs::OpenProgress(WindowHandle owner) {
+    if (!driver_ui::CanShowWidgets())
+        return nullptr;
+    return std::make_unique<CProgProgress>(driver_ui::ParentWidget(owner));
+}

@@ -1,0 +1,127 @@
+#include "simulator/CCore.h"
+
+#include "simulator/CDecodeIndex.h"
+#include "simulator/InstructionTable.h"
+#include "simulator/Report.h"
+
+namespace pemsim {
+
+CCore::CCore() {
+    // The cells never move, so binding at construction keeps every operation
+    // safe even before the first open; Open binds again as part of its steps.
+    BindRegisters();
+    decodeRows_ = CDecodeIndex::Instance().RowsFor(false);
+    rows_ = InstructionTable().data();
+}
+
+CCore::~CCore() { Close(); }
+
+CCore& TheCore() {
+    static CCore core;
+    return core;
+}
+
+void CCore::BindRegisters() {
+    pc.Bind(ram.Cell(sfr::kPCL));
+    status.Bind(ram.Cell(sfr::kSTATUS));
+    stack.Bind(ram.Cell(sfr::kSTKPTR), ram.Cell(sfr::kTOSU), ram.Cell(sfr::kTOSH), ram.Cell(sfr::kTOSL));
+    timer0.Bind(ram.Cell(sfr::kT0CON), ram.Cell(sfr::kTMR0L), ram.Cell(sfr::kTMR0H));
+    shadow.Bind(&ram);
+    intcon.Bind(ram.Cell(sfr::kINTCON));
+}
+
+int32_t CCore::Open(const TargetConfig& config) {
+    Close();
+    extendedEnabled_ = config.extendedInstructions;
+    decodeRows_ = CDecodeIndex::Instance().RowsFor(extendedEnabled_ != 0);
+    const int32_t size = config.programMemorySize == -1 ? static_cast<int32_t>(CROM::kDefaultSize)
+                                                         : config.programMemorySize;
+    int32_t result = 1;
+    if (size >= 0) {
+        rom_ = std::make_unique<CROM>();
+        if (!rom_->Allocate(static_cast<uint32_t>(size))) {
+            rom_.reset();
+        }
+    }
+    if (!rom_) {
+        Report(ReportKind::Error, "ROM not allocated.\r\n");
+        result = 0;
+    }
+    ram.Clear();
+    BindRegisters();
+    this->config.Reset();
+    FullReset();
+    return result;
+}
+
+void CCore::Close() {
+    rom_.reset();
+    breakpoints.ClearAll();
+}
+
+void CCore::FullReset() {
+    cycleCounter_ = 0;
+    pc.Reset();
+    status.Reset();
+    stack.Reset();
+    shadow.Reset();
+    timer0.Reset();
+    intcon.Reset();
+    breakpoints.ClearAll();
+}
+
+void CCore::CoreReset() {
+    pc.Reset();
+    status.Reset();
+    shadow.Reset();
+    timer0.Reset();
+    intcon.Reset();
+    cycleCounter_ = 0;
+}
+
+void CCore::Push() {
+    const uint32_t value = pc.Read();
+    if (stack.Push(value) == CStack::PushResult::Overflow) {
+        Report(ReportKind::Error, "Stack overflow.\r\n");
+        if (config.StackFaultResetEnabled()) {
+            CoreReset();
+        }
+    }
+}
+
+void CCore::Pop() {
+    uint32_t value = 0;
+    if (stack.Pop(&value) == CStack::PopResult::Empty) {
+        Report(ReportKind::Error, "Stack empty.\r\n");
+        if (config.StackFaultResetEnabled()) {
+            CoreReset();
+        }
+        pc.Set(0);
+        return;
+    }
+    pc.Set(value);
+}
+
+void CCore::SkipNextInstruction() {
+    // The next instruction is decoded without regard to the extended-only
+    // mark; an unknown word counts as one word.
+    const InstructionInfo* next = CDecodeIndex::Instance().FirstMatch(rom_->FetchWord(pc.Read(), false));
+    if (next != nullptr && next->words == 2) {
+        pc.Advance(4);
+        Charge(3);
+    } else {
+        pc.Advance(2);
+        Charge(2);
+    }
+}
+
+uint32_t CCore::ReadStackLevel(int32_t level) {
+    const uint32_t reduced = static_cast<uint32_t>(level) & 0xFF;
+    if (reduced >= CStack::kEntries) {
+        Report(ReportKind::Error, "Stack overflow:%d.\r\n", static_cast<int>(reduced));
+        return 0;
+    }
+    return stack.Entry(reduced);
+}
+
+} // namespace pemsim

@@ -1,0 +1,8 @@
+#include "simulator/CStatus.h"
+
+namespace pemsim {
+
+CStatus::CStatus() = default;
+CStatus::~CStatus() = default;
+
+} // namespace pemsim

@@ -1,0 +1,162 @@
+// Program flow: branches, calls, returns, the stack instructions, NOP and the
+// three core-control instructions SLEEP, CLRWDT and RESET.
+#pragma once
+
+#include "simulator/InstructionInfo.h"
+#include "simulator/OperandAccess.h"
+
+namespace pemsim {
+
+// Signed word offsets: 11 bits for BRA and RCALL, 8 for the conditional branches.
+inline int32_t LongOffset(uint16_t operand) {
+    const int32_t n = operand & 0x7FF;
+    return (n & 0x400) ? n - 0x800 : n;
+}
+
+inline int32_t ShortOffset(uint16_t operand) { return static_cast<int8_t>(operand & 0xFF); }
+
+[[gnu::always_inline]] inline int BranchIf(CCore& core, uint16_t operand, bool condition) {
+    core.pc.Advance(2);
+    if (condition) {
+        core.pc.Advance(2 * ShortOffset(operand));
+        core.Charge(2);
+    } else {
+        core.Charge(1);
+    }
+    return 1;
+}
+
+// CALL and GOTO: the target word address is second word bits 11..0 above k low.
+inline uint32_t LongTarget(uint16_t operand, uint16_t secondWord) {
+    return 2 * (static_cast<uint32_t>(secondWord & 0x0FFF) * 256 + (operand & 0xFF));
+}
+
+inline void RestoreFastRegisters(CCore& core) {
+    core.status.Restore();
+    core.shadow.Restore();
+}
+
+inline int ExecuteBra(const InstructionInfo& row, CCore& core, uint16_t operand) {
+    core.BeginInstruction(row.cycles);
+    core.pc.Advance(2 * LongOffset(operand));
+    return 1;
+}
+
+inline int ExecuteRcall(const InstructionInfo& row, CCore& core, uint16_t operand) {
+    core.BeginInstruction(row.cycles);
+    core.Push();
+    core.pc.Advance(2 * LongOffset(operand));
+    return 1;
+}
+
+inline int ExecuteBc(const InstructionInfo&, CCore& core, uint16_t operand) {
+    return BranchIf(core, operand, core.status.Flag(CStatus::kC));
+}
+inline int ExecuteBnc(const InstructionInfo&, CCore& core, uint16_t operand) {
+    return BranchIf(core, operand, !core.status.Flag(CStatus::kC));
+}
+inline int ExecuteBz(const InstructionInfo&, CCore& core, uint16_t operand) {
+    return BranchIf(core, operand, core.status.Flag(CStatus::kZ));
+}
+inline int ExecuteBnz(const InstructionInfo&, CCore& core, uint16_t operand) {
+    return BranchIf(core, operand, !core.status.Flag(CStatus::kZ));
+}
+inline int ExecuteBn(const InstructionInfo&, CCore& core, uint16_t operand) {
+    return BranchIf(core, operand, core.status.Flag(CStatus::kN));
+}
+inline int ExecuteBnn(const InstructionInfo&, CCore& core, uint16_t operand) {
+    return BranchIf(core, operand, !core.status.Flag(CStatus::kN));
+}
+inline int ExecuteBov(const InstructionInfo&, CCore& core, uint16_t operand) {
+    return BranchIf(core, operand, core.status.Flag(CStatus::kOV));
+}
+inline int ExecuteBnov(const InstructionInfo&, CCore& core, uint16_t operand) {
+    return BranchIf(core, operand, !core.status.Flag(CStatus::kOV));
+}
+
+inline int ExecuteCall(const InstructionInfo& row, CCore& core, uint16_t operand) {
+    core.BeginInstruction(row.cycles);
+    const uint16_t secondWord = core.FetchSecondWord();
+    core.Push();
+    if (operand & 0x100) {
+        core.status.Save();
+        core.shadow.Save();
+    }
+    core.pc.Set(LongTarget(operand, secondWord));
+    return 1;
+}
+
+inline int ExecuteGoto(const InstructionInfo& row, CCore& core, uint16_t operand) {
+    core.BeginInstruction(row.cycles);
+    core.pc.Set(LongTarget(operand, core.FetchSecondWord()));
+    return 1;
+}
+
+inline int ExecuteReturn(const InstructionInfo& row, CCore& core, uint16_t operand) {
+    core.BeginInstruction(row.cycles);
+    core.Pop();
+    if (operand & 1) {
+        RestoreFastRegisters(core);
+    }
+    return 1;
+}
+
+inline int ExecuteRetfie(const InstructionInfo& row, CCore& core, uint16_t operand) {
+    // Its cycles are counted but do not advance timer 0.
+    core.ChargeWithoutTimer(row.cycles);
+    core.pc.Advance(2);
+    core.Pop();
+    if (operand & 1) {
+        RestoreFastRegisters(core);
+    }
+    core.intcon.EnableAfterReturn();
+    return 1;
+}
+
+inline int ExecuteRetlw(const InstructionInfo& row, CCore& core, uint16_t operand) {
+    core.BeginInstruction(row.cycles);
+    core.Pop();
+    WriteW(core, static_cast<uint8_t>(operand));
+    return 1;
+}
+
+inline int ExecutePush(const InstructionInfo& row, CCore& core, uint16_t) {
+    core.BeginInstruction(row.cycles);
+    core.Push();
+    return 1;
+}
+
+inline int ExecutePop(const InstructionInfo& row, CCore& core, uint16_t) {
+    core.BeginInstruction(row.cycles);
+    core.Pop();
+    return 1;
+}
+
+inline int ExecuteNop(const InstructionInfo& row, CCore& core, uint16_t) {
+    core.BeginInstruction(row.cycles);
+    return 1;
+}
+
+inline int ExecuteSleep(const InstructionInfo& row, CCore& core, uint16_t) {
+    core.BeginInstruction(row.cycles);
+    WriteData(core, sfr::kWDTCON, 0);
+    WriteData(core, sfr::kRCON, static_cast<uint8_t>((core.ram.ReadRaw(sfr::kRCON) & 0xF3) | 0x80));
+    core.EnterSleep();
+    return 1;
+}
+
+inline int ExecuteClrwdt(const InstructionInfo& row, CCore& core, uint16_t) {
+    core.BeginInstruction(row.cycles);
+    WriteData(core, sfr::kWDTCON, 0);
+    WriteData(core, sfr::kRCON, static_cast<uint8_t>(core.ram.ReadRaw(sfr::kRCON) | 0x0C));
+    return 1;
+}
+
+inline int ExecuteReset(const InstructionInfo& row, CCore& core, uint16_t) {
+    core.BeginInstruction(row.cycles);
+    core.FullReset();
+    WriteData(core, sfr::kRCON, static_cast<uint8_t>(core.ram.ReadRaw(sfr::kRCON) & 0xEF));
+    return 1;
+}
+
+} // namespace pemsim

@@ -1,0 +1,59 @@
+// Table reads and writes between TABLAT and program memory at TBLPTR
+// (24 bits); mode (bits 1..0): 0 plain, 1 post-increment, 2 post-decrement,
+// 3 pre-increment. The table registers are read and written in their cells.
+#pragma once
+
+#include "simulator/InstructionInfo.h"
+#include "simulator/OperandAccess.h"
+
+namespace pemsim {
+
+inline uint32_t ReadTablePointer(const CRAM& ram) {
+    return static_cast<uint32_t>(ram.ReadRaw(sfr::kTBLPTRU)) << 16 |
+           static_cast<uint32_t>(ram.ReadRaw(sfr::kTBLPTRH)) << 8 | ram.ReadRaw(sfr::kTBLPTRL);
+}
+
+inline void WriteTablePointer(CRAM& ram, uint32_t pointer) {
+    ram.WriteRaw(sfr::kTBLPTRU, static_cast<uint8_t>(pointer >> 16));
+    ram.WriteRaw(sfr::kTBLPTRH, static_cast<uint8_t>(pointer >> 8));
+    ram.WriteRaw(sfr::kTBLPTRL, static_cast<uint8_t>(pointer));
+}
+
+template <typename Transfer>
+[[gnu::always_inline]] inline int TableAccess(const InstructionInfo& row, CCore& core, uint16_t operand, Transfer transfer) {
+    core.BeginInstruction(row.cycles);
+    uint32_t pointer = ReadTablePointer(core.ram);
+    switch (operand & 3) {
+    case 0:
+        transfer(pointer);
+        break;
+    case 1:
+        transfer(pointer);
+        pointer += 1;
+        break;
+    case 2:
+        transfer(pointer);
+        pointer -= 1;
+        break;
+    default:
+        pointer += 1;
+        transfer(pointer & 0xFFFFFF);
+        break;
+    }
+    WriteTablePointer(core.ram, pointer);
+    return 1;
+}
+
+inline int ExecuteTblrd(const InstructionInfo& row, CCore& core, uint16_t operand) {
+    return TableAccess(row, core, operand, [&](uint32_t address) {
+        core.ram.WriteRaw(sfr::kTABLAT, core.Rom().ReadByte(address));
+    });
+}
+
+inline int ExecuteTblwt(const InstructionInfo& row, CCore& core, uint16_t operand) {
+    return TableAccess(row, core, operand, [&](uint32_t address) {
+        core.Rom().WriteByte(address, core.ram.ReadRaw(sfr::kTABLAT));
+    });
+}
+
+} // namespace pemsim

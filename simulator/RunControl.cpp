@@ -1,0 +1,168 @@
+// The step and the run loop of CCore, with the execution of one instruction,
+// the sleeping wait and the interrupt check that follow it.
+#include "simulator/CCore.h"
+
+#include "simulator/CDecodeIndex.h"
+#include "simulator/InstructionTable.h"
+#include "simulator/Report.h"
+
+#include <chrono>
+#include <thread>
+
+namespace pemsim {
+
+namespace {
+constexpr auto kSleepPollInterval = std::chrono::milliseconds(100);
+} // namespace
+
+// Calls the executor of row `row`. Each case names its row of the constant
+// table, so the compiler turns the call into that executor's inlined body and
+// the dispatch into one jump; it stays exactly the table's executor.
+__attribute__((always_inline)) inline int CCore::Dispatch(uint8_t row, uint16_t operand) {
+#define PEMSIM_ROW(n)                                                                             \
+    case n:                                                                                       \
+        return kInstructionRows[n].executor(kInstructionRows[n], *this, operand);
+    switch (row) {
+        PEMSIM_ROW(0) PEMSIM_ROW(1) PEMSIM_ROW(2) PEMSIM_ROW(3) PEMSIM_ROW(4) PEMSIM_ROW(5)
+        PEMSIM_ROW(6) PEMSIM_ROW(7) PEMSIM_ROW(8) PEMSIM_ROW(9) PEMSIM_ROW(10) PEMSIM_ROW(11)
+        PEMSIM_ROW(12) PEMSIM_ROW(13) PEMSIM_ROW(14) PEMSIM_ROW(15) PEMSIM_ROW(16) PEMSIM_ROW(17)
+        PEMSIM_ROW(18) PEMSIM_ROW(19) PEMSIM_ROW(20) PEMSIM_ROW(21) PEMSIM_ROW(22) PEMSIM_ROW(23)
+        PEMSIM_ROW(24) PEMSIM_ROW(25) PEMSIM_ROW(26) PEMSIM_ROW(27) PEMSIM_ROW(28) PEMSIM_ROW(29)
+        PEMSIM_ROW(30) PEMSIM_ROW(31) PEMSIM_ROW(32) PEMSIM_ROW(33) PEMSIM_ROW(34) PEMSIM_ROW(35)
+        PEMSIM_ROW(36) PEMSIM_ROW(37) PEMSIM_ROW(38) PEMSIM_ROW(39) PEMSIM_ROW(40) PEMSIM_ROW(41)
+        PEMSIM_ROW(42) PEMSIM_ROW(43) PEMSIM_ROW(44) PEMSIM_ROW(45) PEMSIM_ROW(46) PEMSIM_ROW(47)
+        PEMSIM_ROW(48) PEMSIM_ROW(49) PEMSIM_ROW(50) PEMSIM_ROW(51) PEMSIM_ROW(52) PEMSIM_ROW(53)
+        PEMSIM_ROW(54) PEMSIM_ROW(55) PEMSIM_ROW(56) PEMSIM_ROW(57) PEMSIM_ROW(58) PEMSIM_ROW(59)
+        PEMSIM_ROW(60) PEMSIM_ROW(61) PEMSIM_ROW(62) PEMSIM_ROW(63) PEMSIM_ROW(64) PEMSIM_ROW(65)
+        PEMSIM_ROW(66) PEMSIM_ROW(67) PEMSIM_ROW(68) PEMSIM_ROW(69) PEMSIM_ROW(70)
+    default:
+        return rows_[row].executor(rows_[row], *this, operand);
+    }
+#undef PEMSIM_ROW
+}
+static_assert(std::size(kInstructionRows) == 71, "the dispatch has one case per row");
+
+// Fetches and decodes the word at `address` into `slot`; false (reported)
+// when no row takes it.
+bool CCore::Decode(uint32_t address, CROM::DecodedWord* slot) {
+    const uint16_t word = rom_->FetchWord(address, false);
+    const uint8_t rowNumber = decodeRows_[word];
+    if (rowNumber == CDecodeIndex::kNoRow) {
+        Report(ReportKind::Error, "Unknown instruction code: 0x%x (PC=0x%x).\r\n", word, address);
+        return false;
+    }
+    const InstructionInfo& row = rows_[rowNumber];
+    *slot = CROM::DecodedWord{row.executor, static_cast<uint16_t>(word & ~row.mask), rowNumber};
+    return true;
+}
+
+__attribute__((always_inline)) inline int32_t CCore::ExecuteOne() {
+    const uint32_t address = pc.Read();
+    CROM::DecodedWord* slot = rom_->DecodedAt(address);
+    CROM::DecodedWord transient;
+    if (slot == nullptr) [[unlikely]] {
+        // Odd or beyond the program memory: the fetch reports or reads 0.
+        slot = &transient;
+        if (!Decode(address, slot)) {
+            return 0;
+        }
+    } else if (slot->executor == nullptr) [[unlikely]] {
+        if (!Decode(address, slot)) {
+            return 0;
+        }
+    }
+    if (Dispatch(slot->row, slot->operand) == 0) [[unlikely]] {
+        return 0;
+    }
+    if (sleeping_.load(std::memory_order_relaxed)) [[unlikely]] {
+        SleepingWait();
+    }
+    if (timer0.OverflowPending() && intcon.Timer0InterruptEnabled()) [[unlikely]] {
+        EnterInterrupt();
+    }
+    return 1;
+}
+
+void CCore::SleepingWait() {
+    // Nothing inside the simulator wakes the core: only TargetStop ends the wait.
+    while (sleeping_.load(std::memory_order_relaxed) && !stopRequested_.load(std::memory_order_relaxed)) {
+        std::this_thread::sleep_for(kSleepPollInterval);
+    }
+}
+
+void CCore::EnterInterrupt() {
+    timer0.TakeOverflow();
+    intcon.EnterTimer0Interrupt();
+    Push();
+    shadow.Save();
+    status.Save();
+    pc.Set(0x0008);
+}
+
+int32_t CCore::Step() {
+    running_.store(1, std::memory_order_relaxed);
+    sleeping_.store(0, std::memory_order_relaxed);
+    stopRequested_.store(0, std::memory_order_relaxed);
+    int32_t result = 0;
+    pc.FoldPclCell();
+    if (rom_) {
+        result = ExecuteOne();
+    } else {
+        Report(ReportKind::Error, "ROM not allocated.\r\n");
+    }
+    running_.store(0, std::memory_order_relaxed);
+    sleeping_.store(0, std::memory_order_relaxed);
+    stopRequested_.store(0, std::memory_order_relaxed);
+    return result;
+}
+
+bool CCore::StopAtBreakpoint(uint32_t address) {
+    tagPemsim_BP* record = breakpoints.Find(address);
+    if (record == nullptr) {
+        return false;
+    }
+    record->hits += 1;
+    if (record->hits < record->count) {
+        return false;
+    }
+    record->hits = 0;
+    Report(ReportKind::StopNotice, "** Stopped at breakpoint address 0x%x. TotalHits = %d.\r\n", address,
+           static_cast<int>(record->count));
+    return true;
+}
+
+int32_t CCore::Run() {
+    running_.store(1, std::memory_order_relaxed);
+    sleeping_.store(0, std::memory_order_relaxed);
+    stopRequested_.store(0, std::memory_order_relaxed);
+    pc.FoldPclCell();
+    if (!rom_) {
+        Report(ReportKind::Error, "ROM not allocated.\r\n");
+    } else {
+        // The first pass skips the breakpoint test, so a run continues from
+        // the breakpoint it stopped at. The filter answers the common "no
+        // breakpoint here" with one bit test; the table decides the rest.
+        bool firstPass = true;
+        while (true) {
+            if (!firstPass) {
+                if (stopRequested_.load(std::memory_order_relaxed)) [[unlikely]] {
+                    break;
+                }
+                const uint32_t address = pc.Read();
+                if (breakpoints.MayHave(address) && StopAtBreakpoint(address)) [[unlikely]] {
+                    break;
+                }
+            }
+            if (ExecuteOne() == 0) [[unlikely]] {
+                break;
+            }
+            firstPass = false;
+        }
+    }
+    running_.store(0, std::memory_order_relaxed);
+    sleeping_.store(0, std::memory_order_relaxed);
+    stopRequested_.store(0, std::memory_order_relaxed);
+    return 1;
+}
+
+} // namespace pemsim

@@ -1,0 +1,53 @@
+// Temporary files and an Output recorder for the reader tests.
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace reader_test {
+
+class TempFile {
+public:
+    explicit TempFile(const std::string& content, const std::string& suffix = ".txt") {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / ("zelt-reader-XXXXXX" + suffix)).string();
+        const int fd = mkstemps(pattern.data(), static_cast<int>(suffix.size()));
+        if (fd >= 0)
+            close(fd);
+        m_path = pattern;
+        std::ofstream(m_path, std::ios::binary) << content;
+    }
+    ~TempFile() { std::remove(m_path.c_str()); }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+struct Line {
+    uint32_t colour;
+    std::string text;
+};
+
+inline std::vector<Line>& Lines() {
+    static std::vector<Line> lines;
+    return lines;
+}
+
+inline void RecordOutput(uint32_t colour, const char* format, ...) {
+    char buffer[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (buffer[0])
+        Lines().push_back({colour, buffer});
+}
+
+} // namespace reader_test

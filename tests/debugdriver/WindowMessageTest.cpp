@@ -1,0 +1,80 @@
+// Posting and sending window messages to a receiver object.
+#include "debugdriver/interface/WindowMessage.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+class Receiver : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (CWindowMessageEvent* message = AsWindowMessage(event)) {
+            received.push_back({message->Message(), message->WParam(), message->LParam()});
+            onThread = QThread::currentThread() == thread();
+            message->SetResult(static_cast<intptr_t>(message->WParam()) + 100);
+            return true;
+        }
+        return QObject::event(event);
+    }
+    struct Message {
+        uint32_t message;
+        uintptr_t wParam;
+        intptr_t lParam;
+    };
+    std::vector<Message> received;
+    bool onThread = false;
+};
+
+QCoreApplication& Application() {
+    static int argc = 1;
+    static char name[] = "window_message_tests";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* application =
+        QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    return application ? *application : *QCoreApplication::instance();
+}
+
+TEST(WindowMessageTest, SendOnTheReceiversThreadIsDirect) {
+    Application();
+    Receiver receiver;
+    EXPECT_EQ(SendWindowMessage(HandleOf(&receiver), WM_DEBUG_UPDATE, 1, 0), 101);
+    ASSERT_EQ(receiver.received.size(), 1u);
+    EXPECT_EQ(receiver.received[0].message, 0x08B0u);
+    EXPECT_EQ(SendWindowMessage(nullptr, WM_DEBUG_UPDATE, 1, 0), 0);
+}
+
+TEST(WindowMessageTest, PostQueuesAndSendFromAWorkerBlocksUntilHandled) {
+    Application();
+    Receiver receiver;
+    intptr_t sent = 0;
+    std::thread worker([&] {
+        PostWindowMessage(HandleOf(&receiver), kWindowMessageBase + 1400, 7, -3);
+        sent = SendWindowMessage(HandleOf(&receiver), kWindowMessageBase + 1600, 5, 9);
+    });
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (receiver.received.size() == 2)
+            loop.quit();
+    });
+    poll.start(1);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    worker.join();
+    ASSERT_EQ(receiver.received.size(), 2u);
+    EXPECT_EQ(receiver.received[0].message, kWindowMessageBase + 1400);
+    EXPECT_EQ(receiver.received[0].lParam, -3);
+    EXPECT_EQ(receiver.received[1].message, kWindowMessageBase + 1600);
+    EXPECT_EQ(sent, 105);
+    EXPECT_TRUE(receiver.onThread);
+    EXPECT_FALSE(PostWindowMessage(nullptr, kWindowMessageBase, 0, 0));
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+#include "tools/runner/CSimulatorLibrary.h"
+
+#include <dlfcn.h>
+
+namespace pemsim_run {
+
+CSimulatorLibrary::~CSimulatorLibrary() { Close(); }
+
+bool CSimulatorLibrary::Load(const std::string& path, TargetOutputFn output, bool extended,
+                             std::string* error) {
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle_ == nullptr) {
+        const char* reason = dlerror();
+        *error = "cannot load " + path + ": " + (reason ? reason : "unknown reason");
+        return false;
+    }
+    const auto install = reinterpret_cast<InstallTargetFn>(dlsym(handle_, "InstallTarget"));
+    if (install == nullptr) {
+        *error = path + " does not export InstallTarget";
+        return false;
+    }
+    ops_ = TargetOps{};
+    ops_.Output = output;
+    install(&ops_);
+    ops_.Output = output;
+    if (ops_.TargetOpen == nullptr || ops_.TargetClose == nullptr) {
+        *error = path + ": InstallTarget left the table empty";
+        return false;
+    }
+    TargetConfig config{kProgramMemorySize, extended ? 1 : 0};
+    if (ops_.TargetOpen(&config) != 1) {
+        *error = "the simulator could not open a machine with " + std::to_string(kProgramMemorySize) +
+                 " bytes of program memory";
+        return false;
+    }
+    open_ = true;
+    return true;
+}
+
+void CSimulatorLibrary::Close() {
+    if (open_) {
+        ops_.TargetClose();
+        open_ = false;
+    }
+    if (handle_ != nullptr) {
+        dlclose(handle_);
+        handle_ = nullptr;
+    }
+}
+
+} // namespace pemsim_run

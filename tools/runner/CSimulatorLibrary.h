@@ -1,0 +1,36 @@
+// The simulator library loaded the way the debug driver loads it: by name
+// from this program's folder, a zero-filled TargetOps table owned here, the
+// Output callback put into it before and after InstallTarget, then TargetOpen
+// with 262144 bytes of program memory. Close (also on destruction) calls
+// TargetClose and unloads the library.
+#pragma once
+
+#include "simulator/TargetOps.h"
+
+#include <string>
+
+namespace pemsim_run {
+
+class CSimulatorLibrary {
+public:
+    static constexpr int32_t kProgramMemorySize = 262144; // bytes
+
+    CSimulatorLibrary() = default;
+    ~CSimulatorLibrary();
+    CSimulatorLibrary(const CSimulatorLibrary&) = delete;
+    CSimulatorLibrary& operator=(const CSimulatorLibrary&) = delete;
+
+    // False with `error` set when the library or its export cannot be had or
+    // the machine cannot be opened.
+    bool Load(const std::string& path, TargetOutputFn output, bool extended, std::string* error);
+    void Close();
+
+    const TargetOps& Ops() const { return ops_; }
+
+private:
+    void* handle_ = nullptr;
+    bool open_ = false;
+    TargetOps ops_{};
+};
+
+} // namespace pemsim_run

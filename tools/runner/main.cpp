@@ -1,0 +1,263 @@
+// pemsim-run: runs an INHX32 program on the simulator library from the
+// command line, for firmware CI jobs and as the simulator's benchmark
+// vehicle. See kRunnerUsage for the command line.
+#include "common/Paths.h"
+#include "common/SettingsText.h"
+#include "simulator/TargetOps.h"
+#include "tools/runner/CIntelHexImage.h"
+#include "tools/runner/CSimulatorLibrary.h"
+#include "tools/runner/RunnerOptions.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+
+using namespace pemsim_run;
+
+namespace {
+
+enum ExitCode { kExitOk = 0, kExitRunFailed = 1, kExitUsage = 2, kExitFile = 3, kExitLibrary = 4 };
+
+// What the simulator reported, gathered by the Output callback.
+struct MessageLog {
+    bool colour = false;
+    std::atomic<int> breakpointStops{0};
+    std::atomic<int> unknownInstructions{0};
+};
+MessageLog messageLog;
+
+const char* TerminalColour(uint32_t colour) {
+    switch (colour) {
+    case 0x0000FA:
+    case 0x0000FF:
+        return "\x1b[1;31m"; // errors
+    case 0x000096:
+        return "\x1b[31m"; // warnings
+    case 0x009600:
+        return "\x1b[32m"; // breakpoint stops
+    case 0xFA0000:
+        return "\x1b[34m"; // notices
+    default:
+        return "";
+    }
+}
+
+void PrintSimulatorMessage(uint32_t colour, const char* format, ...) {
+    char text[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    std::string line = text;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+        line.pop_back();
+    }
+    if (colour == 0x009600) {
+        messageLog.breakpointStops++;
+    } else if (line.rfind("Unknown instruction code", 0) == 0) {
+        messageLog.unknownInstructions++;
+    }
+    const char* start = messageLog.colour ? TerminalColour(colour) : "";
+    std::printf("%s%s%s\n", start, line.c_str(), *start ? "\x1b[0m" : "");
+}
+
+double ThreadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+bool LoadProgram(const TargetOps& ops, const std::string& path, std::string* error) {
+    std::string text;
+    if (!zelt::ReadWholeFile(path, text, error)) {
+        *error = "cannot read " + path + (error->empty() ? "" : ": " + *error);
+        return false;
+    }
+    CIntelHexImage image;
+    if (!image.Parse(text)) {
+        *error = path + ": not a valid INHX32 file: " + image.Error();
+        return false;
+    }
+    uint64_t ignored = 0;
+    for (const CIntelHexImage::Segment& segment : image.Segments()) {
+        const uint64_t end = static_cast<uint64_t>(segment.address) + segment.bytes.size();
+        const uint64_t limit = CSimulatorLibrary::kProgramMemorySize;
+        if (segment.address < limit) {
+            const auto inside = static_cast<int32_t>(std::min(end, limit) - segment.address);
+            ops.TargetWriteProgram(static_cast<int32_t>(segment.address), segment.bytes.data(), inside);
+        }
+        // Configuration words and ID locations (0x200000 and up) are not
+        // program memory; anything else outside it is worth a note.
+        if (end > limit && segment.address < 0x200000) {
+            ignored += end - std::max<uint64_t>(segment.address, limit);
+        }
+    }
+    if (ignored != 0) {
+        std::fprintf(stderr, "pemsim-run: note: %llu bytes beyond the %d bytes of program memory were ignored\n",
+                     static_cast<unsigned long long>(ignored), CSimulatorLibrary::kProgramMemorySize);
+    }
+    return true;
+}
+
+// Watches the run from a second thread: stops it when the time is up or the
+// core has gone to sleep (nothing else would wake it). Requests are repeated
+// until the run ends, because a request made between two steps is cleared by
+// the next step.
+class RunWatcher {
+public:
+    RunWatcher(const TargetOps& ops, int64_t timeMs) : ops_(ops), timeMs_(timeMs) {
+        thread_ = std::thread([this] { Watch(); });
+    }
+    ~RunWatcher() { Finish(); }
+
+    void Finish() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            finished_ = true;
+        }
+        changed_.notify_all();
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+    bool TimeUp() const { return timeUp_.load(); }
+    bool WentToSleep() const { return asleep_.load(); }
+
+private:
+    void Watch() {
+        const auto start = std::chrono::steady_clock::now();
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!changed_.wait_for(lock, std::chrono::milliseconds(5), [this] { return finished_; })) {
+            if (timeMs_ >= 0 && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(timeMs_)) {
+                timeUp_ = true;
+                ops_.TargetStop();
+            }
+            if (ops_.TargetAsleep()) {
+                asleep_ = true;
+                ops_.TargetStop();
+            }
+        }
+    }
+
+    const TargetOps& ops_;
+    const int64_t timeMs_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool finished_ = false;
+    std::atomic<bool> timeUp_{false};
+    std::atomic<bool> asleep_{false};
+    std::thread thread_;
+};
+
+void PrintState(const TargetOps& ops, const RunnerOptions& options) {
+    int32_t pc = 0;
+    ops.TargetGetPC(&pc);
+    uint8_t w = 0, status = 0, bsr = 0;
+    ops.TargetReadDataByte(0xFE8, &w);
+    ops.TargetReadDataByte(0xFD8, &status);
+    ops.TargetReadDataByte(0xFE0, &bsr);
+    std::printf("PC      = 0x%06X\n", static_cast<unsigned>(pc));
+    std::printf("W       = 0x%02X\n", w);
+    std::printf("STATUS  = 0x%02X (N=%d OV=%d Z=%d DC=%d C=%d)\n", status, (status >> 4) & 1, (status >> 3) & 1,
+                (status >> 2) & 1, (status >> 1) & 1, status & 1);
+    std::printf("BSR     = 0x%02X\n", bsr);
+    for (const uint32_t address : options.showAddresses) {
+        uint8_t value = 0;
+        ops.TargetReadDataByte(static_cast<int32_t>(address), &value);
+        std::printf("[0x%03X] = 0x%02X\n", address, value);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    RunnerOptions options;
+    std::string error;
+    if (!ParseRunnerOptions(argc, argv, &options, &error)) {
+        std::fprintf(stderr, "pemsim-run: %s\n\n%s", error.c_str(), kRunnerUsage);
+        return kExitUsage;
+    }
+    if (options.help) {
+        std::fputs(kRunnerUsage, stdout);
+        return kExitOk;
+    }
+    messageLog.colour = isatty(STDOUT_FILENO) && std::getenv("NO_COLOR") == nullptr;
+
+    CSimulatorLibrary simulator;
+    if (!simulator.Load(zelt::ProgramDirectory() + "libPemsim.so", PrintSimulatorMessage, options.extended,
+                        &error)) {
+        std::fprintf(stderr, "pemsim-run: %s\n", error.c_str());
+        return kExitLibrary;
+    }
+    const TargetOps& ops = simulator.Ops();
+    if (!LoadProgram(ops, options.hexFile, &error)) {
+        std::fprintf(stderr, "pemsim-run: %s\n", error.c_str());
+        return kExitFile;
+    }
+    for (const RunnerBreakpoint& breakpoint : options.breakpoints) {
+        ops.TargetSetBreakpoint(breakpoint.address, breakpoint.count);
+    }
+
+    uint64_t executed = 0;
+    const double startCpuMs = ThreadCpuMilliseconds();
+    const auto start = std::chrono::steady_clock::now();
+    RunWatcher watcher(ops, options.timeMs);
+    if (options.haveSteps) {
+        while (executed < options.steps && !watcher.TimeUp() && !watcher.WentToSleep()) {
+            if (ops.TargetStep() == 0) {
+                break;
+            }
+            ++executed;
+        }
+    } else {
+        ops.TargetRun();
+    }
+    const double elapsedMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double cpuMs = ThreadCpuMilliseconds() - startCpuMs;
+    watcher.Finish();
+
+    int exitCode = kExitOk;
+    const char* reason = "";
+    if (messageLog.unknownInstructions > 0) {
+        reason = "unknown instruction";
+        exitCode = kExitRunFailed;
+    } else if (watcher.WentToSleep()) {
+        reason = "the core is asleep (SLEEP)";
+    } else if (messageLog.breakpointStops > 0) {
+        reason = "breakpoint";
+    } else if (watcher.TimeUp()) {
+        reason = "time limit";
+        if (!options.breakpoints.empty()) {
+            reason = "time limit, before any breakpoint";
+            exitCode = kExitRunFailed;
+        }
+    } else if (options.haveSteps) {
+        reason = "steps done";
+    } else {
+        reason = "stopped";
+    }
+    std::printf("stopped: %s\n", reason);
+    PrintState(ops, options);
+    if (options.haveSteps) {
+        std::printf("instructions: %llu\n", static_cast<unsigned long long>(executed));
+    }
+    // Processor time of this thread beside the wall-clock time: on a busy
+    // machine it is the steadier measure of the simulator's own work.
+    std::printf("elapsed: %.3f ms (processor time %.3f ms)\n", elapsedMs, cpuMs);
+    if (options.haveSteps && elapsedMs > 0) {
+        std::printf("rate: %.1f million instructions/s\n", static_cast<double>(executed) / elapsedMs / 1000.0);
+    }
+    std::fflush(stdout);
+    simulator.Close();
+    return exitCode;
+}
