@@ -81,7 +81,7 @@ TEST_P(ExampleBuildTest, BuildsTheTimerExampleAndSummarisesItsCode)
     const uint32_t permille = image.last * 1000u / kQx107RomEnd;
     EXPECT_EQ(outcome.panes.code,
               Format("Code=%d(0x%04X)%u.%u%%", image.last, image.last, permille / 10, permille % 10));
-    EXPECT_NE(recorder.Text().find("0 error(s)"), std::string::npos) << recorder.Text();
+    EXPECT_EQ(recorder.Text().find(":error "), std::string::npos) << recorder.Text();
 }
 
 TEST_P(ExampleBuildTest, AssemblerInAFolderWithABlank)
