@@ -27,11 +27,15 @@ namespace {
 
 enum ExitCode { kExitOk = 0, kExitRunFailed = 1, kExitUsage = 2, kExitFile = 3, kExitLibrary = 4 };
 
-// What the simulator reported, gathered by the Output callback.
+// What the simulator reported, gathered by the Output callback. A program
+// that faults in a loop (an empty stack, say) reports without end; after
+// kShownMessages the messages are only counted.
+constexpr int kShownMessages = 200;
 struct MessageLog {
     bool colour = false;
     std::atomic<int> breakpointStops{0};
     std::atomic<int> unknownInstructions{0};
+    std::atomic<long long> total{0};
 };
 MessageLog messageLog;
 
@@ -65,6 +69,9 @@ void PrintSimulatorMessage(uint32_t colour, const char* format, ...) {
         messageLog.breakpointStops++;
     } else if (line.rfind("Unknown instruction code", 0) == 0) {
         messageLog.unknownInstructions++;
+    }
+    if (++messageLog.total > kShownMessages) {
+        return;
     }
     const char* start = messageLog.colour ? TerminalColour(colour) : "";
     std::printf("%s%s%s\n", start, line.c_str(), *start ? "\x1b[0m" : "");
@@ -245,6 +252,9 @@ int main(int argc, char** argv) {
         reason = "steps done";
     } else {
         reason = "stopped";
+    }
+    if (messageLog.total > kShownMessages) {
+        std::printf("(%lld more simulator messages not shown)\n", messageLog.total.load() - kShownMessages);
     }
     std::printf("stopped: %s\n", reason);
     PrintState(ops, options);
