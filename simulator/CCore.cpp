@@ -79,27 +79,19 @@ void CCore::CoreReset() {
     cycleCounter_ = 0;
 }
 
-void CCore::Push() {
-    const uint32_t value = pc.Read();
-    if (stack.Push(value) == CStack::PushResult::Overflow) {
-        Report(ReportKind::Error, "Stack overflow.\r\n");
-        if (config.StackFaultResetEnabled()) {
-            CoreReset();
-        }
+void CCore::OnStackOverflow() {
+    Report(ReportKind::Error, "Stack overflow.\r\n");
+    if (config.StackFaultResetEnabled()) {
+        CoreReset();
     }
 }
 
-void CCore::Pop() {
-    uint32_t value = 0;
-    if (stack.Pop(&value) == CStack::PopResult::Empty) {
-        Report(ReportKind::Error, "Stack empty.\r\n");
-        if (config.StackFaultResetEnabled()) {
-            CoreReset();
-        }
-        pc.Set(0);
-        return;
+void CCore::OnStackEmpty() {
+    Report(ReportKind::Error, "Stack empty.\r\n");
+    if (config.StackFaultResetEnabled()) {
+        CoreReset();
     }
-    pc.Set(value);
+    pc.Set(0);
 }
 
 void CCore::SkipNextInstruction() {

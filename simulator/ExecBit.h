@@ -23,20 +23,20 @@ template <typename Change>
     return 1;
 }
 
-inline int ExecuteBcf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteBcf(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return ChangeBit(row, core, operand, [](uint8_t f, uint8_t bit) { return static_cast<uint8_t>(f & ~bit); });
 }
 
-inline int ExecuteBsf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteBsf(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return ChangeBit(row, core, operand, [](uint8_t f, uint8_t bit) { return static_cast<uint8_t>(f | bit); });
 }
 
-inline int ExecuteBtg(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteBtg(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return ChangeBit(row, core, operand, [](uint8_t f, uint8_t bit) { return static_cast<uint8_t>(f ^ bit); });
 }
 
-inline int ExecuteBtfsc(const InstructionInfo&, CCore& core, uint16_t operand) { return TestBit(core, operand, false); }
+[[gnu::always_inline]] inline int ExecuteBtfsc(const InstructionInfo&, CCore& core, uint16_t operand) { return TestBit(core, operand, false); }
 
-inline int ExecuteBtfss(const InstructionInfo&, CCore& core, uint16_t operand) { return TestBit(core, operand, true); }
+[[gnu::always_inline]] inline int ExecuteBtfss(const InstructionInfo&, CCore& core, uint16_t operand) { return TestBit(core, operand, true); }
 
 } // namespace pemsim

@@ -44,13 +44,13 @@ template <typename Transfer>
     return 1;
 }
 
-inline int ExecuteTblrd(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteTblrd(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return TableAccess(row, core, operand, [&](uint32_t address) {
         core.ram.WriteRaw(sfr::kTABLAT, core.Rom().ReadByte(address));
     });
 }
 
-inline int ExecuteTblwt(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteTblwt(const InstructionInfo& row, CCore& core, uint16_t operand) {
     return TableAccess(row, core, operand, [&](uint32_t address) {
         core.Rom().WriteByte(address, core.ram.ReadRaw(sfr::kTABLAT));
     });
