@@ -52,7 +52,7 @@ bool CCore::Decode(uint32_t address, CROM::DecodedWord* slot) {
         return false;
     }
     const InstructionInfo& row = rows_[rowNumber];
-    *slot = CROM::DecodedWord{row.executor, static_cast<uint16_t>(word & ~row.mask), rowNumber};
+    *slot = CROM::DecodedWord{static_cast<uint16_t>(word & ~row.mask), rowNumber, 1};
     return true;
 }
 
@@ -66,7 +66,7 @@ __attribute__((always_inline)) inline int32_t CCore::ExecuteOne() {
         if (!Decode(address, slot)) {
             return 0;
         }
-    } else if (slot->executor == nullptr) [[unlikely]] {
+    } else if (slot->decoded == 0) [[unlikely]] {
         if (!Decode(address, slot)) {
             return 0;
         }
