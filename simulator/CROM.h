@@ -56,7 +56,8 @@ public:
         }
         // The storage carries one zero byte past the end, so a word at an odd
         // size's last even address reads its missing high byte as 0.
-        const uint16_t word = static_cast<uint16_t>(storage_[address] | (storage_[address + 1] << 8));
+        const uint16_t word =
+            static_cast<uint16_t>(storage_[address] | (storage_[address + 1] << 8));
         return masked ? static_cast<uint16_t>(word & 0x0FFF) : word;
     }
 

@@ -31,7 +31,8 @@ public:
         // Until the mark is set the counts stay below 0x10000, so the 32-bit
         // sum cannot wrap; afterwards it is not looked at.
         if (!overflowPending_) {
-            const uint32_t start = (control & kT08BIT) ? *tmr0l_ : (uint32_t{highByte_} << 8 | *tmr0l_);
+            const uint32_t start =
+                (control & kT08BIT) ? *tmr0l_ : (uint32_t{highByte_} << 8 | *tmr0l_);
             const uint32_t top = (control & kT08BIT) ? 0xFFu : 0xFFFFu;
             overflowPending_ = start + accumulated_ > top;
         }

@@ -96,10 +96,12 @@ TEST(DecodeIndex, EveryWordGivesTheFirstMatchingRow) {
         const uint8_t standard = (first != kNone && kExpected[first].extendedOnly) ? kNone : first;
         const pemsim::InstructionInfo* found = index.FirstMatch(static_cast<uint16_t>(word));
         const uint8_t foundRow =
-            found == nullptr ? kNone : static_cast<uint8_t>(found - pemsim::InstructionTable().data());
+            found == nullptr ? kNone
+                             : static_cast<uint8_t>(found - pemsim::InstructionTable().data());
         if (withExtended[word] != first || withoutExtended[word] != standard || foundRow != first) {
-            ADD_FAILURE() << "word 0x" << std::hex << word << ": index " << int(withExtended[word]) << "/"
-                          << int(withoutExtended[word]) << ", scan " << int(first) << "/" << int(standard);
+            ADD_FAILURE() << "word 0x" << std::hex << word << ": index " << int(withExtended[word])
+                          << "/" << int(withoutExtended[word]) << ", scan " << int(first) << "/"
+                          << int(standard);
             ++mismatches;
         }
     }
@@ -108,7 +110,8 @@ TEST(DecodeIndex, EveryWordGivesTheFirstMatchingRow) {
 TEST(DecodeIndex, NamedWordsAreUnknownOrFirstRow) {
     // 0x0000 always decodes as NOP (row 30 before its twin NOP0).
     EXPECT_STREQ(pemsim::CDecodeIndex::Instance().FirstMatch(0x0000)->mnemonic, "NOP");
-    for (const uint16_t word : {0x0001, 0x0002, 0x0014, 0x00FE, 0xE800, 0xEBFF, 0xEE40, 0xEEFF, 0xF000, 0xFFFE}) {
+    for (const uint16_t word :
+         {0x0001, 0x0002, 0x0014, 0x00FE, 0xE800, 0xEBFF, 0xEE40, 0xEEFF, 0xF000, 0xFFFE}) {
         EXPECT_EQ(pemsim::CDecodeIndex::Instance().FirstMatch(word), nullptr) << std::hex << word;
     }
 }

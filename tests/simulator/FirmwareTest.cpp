@@ -22,7 +22,8 @@ protected:
         ASSERT_TRUE(image.Parse(text.str())) << image.Error();
         for (const auto& segment : image.Segments()) {
             if (segment.address < 262144) {
-                Ops().TargetWriteProgram(static_cast<int32_t>(segment.address), segment.bytes.data(),
+                Ops().TargetWriteProgram(static_cast<int32_t>(segment.address),
+                                         segment.bytes.data(),
                                          static_cast<int32_t>(segment.bytes.size()));
             }
         }
@@ -51,17 +52,18 @@ TEST_F(FirmwareTest, TightLoop) {
     Ops().TargetRun();
     EXPECT_EQ(Pc(), 0x100u);
     EXPECT_EQ(Counter(0x000), 2u * 65536);
-    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"** Stopped at breakpoint address 0x100. TotalHits = 1.\r\n"});
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{
+                                 "** Stopped at breakpoint address 0x100. TotalHits = 1.\r\n"});
 }
 
 TEST_F(FirmwareTest, Mix) {
     Load("mix");
     EXPECT_EQ(StepsUntilCount(1), 5 + 33 + 1);
     EXPECT_EQ(StepsUntilCount(2), 40);
-    EXPECT_EQ(Data(0x26), 2);         // the RCALLed routine ran twice
+    EXPECT_EQ(Data(0x26), 2);            // the RCALLed routine ran twice
     EXPECT_EQ(Data(0x101), Data(0x100)); // MOVFF copies
     EXPECT_EQ(Data(0x29), Data(0x100));
-    EXPECT_EQ(Data(kTABLAT), 0x34);   // the second byte of the table
+    EXPECT_EQ(Data(kTABLAT), 0x34); // the second byte of the table
     Ops().TargetSetBreakpoint(0x200, 1);
     Ops().TargetRun();
     EXPECT_EQ(Pc(), 0x200u);

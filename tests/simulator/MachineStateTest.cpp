@@ -30,13 +30,15 @@ TEST_F(MachineStateTest, WriteBlockStopsAtTheEndOfProgramMemory) {
 }
 
 TEST_F(MachineStateTest, ExtendedSwitchGatesExtendedOnlyRows) {
-    for (const uint16_t word : {0xC020 /* MOVFF */, 0xEE00 /* LFSR */, 0xE201 /* BC */, 0x7020 /* BTG */}) {
+    for (const uint16_t word :
+         {0xC020 /* MOVFF */, 0xEE00 /* LFSR */, 0xE201 /* BC */, 0x7020 /* BTG */}) {
         Open(0);
         WriteWords(0, {word, 0xF030});
         Reports().clear();
         EXPECT_EQ(Ops().TargetStep(), 0);
         char expected[64];
-        std::snprintf(expected, sizeof expected, "Unknown instruction code: 0x%x (PC=0x0).\r\n", word);
+        std::snprintf(expected, sizeof expected, "Unknown instruction code: 0x%x (PC=0x0).\r\n",
+                      word);
         ASSERT_EQ(Reports().size(), 1u);
         EXPECT_EQ(Reports()[0].text, expected);
         EXPECT_EQ(Reports()[0].colour, kError);
@@ -232,7 +234,8 @@ TEST_F(MachineStateTest, StackLevelReads) {
     EXPECT_TRUE(Reports().empty());
     EXPECT_EQ(StackEntry(32), 0u);
     EXPECT_EQ(StackEntry(288), 0u);
-    EXPECT_EQ(ReportTexts(), (std::vector<std::string>{"Stack overflow:32.\r\n", "Stack overflow:32.\r\n"}));
+    EXPECT_EQ(ReportTexts(),
+              (std::vector<std::string>{"Stack overflow:32.\r\n", "Stack overflow:32.\r\n"}));
 }
 
 TEST_F(MachineStateTest, PopContinuesAtThePoppedAddress) {
@@ -306,7 +309,8 @@ TEST_F(MachineStateTest, ClosedMachineRefusesToExecute) {
     Ops().TargetClose();
     EXPECT_EQ(Ops().TargetStep(), 0);
     EXPECT_EQ(Ops().TargetRun(), 1);
-    EXPECT_EQ(ReportTexts(), (std::vector<std::string>{"ROM not allocated.\r\n", "ROM not allocated.\r\n"}));
+    EXPECT_EQ(ReportTexts(),
+              (std::vector<std::string>{"ROM not allocated.\r\n", "ROM not allocated.\r\n"}));
     uint8_t byte = 0x5A;
     EXPECT_EQ(Ops().TargetReadProgram(0, &byte, 1), 1);
     EXPECT_EQ(byte, 0x5A);

@@ -47,8 +47,12 @@ void PemsimTest::SetUp() {
     reports.clear();
 }
 
-TargetOps& PemsimTest::Ops() { return table; }
-std::vector<Report>& PemsimTest::Reports() { return reports; }
+TargetOps& PemsimTest::Ops() {
+    return table;
+}
+std::vector<Report>& PemsimTest::Reports() {
+    return reports;
+}
 
 void PemsimTest::Open(int32_t extended, int32_t programSize) {
     TargetConfig config{programSize, extended};
@@ -89,7 +93,9 @@ uint32_t PemsimTest::Pc() {
     return static_cast<uint32_t>(pc);
 }
 
-void PemsimTest::SetPc(uint32_t pc) { table.TargetSetPC(static_cast<int32_t>(pc)); }
+void PemsimTest::SetPc(uint32_t pc) {
+    table.TargetSetPC(static_cast<int32_t>(pc));
+}
 
 uint32_t PemsimTest::StackEntry(int32_t level) {
     uint32_t value = 0xDEADBEEF;

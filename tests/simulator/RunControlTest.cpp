@@ -36,7 +36,8 @@ TEST_F(RunControlTest, CountStopsOnThatArrivalAndStartsOver) {
     Ops().TargetSetBreakpoint(0x10, 3);
     Ops().TargetRun();
     EXPECT_EQ(Data(0x20), 3);
-    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"** Stopped at breakpoint address 0x10. TotalHits = 3.\r\n"});
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{
+                                 "** Stopped at breakpoint address 0x10. TotalHits = 3.\r\n"});
     Ops().TargetRun();
     EXPECT_EQ(Data(0x20), 6);
     EXPECT_EQ(Pc(), 0x10u);
@@ -47,7 +48,8 @@ TEST_F(RunControlTest, CountZeroStopsOnTheFirstArrival) {
     Ops().TargetSetBreakpoint(0x10, 0);
     Ops().TargetRun();
     EXPECT_EQ(Data(0x20), 1);
-    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"** Stopped at breakpoint address 0x10. TotalHits = 0.\r\n"});
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{
+                                 "** Stopped at breakpoint address 0x10. TotalHits = 0.\r\n"});
 }
 
 TEST_F(RunControlTest, SettingAgainReplacesTheRecordAndItsHits) {
@@ -78,7 +80,8 @@ TEST_F(RunControlTest, ClearedBreakpointsNoLongerStop) {
     SetPc(0);
     Reports().clear();
     Ops().TargetRun();
-    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Unknown instruction code: 0x14 (PC=0x12).\r\n"});
+    EXPECT_EQ(ReportTexts(),
+              std::vector<std::string>{"Unknown instruction code: 0x14 (PC=0x12).\r\n"});
 }
 
 TEST_F(RunControlTest, StepIgnoresBreakpoints) {
@@ -101,7 +104,8 @@ TEST_F(RunControlTest, UnknownWordEndsTheRunOnThatWord) {
     WriteWords(0, {0x0000, 0x0000, 0xE800});
     EXPECT_EQ(Ops().TargetRun(), 1);
     EXPECT_EQ(Pc(), 4u);
-    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Unknown instruction code: 0xe800 (PC=0x4).\r\n"});
+    EXPECT_EQ(ReportTexts(),
+              std::vector<std::string>{"Unknown instruction code: 0xe800 (PC=0x4).\r\n"});
     Ops().TargetRun();
     EXPECT_EQ(Pc(), 4u);
     EXPECT_EQ(Reports().size(), 2u);

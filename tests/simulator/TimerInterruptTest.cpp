@@ -79,7 +79,7 @@ TEST_F(TimerInterruptTest, CountsRestartAfterEachInterrupt) {
 TEST_F(TimerInterruptTest, PendingOverflowWaitsForGie) {
     SetData(kT0CON, 0xC0);
     SetData(kTMR0L, 0xFF);
-    SetData(kINTCON, 0x20); // TMR0IE only
+    SetData(kINTCON, 0x20);                     // TMR0IE only
     WriteWords(0x20, {0x0000, 0x0000, 0x8EF2}); // NOP; NOP; BSF INTCON, GIE
     SetPc(0x20);
     Ops().TargetStep();

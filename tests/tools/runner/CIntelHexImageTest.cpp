@@ -44,15 +44,18 @@ TEST_P(CIntelHexImageBad, IsRefusedWithAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, CIntelHexImageBad,
-    ::testing::Values(BadInput{"", "the file ends without an end-of-file record (cut off?)"},
-                      BadInput{":0400000010EF00F00D\n", "the file ends without an end-of-file record (cut off?)"},
-                      BadInput{":0400000010EF00F00E\n:00000001FF\n", "line 1: checksum error"},
-                      BadInput{"\n0400000010EF00F00D\n", "line 2: a record must start with ':'"},
-                      BadInput{":0400000010EF00FG0D\n", "line 1: the record holds a character that is not a hexadecimal digit"},
-                      BadInput{":0500000010EF00F00D\n", "line 1: the record's length byte does not match its data"},
-                      BadInput{":00000001F\n", "line 1: the record is too short or has an odd number of digits"},
-                      BadInput{":0100000604F5\n", "line 1: unknown record type 6"},
-                      BadInput{":0100000400FB\n", "line 1: an extended address record must hold 2 bytes"}));
+    ::testing::Values(
+        BadInput{"", "the file ends without an end-of-file record (cut off?)"},
+        BadInput{":0400000010EF00F00D\n", "the file ends without an end-of-file record (cut off?)"},
+        BadInput{":0400000010EF00F00E\n:00000001FF\n", "line 1: checksum error"},
+        BadInput{"\n0400000010EF00F00D\n", "line 2: a record must start with ':'"},
+        BadInput{":0400000010EF00FG0D\n",
+                 "line 1: the record holds a character that is not a hexadecimal digit"},
+        BadInput{":0500000010EF00F00D\n",
+                 "line 1: the record's length byte does not match its data"},
+        BadInput{":00000001F\n", "line 1: the record is too short or has an odd number of digits"},
+        BadInput{":0100000604F5\n", "line 1: unknown record type 6"},
+        BadInput{":0100000400FB\n", "line 1: an extended address record must hold 2 bytes"}));
 
 TEST(CIntelHexImage, StopsReadingAtTheEndOfFileRecord) {
     CIntelHexImage image;

@@ -55,7 +55,9 @@ Result RunRunner(std::vector<std::string> arguments) {
     return result;
 }
 
-std::string Bench(const char* name) { return std::string(ZELT_SOURCE_DIR) + "/bench/programs/" + name; }
+std::string Bench(const char* name) {
+    return std::string(ZELT_SOURCE_DIR) + "/bench/programs/" + name;
+}
 
 class RunnerTest : public ::testing::Test {
 protected:
@@ -95,18 +97,22 @@ private:
 };
 
 TEST_F(RunnerTest, TheSetupScriptsMainJob) {
-    const Result result = RunRunner({"--steps", "1000000", "--show", "0x000,0x001", Bench("tight_loop.hex")});
+    const Result result =
+        RunRunner({"--steps", "1000000", "--show", "0x000,0x001", Bench("tight_loop.hex")});
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    for (const char* line : {"stopped: steps done\n", "PC      = 0x", "W       = 0x02\n", "STATUS  = 0x", "BSR     = 0x00\n",
-                             "[0x000] = 0x8A\n", "[0x001] = 0x07\n", "instructions: 1000000\n", "elapsed: "}) {
+    for (const char* line : {"stopped: steps done\n", "PC      = 0x", "W       = 0x02\n",
+                             "STATUS  = 0x", "BSR     = 0x00\n", "[0x000] = 0x8A\n",
+                             "[0x001] = 0x07\n", "instructions: 1000000\n", "elapsed: "}) {
         EXPECT_NE(result.output.find(line), std::string::npos) << line << "\n" << result.output;
     }
 }
 
 TEST_F(RunnerTest, RunsToABreakpointWithoutTerminalColours) {
-    const Result result = RunRunner({"--break", "0x100", "--show", "0x002", Bench("tight_loop.hex")});
+    const Result result =
+        RunRunner({"--break", "0x100", "--show", "0x002", Bench("tight_loop.hex")});
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_NE(result.output.find("** Stopped at breakpoint address 0x100. TotalHits = 1.\n"), std::string::npos);
+    EXPECT_NE(result.output.find("** Stopped at breakpoint address 0x100. TotalHits = 1.\n"),
+              std::string::npos);
     EXPECT_NE(result.output.find("stopped: breakpoint\n"), std::string::npos);
     EXPECT_NE(result.output.find("[0x002] = 0x02\n"), std::string::npos);
     EXPECT_EQ(result.output.find('\x1b'), std::string::npos);
@@ -127,7 +133,8 @@ TEST_F(RunnerTest, TimeLimitStopsTheRunFromASecondThread) {
     EXPECT_NE(result.output.find("stopped: time limit\n"), std::string::npos) << result.output;
     result = RunRunner({"--time-ms", "50", "--break", "0x10", hex});
     EXPECT_EQ(result.exitCode, 1) << result.output;
-    EXPECT_NE(result.output.find("stopped: time limit, before any breakpoint\n"), std::string::npos);
+    EXPECT_NE(result.output.find("stopped: time limit, before any breakpoint\n"),
+              std::string::npos);
 }
 
 TEST_F(RunnerTest, SleepEndsTheRunAndTheSteps) {
@@ -138,7 +145,8 @@ TEST_F(RunnerTest, SleepEndsTheRunAndTheSteps) {
         arguments.push_back(hex);
         const Result result = RunRunner(arguments);
         EXPECT_EQ(result.exitCode, 0) << result.output;
-        EXPECT_NE(result.output.find("stopped: the core is asleep (SLEEP)\n"), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find("stopped: the core is asleep (SLEEP)\n"), std::string::npos)
+            << result.output;
         EXPECT_NE(result.output.find("PC      = 0x000004\n"), std::string::npos) << result.output;
     }
 }
@@ -146,31 +154,39 @@ TEST_F(RunnerTest, SleepEndsTheRunAndTheSteps) {
 TEST_F(RunnerTest, UnknownInstructionAndTheExtendedSwitch) {
     Result result = RunRunner({"--steps", "100", Bench("mix.hex")});
     EXPECT_EQ(result.exitCode, 1) << result.output;
-    EXPECT_NE(result.output.find("Unknown instruction code: 0xee01 (PC=0x26).\n"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("Unknown instruction code: 0xee01 (PC=0x26).\n"),
+              std::string::npos)
+        << result.output;
     EXPECT_NE(result.output.find("instructions: 4\n"), std::string::npos) << result.output;
     result = RunRunner({"--extended", "--steps", "100", Bench("mix.hex")});
     EXPECT_EQ(result.exitCode, 0) << result.output;
 }
 
 TEST_F(RunnerTest, EndlessReportsAreCut) {
-    const std::string hex = HexFile("empty_stack.hex", {0x0012}); // RETURN on an empty stack, forever
+    const std::string hex =
+        HexFile("empty_stack.hex", {0x0012}); // RETURN on an empty stack, forever
     const Result result = RunRunner({"--steps", "1000", hex});
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_NE(result.output.find("(800 more simulator messages not shown)\n"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("(800 more simulator messages not shown)\n"), std::string::npos)
+        << result.output;
 }
 
 TEST_F(RunnerTest, BadInputGivesAMessageAndAnExitCode) {
     const std::string bad = Write("bad.hex", ":0400000010EF00F00E\n:00000001FF\n");
     Result result = RunRunner({"--steps", "1", bad});
     EXPECT_EQ(result.exitCode, 3);
-    EXPECT_NE(result.output.find("not a valid INHX32 file: line 1: checksum error"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("not a valid INHX32 file: line 1: checksum error"),
+              std::string::npos)
+        << result.output;
     result = RunRunner({"--steps", "1", std::string(ZELT_BINARY_DIR) + "/no_such_file.hex"});
     EXPECT_EQ(result.exitCode, 3) << result.output;
     EXPECT_NE(result.output.find("cannot read"), std::string::npos) << result.output;
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--steps", "ten", bad}, std::vector<std::string>{"--show", "0x1000", "--steps", "1", bad},
+         {std::vector<std::string>{"--steps", "ten", bad},
+          std::vector<std::string>{"--show", "0x1000", "--steps", "1", bad},
           std::vector<std::string>{"--frobnicate", bad}, std::vector<std::string>{bad},
-          std::vector<std::string>{"--steps", "1", "--break", "0x10", bad}, std::vector<std::string>{"--steps", "1"},
+          std::vector<std::string>{"--steps", "1", "--break", "0x10", bad},
+          std::vector<std::string>{"--steps", "1"},
           std::vector<std::string>{"--break", "0x10:x", bad}}) {
         result = RunRunner(arguments);
         EXPECT_EQ(result.exitCode, 2) << result.output;
@@ -181,8 +197,8 @@ TEST_F(RunnerTest, BadInputGivesAMessageAndAnExitCode) {
 TEST_F(RunnerTest, HelpExplainsTheCommandLine) {
     const Result result = RunRunner({"--help"});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* text : {"Usage: pemsim-run", "--steps N", "--break ADDR[:COUNT]", "--time-ms N", "--show LIST",
-                             "--extended", "Exit status"}) {
+    for (const char* text : {"Usage: pemsim-run", "--steps N", "--break ADDR[:COUNT]",
+                             "--time-ms N", "--show LIST", "--extended", "Exit status"}) {
         EXPECT_NE(result.output.find(text), std::string::npos) << text;
     }
 }
