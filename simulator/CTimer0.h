@@ -39,7 +39,14 @@ public:
     }
     bool OverflowPending() const { return overflowPending_ != 0; }
     // Clears a pending overflow and the counts; true when one was pending.
-    bool TakeOverflow();
+    bool TakeOverflow() {
+        if (!overflowPending_) {
+            return false;
+        }
+        overflowPending_ = 0;
+        accumulated_ = 0;
+        return true;
+    }
     void Reset();
 
     // The side effects of TMR0L (used by the side-effect path).
