@@ -2,7 +2,10 @@
 // its output read through a pipe, its exit status checked.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,7 +24,8 @@ struct Result {
     std::string output; // stdout and stderr together
 };
 
-Result RunRunner(std::vector<std::string> arguments) {
+// With `terminal`, stdout and stderr are a pseudo-terminal instead of a pipe.
+Result RunRunner(std::vector<std::string> arguments, bool terminal = false) {
     const std::string program = std::string(ZELT_DIST_DIR) + "/IDE/pemsim-run";
     arguments.insert(arguments.begin(), program);
     std::vector<char*> argv;
@@ -30,7 +34,16 @@ Result RunRunner(std::vector<std::string> arguments) {
     }
     argv.push_back(nullptr);
     int pipeEnds[2];
-    EXPECT_EQ(pipe(pipeEnds), 0);
+    if (terminal) {
+        pipeEnds[0] = posix_openpt(O_RDWR | O_NOCTTY);
+        EXPECT_GE(pipeEnds[0], 0);
+        EXPECT_EQ(grantpt(pipeEnds[0]), 0);
+        EXPECT_EQ(unlockpt(pipeEnds[0]), 0);
+        pipeEnds[1] = open(ptsname(pipeEnds[0]), O_RDWR | O_NOCTTY);
+        EXPECT_GE(pipeEnds[1], 0);
+    } else {
+        EXPECT_EQ(pipe(pipeEnds), 0);
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
@@ -44,7 +57,11 @@ Result RunRunner(std::vector<std::string> arguments) {
     EXPECT_EQ(spawned, 0) << program;
     char buffer[4096];
     ssize_t count = 0;
-    while ((count = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
+    // A pseudo-terminal reports EIO once the last writer has gone; wait at
+    // most 10 s for output either way.
+    pollfd readable{pipeEnds[0], POLLIN, 0};
+    while (poll(&readable, 1, 10000) > 0 &&
+           (count = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
         result.output.append(buffer, static_cast<size_t>(count));
     }
     close(pipeEnds[0]);
@@ -116,6 +133,20 @@ TEST_F(RunnerTest, RunsToABreakpointWithoutTerminalColours) {
     EXPECT_NE(result.output.find("stopped: breakpoint\n"), std::string::npos);
     EXPECT_NE(result.output.find("[0x002] = 0x02\n"), std::string::npos);
     EXPECT_EQ(result.output.find('\x1b'), std::string::npos);
+}
+
+TEST_F(RunnerTest, ColoursTheSimulatorsMessagesOnATerminal) {
+    const std::string hex = HexFile("colour.hex", {0x0000, 0x0014}); // NOP; unknown
+    const Result stopped = RunRunner({"--break", "0x2", hex}, true);
+    EXPECT_NE(
+        stopped.output.find("\x1b[32m** Stopped at breakpoint address 0x2. TotalHits = 1.\x1b[0m"),
+        std::string::npos)
+        << stopped.output;
+    const Result failed = RunRunner({"--time-ms", "1000", hex}, true);
+    EXPECT_NE(failed.output.find("\x1b[1;31mUnknown instruction code: 0x14 (PC=0x2).\x1b[0m"),
+              std::string::npos)
+        << failed.output;
+    EXPECT_EQ(failed.exitCode, 1);
 }
 
 TEST_F(RunnerTest, BreakpointCount) {
