@@ -120,6 +120,7 @@ private:
     std::unique_ptr<CROM> rom_;
 
 public:
+    // The parts the executors and the side-effect path work on directly.
     CRAM ram;
     CPC pc;
     CStatus status;
