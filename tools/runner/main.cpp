@@ -271,7 +271,7 @@ int main(int argc, char** argv) {
     // machine it is the steadier measure of the simulator's own work.
     std::printf("elapsed: %.3f ms (processor time %.3f ms)\n", elapsedMs, cpuMs);
     if (options.haveSteps && elapsedMs > 0) {
-        std::printf("rate: %.1f million instructions/s\n",
+        std::printf("rate: %.1f million instructions/s (wall clock)\n",
                     static_cast<double>(executed) / elapsedMs / 1000.0);
     }
     std::fflush(stdout);
