@@ -16,15 +16,16 @@
 namespace pemsim::alu {
 
 inline uint8_t ZeroNegative(uint8_t result) {
-    return static_cast<uint8_t>((result == 0 ? CStatus::kZ : 0) | ((result & 0x80) ? CStatus::kN : 0));
+    return static_cast<uint8_t>((result == 0 ? CStatus::kZ : 0) |
+                                ((result & 0x80) ? CStatus::kN : 0));
 }
 
 inline uint8_t Add(CStatus& status, uint8_t x, uint8_t y, uint8_t carryIn) {
     const uint32_t s = static_cast<uint32_t>(x) + y + carryIn;
     const uint8_t result = static_cast<uint8_t>(s);
-    const uint8_t flags = static_cast<uint8_t>(ZeroNegative(result) | (s > 0xFF ? CStatus::kC : 0) |
-                                               (s > 0x0F ? CStatus::kDC : 0) |
-                                               (s > 0x7F ? CStatus::kOV : 0));
+    const uint8_t flags =
+        static_cast<uint8_t>(ZeroNegative(result) | (s > 0xFF ? CStatus::kC : 0) |
+                             (s > 0x0F ? CStatus::kDC : 0) | (s > 0x7F ? CStatus::kOV : 0));
     status.SetFlags(CStatus::kC | CStatus::kDC | CStatus::kZ | CStatus::kOV | CStatus::kN, flags);
     return result;
 }
@@ -37,9 +38,9 @@ inline uint8_t Sub(CStatus& status, uint8_t x, uint8_t y, bool withBorrow) {
     }
     s &= 0xFFFF;
     const uint8_t result = static_cast<uint8_t>(s);
-    const uint8_t flags = static_cast<uint8_t>(ZeroNegative(result) | (s <= 0xFF ? CStatus::kC : 0) |
-                                               (s <= 0x0F ? CStatus::kDC : 0) |
-                                               (s <= 0x7F ? CStatus::kOV : 0));
+    const uint8_t flags =
+        static_cast<uint8_t>(ZeroNegative(result) | (s <= 0xFF ? CStatus::kC : 0) |
+                             (s <= 0x0F ? CStatus::kDC : 0) | (s <= 0x7F ? CStatus::kOV : 0));
     status.SetFlags(CStatus::kC | CStatus::kDC | CStatus::kZ | CStatus::kOV | CStatus::kN, flags);
     return result;
 }
@@ -74,7 +75,9 @@ inline uint8_t RotateRight(CStatus& status, uint8_t x) {
 }
 
 // CLRF: Z set, every other flag kept.
-inline void SetZeroForClear(CStatus& status) { status.SetFlags(CStatus::kZ, CStatus::kZ); }
+inline void SetZeroForClear(CStatus& status) {
+    status.SetFlags(CStatus::kZ, CStatus::kZ);
+}
 
 // DAW: decimal adjust of W; C is set when the high nibble is adjusted and is
 // never cleared.

@@ -14,7 +14,9 @@ CCore::CCore() {
     rows_ = InstructionTable().data();
 }
 
-CCore::~CCore() { Close(); }
+CCore::~CCore() {
+    Close();
+}
 
 CCore& TheCore() {
     static CCore core;
@@ -24,7 +26,8 @@ CCore& TheCore() {
 void CCore::BindRegisters() {
     pc.Bind(ram.Cell(sfr::kPCL));
     status.Bind(ram.Cell(sfr::kSTATUS));
-    stack.Bind(ram.Cell(sfr::kSTKPTR), ram.Cell(sfr::kTOSU), ram.Cell(sfr::kTOSH), ram.Cell(sfr::kTOSL));
+    stack.Bind(ram.Cell(sfr::kSTKPTR), ram.Cell(sfr::kTOSU), ram.Cell(sfr::kTOSH),
+               ram.Cell(sfr::kTOSL));
     timer0.Bind(ram.Cell(sfr::kT0CON), ram.Cell(sfr::kTMR0L), ram.Cell(sfr::kTMR0H));
     shadow.Bind(&ram);
     intcon.Bind(ram.Cell(sfr::kINTCON));
@@ -35,7 +38,7 @@ int32_t CCore::Open(const TargetConfig& config) {
     extendedEnabled_ = config.extendedInstructions;
     decodeRows_ = CDecodeIndex::Instance().RowsFor(extendedEnabled_ != 0);
     const int32_t size = config.programMemorySize == -1 ? static_cast<int32_t>(CROM::kDefaultSize)
-                                                         : config.programMemorySize;
+                                                        : config.programMemorySize;
     int32_t result = 1;
     if (size >= 0) {
         rom_ = std::make_unique<CROM>();
@@ -79,33 +82,26 @@ void CCore::CoreReset() {
     cycleCounter_ = 0;
 }
 
-void CCore::Push() {
-    const uint32_t value = pc.Read();
-    if (stack.Push(value) == CStack::PushResult::Overflow) {
-        Report(ReportKind::Error, "Stack overflow.\r\n");
-        if (config.StackFaultResetEnabled()) {
-            CoreReset();
-        }
+void CCore::OnStackOverflow() {
+    Report(ReportKind::Error, "Stack overflow.\r\n");
+    if (config.StackFaultResetEnabled()) {
+        CoreReset();
     }
 }
 
-void CCore::Pop() {
-    uint32_t value = 0;
-    if (stack.Pop(&value) == CStack::PopResult::Empty) {
-        Report(ReportKind::Error, "Stack empty.\r\n");
-        if (config.StackFaultResetEnabled()) {
-            CoreReset();
-        }
-        pc.Set(0);
-        return;
+void CCore::OnStackEmpty() {
+    Report(ReportKind::Error, "Stack empty.\r\n");
+    if (config.StackFaultResetEnabled()) {
+        CoreReset();
     }
-    pc.Set(value);
+    pc.Set(0);
 }
 
 void CCore::SkipNextInstruction() {
     // The next instruction is decoded without regard to the extended-only
     // mark; an unknown word counts as one word.
-    const InstructionInfo* next = CDecodeIndex::Instance().FirstMatch(rom_->FetchWord(pc.Read(), false));
+    const InstructionInfo* next =
+        CDecodeIndex::Instance().FirstMatch(rom_->FetchWord(pc.Read(), false));
     if (next != nullptr && next->words == 2) {
         pc.Advance(4);
         Charge(3);

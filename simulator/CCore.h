@@ -79,9 +79,20 @@ public:
         }
     }
     // Pushes the current PC; an overflow reports, resets the core and pushes nothing.
-    void Push();
+    void Push() {
+        if (stack.Push(pc.Read()) == CStack::PushResult::Overflow) [[unlikely]] {
+            OnStackOverflow();
+        }
+    }
     // Pops into the PC; an empty stack reports, resets the core and leaves PC 0.
-    void Pop();
+    void Pop() {
+        uint32_t value = 0;
+        if (stack.Pop(&value) == CStack::PopResult::Empty) [[unlikely]] {
+            OnStackEmpty();
+            return;
+        }
+        pc.Set(value);
+    }
     void EnterSleep() { sleeping_.store(1, std::memory_order_relaxed); }
     CROM& Rom() { return *rom_; }
     bool HasProgramMemory() const { return rom_ != nullptr; }
@@ -91,6 +102,8 @@ public:
 private:
     void BindRegisters();
     void SkipNextInstruction();
+    void OnStackOverflow();
+    void OnStackEmpty();
     int32_t ExecuteOne();
     bool Decode(uint32_t address, CROM::DecodedWord* slot);
     int Dispatch(uint8_t row, uint16_t operand);
@@ -107,6 +120,7 @@ private:
     std::unique_ptr<CROM> rom_;
 
 public:
+    // The parts the executors and the side-effect path work on directly.
     CRAM ram;
     CPC pc;
     CStatus status;

@@ -17,8 +17,7 @@ CDecodeIndex::CDecodeIndex()
             }
         }
         firstMatch_[word] = first;
-        withoutExtended_[word] =
-            (first != kNoRow && table[first].extendedOnly) ? kNoRow : first;
+        withoutExtended_[word] = (first != kNoRow && table[first].extendedOnly) ? kNoRow : first;
     }
 }
 

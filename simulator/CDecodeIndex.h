@@ -1,10 +1,8 @@
 // Decode index derived once, at library load, from the 71-row table: for
-// every one of the 65536 words the row that a scan of the table in order would
-// find first. Two views: with extended instructions enabled every first match
-// stands; with them disabled a first match that is extended-only means
-// "unknown" (no later row can take its place, since every extended-only row
-// comes after all the others, and the derivation below does not rely on it
-// anyway: it records exactly the first match and then masks it).
+// every one of the 65536 words the row that a scan of the table in order
+// finds first. Two views: with extended instructions enabled every first
+// match stands; with them disabled a first match that is extended-only makes
+// the word unknown, exactly as the scan followed by the row's flag check.
 //
 // Immutable after construction; read by the executing thread.
 #pragma once

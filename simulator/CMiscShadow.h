@@ -5,11 +5,11 @@
 // Owned by CCore.
 #pragma once
 
+#include "simulator/CRAM.h"
+
 #include <cstdint>
 
 namespace pemsim {
-
-class CRAM;
 
 class CMiscShadow {
 public:
@@ -17,9 +17,15 @@ public:
     virtual ~CMiscShadow();
 
     void Bind(CRAM* ram) { ram_ = ram; }
-    void Save();
+    void Save() {
+        w_ = ram_->ReadRaw(sfr::kWREG);
+        bsr_ = ram_->ReadRaw(sfr::kBSR);
+    }
     // Writes BSR, then WREG.
-    void Restore();
+    void Restore() {
+        ram_->WriteRaw(sfr::kBSR, bsr_);
+        ram_->WriteRaw(sfr::kWREG, w_);
+    }
     void Reset();
 
 private:

@@ -15,6 +15,8 @@ CRAM::CRAM() {
 
 CRAM::~CRAM() = default;
 
-void CRAM::Clear() { std::memset(bytes_, 0, sizeof bytes_); }
+void CRAM::Clear() {
+    std::memset(bytes_, 0, sizeof bytes_);
+}
 
 } // namespace pemsim

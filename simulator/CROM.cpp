@@ -11,7 +11,8 @@ bool CROM::Allocate(uint32_t count) {
     // calloc hands out zero pages lazily, so a large program memory costs
     // nothing until it is written; an all-zero slot means "not decoded".
     storage_.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(count) + 1, 1)));
-    decoded_.reset(static_cast<DecodedWord*>(std::calloc(static_cast<size_t>(count) / 2 + 1, sizeof(DecodedWord))));
+    decoded_.reset(static_cast<DecodedWord*>(
+        std::calloc(static_cast<size_t>(count) / 2 + 1, sizeof(DecodedWord))));
     if (!storage_ || !decoded_) {
         storage_.reset();
         decoded_.reset();
@@ -37,7 +38,7 @@ void CROM::WriteBlock(uint32_t address, const uint8_t* bytes, int32_t count) {
             return;
         }
         storage_[address] = bytes[i];
-        decoded_[address >> 1].executor = nullptr;
+        decoded_[address >> 1].decoded = 0;
     }
 }
 

@@ -4,14 +4,13 @@
 // storage (error) through Report.
 //
 // Beside the bytes the program memory keeps a decoded view for the run loop:
-// per even address the executor, row number and operand bits of the word
-// there, filled on first execution and dropped for every byte written, so it
-// always says what decoding the current word would say.
+// per even address the row number and operand bits of the word there, filled
+// on first execution and dropped for every byte written, so it always says
+// what decoding the current word would say.
 //
 // Owned by CCore (created by TargetOpen, destroyed by TargetClose).
 #pragma once
 
-#include "simulator/InstructionInfo.h"
 #include "simulator/Report.h"
 
 #include <cstdint>
@@ -25,9 +24,9 @@ public:
     static constexpr uint32_t kDefaultSize = 16384; // bytes
 
     struct DecodedWord {
-        Executor executor; // null: not decoded yet
-        uint16_t operand;  // the word with the row's mask bits cleared
-        uint8_t row;       // row number in the decode table
+        uint16_t operand; // the word with the row's mask bits cleared
+        uint8_t row;      // row number in the decode table
+        uint8_t decoded;  // 0 until the word is decoded (all-zero storage)
     };
 
     CROM();
@@ -57,7 +56,8 @@ public:
         }
         // The storage carries one zero byte past the end, so a word at an odd
         // size's last even address reads its missing high byte as 0.
-        const uint16_t word = static_cast<uint16_t>(storage_[address] | (storage_[address + 1] << 8));
+        const uint16_t word =
+            static_cast<uint16_t>(storage_[address] | (storage_[address + 1] << 8));
         return masked ? static_cast<uint16_t>(word & 0x0FFF) : word;
     }
 
@@ -72,7 +72,7 @@ public:
     void WriteByte(uint32_t address, uint8_t value) {
         if (storage_ != nullptr && address < size_) {
             storage_[address] = value;
-            decoded_[address >> 1].executor = nullptr;
+            decoded_[address >> 1].decoded = 0;
         }
     }
     // Copy in ascending order, stopping at the first address beyond the size.

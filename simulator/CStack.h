@@ -27,8 +27,31 @@ public:
 
     void Bind(uint8_t* stkptr, uint8_t* tosu, uint8_t* tosh, uint8_t* tosl);
 
-    PushResult Push(uint32_t value);
-    PopResult Pop(uint32_t* value);
+    PushResult Push(uint32_t value) {
+        if (Level() >= 30) {
+            *stkptr_ |= kSTKFUL;
+        }
+        if (Level() == kLevelMask) {
+            SetLevel(0);
+            UpdateTopOfStack();
+            return PushResult::Overflow;
+        }
+        SetLevel(static_cast<uint8_t>(Level() + 1));
+        entries_[Level()] = value;
+        UpdateTopOfStack();
+        return PushResult::Pushed;
+    }
+    PopResult Pop(uint32_t* value) {
+        if (Level() == 0) {
+            *stkptr_ |= kSTKUNF;
+            UpdateTopOfStack();
+            return PopResult::Empty;
+        }
+        *value = entries_[Level()];
+        SetLevel(static_cast<uint8_t>(Level() - 1));
+        UpdateTopOfStack();
+        return PopResult::Popped;
+    }
     // Entry `level` (0..31); levels above 31 are the caller's to refuse.
     uint32_t Entry(uint32_t level) const { return entries_[level]; }
     // Clears every entry, STKPTR and the TOS registers (full reset).
@@ -39,7 +62,12 @@ private:
     void SetLevel(uint8_t level) {
         *stkptr_ = static_cast<uint8_t>((*stkptr_ & ~kLevelMask) | (level & kLevelMask));
     }
-    void UpdateTopOfStack();
+    void UpdateTopOfStack() {
+        const uint32_t top = entries_[Level()];
+        *tosl_ = static_cast<uint8_t>(top);
+        *tosh_ = static_cast<uint8_t>(top >> 8);
+        *tosu_ = static_cast<uint8_t>(top >> 16);
+    }
 
     uint32_t entries_[kEntries] = {};
     uint8_t* stkptr_ = nullptr;

@@ -11,15 +11,6 @@ void CTimer0::Bind(uint8_t* t0con, uint8_t* tmr0l, uint8_t* tmr0h) {
     tmr0h_ = tmr0h;
 }
 
-bool CTimer0::TakeOverflow() {
-    if (!overflowPending_) {
-        return false;
-    }
-    overflowPending_ = 0;
-    accumulated_ = 0;
-    return true;
-}
-
 void CTimer0::Reset() {
     *t0con_ = 0;
     *tmr0l_ = 0;

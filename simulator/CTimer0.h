@@ -31,14 +31,22 @@ public:
         // Until the mark is set the counts stay below 0x10000, so the 32-bit
         // sum cannot wrap; afterwards it is not looked at.
         if (!overflowPending_) {
-            const uint32_t start = (control & kT08BIT) ? *tmr0l_ : (uint32_t{highByte_} << 8 | *tmr0l_);
+            const uint32_t start =
+                (control & kT08BIT) ? *tmr0l_ : (uint32_t{highByte_} << 8 | *tmr0l_);
             const uint32_t top = (control & kT08BIT) ? 0xFFu : 0xFFFFu;
             overflowPending_ = start + accumulated_ > top;
         }
     }
     bool OverflowPending() const { return overflowPending_ != 0; }
     // Clears a pending overflow and the counts; true when one was pending.
-    bool TakeOverflow();
+    bool TakeOverflow() {
+        if (!overflowPending_) {
+            return false;
+        }
+        overflowPending_ = 0;
+        accumulated_ = 0;
+        return true;
+    }
     void Reset();
 
     // The side effects of TMR0L (used by the side-effect path).

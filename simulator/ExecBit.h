@@ -6,10 +6,13 @@
 
 namespace pemsim {
 
-inline uint8_t BitMask(uint16_t operand) { return static_cast<uint8_t>(1u << ((operand >> 9) & 7)); }
+inline uint8_t BitMask(uint16_t operand) {
+    return static_cast<uint8_t>(1u << ((operand >> 9) & 7));
+}
 
 template <typename Change>
-[[gnu::always_inline]] inline int ChangeBit(const InstructionInfo& row, CCore& core, uint16_t operand, Change change) {
+[[gnu::always_inline]] inline int ChangeBit(const InstructionInfo& row, CCore& core,
+                                            uint16_t operand, Change change) {
     core.BeginInstruction(row.cycles);
     const uint32_t address = FileAddress(core, operand);
     WriteData(core, address, change(ReadData(core, address), BitMask(operand)));
@@ -23,20 +26,32 @@ template <typename Change>
     return 1;
 }
 
-inline int ExecuteBcf(const InstructionInfo& row, CCore& core, uint16_t operand) {
-    return ChangeBit(row, core, operand, [](uint8_t f, uint8_t bit) { return static_cast<uint8_t>(f & ~bit); });
+[[gnu::always_inline]] inline int ExecuteBcf(const InstructionInfo& row, CCore& core,
+                                             uint16_t operand) {
+    return ChangeBit(row, core, operand,
+                     [](uint8_t f, uint8_t bit) { return static_cast<uint8_t>(f & ~bit); });
 }
 
-inline int ExecuteBsf(const InstructionInfo& row, CCore& core, uint16_t operand) {
-    return ChangeBit(row, core, operand, [](uint8_t f, uint8_t bit) { return static_cast<uint8_t>(f | bit); });
+[[gnu::always_inline]] inline int ExecuteBsf(const InstructionInfo& row, CCore& core,
+                                             uint16_t operand) {
+    return ChangeBit(row, core, operand,
+                     [](uint8_t f, uint8_t bit) { return static_cast<uint8_t>(f | bit); });
 }
 
-inline int ExecuteBtg(const InstructionInfo& row, CCore& core, uint16_t operand) {
-    return ChangeBit(row, core, operand, [](uint8_t f, uint8_t bit) { return static_cast<uint8_t>(f ^ bit); });
+[[gnu::always_inline]] inline int ExecuteBtg(const InstructionInfo& row, CCore& core,
+                                             uint16_t operand) {
+    return ChangeBit(row, core, operand,
+                     [](uint8_t f, uint8_t bit) { return static_cast<uint8_t>(f ^ bit); });
 }
 
-inline int ExecuteBtfsc(const InstructionInfo&, CCore& core, uint16_t operand) { return TestBit(core, operand, false); }
+[[gnu::always_inline]] inline int ExecuteBtfsc(const InstructionInfo&, CCore& core,
+                                               uint16_t operand) {
+    return TestBit(core, operand, false);
+}
 
-inline int ExecuteBtfss(const InstructionInfo&, CCore& core, uint16_t operand) { return TestBit(core, operand, true); }
+[[gnu::always_inline]] inline int ExecuteBtfss(const InstructionInfo&, CCore& core,
+                                               uint16_t operand) {
+    return TestBit(core, operand, true);
+}
 
 } // namespace pemsim

@@ -9,7 +9,8 @@ namespace pemsim {
 
 // The shape of ADDWF, ANDWF, RLCF, ...: R = operation(F); store R by d.
 template <typename Operation>
-[[gnu::always_inline]] inline int ReadModifyStore(const InstructionInfo& row, CCore& core, uint16_t operand, Operation operation) {
+[[gnu::always_inline]] inline int ReadModifyStore(const InstructionInfo& row, CCore& core,
+                                                  uint16_t operand, Operation operation) {
     core.BeginInstruction(row.cycles);
     const uint32_t address = FileAddress(core, operand);
     StoreByDestination(core, operand, address, operation(ReadData(core, address)));
@@ -18,7 +19,8 @@ template <typename Operation>
 
 // DECFSZ, INCFSZ, DCFSNZ, INFSNZ: v = F; store v + delta by d; skip by v.
 template <typename SkipWhen>
-[[gnu::always_inline]] inline int StepAndSkip(CCore& core, uint16_t operand, int delta, SkipWhen skipWhen) {
+[[gnu::always_inline]] inline int StepAndSkip(CCore& core, uint16_t operand, int delta,
+                                              SkipWhen skipWhen) {
     core.pc.Advance(2);
     const uint32_t address = FileAddress(core, operand);
     const uint8_t value = ReadData(core, address);
@@ -36,139 +38,174 @@ template <typename SkipWhen>
     return 1;
 }
 
-inline int ExecuteAddwf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteAddwf(const InstructionInfo& row, CCore& core,
+                                               uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::Add(core.status, ReadW(core), f, 0); });
 }
 
-inline int ExecuteAddwfc(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteAddwfc(const InstructionInfo& row, CCore& core,
+                                                uint16_t operand) {
     return ReadModifyStore(row, core, operand, [&](uint8_t f) {
         return alu::Add(core.status, ReadW(core), f, core.status.Carry());
     });
 }
 
-inline int ExecuteAndwf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteAndwf(const InstructionInfo& row, CCore& core,
+                                               uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::Logic(core.status, ReadW(core) & f); });
 }
 
-inline int ExecuteIorwf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteIorwf(const InstructionInfo& row, CCore& core,
+                                               uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::Logic(core.status, ReadW(core) | f); });
 }
 
-inline int ExecuteXorwf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteXorwf(const InstructionInfo& row, CCore& core,
+                                               uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::Logic(core.status, f ^ ReadW(core)); });
 }
 
-inline int ExecuteComf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteComf(const InstructionInfo& row, CCore& core,
+                                              uint16_t operand) {
+    return ReadModifyStore(row, core, operand, [&](uint8_t f) {
+        return alu::Logic(core.status, static_cast<uint8_t>(~f));
+    });
+}
+
+[[gnu::always_inline]] inline int ExecuteMovf(const InstructionInfo& row, CCore& core,
+                                              uint16_t operand) {
     return ReadModifyStore(row, core, operand,
-                           [&](uint8_t f) { return alu::Logic(core.status, static_cast<uint8_t>(~f)); });
+                           [&](uint8_t f) { return alu::Logic(core.status, f); });
 }
 
-inline int ExecuteMovf(const InstructionInfo& row, CCore& core, uint16_t operand) {
-    return ReadModifyStore(row, core, operand, [&](uint8_t f) { return alu::Logic(core.status, f); });
+[[gnu::always_inline]] inline int ExecuteDecf(const InstructionInfo& row, CCore& core,
+                                              uint16_t operand) {
+    return ReadModifyStore(row, core, operand,
+                           [&](uint8_t f) { return alu::Sub(core.status, f, 1, false); });
 }
 
-inline int ExecuteDecf(const InstructionInfo& row, CCore& core, uint16_t operand) {
-    return ReadModifyStore(row, core, operand, [&](uint8_t f) { return alu::Sub(core.status, f, 1, false); });
+[[gnu::always_inline]] inline int ExecuteIncf(const InstructionInfo& row, CCore& core,
+                                              uint16_t operand) {
+    return ReadModifyStore(row, core, operand,
+                           [&](uint8_t f) { return alu::Add(core.status, f, 1, 0); });
 }
 
-inline int ExecuteIncf(const InstructionInfo& row, CCore& core, uint16_t operand) {
-    return ReadModifyStore(row, core, operand, [&](uint8_t f) { return alu::Add(core.status, f, 1, 0); });
-}
-
-inline int ExecuteRlcf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteRlcf(const InstructionInfo& row, CCore& core,
+                                              uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::RotateLeftThroughCarry(core.status, f); });
 }
 
-inline int ExecuteRlncf(const InstructionInfo& row, CCore& core, uint16_t operand) {
-    return ReadModifyStore(row, core, operand, [&](uint8_t f) { return alu::RotateLeft(core.status, f); });
+[[gnu::always_inline]] inline int ExecuteRlncf(const InstructionInfo& row, CCore& core,
+                                               uint16_t operand) {
+    return ReadModifyStore(row, core, operand,
+                           [&](uint8_t f) { return alu::RotateLeft(core.status, f); });
 }
 
-inline int ExecuteRrcf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteRrcf(const InstructionInfo& row, CCore& core,
+                                              uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::RotateRightThroughCarry(core.status, f); });
 }
 
-inline int ExecuteRrncf(const InstructionInfo& row, CCore& core, uint16_t operand) {
-    return ReadModifyStore(row, core, operand, [&](uint8_t f) { return alu::RotateRight(core.status, f); });
+[[gnu::always_inline]] inline int ExecuteRrncf(const InstructionInfo& row, CCore& core,
+                                               uint16_t operand) {
+    return ReadModifyStore(row, core, operand,
+                           [&](uint8_t f) { return alu::RotateRight(core.status, f); });
 }
 
-inline int ExecuteSubwf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteSubwf(const InstructionInfo& row, CCore& core,
+                                               uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::Sub(core.status, f, ReadW(core), false); });
 }
 
-inline int ExecuteSubwfb(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteSubwfb(const InstructionInfo& row, CCore& core,
+                                                uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::Sub(core.status, f, ReadW(core), true); });
 }
 
-inline int ExecuteSubfwb(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteSubfwb(const InstructionInfo& row, CCore& core,
+                                                uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::Sub(core.status, ReadW(core), f, true); });
 }
 
-inline int ExecuteSwapf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteSwapf(const InstructionInfo& row, CCore& core,
+                                               uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [](uint8_t f) { return static_cast<uint8_t>((f << 4) | (f >> 4)); });
 }
 
-inline int ExecuteDecfsz(const InstructionInfo&, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteDecfsz(const InstructionInfo&, CCore& core,
+                                                uint16_t operand) {
     return StepAndSkip(core, operand, -1, [](uint8_t v) { return v == 1; });
 }
 
-inline int ExecuteIncfsz(const InstructionInfo&, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteIncfsz(const InstructionInfo&, CCore& core,
+                                                uint16_t operand) {
     return StepAndSkip(core, operand, 1, [](uint8_t v) { return v == 0xFF; });
 }
 
-inline int ExecuteDcfsnz(const InstructionInfo&, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteDcfsnz(const InstructionInfo&, CCore& core,
+                                                uint16_t operand) {
     return StepAndSkip(core, operand, -1, [](uint8_t v) { return v != 1; });
 }
 
-inline int ExecuteInfsnz(const InstructionInfo&, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteInfsnz(const InstructionInfo&, CCore& core,
+                                                uint16_t operand) {
     return StepAndSkip(core, operand, 1, [](uint8_t v) { return v != 0xFF; });
 }
 
-inline int ExecuteTstfsz(const InstructionInfo&, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteTstfsz(const InstructionInfo&, CCore& core,
+                                                uint16_t operand) {
     return TestAndSkip(core, operand, [](uint8_t f, uint8_t) { return f == 0; });
 }
 
-inline int ExecuteCpfseq(const InstructionInfo&, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteCpfseq(const InstructionInfo&, CCore& core,
+                                                uint16_t operand) {
     return TestAndSkip(core, operand, [](uint8_t f, uint8_t w) { return f == w; });
 }
 
-inline int ExecuteCpfsgt(const InstructionInfo&, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteCpfsgt(const InstructionInfo&, CCore& core,
+                                                uint16_t operand) {
     return TestAndSkip(core, operand, [](uint8_t f, uint8_t w) { return f > w; });
 }
 
-inline int ExecuteCpfslt(const InstructionInfo&, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteCpfslt(const InstructionInfo&, CCore& core,
+                                                uint16_t operand) {
     return TestAndSkip(core, operand, [](uint8_t f, uint8_t w) { return f < w; });
 }
 
-inline int ExecuteMovwf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteMovwf(const InstructionInfo& row, CCore& core,
+                                               uint16_t operand) {
     core.BeginInstruction(row.cycles);
     WriteData(core, FileAddress(core, operand), ReadW(core));
     return 1;
 }
 
-inline int ExecuteClrf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteClrf(const InstructionInfo& row, CCore& core,
+                                              uint16_t operand) {
     core.BeginInstruction(row.cycles);
     WriteData(core, FileAddress(core, operand), 0);
     alu::SetZeroForClear(core.status);
     return 1;
 }
 
-inline int ExecuteSetf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteSetf(const InstructionInfo& row, CCore& core,
+                                              uint16_t operand) {
     core.BeginInstruction(row.cycles);
     WriteData(core, FileAddress(core, operand), 0xFF);
     return 1;
 }
 
-inline int ExecuteNegf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteNegf(const InstructionInfo& row, CCore& core,
+                                              uint16_t operand) {
     core.BeginInstruction(row.cycles);
     const uint32_t address = FileAddress(core, operand);
     const uint8_t negated = static_cast<uint8_t>(0 - ReadData(core, address));
@@ -176,15 +213,18 @@ inline int ExecuteNegf(const InstructionInfo& row, CCore& core, uint16_t operand
     return 1;
 }
 
-inline int ExecuteMulwf(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteMulwf(const InstructionInfo& row, CCore& core,
+                                               uint16_t operand) {
     core.BeginInstruction(row.cycles);
-    const uint32_t product = static_cast<uint32_t>(ReadW(core)) * ReadData(core, FileAddress(core, operand));
+    const uint32_t product =
+        static_cast<uint32_t>(ReadW(core)) * ReadData(core, FileAddress(core, operand));
     WriteData(core, sfr::kPRODH, static_cast<uint8_t>(product >> 8));
     WriteData(core, sfr::kPRODL, static_cast<uint8_t>(product));
     return 1;
 }
 
-inline int ExecuteMovff(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteMovff(const InstructionInfo& row, CCore& core,
+                                               uint16_t operand) {
     core.BeginInstruction(row.cycles);
     const uint16_t destination = core.FetchSecondWord();
     WriteData(core, destination, ReadData(core, operand & 0x0FFF));

@@ -13,7 +13,9 @@ inline int32_t LongOffset(uint16_t operand) {
     return (n & 0x400) ? n - 0x800 : n;
 }
 
-inline int32_t ShortOffset(uint16_t operand) { return static_cast<int8_t>(operand & 0xFF); }
+inline int32_t ShortOffset(uint16_t operand) {
+    return static_cast<int8_t>(operand & 0xFF);
+}
 
 [[gnu::always_inline]] inline int BranchIf(CCore& core, uint16_t operand, bool condition) {
     core.pc.Advance(2);
@@ -36,45 +38,53 @@ inline void RestoreFastRegisters(CCore& core) {
     core.shadow.Restore();
 }
 
-inline int ExecuteBra(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteBra(const InstructionInfo& row, CCore& core,
+                                             uint16_t operand) {
     core.BeginInstruction(row.cycles);
     core.pc.Advance(2 * LongOffset(operand));
     return 1;
 }
 
-inline int ExecuteRcall(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteRcall(const InstructionInfo& row, CCore& core,
+                                               uint16_t operand) {
     core.BeginInstruction(row.cycles);
     core.Push();
     core.pc.Advance(2 * LongOffset(operand));
     return 1;
 }
 
-inline int ExecuteBc(const InstructionInfo&, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteBc(const InstructionInfo&, CCore& core, uint16_t operand) {
     return BranchIf(core, operand, core.status.Flag(CStatus::kC));
 }
-inline int ExecuteBnc(const InstructionInfo&, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteBnc(const InstructionInfo&, CCore& core,
+                                             uint16_t operand) {
     return BranchIf(core, operand, !core.status.Flag(CStatus::kC));
 }
-inline int ExecuteBz(const InstructionInfo&, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteBz(const InstructionInfo&, CCore& core, uint16_t operand) {
     return BranchIf(core, operand, core.status.Flag(CStatus::kZ));
 }
-inline int ExecuteBnz(const InstructionInfo&, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteBnz(const InstructionInfo&, CCore& core,
+                                             uint16_t operand) {
     return BranchIf(core, operand, !core.status.Flag(CStatus::kZ));
 }
-inline int ExecuteBn(const InstructionInfo&, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteBn(const InstructionInfo&, CCore& core, uint16_t operand) {
     return BranchIf(core, operand, core.status.Flag(CStatus::kN));
 }
-inline int ExecuteBnn(const InstructionInfo&, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteBnn(const InstructionInfo&, CCore& core,
+                                             uint16_t operand) {
     return BranchIf(core, operand, !core.status.Flag(CStatus::kN));
 }
-inline int ExecuteBov(const InstructionInfo&, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteBov(const InstructionInfo&, CCore& core,
+                                             uint16_t operand) {
     return BranchIf(core, operand, core.status.Flag(CStatus::kOV));
 }
-inline int ExecuteBnov(const InstructionInfo&, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteBnov(const InstructionInfo&, CCore& core,
+                                              uint16_t operand) {
     return BranchIf(core, operand, !core.status.Flag(CStatus::kOV));
 }
 
-inline int ExecuteCall(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteCall(const InstructionInfo& row, CCore& core,
+                                              uint16_t operand) {
     core.BeginInstruction(row.cycles);
     const uint16_t secondWord = core.FetchSecondWord();
     core.Push();
@@ -86,13 +96,15 @@ inline int ExecuteCall(const InstructionInfo& row, CCore& core, uint16_t operand
     return 1;
 }
 
-inline int ExecuteGoto(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteGoto(const InstructionInfo& row, CCore& core,
+                                              uint16_t operand) {
     core.BeginInstruction(row.cycles);
     core.pc.Set(LongTarget(operand, core.FetchSecondWord()));
     return 1;
 }
 
-inline int ExecuteReturn(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteReturn(const InstructionInfo& row, CCore& core,
+                                                uint16_t operand) {
     core.BeginInstruction(row.cycles);
     core.Pop();
     if (operand & 1) {
@@ -101,7 +113,8 @@ inline int ExecuteReturn(const InstructionInfo& row, CCore& core, uint16_t opera
     return 1;
 }
 
-inline int ExecuteRetfie(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteRetfie(const InstructionInfo& row, CCore& core,
+                                                uint16_t operand) {
     // Its cycles are counted but do not advance timer 0.
     core.ChargeWithoutTimer(row.cycles);
     core.pc.Advance(2);
@@ -113,31 +126,32 @@ inline int ExecuteRetfie(const InstructionInfo& row, CCore& core, uint16_t opera
     return 1;
 }
 
-inline int ExecuteRetlw(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteRetlw(const InstructionInfo& row, CCore& core,
+                                               uint16_t operand) {
     core.BeginInstruction(row.cycles);
     core.Pop();
     WriteW(core, static_cast<uint8_t>(operand));
     return 1;
 }
 
-inline int ExecutePush(const InstructionInfo& row, CCore& core, uint16_t) {
+[[gnu::always_inline]] inline int ExecutePush(const InstructionInfo& row, CCore& core, uint16_t) {
     core.BeginInstruction(row.cycles);
     core.Push();
     return 1;
 }
 
-inline int ExecutePop(const InstructionInfo& row, CCore& core, uint16_t) {
+[[gnu::always_inline]] inline int ExecutePop(const InstructionInfo& row, CCore& core, uint16_t) {
     core.BeginInstruction(row.cycles);
     core.Pop();
     return 1;
 }
 
-inline int ExecuteNop(const InstructionInfo& row, CCore& core, uint16_t) {
+[[gnu::always_inline]] inline int ExecuteNop(const InstructionInfo& row, CCore& core, uint16_t) {
     core.BeginInstruction(row.cycles);
     return 1;
 }
 
-inline int ExecuteSleep(const InstructionInfo& row, CCore& core, uint16_t) {
+[[gnu::always_inline]] inline int ExecuteSleep(const InstructionInfo& row, CCore& core, uint16_t) {
     core.BeginInstruction(row.cycles);
     WriteData(core, sfr::kWDTCON, 0);
     WriteData(core, sfr::kRCON, static_cast<uint8_t>((core.ram.ReadRaw(sfr::kRCON) & 0xF3) | 0x80));
@@ -145,14 +159,14 @@ inline int ExecuteSleep(const InstructionInfo& row, CCore& core, uint16_t) {
     return 1;
 }
 
-inline int ExecuteClrwdt(const InstructionInfo& row, CCore& core, uint16_t) {
+[[gnu::always_inline]] inline int ExecuteClrwdt(const InstructionInfo& row, CCore& core, uint16_t) {
     core.BeginInstruction(row.cycles);
     WriteData(core, sfr::kWDTCON, 0);
     WriteData(core, sfr::kRCON, static_cast<uint8_t>(core.ram.ReadRaw(sfr::kRCON) | 0x0C));
     return 1;
 }
 
-inline int ExecuteReset(const InstructionInfo& row, CCore& core, uint16_t) {
+[[gnu::always_inline]] inline int ExecuteReset(const InstructionInfo& row, CCore& core, uint16_t) {
     core.BeginInstruction(row.cycles);
     core.FullReset();
     WriteData(core, sfr::kRCON, static_cast<uint8_t>(core.ram.ReadRaw(sfr::kRCON) & 0xEF));

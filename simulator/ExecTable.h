@@ -20,7 +20,8 @@ inline void WriteTablePointer(CRAM& ram, uint32_t pointer) {
 }
 
 template <typename Transfer>
-[[gnu::always_inline]] inline int TableAccess(const InstructionInfo& row, CCore& core, uint16_t operand, Transfer transfer) {
+[[gnu::always_inline]] inline int TableAccess(const InstructionInfo& row, CCore& core,
+                                              uint16_t operand, Transfer transfer) {
     core.BeginInstruction(row.cycles);
     uint32_t pointer = ReadTablePointer(core.ram);
     switch (operand & 3) {
@@ -44,13 +45,15 @@ template <typename Transfer>
     return 1;
 }
 
-inline int ExecuteTblrd(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteTblrd(const InstructionInfo& row, CCore& core,
+                                               uint16_t operand) {
     return TableAccess(row, core, operand, [&](uint32_t address) {
         core.ram.WriteRaw(sfr::kTABLAT, core.Rom().ReadByte(address));
     });
 }
 
-inline int ExecuteTblwt(const InstructionInfo& row, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteTblwt(const InstructionInfo& row, CCore& core,
+                                               uint16_t operand) {
     return TableAccess(row, core, operand, [&](uint32_t address) {
         core.Rom().WriteByte(address, core.ram.ReadRaw(sfr::kTABLAT));
     });

@@ -14,4 +14,3 @@
 #include "simulator/ExecControl.h"
 #include "simulator/ExecLiteral.h"
 #include "simulator/ExecTable.h"
-

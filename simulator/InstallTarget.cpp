@@ -17,16 +17,22 @@ int32_t TargetOpen(TargetConfig* config) {
     return TheCore().Open(config != nullptr ? *config : defaults);
 }
 
-void TargetClose() { TheCore().Close(); }
+void TargetClose() {
+    TheCore().Close();
+}
 
 int32_t TargetReset() {
     TheCore().FullReset();
     return 1;
 }
 
-int32_t TargetStep() { return TheCore().Step(); }
+int32_t TargetStep() {
+    return TheCore().Step();
+}
 
-int32_t TargetRun() { return TheCore().Run(); }
+int32_t TargetRun() {
+    return TheCore().Run();
+}
 
 int32_t TargetStop() {
     TheCore().RequestStop();
@@ -79,7 +85,8 @@ int32_t TargetReadData(int32_t address, uint8_t* buffer, int32_t count) {
         return 1;
     }
     for (int32_t i = 0; i < count; ++i) {
-        buffer[i] = TheCore().ram.ReadRaw(static_cast<uint32_t>(address) + static_cast<uint32_t>(i));
+        buffer[i] =
+            TheCore().ram.ReadRaw(static_cast<uint32_t>(address) + static_cast<uint32_t>(i));
     }
     return 1;
 }
@@ -117,9 +124,13 @@ int32_t TargetReadStackLevel(int32_t level, uint32_t* value) {
     return 1;
 }
 
-int32_t TargetIsRunning() { return TheCore().IsRunning(); }
+int32_t TargetIsRunning() {
+    return TheCore().IsRunning();
+}
 
-int32_t TargetAsleep() { return TheCore().IsAsleep(); }
+int32_t TargetAsleep() {
+    return TheCore().IsAsleep();
+}
 
 } // namespace
 

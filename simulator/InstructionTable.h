@@ -88,6 +88,8 @@ inline constexpr InstructionInfo kInstructionRows[] = {
 
 static_assert(std::size(kInstructionRows) == 71, "the decode table has 71 rows");
 
-inline std::span<const InstructionInfo> InstructionTable() { return kInstructionRows; }
+inline std::span<const InstructionInfo> InstructionTable() {
+    return kInstructionRows;
+}
 
 } // namespace pemsim

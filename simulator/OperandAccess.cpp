@@ -6,7 +6,8 @@ namespace {
 
 // The data memory byte an indirect register reaches: FSRnH:FSRnL modulo 4096.
 uint32_t IndirectTarget(const CRAM& ram, uint32_t fsrLow, uint32_t fsrHigh) {
-    return (static_cast<uint32_t>(ram.ReadRaw(fsrHigh)) * 256 + ram.ReadRaw(fsrLow)) & CRAM::kAddressMask;
+    return (static_cast<uint32_t>(ram.ReadRaw(fsrHigh)) * 256 + ram.ReadRaw(fsrLow)) &
+           CRAM::kAddressMask;
 }
 
 // FSR low and high addresses of an INDF address; false for any other address.

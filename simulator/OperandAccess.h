@@ -36,8 +36,12 @@ inline void WriteData(CCore& core, uint32_t address, uint8_t value) {
 }
 
 // W: WREG has no side effect, so its side-effect access is the cell itself.
-inline uint8_t ReadW(CCore& core) { return core.ram.ReadRaw(sfr::kWREG); }
-inline void WriteW(CCore& core, uint8_t value) { core.ram.WriteRaw(sfr::kWREG, value); }
+inline uint8_t ReadW(CCore& core) {
+    return core.ram.ReadRaw(sfr::kWREG);
+}
+inline void WriteW(CCore& core, uint8_t value) {
+    core.ram.WriteRaw(sfr::kWREG, value);
+}
 
 // The file operand F: offset f (bits 7..0) in the access bank (a = 0, bit 8)
 // or in the bank that BSR selects (a = 1).
@@ -47,7 +51,8 @@ inline uint32_t FileAddress(const CCore& core, uint16_t operand) {
 }
 
 // Stores a result by the d bit (bit 9): 0 to W, 1 to F.
-inline void StoreByDestination(CCore& core, uint16_t operand, uint32_t fileAddress, uint8_t result) {
+inline void StoreByDestination(CCore& core, uint16_t operand, uint32_t fileAddress,
+                               uint8_t result) {
     if (operand & 0x200) {
         WriteData(core, fileAddress, result);
     } else {

@@ -9,7 +9,9 @@ namespace {
 TargetOps* reportTable = nullptr;
 } // namespace
 
-void SetReportTable(TargetOps* table) { reportTable = table; }
+void SetReportTable(TargetOps* table) {
+    reportTable = table;
+}
 
 void Report(ReportKind kind, const char* format, ...) {
     TargetOps* table = reportTable;

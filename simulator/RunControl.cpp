@@ -18,13 +18,13 @@ constexpr auto kSleepPollInterval = std::chrono::milliseconds(100);
 // Calls the executor of row `row`. Each case names its row of the constant
 // table, so the compiler turns the call into that executor's inlined body and
 // the dispatch into one jump; it stays exactly the table's executor.
+// clang-format off
 __attribute__((always_inline)) inline int CCore::Dispatch(uint8_t row, uint16_t operand) {
-#define PEMSIM_ROW(n)                                                                             \
-    case n:                                                                                       \
-        return kInstructionRows[n].executor(kInstructionRows[n], *this, operand);
+#define PEMSIM_ROW(n) \
+    case n: return kInstructionRows[n].executor(kInstructionRows[n], *this, operand);
     switch (row) {
-        PEMSIM_ROW(0) PEMSIM_ROW(1) PEMSIM_ROW(2) PEMSIM_ROW(3) PEMSIM_ROW(4) PEMSIM_ROW(5)
-        PEMSIM_ROW(6) PEMSIM_ROW(7) PEMSIM_ROW(8) PEMSIM_ROW(9) PEMSIM_ROW(10) PEMSIM_ROW(11)
+        PEMSIM_ROW(0)  PEMSIM_ROW(1)  PEMSIM_ROW(2)  PEMSIM_ROW(3)  PEMSIM_ROW(4)  PEMSIM_ROW(5)
+        PEMSIM_ROW(6)  PEMSIM_ROW(7)  PEMSIM_ROW(8)  PEMSIM_ROW(9)  PEMSIM_ROW(10) PEMSIM_ROW(11)
         PEMSIM_ROW(12) PEMSIM_ROW(13) PEMSIM_ROW(14) PEMSIM_ROW(15) PEMSIM_ROW(16) PEMSIM_ROW(17)
         PEMSIM_ROW(18) PEMSIM_ROW(19) PEMSIM_ROW(20) PEMSIM_ROW(21) PEMSIM_ROW(22) PEMSIM_ROW(23)
         PEMSIM_ROW(24) PEMSIM_ROW(25) PEMSIM_ROW(26) PEMSIM_ROW(27) PEMSIM_ROW(28) PEMSIM_ROW(29)
@@ -40,6 +40,7 @@ __attribute__((always_inline)) inline int CCore::Dispatch(uint8_t row, uint16_t 
     }
 #undef PEMSIM_ROW
 }
+// clang-format on
 static_assert(std::size(kInstructionRows) == 71, "the dispatch has one case per row");
 
 // Fetches and decodes the word at `address` into `slot`; false (reported)
@@ -52,7 +53,7 @@ bool CCore::Decode(uint32_t address, CROM::DecodedWord* slot) {
         return false;
     }
     const InstructionInfo& row = rows_[rowNumber];
-    *slot = CROM::DecodedWord{row.executor, static_cast<uint16_t>(word & ~row.mask), rowNumber};
+    *slot = CROM::DecodedWord{static_cast<uint16_t>(word & ~row.mask), rowNumber, 1};
     return true;
 }
 
@@ -66,7 +67,7 @@ __attribute__((always_inline)) inline int32_t CCore::ExecuteOne() {
         if (!Decode(address, slot)) {
             return 0;
         }
-    } else if (slot->executor == nullptr) [[unlikely]] {
+    } else if (slot->decoded == 0) [[unlikely]] {
         if (!Decode(address, slot)) {
             return 0;
         }
@@ -85,7 +86,8 @@ __attribute__((always_inline)) inline int32_t CCore::ExecuteOne() {
 
 void CCore::SleepingWait() {
     // Nothing inside the simulator wakes the core: only TargetStop ends the wait.
-    while (sleeping_.load(std::memory_order_relaxed) && !stopRequested_.load(std::memory_order_relaxed)) {
+    while (sleeping_.load(std::memory_order_relaxed) &&
+           !stopRequested_.load(std::memory_order_relaxed)) {
         std::this_thread::sleep_for(kSleepPollInterval);
     }
 }
@@ -126,8 +128,8 @@ bool CCore::StopAtBreakpoint(uint32_t address) {
         return false;
     }
     record->hits = 0;
-    Report(ReportKind::StopNotice, "** Stopped at breakpoint address 0x%x. TotalHits = %d.\r\n", address,
-           static_cast<int>(record->count));
+    Report(ReportKind::StopNotice, "** Stopped at breakpoint address 0x%x. TotalHits = %d.\r\n",
+           address, static_cast<int>(record->count));
     return true;
 }
 

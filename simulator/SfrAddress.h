@@ -42,11 +42,10 @@ constexpr uint32_t kTOSU = 0xFFF;
 // PCL), as bits over 0xFC0-0xFFF; everything else is plain memory for the
 // side-effect path.
 constexpr uint32_t kSideEffectWindow = 0xFC0;
-constexpr uint64_t kSideEffectBits = uint64_t{1} << (kTMR0L - kSideEffectWindow) |
-                                     uint64_t{1} << (kINDF2 - kSideEffectWindow) |
-                                     uint64_t{1} << (kINDF1 - kSideEffectWindow) |
-                                     uint64_t{1} << (kINDF0 - kSideEffectWindow) |
-                                     uint64_t{1} << (kPCL - kSideEffectWindow);
+constexpr uint64_t kSideEffectBits =
+    uint64_t{1} << (kTMR0L - kSideEffectWindow) | uint64_t{1} << (kINDF2 - kSideEffectWindow) |
+    uint64_t{1} << (kINDF1 - kSideEffectWindow) | uint64_t{1} << (kINDF0 - kSideEffectWindow) |
+    uint64_t{1} << (kPCL - kSideEffectWindow);
 
 inline bool HasSideEffect(uint32_t address) {
     return address >= kSideEffectWindow && ((kSideEffectBits >> (address - kSideEffectWindow)) & 1);

@@ -122,7 +122,8 @@ void CIntelHexImage::AddData(uint64_t address, const uint8_t* bytes, size_t coun
             return;
         }
     }
-    segments_.push_back(Segment{static_cast<uint32_t>(address), std::vector<uint8_t>(bytes, bytes + count)});
+    segments_.push_back(
+        Segment{static_cast<uint32_t>(address), std::vector<uint8_t>(bytes, bytes + count)});
 }
 
 } // namespace pemsim_run

@@ -4,7 +4,9 @@
 
 namespace pemsim_run {
 
-CSimulatorLibrary::~CSimulatorLibrary() { Close(); }
+CSimulatorLibrary::~CSimulatorLibrary() {
+    Close();
+}
 
 bool CSimulatorLibrary::Load(const std::string& path, TargetOutputFn output, bool extended,
                              std::string* error) {
@@ -29,8 +31,8 @@ bool CSimulatorLibrary::Load(const std::string& path, TargetOutputFn output, boo
     }
     TargetConfig config{kProgramMemorySize, extended ? 1 : 0};
     if (ops_.TargetOpen(&config) != 1) {
-        *error = "the simulator could not open a machine with " + std::to_string(kProgramMemorySize) +
-                 " bytes of program memory";
+        *error = "the simulator could not open a machine with " +
+                 std::to_string(kProgramMemorySize) + " bytes of program memory";
         return false;
     }
     open_ = true;

@@ -77,7 +77,8 @@ bool ParseBreakpoint(const std::string& text, RunnerBreakpoint* breakpoint) {
     if (!ParseStrictNumber(text.substr(0, colon), 0xFFFFFFFF, &address)) {
         return false;
     }
-    if (colon != std::string::npos && !ParseStrictNumber(text.substr(colon + 1), 0xFFFFFFFF, &count)) {
+    if (colon != std::string::npos &&
+        !ParseStrictNumber(text.substr(colon + 1), 0xFFFFFFFF, &count)) {
         return false;
     }
     *breakpoint = RunnerBreakpoint{static_cast<uint32_t>(address), static_cast<uint32_t>(count)};
@@ -121,29 +122,37 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions* options, std::stri
             options->extended = true;
         } else if (argument == "--steps") {
             if (!value(&text) || !ParseStrictNumber(text, UINT64_MAX / 2, &options->steps)) {
-                *error = error->empty() ? "--steps needs a number of instructions, not \"" + text + "\"" : *error;
+                *error = error->empty()
+                             ? "--steps needs a number of instructions, not \"" + text + "\""
+                             : *error;
                 return false;
             }
             options->haveSteps = true;
         } else if (argument == "--time-ms") {
             uint64_t milliseconds = 0;
-            if (!value(&text) || !ParseStrictNumber(text, 1000ull * 3600 * 24 * 365, &milliseconds)) {
-                *error = error->empty() ? "--time-ms needs a number of milliseconds, not \"" + text + "\"" : *error;
+            if (!value(&text) ||
+                !ParseStrictNumber(text, 1000ull * 3600 * 24 * 365, &milliseconds)) {
+                *error = error->empty()
+                             ? "--time-ms needs a number of milliseconds, not \"" + text + "\""
+                             : *error;
                 return false;
             }
             options->timeMs = static_cast<int64_t>(milliseconds);
         } else if (argument == "--break") {
             RunnerBreakpoint breakpoint{};
             if (!value(&text) || !ParseBreakpoint(text, &breakpoint)) {
-                *error = error->empty() ? "--break needs ADDR or ADDR:COUNT, not \"" + text + "\"" : *error;
+                *error = error->empty() ? "--break needs ADDR or ADDR:COUNT, not \"" + text + "\""
+                                        : *error;
                 return false;
             }
             options->breakpoints.push_back(breakpoint);
         } else if (argument == "--show") {
             if (!value(&text) || !ParseShowList(text, &options->showAddresses)) {
-                *error = error->empty()
-                             ? "--show needs data addresses 0x000-0xFFF separated by commas, not \"" + text + "\""
-                             : *error;
+                *error =
+                    error->empty()
+                        ? "--show needs data addresses 0x000-0xFFF separated by commas, not \"" +
+                              text + "\""
+                        : *error;
                 return false;
             }
         } else if (argument.size() > 1 && argument[0] == '-') {
@@ -152,7 +161,8 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions* options, std::stri
         } else if (options->hexFile.empty()) {
             options->hexFile = argument;
         } else {
-            *error = "only one program file can be run, got \"" + options->hexFile + "\" and \"" + argument + "\"";
+            *error = "only one program file can be run, got \"" + options->hexFile + "\" and \"" +
+                     argument + "\"";
             return false;
         }
     }

@@ -27,11 +27,15 @@ namespace {
 
 enum ExitCode { kExitOk = 0, kExitRunFailed = 1, kExitUsage = 2, kExitFile = 3, kExitLibrary = 4 };
 
-// What the simulator reported, gathered by the Output callback.
+// What the simulator reported, gathered by the Output callback. A program
+// that faults in a loop (an empty stack, say) reports without end; after
+// kShownMessages the messages are only counted.
+constexpr int kShownMessages = 200;
 struct MessageLog {
     bool colour = false;
     std::atomic<int> breakpointStops{0};
     std::atomic<int> unknownInstructions{0};
+    std::atomic<long long> total{0};
 };
 MessageLog messageLog;
 
@@ -66,6 +70,9 @@ void PrintSimulatorMessage(uint32_t colour, const char* format, ...) {
     } else if (line.rfind("Unknown instruction code", 0) == 0) {
         messageLog.unknownInstructions++;
     }
+    if (++messageLog.total > kShownMessages) {
+        return;
+    }
     const char* start = messageLog.colour ? TerminalColour(colour) : "";
     std::printf("%s%s%s\n", start, line.c_str(), *start ? "\x1b[0m" : "");
 }
@@ -93,7 +100,8 @@ bool LoadProgram(const TargetOps& ops, const std::string& path, std::string* err
         const uint64_t limit = CSimulatorLibrary::kProgramMemorySize;
         if (segment.address < limit) {
             const auto inside = static_cast<int32_t>(std::min(end, limit) - segment.address);
-            ops.TargetWriteProgram(static_cast<int32_t>(segment.address), segment.bytes.data(), inside);
+            ops.TargetWriteProgram(static_cast<int32_t>(segment.address), segment.bytes.data(),
+                                   inside);
         }
         // Configuration words and ID locations (0x200000 and up) are not
         // program memory; anything else outside it is worth a note.
@@ -102,8 +110,10 @@ bool LoadProgram(const TargetOps& ops, const std::string& path, std::string* err
         }
     }
     if (ignored != 0) {
-        std::fprintf(stderr, "pemsim-run: note: %llu bytes beyond the %d bytes of program memory were ignored\n",
-                     static_cast<unsigned long long>(ignored), CSimulatorLibrary::kProgramMemorySize);
+        std::fprintf(
+            stderr,
+            "pemsim-run: note: %llu bytes beyond the %d bytes of program memory were ignored\n",
+            static_cast<unsigned long long>(ignored), CSimulatorLibrary::kProgramMemorySize);
     }
     return true;
 }
@@ -136,8 +146,10 @@ private:
     void Watch() {
         const auto start = std::chrono::steady_clock::now();
         std::unique_lock<std::mutex> lock(mutex_);
-        while (!changed_.wait_for(lock, std::chrono::milliseconds(5), [this] { return finished_; })) {
-            if (timeMs_ >= 0 && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(timeMs_)) {
+        while (
+            !changed_.wait_for(lock, std::chrono::milliseconds(5), [this] { return finished_; })) {
+            if (timeMs_ >= 0 &&
+                std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(timeMs_)) {
                 timeUp_ = true;
                 ops_.TargetStop();
             }
@@ -167,8 +179,8 @@ void PrintState(const TargetOps& ops, const RunnerOptions& options) {
     ops.TargetReadDataByte(0xFE0, &bsr);
     std::printf("PC      = 0x%06X\n", static_cast<unsigned>(pc));
     std::printf("W       = 0x%02X\n", w);
-    std::printf("STATUS  = 0x%02X (N=%d OV=%d Z=%d DC=%d C=%d)\n", status, (status >> 4) & 1, (status >> 3) & 1,
-                (status >> 2) & 1, (status >> 1) & 1, status & 1);
+    std::printf("STATUS  = 0x%02X (N=%d OV=%d Z=%d DC=%d C=%d)\n", status, (status >> 4) & 1,
+                (status >> 3) & 1, (status >> 2) & 1, (status >> 1) & 1, status & 1);
     std::printf("BSR     = 0x%02X\n", bsr);
     for (const uint32_t address : options.showAddresses) {
         uint8_t value = 0;
@@ -193,8 +205,8 @@ int main(int argc, char** argv) {
     messageLog.colour = isatty(STDOUT_FILENO) && std::getenv("NO_COLOR") == nullptr;
 
     CSimulatorLibrary simulator;
-    if (!simulator.Load(zelt::ProgramDirectory() + "libPemsim.so", PrintSimulatorMessage, options.extended,
-                        &error)) {
+    if (!simulator.Load(zelt::ProgramDirectory() + "libPemsim.so", PrintSimulatorMessage,
+                        options.extended, &error)) {
         std::fprintf(stderr, "pemsim-run: %s\n", error.c_str());
         return kExitLibrary;
     }
@@ -246,6 +258,10 @@ int main(int argc, char** argv) {
     } else {
         reason = "stopped";
     }
+    if (messageLog.total > kShownMessages) {
+        std::printf("(%lld more simulator messages not shown)\n",
+                    messageLog.total.load() - kShownMessages);
+    }
     std::printf("stopped: %s\n", reason);
     PrintState(ops, options);
     if (options.haveSteps) {
@@ -255,7 +271,8 @@ int main(int argc, char** argv) {
     // machine it is the steadier measure of the simulator's own work.
     std::printf("elapsed: %.3f ms (processor time %.3f ms)\n", elapsedMs, cpuMs);
     if (options.haveSteps && elapsedMs > 0) {
-        std::printf("rate: %.1f million instructions/s\n", static_cast<double>(executed) / elapsedMs / 1000.0);
+        std::printf("rate: %.1f million instructions/s (wall clock)\n",
+                    static_cast<double>(executed) / elapsedMs / 1000.0);
     }
     std::fflush(stdout);
     simulator.Close();
