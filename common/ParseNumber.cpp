@@ -1,24 +1,15 @@
 #include "ParseNumber.h"
 
+#include "TextUtil.h"
+
 namespace zelt {
 namespace {
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 uint32_t ParseHex(std::string_view digits)
 {
     uint32_t value = 0;
     for (char c : digits) {
-        const int digit = HexDigit(c);
+        const int digit = HexDigitValue(c);
         if (digit < 0)
             break;
         value = value * 16 + static_cast<uint32_t>(digit);

@@ -17,6 +17,9 @@ bool EndsWithIgnoreCase(std::string_view text, std::string_view suffix);
 std::string ToLowerAscii(std::string_view text);
 std::string ToUpperAscii(std::string_view text);
 
+// Value of a hexadecimal digit, -1 for any other character.
+int HexDigitValue(char c);
+
 // printf into a std::string.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

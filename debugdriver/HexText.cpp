@@ -1,19 +1,11 @@
 #include "debugdriver/HexText.h"
 
+#include "common/TextUtil.h"
+
 #include <limits>
 
 namespace driver {
 namespace {
-
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -28,12 +20,12 @@ uint64_t HexValue(std::string_view text) {
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         ++i; // strtoul accepts a sign; a minus wraps, which no code file relies on
     if (i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
-        DigitValue(text[i + 2]) >= 0)
+        zelt::HexDigitValue(text[i + 2]) >= 0)
         i += 2;
     uint64_t value = 0;
     constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
     for (; i < text.size(); ++i) {
-        const int digit = DigitValue(text[i]);
+        const int digit = zelt::HexDigitValue(text[i]);
         if (digit < 0)
             break;
         value = value > (kMax >> 4) ? kMax : (value << 4) | static_cast<uint64_t>(digit);

@@ -1,21 +1,10 @@
 #include "tools/runner/CIntelHexImage.h"
 
+#include "common/TextUtil.h"
+
 namespace pemsim_run {
 
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
 
 std::string_view TrimLineEnd(std::string_view line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
@@ -72,8 +61,8 @@ bool CIntelHexImage::ParseRecord(std::string_view line, size_t lineNumber, bool*
     }
     uint8_t sum = 0;
     for (size_t i = 0; i < count; ++i) {
-        const int high = HexDigit(line[2 * i]);
-        const int low = HexDigit(line[2 * i + 1]);
+        const int high = zelt::HexDigitValue(line[2 * i]);
+        const int low = zelt::HexDigitValue(line[2 * i + 1]);
         if (high < 0 || low < 0) {
             return Fail(lineNumber, "the record holds a character that is not a hexadecimal digit");
         }

@@ -1,6 +1,7 @@
 #include "ide/project/build/CodeImage.h"
 
 #include "common/SettingsText.h"
+#include "common/TextUtil.h"
 
 #include <algorithm>
 #include <string>
@@ -12,17 +13,6 @@ namespace {
 constexpr size_t kLargestHexFile = 16u << 20;
 constexpr uint32_t kImageAddressLimit = 0x8000;
 constexpr uint32_t kRelocatedBase = 0x08000000; // placed at address 0
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // A field of `width` characters at `position`, converted like strtoul with
 // base 16: leading white space skipped, an optional "0x", digits up to the
@@ -37,11 +27,11 @@ uint32_t HexField(std::string_view text, size_t position, size_t width)
     while (i < field.size() && (field[i] == ' ' || field[i] == '\t' || field[i] == '\v' || field[i] == '\f'))
         ++i;
     if (i + 1 < field.size() && field[i] == '0' && (field[i + 1] == 'x' || field[i + 1] == 'X') &&
-        i + 2 < field.size() && HexDigit(field[i + 2]) >= 0)
+        i + 2 < field.size() && zelt::HexDigitValue(field[i + 2]) >= 0)
         i += 2;
     uint32_t value = 0;
-    for (; i < field.size() && HexDigit(field[i]) >= 0; ++i)
-        value = (value << 4) | static_cast<uint32_t>(HexDigit(field[i]));
+    for (; i < field.size() && zelt::HexDigitValue(field[i]) >= 0; ++i)
+        value = (value << 4) | static_cast<uint32_t>(zelt::HexDigitValue(field[i]));
     return value;
 }
 
