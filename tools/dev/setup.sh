@@ -44,7 +44,7 @@ build_all() {
 fuzz_readers() {
     local fuzz_build="$root/build-fuzz" seconds=${ZELT_FUZZ_SECONDS:-10}
     CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DZELT_FUZZ=ON -DZELT_BUILD_TESTS=OFF -DZELT_BUILD_GUI=OFF >/dev/null
+        -DZELT_FUZZ=ON >/dev/null
     cmake --build "$fuzz_build" -j "$jobs" --target zelt_fuzzers
     local failed=0 passed=0
     for fuzzer in "$fuzz_build"/fuzz/*; do
