@@ -1,0 +1,74 @@
+#include "ide/project/build/CommandLine.h"
+
+namespace zelt {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+} // namespace
+
+std::vector<std::string> SplitCommandLine(std::string_view line)
+{
+    std::vector<std::string> words;
+    size_t i = 0;
+    const size_t n = line.size();
+    while (true) {
+        while (i < n && IsBlank(line[i]))
+            ++i;
+        if (i >= n)
+            break;
+        std::string word;
+        bool quoted = false;
+        while (i < n && (quoted || !IsBlank(line[i]))) {
+            const char c = line[i];
+            if (c == '\\') {
+                size_t slashes = 0;
+                while (i < n && line[i] == '\\') {
+                    ++slashes;
+                    ++i;
+                }
+                if (i < n && line[i] == '"') {
+                    word.append(slashes / 2, '\\');
+                    if (slashes % 2 == 1) {
+                        word += '"';
+                        ++i;
+                    }
+                    // an even count leaves the quote to the code below
+                } else {
+                    word.append(slashes, '\\');
+                }
+                continue;
+            }
+            if (c == '"') {
+                if (quoted && i + 1 < n && line[i + 1] == '"') {
+                    word += '"';
+                    i += 2;
+                    continue;
+                }
+                quoted = !quoted;
+                ++i;
+                continue;
+            }
+            word += c;
+            ++i;
+        }
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+std::string ShellQuoteWord(std::string_view word)
+{
+    std::string quoted = "'";
+    for (char c : word) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    quoted += '\'';
+    return quoted;
+}
+
+} // namespace zelt

@@ -1,0 +1,109 @@
+#include "CProcessorCfg.h"
+
+#include "common/ParseNumber.h"
+#include "common/Paths.h"
+#include "common/SettingsText.h"
+#include "common/TextUtil.h"
+
+namespace zelt {
+namespace {
+
+constexpr const char* kFileName = "ZELTMicro.cfg";
+constexpr size_t kMaxFileBytes = 8u << 20;
+
+// "[[ name ]]" and "[name]" both name "name".
+std::string ProcessorName(std::string_view section)
+{
+    while (!section.empty() && section.front() == '[')
+        section.remove_prefix(1);
+    while (!section.empty() && section.back() == ']')
+        section.remove_suffix(1);
+    return std::string(Trim(section));
+}
+
+// "a-b": the start is read from the whole value (so "100h-511" starts at
+// decimal 100, the hexadecimal mark being looked for at the very end), the
+// end from the text after the first "-". False without a "-".
+bool ParseRange(std::string_view value, MRange& range)
+{
+    const size_t dash = value.find('-');
+    if (dash == std::string_view::npos)
+        return false;
+    range.Start = static_cast<int32_t>(ParseNumber(value));
+    range.End = static_cast<int32_t>(ParseNumber(TrimLeft(value.substr(dash + 1))));
+    return true;
+}
+
+void ApplyProcessorKey(CProcessor& processor, const SettingsLine& line)
+{
+    MRange range;
+    if (line.KeyIs("Processor"))
+        processor.Processor = line.value;
+    else if (line.KeyIs("RomRange") && ParseRange(line.value, range))
+        processor.RomRange.push_back(range);
+    else if (line.KeyIs("RamRange") && ParseRange(line.value, range))
+        processor.RamRange.push_back(range);
+}
+
+} // namespace
+
+CProcessorCfg::CProcessorCfg() : CProcessorCfg(ProgramDirectory()) {}
+
+CProcessorCfg::CProcessorCfg(std::string directory) : m_directory(std::move(directory))
+{
+    if (!m_directory.empty() && m_directory.back() != '/' && m_directory.back() != '\\')
+        m_directory += '/';
+}
+
+CProcessorCfg::~CProcessorCfg() { Clear(); }
+
+std::string CProcessorCfg::FilePath() const { return m_directory + kFileName; }
+
+void CProcessorCfg::Clear()
+{
+    m_selected = nullptr;
+    m_processors.clear();
+}
+
+bool CProcessorCfg::Load(std::string* error)
+{
+    std::string text;
+    if (!ReadWholeFile(FilePath(), text, error, kMaxFileBytes))
+        return false;
+    LoadFromText(text);
+    return true;
+}
+
+void CProcessorCfg::LoadFromText(std::string_view text)
+{
+    Clear();
+    CProcessor* current = nullptr;
+    for (const SettingsLine& line : ParseSettingsText(text)) {
+        if (line.kind == SettingsLine::Kind::Section) {
+            std::string name = ProcessorName(line.section);
+            current = nullptr;
+            if (!name.empty()) {
+                m_processors.push_back(std::make_unique<CProcessor>(std::move(name)));
+                current = m_processors.back().get();
+            }
+        } else if (current && line.kind == SettingsLine::Kind::KeyValue && !line.key.empty()) {
+            ApplyProcessorKey(*current, line);
+        }
+    }
+}
+
+CProcessor* CProcessorCfg::Find(std::string_view name) const
+{
+    for (const auto& processor : m_processors)
+        if (EqualsIgnoreCase(processor->Name(), name))
+            return processor.get();
+    return nullptr;
+}
+
+CProcessor* CProcessorCfg::Select(std::string_view name)
+{
+    m_selected = Find(name);
+    return m_selected;
+}
+
+} // namespace zelt

@@ -1,0 +1,276 @@
+#include "CProjectLifecycle.h"
+
+#include "common/Paths.h"
+#include "common/SettingsText.h"
+#include "common/StringTable.h"
+#include "common/TextUtil.h"
+
+#include <unistd.h>
+
+namespace zelt {
+namespace {
+
+enum TextId {
+    kOpenFileFailed = 61500,
+    kOverwriteProject = 64101,
+    kCreateDirectoryFailed = 64102,
+    kCloseForNew = 64103,
+    kCloseForOpen = 64104,
+    kMasterFileNotFound = 64105,
+    kWarningCaption = 64106,
+    kNoProjectName = 64107,
+    kNoProjectPath = 64108,
+    kSaveFailed = 64109,
+    kOpenProjectTitle = 64110,
+    kOpenProjectFilter = 64111,
+};
+
+// Numbered texts are formats with "%s" fields only; each is filled in order.
+std::string FillText(int id, std::initializer_list<std::string_view> values)
+{
+    std::string_view format = LoadText(id);
+    std::string out;
+    auto value = values.begin();
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
+            if (value != values.end())
+                out += *value++;
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
+std::string WithSeparator(std::string_view folder)
+{
+    std::string result = ToNativeSeparators(folder);
+    if (!result.empty() && result.back() != '/')
+        result += '/';
+    return result;
+}
+
+bool CopyFile(const std::string& source, const std::string& target)
+{
+    std::string content;
+    return ReadWholeFile(source, content) && WriteFileAtomically(target, content);
+}
+
+} // namespace
+
+CProjectLifecycle::CProjectLifecycle(CProjectMan& project, CProcessorCfg& processors, CGlobalSettings& settings,
+                                     IProjectUi& ui)
+    : CProjectLifecycle(project, processors, settings, ui, InstallationDirectory())
+{
+}
+
+CProjectLifecycle::CProjectLifecycle(CProjectMan& project, CProcessorCfg& processors, CGlobalSettings& settings,
+                                     IProjectUi& ui, std::string installationDirectory)
+    : m_project(project),
+      m_processors(processors),
+      m_settings(settings),
+      m_ui(ui),
+      m_installationDirectory(WithSeparator(installationDirectory))
+{
+}
+
+std::string CProjectLifecycle::CheckNewProjectInput(std::string& name, std::string& path)
+{
+    name = std::string(TrimLeft(name));
+    path = std::string(TrimLeft(path));
+    if (name.empty())
+        return LoadText(kNoProjectName);
+    if (path.empty())
+        return LoadText(kNoProjectPath);
+    return std::string();
+}
+
+bool CProjectLifecycle::NewProject(std::string_view folder, std::string_view name, std::string_view processor)
+{
+    // A folder typed without its closing separator still means that folder.
+    const std::string directory = WithSeparator(folder) + std::string(name) + "/";
+    EnsureDirectory(directory);
+
+    std::string fileName(name);
+    if (!EndsWithIgnoreCase(fileName, ".zpj"))
+        fileName += ".zpj";
+    const std::string projectPath = directory + fileName;
+    if (FileExists(projectPath) && !ConfirmOverwrite(projectPath))
+        return false;
+    if (!EnsureDirectory(directory)) {
+        m_ui.ShowMessage(FillText(kCreateDirectoryFailed, {directory}), "", IProjectUi::Icon::Error);
+        return false;
+    }
+    if (m_project.IsOpen() && !ConfirmCloseForNew())
+        return false;
+
+    m_project.SetProjectFileName(fileName);
+    m_project.SetProjectDirectory(directory);
+    m_project.SetProcessorDesc(processor);
+    SaveOrReport();
+
+    m_processors.Select(processor);
+    EnterProjectDirectory();
+    m_settings.AddRecentProject(m_project.ProjectFilePath());
+    m_ui.UpdateCaption();
+    m_ui.RebuildTree();
+    m_ui.AddTreeFolder(kSourceFolderName);
+    m_ui.AddTreeFolder(kHeaderFolderName);
+
+    const std::string chip(processor);
+    AddChipFile(m_installationDirectory + "INC/IC/", chip + ".inc", kHeaderFolderName);
+    AddChipFile(m_installationDirectory + "INC/LCD/", chip + ".lcd", kSourceFolderName);
+
+    SaveOrReport();
+    m_ui.ExpandTree();
+    return true;
+}
+
+bool CProjectLifecycle::ConfirmOverwrite(const std::string& projectPath)
+{
+    return m_ui.AskYesNo(FillText(kOverwriteProject, {projectPath}), IProjectUi::Icon::Question);
+}
+
+// The old project is closed with its editors: they refer to entries that
+// the close deletes.
+bool CProjectLifecycle::ConfirmCloseForNew()
+{
+    if (!m_ui.AskYesNo(FillText(kCloseForNew, {m_project.ProjectFilePath()}), IProjectUi::Icon::Question))
+        return false;
+    m_ui.StoreTreeLayout();
+    CloseProject();
+    return true;
+}
+
+void CProjectLifecycle::AddChipFile(const std::string& sourceFolder, const std::string& fileName, const char* treeFolder)
+{
+    const std::string source = sourceFolder + fileName;
+    const std::string target = m_project.ProjectDirectory() + fileName;
+    if (!FileExists(source) || !CopyFile(source, target))
+        return;
+    ProjectFile* entry = m_project.FindFile(target);
+    if (!entry) {
+        entry = m_project.AddFile(target);
+        entry->FileSequence = std::string(".\\") + treeFolder;
+        m_ui.AddFileToTree(*entry);
+    }
+}
+
+void CProjectLifecycle::EnterProjectDirectory()
+{
+    // The build runs in the current folder; a folder that vanished in the
+    // meantime leaves the old one current.
+    if (chdir(m_project.ProjectDirectory().c_str()) != 0)
+        return;
+}
+
+bool CProjectLifecycle::OpenProject(std::string_view path)
+{
+    if (m_project.IsOpen()) {
+        const std::string question = FillText(kCloseForOpen, {m_project.ProjectFilePath(), path});
+        if (!m_ui.AskYesNo(question, IProjectUi::Icon::Question))
+            return true;
+        m_ui.StoreTreeLayout();
+        CloseProject();
+    }
+
+    std::string error;
+    switch (m_project.Load(path, &error)) {
+    case ProjectLoadStatus::FileMissing:
+        return false;
+    case ProjectLoadStatus::OpenFailed:
+        m_ui.ShowMessage(FillText(kOpenFileFailed, {path}), "", IProjectUi::Icon::Error);
+        return false;
+    case ProjectLoadStatus::LoadedWithoutMainFile:
+        m_ui.ShowMessage(LoadText(kMasterFileNotFound), LoadText(kWarningCaption), IProjectUi::Icon::Warning);
+        break;
+    case ProjectLoadStatus::Loaded:
+        break;
+    }
+
+    m_processors.Select(m_project.ProcessorDesc());
+    m_settings.AddRecentProject(m_project.ProjectFilePath());
+    EnterProjectDirectory();
+    m_ui.UpdateCaption();
+    m_ui.RebuildTree();
+    return true;
+}
+
+bool CProjectLifecycle::OpenProjectWithDialog()
+{
+    const std::string path = m_ui.ChooseOpenFile(LoadText(kOpenProjectTitle), LoadText(kOpenProjectFilter));
+    return !path.empty() && OpenProject(path);
+}
+
+bool CProjectLifecycle::SaveProject()
+{
+    if (!m_project.IsOpen())
+        return false;
+    m_ui.CollectEditorMarks();
+    m_ui.StoreTreeLayout();
+    return SaveOrReport();
+}
+
+bool CProjectLifecycle::CloseProject()
+{
+    if (!m_project.IsOpen())
+        return true;
+    m_ui.StoreTreeLayout();
+    std::vector<ProjectFile*> files;
+    for (const auto& entry : m_project.Files())
+        files.push_back(entry.get());
+    for (ProjectFile* file : files) {
+        if (m_ui.IsShownInEditor(*file))
+            file->Opened = 1;
+        if (file->Document)
+            m_ui.CloseDocument(*file);
+    }
+    const bool saved = SaveOrReport();
+    m_project.Clear();
+    m_ui.RebuildTree();
+    return saved;
+}
+
+bool CProjectLifecycle::SaveOrReport()
+{
+    std::string error;
+    if (m_project.Save(&error))
+        return true;
+    m_ui.ShowMessage(FillText(kSaveFailed, {m_project.ProjectFilePath(), error}), "", IProjectUi::Icon::Error);
+    return false;
+}
+
+int CProjectLifecycle::BeginProjectSetting()
+{
+    const auto& list = m_processors.Processors();
+    if (list.empty())
+        return -1;
+    int index = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (EqualsIgnoreCase(list[i]->Name(), m_project.ProcessorDesc())) {
+            index = static_cast<int>(i);
+            break;
+        }
+    }
+    ApplyProcessor(list[static_cast<size_t>(index)]->Name());
+    return index;
+}
+
+void CProjectLifecycle::ApplyProcessor(std::string_view processor)
+{
+    m_project.SetProcessorDesc(processor);
+    m_processors.Select(processor);
+}
+
+std::string CProjectLifecycle::CaptionText() const
+{
+    if (!m_project.IsOpen())
+        return std::string();
+    std::string caption = m_project.ProjectFilePath();
+    if (const CProcessor* selected = m_processors.Selected())
+        caption += " [" + selected->Name() + "]";
+    return caption;
+}
+
+} // namespace zelt

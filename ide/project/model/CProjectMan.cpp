@@ -1,0 +1,401 @@
+#include "CProjectMan.h"
+
+#include "ide/shell/settings/SettingsNumber.h"
+#include "common/Paths.h"
+#include "common/SettingsText.h"
+#include "common/TextUtil.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+namespace zelt {
+namespace {
+
+constexpr size_t kMaxProjectBytes = 64u << 20;
+
+bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+// A value never carries a line end into the file, where it would start a
+// line (or a section) of its own.
+std::string_view SingleLine(std::string_view text) { return text.substr(0, text.find_first_of("\r\n")); }
+
+std::string CurrentDirectory()
+{
+    std::string buffer(4096, '\0');
+    if (!getcwd(buffer.data(), buffer.size()))
+        return "/";
+    buffer.resize(buffer.find('\0'));
+    return buffer + "/";
+}
+
+std::string NameWithoutExtension(std::string_view path)
+{
+    std::string name = FileNamePart(path);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos)
+        name.resize(dot);
+    return name;
+}
+
+// "Breakpoint=line[,enabled[,hitcount]]": an absent part keeps the default
+// of a free row (not enabled, hit count 1).
+BreakpointRecord ParseBreakpoint(std::string_view value)
+{
+    BreakpointRecord record;
+    const size_t firstComma = value.find(',');
+    record.line = SettingsInt(value.substr(0, firstComma));
+    if (firstComma == std::string_view::npos || firstComma == 0)
+        return record;
+    const std::string_view rest = value.substr(firstComma + 1);
+    record.enabled = SettingsInt(rest) != 0 ? 1 : 0;
+    const size_t secondComma = rest.find(',');
+    if (secondComma != std::string_view::npos && secondComma > 0)
+        record.hitCount = std::clamp(SettingsInt(rest.substr(secondComma + 1)), kMinHitCount, kMaxHitCount);
+    return record;
+}
+
+// A word of the assembler's command line in the form the build runner's
+// splitter reads back unchanged: in double quotes, a quote written as \" and
+// backslashes doubled where they precede a quote.
+std::string QuotedWord(std::string_view word)
+{
+    std::string out = "\"";
+    size_t backslashes = 0;
+    for (char c : word) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == '"')
+            out.append(backslashes * 2 + 1, '\\');
+        else
+            out.append(backslashes, '\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(backslashes * 2, '\\');
+    out += '"';
+    return out;
+}
+
+std::string WordOrQuoted(std::string_view word)
+{
+    const bool needsQuotes = word.find_first_of(" \t\"") != std::string_view::npos;
+    return needsQuotes ? QuotedWord(word) : std::string(word);
+}
+
+void AppendLine(std::string& out, std::string_view key, std::string_view value)
+{
+    out += key;
+    out += '=';
+    out += SingleLine(value);
+    out += "\r\n";
+}
+
+void AppendLine(std::string& out, std::string_view key, int value)
+{
+    char digits[16];
+    const int length = std::snprintf(digits, sizeof digits, "%d", value);
+    AppendLine(out, key, std::string_view(digits, static_cast<size_t>(length)));
+}
+
+// The section name of a file: ".\" and its path below the project folder,
+// its absolute path otherwise. A file is written relative only when reading
+// the relative form back gives the same file.
+std::string SectionName(const std::string& path, const std::string& directory)
+{
+    const std::string relative = MakeRelativePath(path, directory, true);
+    if (relative == path || MakeAbsolutePath(directory, relative) == ToNativeSeparators(path))
+        return relative;
+    return path;
+}
+
+} // namespace
+
+CProjectMan::CProjectMan() = default;
+
+CProjectMan::~CProjectMan() { Clear(); }
+
+void CProjectMan::Clear()
+{
+    m_mainFile = nullptr;
+    m_files.clear();
+    m_projectDirectory.clear();
+    m_projectFileName.clear();
+    m_processorDesc.clear();
+    m_outputName.clear();
+    Include.clear();
+    Define.clear();
+    MessageLevel = 0;
+    MemDump = 0;
+    HighVoltage = 0;
+}
+
+bool CProjectMan::SaveAndClear(std::string* error)
+{
+    const bool saved = Save(error);
+    Clear();
+    return saved;
+}
+
+void CProjectMan::SetProjectFileName(std::string_view name)
+{
+    m_projectFileName = name;
+    if (!EndsWithIgnoreCase(m_projectFileName, ".zpj"))
+        m_projectFileName += ".zpj";
+}
+
+bool CProjectMan::SetProjectDirectory(std::string_view directory)
+{
+    std::string folder = ToNativeSeparators(directory);
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    if (!EnsureDirectory(folder))
+        return false;
+    m_projectDirectory = std::move(folder);
+    return true;
+}
+
+ProjectFile* CProjectMan::FindFile(std::string_view path) const
+{
+    const std::string native = ToNativeSeparators(path);
+    for (const auto& entry : m_files)
+        if (EqualsIgnoreCase(entry->Path, native))
+            return entry.get();
+    return nullptr;
+}
+
+ProjectFile* CProjectMan::AddFile(std::unique_ptr<ProjectFile> entry)
+{
+    if (!entry || FindFile(entry->Path))
+        return nullptr;
+    entry->Type = FileTypeOfPath(entry->Path);
+    m_files.push_back(std::move(entry));
+    return m_files.back().get();
+}
+
+ProjectFile* CProjectMan::AddFile(std::string_view path)
+{
+    auto entry = std::make_unique<ProjectFile>();
+    entry->Path = ToNativeSeparators(path);
+    return AddFile(std::move(entry));
+}
+
+ProjectFile* CProjectMan::FindFileByTreeItem(const void* item) const
+{
+    if (!item)
+        return nullptr;
+    for (const auto& entry : m_files)
+        if (entry->TreeItem == item)
+            return entry.get();
+    return nullptr;
+}
+
+bool CProjectMan::RemoveFileByTreeItem(const void* item) { return RemoveFile(FindFileByTreeItem(item)); }
+
+bool CProjectMan::RemoveFile(const ProjectFile* entry)
+{
+    const auto found = std::find_if(m_files.begin(), m_files.end(), [&](const auto& e) { return e.get() == entry; });
+    if (!entry || found == m_files.end())
+        return false;
+    if (m_mainFile == entry)
+        m_mainFile = nullptr;
+    m_files.erase(found);
+    return true;
+}
+
+void CProjectMan::ReplaceFileOrder(const std::vector<ProjectFile*>& order)
+{
+    std::vector<std::unique_ptr<ProjectFile>> reordered;
+    reordered.reserve(order.size());
+    for (ProjectFile* wanted : order) {
+        const auto found = std::find_if(m_files.begin(), m_files.end(), [&](const auto& e) { return e.get() == wanted; });
+        if (found != m_files.end() && *found)
+            reordered.push_back(std::move(*found));
+    }
+    const bool mainKept = std::any_of(reordered.begin(), reordered.end(), [&](const auto& e) { return e.get() == m_mainFile; });
+    if (!mainKept)
+        m_mainFile = nullptr;
+    m_files = std::move(reordered);
+}
+
+ProjectLoadStatus CProjectMan::Load(std::string_view path, std::string* error)
+{
+    SaveAndClear();
+    const std::string absolute = MakeAbsolutePath(CurrentDirectory(), path);
+    if (!FileExists(absolute))
+        return ProjectLoadStatus::FileMissing;
+    if (!SetProjectDirectory(FolderPart(absolute))) {
+        if (error)
+            *error = "cannot use the folder " + FolderPart(absolute);
+        return ProjectLoadStatus::OpenFailed;
+    }
+    SetProjectFileName(FileNamePart(absolute));
+
+    // A project that could not be read must not stay open: its next save
+    // would replace the file with an empty project.
+    std::string text;
+    if (!ReadWholeFile(absolute, text, error, kMaxProjectBytes)) {
+        Clear();
+        return ProjectLoadStatus::OpenFailed;
+    }
+    ReadProjectText(text);
+
+    if (!m_mainFile && !m_files.empty())
+        m_mainFile = m_files.front().get();
+    return m_files.empty() ? ProjectLoadStatus::LoadedWithoutMainFile : ProjectLoadStatus::Loaded;
+}
+
+void CProjectMan::ReadProjectText(std::string_view text)
+{
+    enum class Section { None, Settings, File, Skipped };
+    Section section = Section::None;
+    ProjectFile* current = nullptr;
+
+    for (const SettingsLine& line : ParseSettingsText(text)) {
+        if (line.kind == SettingsLine::Kind::Section) {
+            current = nullptr;
+            if (EqualsIgnoreCase(line.section, "Settings")) {
+                section = Section::Settings;
+                continue;
+            }
+            const std::string path = MakeAbsolutePath(m_projectDirectory, line.section);
+            if (!line.section.empty() && !path.empty() && FileExists(path))
+                current = AddFile(path);
+            section = current ? Section::File : Section::Skipped;
+            continue;
+        }
+        if (line.kind != SettingsLine::Kind::KeyValue || line.key.empty())
+            continue;
+        const std::string_view value = line.value;
+        if (section == Section::Settings) {
+            if (line.KeyIs("ProcessorDesc"))
+                m_processorDesc = value;
+            else if (line.KeyIs("OutputName"))
+                m_outputName = value;
+            else if (line.KeyIs("MessageLevel"))
+                MessageLevel = SettingsInt(value);
+            else if (line.KeyIs("MemDump"))
+                MemDump = SettingsInt(value);
+            else if (line.KeyIs("HighVoltage"))
+                HighVoltage = SettingsInt(value);
+            else if (line.KeyIs("Include"))
+                Include.emplace_back(value);
+            else if (line.KeyIs("Define"))
+                Define.emplace_back(value);
+        } else if (section == Section::File) {
+            if (line.KeyIs("Opened")) {
+                current->Opened = SettingsInt(value);
+            } else if (line.KeyIs("ScrollLine")) {
+                current->ScrollLine = std::max(0, SettingsInt(value));
+            } else if (line.KeyIs("FileSequence")) {
+                current->FileSequence = value;
+            } else if (line.KeyIs("IsMainEntrance")) {
+                if (SettingsInt(value) > 0)
+                    m_mainFile = current;
+            } else if (line.KeyIs("Bookmark")) {
+                // Lines count from 0; a negative one names no line.
+                const int bookmark = SettingsInt(value);
+                if (bookmark >= 0)
+                    current->Bookmarks[bookmark] = bookmark;
+            } else if (line.KeyIs("Breakpoint")) {
+                const BreakpointRecord record = ParseBreakpoint(value);
+                if (record.line >= 0)
+                    current->Breakpoints[record.line] = record;
+            }
+        }
+    }
+}
+
+std::string CProjectMan::ToText() const
+{
+    std::string out;
+    out.reserve(512 + m_files.size() * 160);
+    out += "; ZELTM16 Project File\r\n\r\n";
+    out += "[Settings]\r\n";
+    AppendLine(out, "ProcessorDesc", m_processorDesc);
+    AppendLine(out, "OutputName", m_outputName);
+    AppendLine(out, "MessageLevel", MessageLevel);
+    AppendLine(out, "MemDump", MemDump);
+    AppendLine(out, "HighVoltage", HighVoltage);
+    out += "\r\n";
+    for (const std::string& folder : Include)
+        AppendLine(out, "Include", folder);
+    out += "\r\n";
+    for (const std::string& definition : Define)
+        AppendLine(out, "Define", definition);
+    out += "\r\n\r\n";
+
+    for (const auto& entry : m_files) {
+        if (entry->Path.empty() || HasLineBreak(entry->Path))
+            continue;
+        out += '[';
+        out += SectionName(entry->Path, m_projectDirectory);
+        out += "]\r\n";
+        AppendLine(out, "FileSequence", entry->FileSequence);
+        AppendLine(out, "Opened", entry->Opened);
+        AppendLine(out, "ScrollLine", entry->ScrollLine);
+        AppendLine(out, "IsMainEntrance", entry.get() == m_mainFile ? 1 : 0);
+        for (const auto& [line, bookmark] : entry->Bookmarks)
+            AppendLine(out, "Bookmark", line);
+        for (const auto& [line, record] : entry->Breakpoints) {
+            char text[48];
+            std::snprintf(text, sizeof text, "%d,%d,%d", record.line, record.enabled != 0 ? 1 : 0, record.hitCount);
+            AppendLine(out, "Breakpoint", text);
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool CProjectMan::Save(std::string* error) const
+{
+    if (m_projectDirectory.empty() || m_projectFileName.empty())
+        return true;
+    return WriteFileAtomically(ProjectFilePath(), ToText(), error);
+}
+
+std::string CProjectMan::OutputBasePath() const
+{
+    if (!m_outputName.empty())
+        return m_projectDirectory + m_outputName;
+    if (m_mainFile)
+        return m_projectDirectory + NameWithoutExtension(m_mainFile->Path);
+    return m_projectDirectory;
+}
+
+std::string CProjectMan::HexFilePath() const
+{
+    std::string path = OutputBasePath();
+    if (!EndsWithIgnoreCase(path, ".hex"))
+        path += ".hex";
+    return path;
+}
+
+std::string CProjectMan::CodFilePath() const
+{
+    std::string path = OutputBasePath();
+    if (!EndsWithIgnoreCase(path, ".cod"))
+        path += ".cod";
+    return path;
+}
+
+std::string CProjectMan::AssemblerArguments() const
+{
+    if (!m_mainFile)
+        return std::string();
+    std::string out = " " + WordOrQuoted(m_mainFile->Path);
+    out += " -a inhx32 -i ";
+    if (MemDump != 0)
+        out += "-m ";
+    out += Format(" -w%d ", MessageLevel);
+    for (const std::string& folder : Include)
+        out += "-I" + QuotedWord(folder) + " ";
+    for (const std::string& definition : Define)
+        out += "-D " + definition + " ";
+    out += "-o ";
+    out += WordOrQuoted(m_outputName.empty() ? NameWithoutExtension(m_mainFile->Path) : m_outputName);
+    return out;
+}
+
+} // namespace zelt

@@ -1,0 +1,139 @@
+// CProjectMan: the open project in memory and its project file (".zpj").
+//
+// Ownership and threads: the project tree owns the one instance; it owns the
+// ProjectFile entries (stable addresses until removed or cleared). Documents
+// and tree items refer to entries and own nothing of the project. GUI thread
+// only.
+//
+// How the GUI uses it: the lifecycle (New, Open, Save, Close Project) goes
+// through CProjectLifecycle, which asks its questions through IProjectUi.
+// The tree walks Files() to build itself, records each entry's TreeItem,
+// finds entries back with FindFileByTreeItem, and after the user arranges
+// folders writes every FileSequence and calls ReplaceFileOrder with the tree
+// order. The build reads AssemblerArguments(), HexFilePath() and the main
+// file; the debugger reads HexFilePath(), CodFilePath() and each file's
+// Breakpoints. A project is open when IsOpen() (the project file path is not
+// empty).
+//
+// File form: "; ZELTM16 Project File", a [Settings] section, then one section
+// per file named by its path (".\sub\main.asm" below the project folder, the
+// absolute path otherwise) with FileSequence, Opened, ScrollLine,
+// IsMainEntrance, Bookmark and Breakpoint=line,enabled,hitcount lines; CR LF
+// line ends. Save replaces the file in one step, so a crash never leaves a
+// truncated project file.
+#pragma once
+
+#include "ide/project/model/ProjectFile.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelt {
+
+enum class ProjectLoadStatus {
+    Loaded,
+    LoadedWithoutMainFile, // opened, but it lists no file at all
+    FileMissing,           // no file at the path: nothing to report
+    OpenFailed,            // the file exists but cannot be read
+};
+
+class CProjectMan {
+public:
+    CProjectMan();
+    virtual ~CProjectMan();
+
+    CProjectMan(const CProjectMan&) = delete;
+    CProjectMan& operator=(const CProjectMan&) = delete;
+
+    // Saves and clears the project in memory, then reads the project file at
+    // `path` (made absolute against the current folder when relative). Files
+    // listed in it that no longer exist are dropped; when no file carries the
+    // main mark, the first file becomes the main file. `error` receives the
+    // reason of OpenFailed.
+    ProjectLoadStatus Load(std::string_view path, std::string* error = nullptr);
+
+    // Writes the project file. Does nothing (and returns true) without an
+    // open project; false when the file cannot be written, the old file then
+    // stays as it was.
+    bool Save(std::string* error = nullptr) const;
+    // The exact bytes Save writes.
+    std::string ToText() const;
+
+    // Deletes every file entry and empties every member.
+    void Clear();
+    bool SaveAndClear(std::string* error = nullptr);
+
+    bool IsOpen() const { return !ProjectFilePath().empty(); }
+    std::string ProjectFilePath() const { return m_projectDirectory + m_projectFileName; }
+    const std::string& ProjectDirectory() const { return m_projectDirectory; } // ends in "/"
+    const std::string& ProjectFileName() const { return m_projectFileName; }   // ends in ".zpj"
+
+    // Appends ".zpj" unless the name ends in it (any letter case).
+    void SetProjectFileName(std::string_view name);
+    // Appends a separator if there is none and creates the folder with its
+    // parents; the value is kept only when the folder exists afterwards.
+    bool SetProjectDirectory(std::string_view directory);
+
+    // Adds `entry` unless a file with the same path (without regard to case)
+    // is listed; sets its Type from the path. Returns the listed entry, or
+    // null when it was a duplicate (the entry is then discarded).
+    ProjectFile* AddFile(std::unique_ptr<ProjectFile> entry);
+    // A new entry for `path` with the defaults, added as AddFile does.
+    ProjectFile* AddFile(std::string_view path);
+    bool HasFile(std::string_view path) const { return FindFile(path) != nullptr; }
+    ProjectFile* FindFile(std::string_view path) const;
+    ProjectFile* FindFileByTreeItem(const void* item) const;
+    // Deletes the entry of `item`; the main file mark goes with it.
+    bool RemoveFileByTreeItem(const void* item);
+    bool RemoveFile(const ProjectFile* entry);
+    // The tree's order becomes the file order; entries not named in `order`
+    // (their folder was removed) leave the project.
+    void ReplaceFileOrder(const std::vector<ProjectFile*>& order);
+
+    const std::vector<std::unique_ptr<ProjectFile>>& Files() const { return m_files; }
+
+    ProjectFile* MainFile() const { return m_mainFile; }
+    // `entry` must be listed, or null for no main file.
+    void SetMainFile(ProjectFile* entry) { m_mainFile = entry; }
+
+    const std::string& ProcessorDesc() const { return m_processorDesc; }
+    void SetProcessorDesc(std::string_view name) { m_processorDesc = name; }
+    const std::string& OutputName() const { return m_outputName; }
+    void SetOutputName(std::string_view name) { m_outputName = name; }
+
+    std::vector<std::string> Include; // include folders, in order
+    int MessageLevel = 0;
+    int MemDump = 0;
+    std::vector<std::string> Define;  // symbol definitions, in order
+    int HighVoltage = 0;              // kept with the project only
+
+    // The project folder followed by OutputName, or by the main file's name
+    // without folder and extension when OutputName is empty (the folder
+    // alone without either).
+    std::string OutputBasePath() const;
+    // OutputBasePath() with ".hex" / ".cod" unless it already ends in it.
+    std::string HexFilePath() const;
+    std::string CodFilePath() const;
+
+    // Argument text for the assembler after its path (the build appends the
+    // processor family with " -p"): the main file, "-a inhx32 -i", "-m" with
+    // MemDump, "-w" with MessageLevel, "-I" per include folder, "-D" per
+    // definition and "-o" with the output name. Empty without a main file.
+    // Words holding blanks or quotes are quoted so that the build runner's
+    // command-line splitter gives them back unchanged.
+    std::string AssemblerArguments() const;
+
+private:
+    void ReadProjectText(std::string_view text);
+
+    std::string m_projectDirectory;
+    std::string m_projectFileName;
+    ProjectFile* m_mainFile = nullptr;
+    std::string m_processorDesc;
+    std::string m_outputName;
+    std::vector<std::unique_ptr<ProjectFile>> m_files;
+};
+
+} // namespace zelt

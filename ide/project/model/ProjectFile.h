@@ -1,0 +1,47 @@
+// ProjectFile: the project's record of one source file (owned by
+// CProjectMan's file list; the entry stays at the same address until it is
+// removed or the project is cleared).
+//
+// The editor and the project tree refer to it: the tree records its item in
+// TreeItem and the open document in Document; both are opaque to the model
+// and cleared by their owners. GUI thread only.
+#pragma once
+
+#include "ide/project/model/BreakpointRecord.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace zelt {
+
+// File types by extension, as the file properties window lists them.
+enum ProjectFileType : int {
+    kFileTypeC = 0,
+    kFileTypeCpp = 1,
+    kFileTypeAssembly = 2,
+    kFileTypeInclude = 3,
+    kFileTypeLibrary = 4,
+    kFileTypeOther = 5,
+};
+
+// Type from the text after the last "." of `path`, without regard to case:
+// c; cpp, cxx; asm, s; h, inc, hpp; lib, a, obj, dll; anything else other.
+int FileTypeOfPath(std::string_view path);
+
+struct ProjectFile {
+    std::string Path;            // absolute path of the file (native separators)
+    int Type = kFileTypeOther;   // set from the path when the file joins the project
+    int Opened = 0;              // non-zero: open in an editor when the project was closed
+    int ScrollLine = 0;          // first visible line of its editor when last stored
+    std::map<int, int> Bookmarks;                 // 0-based line -> line
+    std::map<int, BreakpointRecord> Breakpoints;  // 0-based line -> breakpoint
+    void* TreeItem = nullptr;    // the project tree's item; owned by the tree
+    int Reserved = 0;
+    void* Document = nullptr;    // the open document; owned by the editor
+    // Folder of the file in the project tree: "." then "\" and each folder
+    // name from the top (".\Header File"); "." or "" directly below the root.
+    std::string FileSequence;
+};
+
+} // namespace zelt

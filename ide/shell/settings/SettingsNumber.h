@@ -1,0 +1,17 @@
+// Integer values of the system's settings files.
+//
+// The files hold numbers as decimal text; a value that is not a number reads
+// as 0, as the files have always been read. Values beyond the int range are
+// clamped instead of wrapping, so that a damaged file gives a predictable
+// value. Pure functions, any thread.
+#pragma once
+
+#include <string_view>
+
+namespace zelt {
+
+// Leading blanks, an optional sign, then digits up to the first other
+// character; 0 when there are no digits.
+int SettingsInt(std::string_view text);
+
+} // namespace zelt
