@@ -74,6 +74,36 @@ int CSView::ErrorLine() const
     return markerFindNext(0, 1u << errorMarker_);
 }
 
+void CSView::CommentLines(bool comment)
+{
+    int lineFrom = 0, indexFrom = 0, lineTo = 0, indexTo = 0;
+    if (hasSelectedText()) {
+        getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+        if (indexTo == 0 && lineTo > lineFrom)
+            --lineTo;
+    } else {
+        getCursorPosition(&lineFrom, &indexFrom);
+        lineTo = lineFrom;
+    }
+    beginUndoAction();
+    for (int line = lineFrom; line <= lineTo; ++line) {
+        if (comment) {
+            insertAt(QStringLiteral("; "), line, 0);
+            continue;
+        }
+        const QString text = this->text(line);
+        int start = 0;
+        while (start < text.size() && (text[start] == u' ' || text[start] == u'\t'))
+            ++start;
+        if (start >= text.size() || text[start] != u';')
+            continue;
+        const int length = start + 1 < text.size() && text[start + 1] == u' ' ? 2 : 1;
+        setSelection(line, start, line, start + length);
+        removeSelectedText();
+    }
+    endUndoAction();
+}
+
 void CSView::OnUpdate(int hint)
 {
     if (hint == ViewHint::kClearErrorMarker) {

@@ -25,6 +25,10 @@ public:
     // Line of the error-line marker, -1 when there is none.
     int ErrorLine() const;
 
+    // Puts the line-comment prefix "; " in front of every selected line, or
+    // removes a leading ";" (and one blank after it) from each.
+    void CommentLines(bool comment);
+
     // Applies a view hint (ViewHints.h).
     void OnUpdate(int hint);
 

@@ -12,11 +12,14 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
 
 class QTranslator;
 
 namespace zelt {
 
+class CBuildController;
+class CBuildShellCmd;
 class CFrm;
 class CGlobalSettings;
 class CProcessorCfg;
@@ -24,7 +27,8 @@ class CUpdateCheck;
 
 class CApp {
 public:
-    CApp();
+    // `directory`: the folder of Global.ini and ZELTMicro.cfg (the program folder).
+    explicit CApp(const std::string& directory);
     ~CApp();
 
     // Start-up, steps 6 to 17: false when the program must end.
@@ -35,6 +39,7 @@ public:
 
     CGlobalSettings& Settings() { return *settings_; }
     CProcessorCfg& Processors() { return *processors_; }
+    CBuildController& Builder() { return *builder_; }
     CFrm* Frame() const { return frame_; }
 
     // The interface language of a locale name: zh_CN gives Chinese; zh_TW,
@@ -50,6 +55,18 @@ public:
     static QString ApplicationTitle();
     static QString VersionText();
 
+    // Copies the editor members of the settings into the options the views apply.
+    static void ApplyEditorOptions(const CGlobalSettings& settings);
+
+    // The user-defined tools of the Tool menu, kept in the profile; three
+    // defaults are created when the list is empty.
+    struct UserTool {
+        QString name;
+        QString program;
+        QStringList arguments;
+    };
+    static QList<UserTool> UserTools();
+
     // Command-line file opening (start-up step 16); false when a named file
     // could not be opened.
     bool OpenCommandLineFile(const QString& path);
@@ -59,6 +76,8 @@ private:
 
     std::unique_ptr<CGlobalSettings> settings_;
     std::unique_ptr<CProcessorCfg> processors_;
+    std::unique_ptr<CBuildShellCmd> runner_;
+    std::unique_ptr<CBuildController> builder_;
     std::unique_ptr<CUpdateCheck> updateCheck_;
     CFrm* frame_ = nullptr;
 };

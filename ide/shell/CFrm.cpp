@@ -14,6 +14,7 @@
 #include "ide/project/ui/CProjectTree.h"
 #include "ide/shell/CApp.h"
 #include "ide/shell/CCaptionBar.h"
+#include "ide/shell/CIconFactory.h"
 #include "ide/shell/CReferencePane.h"
 #include "ide/shell/dialogs/CAboutDialog.h"
 #include "ide/shell/dialogs/CCalendarDialog.h"
@@ -23,6 +24,8 @@
 #include "ide/shell/dialogs/COptionsDialog.h"
 #include "ide/shell/dialogs/CWindowListDialog.h"
 #include "ide/shell/settings/CGlobalSettings.h"
+
+#include <Qsci/qsciprinter.h>
 
 #include <QAction>
 #include <QApplication>
@@ -39,7 +42,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPrintDialog>
-#include <QPrinter>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTimer>
@@ -186,6 +188,45 @@ void CFrm::ConnectCommands()
     on(CommandId::KeyboardMap, &CFrm::OnKeyboardMap);
 
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { OnIdle(); });
+    connect(tree, &CProjectTree::ContextMenuRequested, this, [this](const QPoint& pos) {
+        UpdateCommandStates();
+        QMenu menu(this);
+        for (CommandId id : {CommandId::AddFolder, CommandId::RemoveFolder, CommandId::RenameFolder})
+            menu.addAction(Action(id));
+        menu.addSeparator();
+        for (CommandId id : {CommandId::AddFiles, CommandId::OpenFile, CommandId::RemoveFile, CommandId::SetActive,
+                             CommandId::FileProperty, CommandId::ShellOpen})
+            menu.addAction(Action(id));
+        menu.addSeparator();
+        for (CommandId id : {CommandId::ProjectSetting, CommandId::BrowseProject})
+            menu.addAction(Action(id));
+        menu.addSeparator();
+        for (CommandId id : {CommandId::RelativePath, CommandId::OnlyFileName, CommandId::FullPath})
+            menu.addAction(Action(id));
+        menu.exec(pos);
+    });
+    tree->SetHost({[this](const QString& path) { return OpenDocumentFile(path); },
+                   [this](const QString& path) {
+                       CChildFrame* child = FindChildFrame(path);
+                       return child ? child->Document() : nullptr;
+                   },
+                   [this](CDoc* document) {
+                       for (CChildFrame* child : ChildFrames())
+                           if (child->Document() == document && child->SaveModified()) {
+                               child->View()->setModified(false);
+                               child->close();
+                           }
+                   },
+                   [this](int hint) { UpdateAllDocuments(hint); },
+                   [this] { UpdateCaptionBar(); }});
+    app_->Builder().Attach(&tree->Project(), outputBar_,
+                           {[this] { return SaveAllDocuments(); },
+                            [this](int hint) { UpdateAllDocuments(hint); },
+                            [this] { ShowPane(kOutputPaneId, true); },
+                            [this](const QString& checksum, const QString& code) {
+                                SetChecksumText(checksum);
+                                SetCodeText(code);
+                            }});
     outputBar_->SetHost({[this](const QString& path) { return OpenDocumentFile(path); },
                          [this](const QString& name) { return ProjectTree()->FindProjectFileByName(name); }});
 }
@@ -476,10 +517,10 @@ void CFrm::OnPrint()
     CSView* view = ActiveSourceView();
     if (!view)
         return;
-    QPrinter printer;
+    QsciPrinter printer;
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
-        view->print(&printer);
+        printer.printRange(view);
 }
 
 void CFrm::OnEditorCommand(CommandId id)

@@ -2,13 +2,14 @@
 // panes and the saved layout.
 #include "ide/shell/CFrm.h"
 
+#include "ide/project/ui/CFilesPane.h"
 #include "ide/project/ui/COutputBar.h"
 #include "ide/shell/CApp.h"
 #include "ide/shell/CCaptionBar.h"
 #include "ide/shell/CIconFactory.h"
-#include "ide/shell/CReferencePane.h"
 #include "ide/shell/CPlaceholderPane.h"
-#include "ide/project/ui/CFilesPane.h"
+#include "ide/shell/CReferencePane.h"
+#include "ide/shell/settings/CGlobalSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -300,7 +301,7 @@ void CFrm::CreateStatusBar()
 
 void CFrm::CreatePanes()
 {
-    filesPane_ = new CFilesPane(this);
+    filesPane_ = new CFilesPane(app_->Processors(), app_->Settings(), this);
     referencePane_ = new CReferencePane(this);
     outputBar_ = new COutputBar(this);
     memoryPane_ = MakePlaceholderPane(this, kMemoryPaneId, QT_TRANSLATE_NOOP("CPlaceholderPane", "RAM Window"));
@@ -313,6 +314,10 @@ void CFrm::CreatePanes()
     outputBar_->setWindowIcon(CIconFactory::PaneIcon(kOutputPaneId));
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
     setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);
+    std::vector<CReferencePane::Book> books;
+    for (const ReferenceBookEntry& book : app_->Settings().Books)
+        books.push_back({QString::fromStdString(book.Title), QString::fromStdString(book.FullPath)});
+    referencePane_->SetBooks(books);
 }
 
 void CFrm::DockPanes()

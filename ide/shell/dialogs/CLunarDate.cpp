@@ -32,7 +32,7 @@ LunarDate CLunarDate::FromGregorian(const QDate& date)
         icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), icu::Locale("zh_CN@calendar=chinese"), status));
     if (U_FAILURE(status) || !calendar)
         return result;
-    const QDateTime noon(date, QTime(12, 0), QTimeZone::UTC);
+    const QDateTime noon(date, QTime(12, 0), Qt::UTC);
     calendar->setTime(static_cast<UDate>(noon.toMSecsSinceEpoch()), status);
     const int32_t year = calendar->get(UCAL_YEAR, status);
     const int32_t month = calendar->get(UCAL_MONTH, status);
