@@ -289,7 +289,8 @@ QList<CChildFrame*> CFrm::ChildFrames() const
 
 CSView* CFrm::ActiveSourceView() const
 {
-    auto* child = qobject_cast<CChildFrame*>(mdiArea_->activeSubWindow());
+    // The current window, not the active one: the frame itself may be inactive.
+    auto* child = qobject_cast<CChildFrame*>(mdiArea_->currentSubWindow());
     return child ? child->View() : nullptr;
 }
 
@@ -490,19 +491,19 @@ void CFrm::OnFileOpen()
 
 void CFrm::OnFileClose()
 {
-    if (QMdiSubWindow* window = mdiArea_->activeSubWindow())
+    if (QMdiSubWindow* window = mdiArea_->currentSubWindow())
         window->close();
 }
 
 void CFrm::OnFileSave()
 {
-    if (auto* child = qobject_cast<CChildFrame*>(mdiArea_->activeSubWindow()))
+    if (auto* child = qobject_cast<CChildFrame*>(mdiArea_->currentSubWindow()))
         child->SaveDocument();
 }
 
 void CFrm::OnFileSaveAs()
 {
-    auto* child = qobject_cast<CChildFrame*>(mdiArea_->activeSubWindow());
+    auto* child = qobject_cast<CChildFrame*>(mdiArea_->currentSubWindow());
     if (!child)
         return;
     const QString path = QFileDialog::getSaveFileName(this, tr("Save As"), child->Document()->PathName(),
@@ -639,7 +640,7 @@ void CFrm::OnBreakpointList()
 void CFrm::OnNextPane(bool forward)
 {
     QList<QWidget*> panes;
-    if (QMdiSubWindow* window = mdiArea_->activeSubWindow())
+    if (QMdiSubWindow* window = mdiArea_->currentSubWindow())
         panes << window->widget();
     for (QDockWidget* dock : findChildren<QDockWidget*>())
         if (dock->isVisible() && dock->widget())

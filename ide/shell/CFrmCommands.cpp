@@ -361,7 +361,8 @@ void CFrm::RestoreLayout()
 {
     QSettings settings = CApp::Profile();
     settings.beginGroup(QStringLiteral("Settings"));
-    restoreGeometry(settings.value(QStringLiteral("FrameGeometry")).toByteArray());
+    if (!restoreGeometry(settings.value(QStringLiteral("FrameGeometry")).toByteArray()))
+        resize(1280, 820);
     const QStringList userBars = settings.value(QStringLiteral("UserToolbars")).toStringList();
     for (const QString& entry : userBars) {
         const QStringList parts = entry.split(QLatin1Char('|'));

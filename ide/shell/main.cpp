@@ -70,12 +70,16 @@ int main(int argc, char* argv[])
     if (!app.InitInstance(arguments))
         return 1;
     // ZELTM16_STARTUP_PROBE: report the start-up figures once the window is
-    // shown and idle, then close (used to measure the IDE).
+    // shown and idle (and save a picture of it when the value names a .png
+    // file), then close. Used to measure and look at the IDE.
     if (!qEnvironmentVariableIsEmpty("ZELTM16_STARTUP_PROBE")) {
         QTimer::singleShot(0, [&app] {
             std::printf("ZELTM16 start-up to window shown: %.0f ms\n", MillisecondsSinceProcessStart());
             QTimer::singleShot(1500, [&app] {
                 std::printf("ZELTM16 idle resident memory: %.1f MB\n", ResidentKiB() / 1024.0);
+                const QString probe = qEnvironmentVariable("ZELTM16_STARTUP_PROBE");
+                if (probe.endsWith(QLatin1String(".png")))
+                    app.Frame()->grab().save(probe);
                 std::fflush(stdout);
                 app.Frame()->close();
             });

@@ -160,7 +160,7 @@ void CProjectTree::Rebuild()
         files.push_back(entry.get());
     for (ProjectFile* file : files)
         AddFileItem(*file);
-    root_->setExpanded(true);
+    expandAll();
     rebuilding_ = false;
 }
 
