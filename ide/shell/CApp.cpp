@@ -24,6 +24,7 @@ namespace zelt {
 namespace {
 
 QTranslator* g_appTranslator = nullptr;
+QString g_versionText = QStringLiteral("x.x.x");
 QTranslator* g_qtTranslator = nullptr;
 
 void RemoveTranslators()
@@ -45,6 +46,9 @@ CApp::CApp(const std::string& directory)
       runner_(std::make_unique<CBuildShellCmd>()),
       builder_(std::make_unique<CBuildController>(*runner_, *processors_, *settings_))
 {
+    // The settings read the program's version stamp once; reading the
+    // program file again would cost as much.
+    g_versionText = QString::fromStdString(settings_->VersionText);
 }
 
 CApp::~CApp()
@@ -86,8 +90,7 @@ QString CApp::ApplicationTitle()
 
 QString CApp::VersionText()
 {
-    static const QString version = QString::fromStdString(FileVersionText(ProgramDirectory() + "ZELTM16"));
-    return version;
+    return g_versionText;
 }
 
 void CApp::ApplyEditorOptions(const CGlobalSettings& settings)

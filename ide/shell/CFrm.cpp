@@ -256,6 +256,7 @@ CDoc* CFrm::OpenDocumentFile(const QString& path, bool* projectResult)
     ProjectTree()->AttachDocument(child->Document());
     mdiArea_->addSubWindow(child);
     child->showMaximized();
+    mdiArea_->setActiveSubWindow(child);
     AddRecentFile(child->Document()->PathName());
     return child->Document();
 }
@@ -265,6 +266,7 @@ CDoc* CFrm::NewDocument()
     auto* child = new CChildFrame(mdiArea_);
     mdiArea_->addSubWindow(child);
     child->showMaximized();
+    mdiArea_->setActiveSubWindow(child);
     return child->Document();
 }
 

@@ -352,6 +352,10 @@ void CFrm::CreateCaptionBar()
     mdiArea_->setTabsMovable(true);
     mdiArea_->setDocumentMode(true);
     mdiArea_->setBackground(QColor(171, 178, 191));
+    if (auto* tabs = mdiArea_->findChild<QTabBar*>()) {
+        tabs->setExpanding(false);
+        tabs->setElideMode(Qt::ElideMiddle);
+    }
     layout->addWidget(captionBar_);
     layout->addWidget(mdiArea_, 1);
     setCentralWidget(centre);

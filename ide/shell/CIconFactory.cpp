@@ -306,6 +306,20 @@ QIcon CIconFactory::CommandIcon(CommandId id)
         return Draw([](QPainter& p) { p.setPen(QPen(kBlue, 3)); p.setBrush(Qt::white); p.drawEllipse(QRectF(5, 5, 15, 15)); p.setPen(QPen(kGrey, 4, Qt::SolidLine, Qt::RoundCap)); p.drawLine(19, 19, 27, 27); });
     case CommandId::Options:
         return Standard(QStyle::SP_FileDialogDetailedView);
+    case CommandId::Customize:
+        return Draw([](QPainter& p) {
+            p.setPen(QPen(kGrey, 2));
+            p.setBrush(QColor(230, 230, 235));
+            p.drawRect(QRectF(4, 8, 24, 10));
+            p.setPen(Qt::NoPen);
+            p.setBrush(kBlue);
+            p.drawRect(QRectF(7, 11, 4, 4));
+            p.setBrush(kGreen);
+            p.drawRect(QRectF(14, 11, 4, 4));
+            p.setBrush(kGrey);
+            const QPointF arrow[] = {{12, 22}, {20, 22}, {16, 27}};
+            p.drawPolygon(arrow, 3);
+        });
     case CommandId::Calendar:
         return Draw([](QPainter& p) { p.setPen(QPen(kGrey, 2)); p.setBrush(Qt::white); p.drawRect(QRectF(5, 6, 22, 21)); p.setBrush(kRed); p.drawRect(QRectF(5, 6, 22, 6)); Letter(p, QStringLiteral("8"), kGrey, 13); });
     case CommandId::IdeHelp:

@@ -3,6 +3,7 @@
 // line, builds with the real assembler, F4, Stop Build, both languages and
 // the closing sequence.
 #include "common/StringTable.h"
+#include "common/TextUtil.h"
 #include "ide/editor/CChildFrame.h"
 #include "ide/editor/CDoc.h"
 #include "ide/editor/CSView.h"
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -237,6 +239,7 @@ TEST_F(ShellTest, ChineseInterfaceOnlyUnderZhCn)
 TEST_F(ShellTest, RecentProjectMenuShowsAtMostTwelve)
 {
     auto app = Start(false, true);
+    QDir::setCurrent(dir_.path()); // paths below the current folder are shown relative to it
     CGlobalSettings& settings = app->Settings();
     settings.LastProjectNum = 20;
     for (int i = 0; i < 15; ++i)
@@ -245,6 +248,9 @@ TEST_F(ShellTest, RecentProjectMenuShowsAtMostTwelve)
     QMetaObject::invokeMethod(menu, "aboutToShow");
     ASSERT_EQ(menu->actions().size(), 12);
     EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("1.  /p/a&&b0.zpj"));
+    settings.LastProjects[1].Path = dir_.path().toStdString() + "/sub/x.zpj";
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("2.  sub/x.zpj"));
     settings.LastProjects.clear();
     Close(*app);
 }

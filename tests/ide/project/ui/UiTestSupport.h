@@ -101,6 +101,7 @@ inline QString CopyTimerExample(const QString& folder)
 
 } // namespace zelt::test
 
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QTimer>
 
