@@ -187,7 +187,11 @@ void CFrm::ConnectCommands()
     });
     on(CommandId::KeyboardMap, &CFrm::OnKeyboardMap);
 
-    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { OnIdle(); });
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        if (window)
+            activeChild_ = window;
+        OnIdle();
+    });
     connect(tree, &CProjectTree::ContextMenuRequested, this, [this](const QPoint& pos) {
         UpdateCommandStates();
         QMenu menu(this);
@@ -243,6 +247,7 @@ CDoc* CFrm::OpenDocumentFile(const QString& path, bool* projectResult)
     }
     if (CChildFrame* open = FindChildFrame(path)) {
         mdiArea_->setActiveSubWindow(open);
+        activeChild_ = open;
         return open->Document();
     }
     auto* child = new CChildFrame(mdiArea_);
@@ -257,6 +262,7 @@ CDoc* CFrm::OpenDocumentFile(const QString& path, bool* projectResult)
     mdiArea_->addSubWindow(child);
     child->showMaximized();
     mdiArea_->setActiveSubWindow(child);
+    activeChild_ = child;
     AddRecentFile(child->Document()->PathName());
     return child->Document();
 }
@@ -267,6 +273,7 @@ CDoc* CFrm::NewDocument()
     mdiArea_->addSubWindow(child);
     child->showMaximized();
     mdiArea_->setActiveSubWindow(child);
+    activeChild_ = child;
     return child->Document();
 }
 
@@ -289,10 +296,20 @@ QList<CChildFrame*> CFrm::ChildFrames() const
     return frames;
 }
 
+QMdiSubWindow* CFrm::ActiveChild() const
+{
+    if (QMdiSubWindow* current = mdiArea_->currentSubWindow())
+        return current;
+    // The focus is in a pane: the document that was active last still is.
+    if (activeChild_ && mdiArea_->subWindowList().contains(activeChild_.data()))
+        return activeChild_;
+    const QList<QMdiSubWindow*> history = mdiArea_->subWindowList(QMdiArea::ActivationHistoryOrder);
+    return history.isEmpty() ? nullptr : history.last();
+}
+
 CSView* CFrm::ActiveSourceView() const
 {
-    // The current window, not the active one: the frame itself may be inactive.
-    auto* child = qobject_cast<CChildFrame*>(mdiArea_->currentSubWindow());
+    auto* child = qobject_cast<CChildFrame*>(ActiveChild());
     return child ? child->View() : nullptr;
 }
 
@@ -493,19 +510,19 @@ void CFrm::OnFileOpen()
 
 void CFrm::OnFileClose()
 {
-    if (QMdiSubWindow* window = mdiArea_->currentSubWindow())
+    if (QMdiSubWindow* window = ActiveChild())
         window->close();
 }
 
 void CFrm::OnFileSave()
 {
-    if (auto* child = qobject_cast<CChildFrame*>(mdiArea_->currentSubWindow()))
+    if (auto* child = qobject_cast<CChildFrame*>(ActiveChild()))
         child->SaveDocument();
 }
 
 void CFrm::OnFileSaveAs()
 {
-    auto* child = qobject_cast<CChildFrame*>(mdiArea_->currentSubWindow());
+    auto* child = qobject_cast<CChildFrame*>(ActiveChild());
     if (!child)
         return;
     const QString path = QFileDialog::getSaveFileName(this, tr("Save As"), child->Document()->PathName(),
@@ -642,7 +659,7 @@ void CFrm::OnBreakpointList()
 void CFrm::OnNextPane(bool forward)
 {
     QList<QWidget*> panes;
-    if (QMdiSubWindow* window = mdiArea_->currentSubWindow())
+    if (QMdiSubWindow* window = ActiveChild())
         panes << window->widget();
     for (QDockWidget* dock : findChildren<QDockWidget*>())
         if (dock->isVisible() && dock->widget())

@@ -11,6 +11,7 @@
 #include "ide/shell/CStatusPanes.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -59,6 +60,7 @@ public:
     CDoc* NewDocument();
     void UpdateAllDocuments(int hint);
     CSView* ActiveSourceView() const;
+    QMdiSubWindow* ActiveChild() const;
     CChildFrame* FindChildFrame(const QString& path) const;
     QList<CChildFrame*> ChildFrames() const;
     // Saves every modified document; false when one could not be saved.
@@ -186,6 +188,8 @@ private:
     QMenu* userCommandMenu_ = nullptr;
     QMenu* userToolsMenu_ = nullptr;
     QTimer* idleTimer_ = nullptr;
+    // The document frame stays the active one while the focus is in a pane.
+    QPointer<QMdiSubWindow> activeChild_;
     std::function<TargetState()> targetStateSource_;
     std::function<bool()> debugSessionActive_;
     bool capsLock_ = false;

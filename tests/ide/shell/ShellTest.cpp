@@ -151,6 +151,7 @@ TEST_F(ShellTest, BuildOfTheExampleFillsTheBuildTabAndTheStatusBar)
     EXPECT_TRUE(QFile::exists(QFileInfo(project).absolutePath() + QStringLiteral("/Timer.hex")));
     frame->OnIdle();
     EXPECT_TRUE(frame->Action(CommandId::Build)->isEnabled());
+    EXPECT_TRUE(frame->EditMenu()->menuAction()->isVisible()); // the editor stays active behind the pane
     Close(*app);
 }
 
