@@ -68,6 +68,13 @@ void CApp::InstallLanguage(Language language)
 {
     RemoveTranslators();
     SetCurrentLanguage(language);
+    // Dates and month names follow the interface language where the two differ.
+    if (language == Language::Chinese)
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    else if (QLocale::system().language() == QLocale::Chinese)
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    else
+        QLocale::setDefault(QLocale::system());
     if (language != Language::Chinese)
         return;
     g_appTranslator = new QTranslator;

@@ -37,6 +37,7 @@ CBuildSettings::CBuildSettings(CProjectMan& project, QWidget* parent)
     auto* select = new QPushButton(tr("Select Path(&S)..."));
     connect(select, &QPushButton::clicked, this, &CBuildSettings::SelectPath);
     auto* grid = new QGridLayout;
+    grid->setColumnStretch(0, 1);
     grid->addWidget(new QLabel(tr("Include Path(Multiple paths between intervals with a semicolon):")), 0, 0);
     grid->addWidget(select, 0, 1);
     grid->addWidget(include_, 1, 0, 1, 2);
