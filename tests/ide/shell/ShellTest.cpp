@@ -14,11 +14,15 @@
 #include "ide/shell/CCaptionBar.h"
 #include "ide/shell/CFrm.h"
 #include "ide/shell/CStatusPanes.h"
+#include "ide/shell/CUpdateCheck.h"
+#include "ide/project/model/CProcessorCfg.h"
+#include "ide/project/ui/CNewProject.h"
 #include "ide/shell/dialogs/CLunarDate.h"
 #include "ide/shell/settings/CGlobalSettings.h"
 #include "tests/ide/project/ui/UiTestSupport.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -285,6 +289,67 @@ TEST_F(ShellTest, StatusPanesFollowTheTarget)
     EXPECT_EQ(panes->PcText(), QStringLiteral("PC=1A2H"));
     frame->SetTargetStateSource({});
     Close(*app);
+}
+
+TEST_F(ShellTest, PaneLayoutIsKeptAcrossStarts)
+{
+    {
+        auto app = Start(false, true);
+        app->Frame()->ShowPane(kOutputPaneId, false);
+        app->Frame()->ShowPane(kReferencePaneId, true);
+        Close(*app);
+    }
+    auto app = Start(false, true);
+    EXPECT_FALSE(app->Frame()->IsPaneVisible(kOutputPaneId));
+    // The debugging panes stay hidden at every start, whatever the saved layout says.
+    EXPECT_FALSE(app->Frame()->IsPaneVisible(kMemoryPaneId));
+    app->Frame()->ShowPane(kOutputPaneId, true);
+    Close(*app);
+}
+
+TEST(NewProjectDialog, NameAndPathAreRequired)
+{
+    test::Application();
+    CProcessorCfg processors;
+    processors.LoadFromText("[QX101]\r\nProcessor = ZELTMicro16\r\n[QX107]\r\nProcessor = ZELTMicro16\r\n");
+    CNewProject dialog(processors, CNewProject::Mode::Create);
+    EXPECT_EQ(dialog.ProcessorName(), QStringLiteral("QX101")); // the first processor is selected
+    dialog.SetProjectPath(QStringLiteral("/tmp/"));
+    QString message;
+    test::AnswerNextMessageBox(QMessageBox::Ok, &message);
+    dialog.accept();
+    EXPECT_EQ(message, QStringLiteral("No Project Name"));
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    dialog.SetProjectName(QStringLiteral("  Blink"));
+    dialog.SetProjectPath(QStringLiteral("   "));
+    test::AnswerNextMessageBox(QMessageBox::Ok, &message);
+    dialog.accept();
+    EXPECT_EQ(message, QStringLiteral("No Project Path"));
+    dialog.SetProjectPath(QStringLiteral(" /tmp/"));
+    dialog.SelectProcessor(1);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.ProjectName(), QStringLiteral("Blink"));
+    EXPECT_EQ(dialog.ProjectPath(), QStringLiteral("/tmp/"));
+    EXPECT_EQ(dialog.ProcessorName(), QStringLiteral("QX107"));
+
+    CNewProject settings(processors, CNewProject::Mode::Settings);
+    EXPECT_EQ(settings.windowTitle(), QStringLiteral("Project property "));
+    EXPECT_TRUE(settings.NameEdit()->isReadOnly());
+    EXPECT_TRUE(settings.PathEdit()->isReadOnly());
+}
+
+TEST(UpdateCheck, OffersOnlyNewerVersions)
+{
+    EXPECT_EQ(CUpdateCheck::OfferedVersion(QStringLiteral("1.2.5")), 125);
+    EXPECT_EQ(CUpdateCheck::InstalledVersion(QStringLiteral("1.0.0")), 100);
+    EXPECT_EQ(CUpdateCheck::InstalledVersion(QStringLiteral("1.2.34")), 123); // above 1000: divided by 10
+    EXPECT_TRUE(CUpdateCheck::QuestionText({QStringLiteral("1.0.0"), QStringLiteral(" 1.0.0")}, QStringLiteral("1.0.0")).isEmpty());
+    const QString question = CUpdateCheck::QuestionText(
+        {QStringLiteral("1.0.1"), QStringLiteral(" 1.0.1"), QStringLiteral("Faster builds"), QStringLiteral("Fixes")},
+        QStringLiteral("1.0.0"));
+    EXPECT_TRUE(question.startsWith(QStringLiteral("For an updated version 1.0.1\nWhether you need to upgrade?")));
+    EXPECT_TRUE(question.endsWith(QStringLiteral("\n\nFaster builds\nFixes")));
 }
 
 TEST(LunarCalendar, KnownDates)
