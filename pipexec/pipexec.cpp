@@ -112,9 +112,10 @@ int main(int argc, char** argv)
         command += ' ';
     }
 
-    // The command gets neither the record pipe nor our standard output's
-    // role: only what it writes to its output becomes records.
-    if (handle > 0)
+    // The command does not inherit the record pipe: only what it writes to
+    // its output becomes records, and a process it leaves behind cannot keep
+    // the pipe open. Standard descriptors used as the handle stay as they are.
+    if (handle > STDERR_FILENO)
         fcntl(handle, F_SETFD, FD_CLOEXEC);
     std::fflush(stdout);
     std::FILE* pipe = popen(command.c_str(), "r");

@@ -17,6 +17,7 @@ enum class TextId {
     MainFileMissing,
     EngineMissing,
     EngineFailedToStart,
+    Stopped,
     WorkFolderFailed,
     IncludeFolderMissing,
     ExtendedInstruction,
@@ -24,6 +25,8 @@ enum class TextId {
     OutputNotWritten,
     CodeBeyondFamily,
     Succeeded,
+    SucceededWithWarnings,
+    NameTooLong,
     Failed,
 };
 

@@ -61,8 +61,8 @@ bool CAsmCommandLine::Parse(const std::vector<std::string>& arguments) {
         joined += " " + positionals_[i];
     }
     if (positionals_.size() > 1 && !FileExists(UsablePath(joined))) {
-        return Fail(Format(Text(TextId::SecondMainFile), positionals_[0].c_str(),
-                           positionals_[1].c_str()));
+        return Fail(
+            Format(Text(TextId::SecondMainFile), positionals_[0].c_str(), positionals_[1].c_str()));
     }
     options_.mainFile = UsablePath(positionals_.size() > 1 ? joined : positionals_[0]);
     return true;

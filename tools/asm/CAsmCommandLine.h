@@ -19,9 +19,9 @@ namespace zelt::asmfe {
 
 struct AsmOptions {
     std::string mainFile;
-    bool ignoreCase = false;          // -i
-    bool memoryDump = false;          // -m: the listing gets a memory dump
-    int messageLevel = 0;             // -w: 0 all, 1 warnings and errors, 2 errors
+    bool ignoreCase = false; // -i
+    bool memoryDump = false; // -m: the listing gets a memory dump
+    int messageLevel = 0;    // -w: 0 all, 1 warnings and errors, 2 errors
     std::vector<std::string> includeFolders;
     std::vector<std::string> defines; // SYM or SYM=VALUE
     std::string outputName;           // empty: the main file's name without extension

@@ -18,9 +18,14 @@ CAsmWorkspace::~CAsmWorkspace() {
 }
 
 bool CAsmWorkspace::Create(std::string& error) {
-    const char* temp = std::getenv("TMPDIR");
-    std::string pattern = std::string(temp != nullptr && *temp != '\0' ? temp : "/tmp") +
-                          "/zeltm16asm-XXXXXX";
+    std::error_code failure;
+    const std::filesystem::path temporary =
+        std::filesystem::temp_directory_path(failure); // honours TMPDIR
+    if (failure) {
+        error = failure.message();
+        return false;
+    }
+    std::string pattern = (temporary / "zeltm16asm-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         error = Format("%s: %s", pattern.c_str(), std::strerror(errno));
         return false;
@@ -51,7 +56,8 @@ std::string CAsmWorkspace::AddSearchFolder(const std::string& folder) {
 
 std::string CAsmWorkspace::FullName(const std::string& engineName) const {
     for (const Link& link : links_) {
-        if (engineName.size() > link.name.size() && engineName.compare(0, link.name.size(), link.name) == 0 &&
+        if (engineName.size() > link.name.size() &&
+            engineName.compare(0, link.name.size(), link.name) == 0 &&
             engineName[link.name.size()] == '/') {
             const std::filesystem::path full(link.target + engineName.substr(link.name.size()));
             return full.lexically_normal().string();

@@ -10,6 +10,7 @@
 #include "tools/asm/CodNameTable.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -41,11 +42,14 @@ std::string CurrentFolder() {
 std::string WithoutExtension(const std::string& path) {
     const size_t slash = path.rfind('/');
     const size_t dot = path.rfind('.');
-    return dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path
-                                                                                     : path.substr(0, dot);
+    return dot == std::string::npos || (slash != std::string::npos && dot < slash)
+               ? path
+               : path.substr(0, dot);
 }
 
-std::vector<uint8_t> AsBytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<uint8_t> AsBytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
 
 // Replaces `path` in one step (a temporary file beside it, renamed over it),
 // so that the IDE, which polls for the hex file, never reads half of one.
@@ -78,6 +82,15 @@ bool ReplaceFile(const std::string& path, const std::string& content, std::strin
         unlink(temporary.c_str());
     }
     return ok;
+}
+
+unsigned LineCount(const std::string& path) {
+    std::string content;
+    if (!ReadWholeFile(path, content)) {
+        return 0;
+    }
+    const auto lines = static_cast<unsigned>(std::count(content.begin(), content.end(), '\n'));
+    return !content.empty() && content.back() != '\n' ? lines + 1 : lines;
 }
 
 // The lines of the source files named in the debug file, read once each.
@@ -121,8 +134,9 @@ private:
 } // namespace
 
 CAssembler::CAssembler(LineSink sink)
-    : sink_(std::move(sink)),
-      rewriter_([this](const std::string& name) { return workspace_ ? workspace_->FullName(name) : name; }) {}
+    : sink_(std::move(sink)), rewriter_([this](const std::string& name) {
+          return workspace_ ? workspace_->FullName(name) : name;
+      }) {}
 
 CAssembler::~CAssembler() = default;
 
@@ -142,9 +156,11 @@ int CAssembler::Run(const std::vector<std::string>& arguments) {
         Say(Format("%s %s", kProgramName, ZELT_VERSION_TEXT));
         return kSucceeded;
     }
-    const ProcessorFamily* family = options.family.empty() ? &DefaultFamily() : FindFamily(options.family);
+    const ProcessorFamily* family =
+        options.family.empty() ? &DefaultFamily() : FindFamily(options.family);
     if (family == nullptr) {
-        SayError(Format(Text(TextId::UnknownFamily), options.family.c_str(), FamilyNames().c_str()));
+        SayError(
+            Format(Text(TextId::UnknownFamily), options.family.c_str(), FamilyNames().c_str()));
         return kUsageError;
     }
     projectFolder_ = CurrentFolder();
@@ -157,7 +173,8 @@ int CAssembler::Assemble(const CAsmCommandLine& commandLine, const ProcessorFami
     std::filesystem::remove(projectFolder_ + commandLine.CodFileName(), ignored);
 
     const std::string mainFile = Absolute(commandLine.Options().mainFile);
-    if (!std::filesystem::is_regular_file(mainFile, ignored) || access(mainFile.c_str(), R_OK) != 0) {
+    if (!std::filesystem::is_regular_file(mainFile, ignored) ||
+        access(mainFile.c_str(), R_OK) != 0) {
         SayError(Format(Text(TextId::MainFileMissing), mainFile.c_str()));
         return kFailed;
     }
@@ -173,10 +190,11 @@ int CAssembler::Assemble(const CAsmCommandLine& commandLine, const ProcessorFami
         return kFailed;
     }
 
-    const std::vector<std::string> engineArguments = EngineArguments(commandLine.Options(), mainFile);
+    const std::vector<std::string> engineArguments =
+        EngineArguments(commandLine.Options(), mainFile);
+    rewriter_.SetMainFile(mainFile, LineCount(mainFile));
     for (const std::string& folder : missingFolders_) {
-        Say(Format("%s: warning %s", kProgramName,
-                   Format(Text(TextId::IncludeFolderMissing), folder.c_str()).c_str()));
+        SayWarning(Format(Text(TextId::IncludeFolderMissing), folder.c_str()));
     }
     CEngineProcess engineProcess;
     const int status = engineProcess.Run(engine, engineArguments, workspace_->Folder(),
@@ -185,50 +203,81 @@ int CAssembler::Assemble(const CAsmCommandLine& commandLine, const ProcessorFami
                                                  Say(*shown);
                                              }
                                          });
-    if (status < 0 || (status == 127 && !engineProcess.Error().empty())) {
-        SayError(Format(Text(TextId::EngineFailedToStart), engine.c_str(), engineProcess.Error().c_str()));
+    if (CEngineProcess::StopRequested()) {
+        SayError(Text(TextId::Stopped));
+        return kFailed;
+    }
+    if (status < 0) {
+        SayError(Format(Text(TextId::EngineFailedToStart), engine.c_str(),
+                        engineProcess.Error().c_str()));
         return kFailed;
     }
 
-    bool succeeded = status == 0 && rewriter_.Errors() == 0;
+    const bool succeeded =
+        status == 0 && rewriter_.Errors() == 0 && CheckAndInstall(commandLine, family);
+    SaySummary(commandLine, succeeded);
+    return succeeded ? kSucceeded : kFailed;
+}
+
+// After a clean engine run: the family check on the debug file, then the
+// outputs into the project folder.
+bool CAssembler::CheckAndInstall(const CAsmCommandLine& commandLine,
+                                 const ProcessorFamily& family) {
     std::string engineCod;
+    std::string error;
     CCodFile cod;
+    const std::string codPath =
+        workspace_->Folder() + "/" + WithoutExtension(kEngineOutput) + ".cod";
+    if (!ReadWholeFile(codPath, engineCod, &error, kMaxOutputBytes) ||
+        !cod.Parse(AsBytes(engineCod), kEngineNameEntrySize)) {
+        SayError(Format(Text(TextId::DebugFileUnreadable),
+                        error.empty() ? cod.Error().c_str() : error.c_str()));
+        return false;
+    }
+    const std::vector<std::string> names = FullSourceNames(cod);
+    if (!CheckFamily(cod, names, family)) {
+        return false;
+    }
+    WarnAboutCodeBeyondFamily(cod, names, family);
+    return InstallOutputs(commandLine, AsBytes(engineCod), names);
+}
+
+std::vector<std::string> CAssembler::FullSourceNames(const CCodFile& cod) {
     std::vector<std::string> names;
-    if (succeeded) {
-        const std::string codPath = workspace_->Folder() + "/" + WithoutExtension(kEngineOutput) + ".cod";
-        if (!ReadWholeFile(codPath, engineCod, &error, kMaxOutputBytes) ||
-            !cod.Parse(AsBytes(engineCod), kEngineNameEntrySize)) {
-            SayError(Format(Text(TextId::DebugFileUnreadable), error.empty() ? cod.Error().c_str() : error.c_str()));
-            succeeded = false;
+    for (const std::string& name : cod.FileNames()) {
+        names.push_back(workspace_->FullName(name));
+        if (names.back().size() > kMaxStoredNameLength) {
+            SayWarning(Format(Text(TextId::NameTooLong), names.back().c_str(),
+                              static_cast<int>(kMaxStoredNameLength)));
         }
     }
-    if (succeeded) {
-        for (const std::string& name : cod.FileNames()) {
-            names.push_back(workspace_->FullName(name));
-        }
-        succeeded = CheckFamily(cod, names, family);
-        WarnAboutCodeBeyondFamily(cod, names, family);
-    }
-    if (succeeded) {
-        succeeded = InstallOutputs(commandLine, AsBytes(engineCod), names);
-    }
+    return names;
+}
+
+void CAssembler::SaySummary(const CAsmCommandLine& commandLine, bool succeeded) {
+    const std::string hexName = commandLine.HexFileName();
+    const std::string codName = commandLine.CodFileName();
+    std::string summary;
     if (!succeeded) {
-        Say(Format("%s: %s", kProgramName, Format(Text(TextId::Failed), rewriter_.Errors(), rewriter_.Warnings()).c_str()));
-        return kFailed;
+        summary = Format(Text(TextId::Failed), rewriter_.Errors(), rewriter_.Warnings());
+    } else if (rewriter_.Warnings() == 0) {
+        // The Build tab colours the word "error" red wherever it stands, so a
+        // success names only what there is.
+        summary = Format(Text(TextId::Succeeded), hexName.c_str(), codName.c_str());
+    } else {
+        summary = Format(Text(TextId::SucceededWithWarnings), hexName.c_str(), codName.c_str(),
+                         rewriter_.Warnings());
     }
-    Say(Format("%s: %s", kProgramName,
-               Format(Text(TextId::Succeeded), commandLine.HexFileName().c_str(),
-                      commandLine.CodFileName().c_str(), rewriter_.Errors(), rewriter_.Warnings())
-                   .c_str()));
-    return kSucceeded;
+    Say(Format("%s: %s", kProgramName, summary.c_str()));
 }
 
 // The engine runs in the work folder and reaches the project folder, the main
 // file's folder and every include folder through short links, searched in
 // that order (the engine looks in its own folder first, which holds nothing).
-std::vector<std::string> CAssembler::EngineArguments(const AsmOptions& options, const std::string& mainFile) {
-    std::vector<std::string> arguments{"-a", "inhx32", "-p", kEngineProcessor, "-w",
-                                       std::to_string(options.messageLevel)};
+std::vector<std::string> CAssembler::EngineArguments(const AsmOptions& options,
+                                                     const std::string& mainFile) {
+    std::vector<std::string> arguments{
+        "-a", "inhx32", "-p", kEngineProcessor, "-w", std::to_string(options.messageLevel)};
     if (options.ignoreCase) {
         arguments.push_back("-i");
     }
@@ -253,7 +302,9 @@ std::vector<std::string> CAssembler::EngineArguments(const AsmOptions& options, 
     for (const std::string& define : options.defines) {
         arguments.insert(arguments.end(), {"-D", define});
     }
-    arguments.insert(arguments.end(), {"-o", kEngineOutput, "--", mainLink + "/" + FileNamePart(mainFile)});
+    engineMainName_ = mainLink + "/" + FileNamePart(mainFile);
+    mainName_ = FileNamePart(mainFile);
+    arguments.insert(arguments.end(), {"-o", kEngineOutput, "--", engineMainName_});
     return arguments;
 }
 
@@ -268,18 +319,20 @@ bool CAssembler::CheckFamily(const CCodFile& cod, const std::vector<std::string>
     for (const ExtendedInstructionUse& use : uses) {
         const std::string file = use.fileIndex < names.size() ? names[use.fileIndex] : "?";
         SayLocated(file, use.line, "error",
-                   Format(Text(TextId::ExtendedInstruction), ToLowerAscii(use.mnemonic).c_str(), family.name,
-                          DefaultFamily().name));
+                   Format(Text(TextId::ExtendedInstruction), ToLowerAscii(use.mnemonic).c_str(),
+                          family.name, DefaultFamily().name));
     }
     return uses.empty();
 }
 
-void CAssembler::WarnAboutCodeBeyondFamily(const CCodFile& cod, const std::vector<std::string>& names,
+void CAssembler::WarnAboutCodeBeyondFamily(const CCodFile& cod,
+                                           const std::vector<std::string>& names,
                                            const ProcessorFamily& family) {
     for (const CodLine& record : cod.Lines()) {
         if (record.flags == kCodeLineFlags && record.address >= family.largestProgramBytes &&
             cod.ProgramWord(record.address)) {
-            const std::string file = record.fileIndex < names.size() ? names[record.fileIndex] : "?";
+            const std::string file =
+                record.fileIndex < names.size() ? names[record.fileIndex] : "?";
             SayLocated(file, record.line, "warning",
                        Format(Text(TextId::CodeBeyondFamily), record.address, family.name,
                               family.largestProgramBytes));
@@ -290,7 +343,8 @@ void CAssembler::WarnAboutCodeBeyondFamily(const CCodFile& cod, const std::vecto
 
 // The hex file comes last: the IDE waits for it, and by then the debug file
 // beside it is complete.
-bool CAssembler::InstallOutputs(const CAsmCommandLine& commandLine, const std::vector<uint8_t>& engineCod,
+bool CAssembler::InstallOutputs(const CAsmCommandLine& commandLine,
+                                const std::vector<uint8_t>& engineCod,
                                 const std::vector<std::string>& names) {
     std::vector<uint8_t> cod;
     std::string error;
@@ -302,13 +356,34 @@ bool CAssembler::InstallOutputs(const CAsmCommandLine& commandLine, const std::v
     std::string hex;
     std::string listing;
     if (!ReadWholeFile(base + ".hex", hex, &error, kMaxOutputBytes)) {
-        SayError(Format(Text(TextId::OutputNotWritten), commandLine.HexFileName().c_str(), error.c_str()));
+        SayError(Format(Text(TextId::OutputNotWritten), commandLine.HexFileName().c_str(),
+                        error.c_str()));
         return false;
     }
     const bool hasListing = ReadWholeFile(base + ".lst", listing, nullptr, kMaxOutputBytes);
+    ShowMainNameInListing(listing);
     return WriteOutput(commandLine.CodFileName(), std::string(cod.begin(), cod.end())) &&
            (!hasListing || WriteOutput(commandLine.ListFileName(), listing)) &&
            WriteOutput(commandLine.HexFileName(), hex);
+}
+
+// The page headings of the listing name the main file as the engine saw it.
+void CAssembler::ShowMainNameInListing(std::string& listing) const {
+    std::string padded = mainName_;
+    padded.resize(std::max(mainName_.size(), engineMainName_.size()), ' ');
+    const std::string heading = "gpasm-";
+    for (size_t line = 0; line < listing.size(); line = listing.find('\n', line) + 1) {
+        if (listing.compare(line, heading.size(), heading) == 0) {
+            const size_t end = listing.find('\n', line);
+            const size_t at = listing.find(engineMainName_, line);
+            if (at != std::string::npos && (end == std::string::npos || at < end)) {
+                listing.replace(at, engineMainName_.size(), padded);
+            }
+        }
+        if (listing.find('\n', line) == std::string::npos) {
+            break;
+        }
+    }
 }
 
 bool CAssembler::WriteOutput(const std::string& name, const std::string& content) {
@@ -327,11 +402,20 @@ std::string CAssembler::Absolute(const std::string& path) const {
     return std::filesystem::path(projectFolder_ + path).lexically_normal().string();
 }
 
-void CAssembler::Say(const std::string& line) { sink_(line); }
+void CAssembler::Say(const std::string& line) {
+    sink_(line);
+}
 
-void CAssembler::SayError(const std::string& text) { Say(Format("%s: error %s", kProgramName, text.c_str())); }
+void CAssembler::SayError(const std::string& text) {
+    Say(Format("%s: error %s", kProgramName, text.c_str()));
+}
 
-void CAssembler::SayLocated(const std::string& file, unsigned line, const char* kind, const std::string& text) {
+void CAssembler::SayWarning(const std::string& text) {
+    Say(Format("%s: warning %s", kProgramName, text.c_str()));
+}
+
+void CAssembler::SayLocated(const std::string& file, unsigned line, const char* kind,
+                            const std::string& text) {
     if (auto shown = rewriter_.Compose(file, line, kind, text)) {
         Say(*shown);
     }

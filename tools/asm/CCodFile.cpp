@@ -190,7 +190,8 @@ std::optional<uint16_t> CCodFile::ProgramWord(uint32_t address) const {
 
 std::optional<CodLine> CCodFile::FindCodeLine(uint32_t fileIndex, uint32_t line) const {
     for (const CodLine& record : lines_) {
-        if (record.flags == kCodeLineFlags && record.fileIndex == fileIndex && record.line == line) {
+        if (record.flags == kCodeLineFlags && record.fileIndex == fileIndex &&
+            record.line == line) {
             return record;
         }
     }

@@ -30,7 +30,7 @@ inline constexpr uint8_t kCodeLineFlags = 0x80;    // a line that produced code
 
 // Field offsets inside a directory block.
 namespace coddir {
-inline constexpr size_t kCodeIndex = 0;     // 128 x u16: code block per 512 bytes
+inline constexpr size_t kCodeIndex = 0; // 128 x u16: code block per 512 bytes
 inline constexpr size_t kCompilerVersion = 331;
 inline constexpr size_t kCompilerName = 351;
 inline constexpr size_t kNameTableFirst = 430;
@@ -45,8 +45,8 @@ inline constexpr size_t kProcessor = 454;
 struct CodLine {
     uint32_t fileIndex = 0; // position in FileNames()
     uint8_t flags = 0;
-    uint32_t line = 0;      // as stored: the first line is 1
-    uint32_t address = 0;   // byte address, high address of the directory included
+    uint32_t line = 0;    // as stored: the first line is 1
+    uint32_t address = 0; // byte address, high address of the directory included
 };
 
 class CCodFile {

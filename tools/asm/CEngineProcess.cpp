@@ -3,9 +3,11 @@
 #include "common/TextUtil.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,9 +17,18 @@
 namespace zelt::asmfe {
 namespace {
 
+constexpr size_t kLongestLine = 64 * 1024; // bytes held while waiting for a line end
+
+volatile sig_atomic_t g_stopRequested = 0;
+
+void OnStopSignal(int) {
+    g_stopRequested = 1;
+}
+
 bool IsExecutableFile(const std::string& path) {
     struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           access(path.c_str(), X_OK) == 0;
 }
 
 // The two ends the engine's output travels through.
@@ -32,7 +43,8 @@ bool OpenPseudoTerminal(OutputChannel& channel) {
         return false;
     }
     char name[128];
-    if (grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0) {
+    if (grantpt(master) != 0 || unlockpt(master) != 0 ||
+        ptsname_r(master, name, sizeof name) != 0) {
         close(master);
         return false;
     }
@@ -41,7 +53,7 @@ bool OpenPseudoTerminal(OutputChannel& channel) {
         close(master);
         return false;
     }
-    termios mode {};
+    termios mode{};
     if (tcgetattr(slave, &mode) == 0) {
         cfmakeraw(&mode);
         tcsetattr(slave, TCSANOW, &mode);
@@ -59,30 +71,49 @@ bool OpenPipe(OutputChannel& channel) {
     return true;
 }
 
-[[noreturn]] void ExecEngine(const std::string& program, const std::vector<std::string>& arguments,
-                             const std::string& folder, int output) {
-    const int nothing = open("/dev/null", O_RDONLY);
-    if (nothing >= 0) {
-        dup2(nothing, STDIN_FILENO);
+// Starts the engine with posix_spawn (no copy of this process is made): its
+// input from /dev/null, both outputs into `output`, its own folder, and the
+// default handling of the signals this program catches.
+pid_t SpawnEngine(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& folder, int output, std::string& error) {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output, STDERR_FILENO);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) {
+        sigaddset(&defaults, signal);
     }
-    dup2(output, STDOUT_FILENO);
-    dup2(output, STDERR_FILENO);
-    if (chdir(folder.c_str()) != 0) {
-        _exit(127);
-    }
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
+    pid_t child = -1;
+    const int result =
+        posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (result != 0) {
+        error = Format("%s: %s", program.c_str(), std::strerror(result));
+        return -1;
+    }
+    return child;
 }
 
 void DeliverLines(std::string& pending, const CEngineProcess::LineSink& sink) {
     size_t start = 0;
-    for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n', start)) {
+    for (size_t end = pending.find('\n'); end != std::string::npos;
+         end = pending.find('\n', start)) {
         std::string line = pending.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
@@ -95,13 +126,29 @@ void DeliverLines(std::string& pending, const CEngineProcess::LineSink& sink) {
 
 } // namespace
 
+void CEngineProcess::InstallStopHandlers() {
+    struct sigaction stop {};
+    stop.sa_handler = OnStopSignal;
+    sigemptyset(&stop.sa_mask);
+    stop.sa_flags = 0; // no restart: a blocked read returns, and the run ends the engine
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaction(signal, &stop, nullptr);
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+bool CEngineProcess::StopRequested() {
+    return g_stopRequested != 0;
+}
+
 std::string FindEngineProgram() {
     const char* chosen = std::getenv("ZELTM16ASM_GPASM");
     if (chosen != nullptr && *chosen != '\0') {
         return IsExecutableFile(chosen) ? chosen : "";
     }
     const char* path = std::getenv("PATH");
-    std::stringstream folders(path != nullptr && *path != '\0' ? path : "/usr/local/bin:/usr/bin:/bin");
+    std::stringstream folders(path != nullptr && *path != '\0' ? path
+                                                               : "/usr/local/bin:/usr/bin:/bin");
     for (std::string folder; std::getline(folders, folder, ':');) {
         const std::string candidate = (folder.empty() ? "." : folder) + "/gpasm";
         if (IsExecutableFile(candidate)) {
@@ -119,25 +166,30 @@ int CEngineProcess::Run(const std::string& program, const std::vector<std::strin
         error_ = std::strerror(errno);
         return -1;
     }
-    const pid_t child = fork();
+    const pid_t child = SpawnEngine(program, arguments, folder, channel.writeEnd, error_);
     if (child < 0) {
-        error_ = std::strerror(errno);
         close(channel.readEnd);
         close(channel.writeEnd);
         return -1;
     }
-    if (child == 0) {
-        ExecEngine(program, arguments, folder, channel.writeEnd);
-    }
     close(channel.writeEnd);
+    bool stopSent = false;
 
     std::string pending;
     char buffer[4096];
     for (;;) {
+        if (StopRequested() && !stopSent) {
+            kill(child, SIGTERM);
+            stopSent = true;
+        }
         const ssize_t count = read(channel.readEnd, buffer, sizeof buffer);
         if (count > 0) {
             pending.append(buffer, static_cast<size_t>(count));
             DeliverLines(pending, sink);
+            if (pending.size() > kLongestLine) {
+                sink(pending); // no line end in sight: pass it on rather than hold it
+                pending.clear();
+            }
         } else if (count < 0 && errno == EINTR) {
             continue;
         } else {
@@ -153,10 +205,11 @@ int CEngineProcess::Run(const std::string& program, const std::vector<std::strin
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    if (StopRequested()) {
+        error_ = "stopped";
+        return -1;
+    }
     if (WIFEXITED(status)) {
-        if (WEXITSTATUS(status) == 127) {
-            error_ = Format("%s could not be run", program.c_str());
-        }
         return WEXITSTATUS(status);
     }
     error_ = Format("%s ended abnormally", program.c_str());

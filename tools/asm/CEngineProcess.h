@@ -25,6 +25,13 @@ public:
 
     const std::string& Error() const { return error_; }
 
+    // Lets SIGTERM, SIGINT and SIGHUP stop a run cleanly: the engine is ended
+    // and Run returns -1 with StopRequested() set, so the caller can still
+    // remove its work folder. SIGPIPE is ignored, so that a reader that went
+    // away cannot end the program before it cleaned up.
+    static void InstallStopHandlers();
+    static bool StopRequested();
+
 private:
     std::string error_;
 };

@@ -11,8 +11,8 @@
 namespace zelt::asmfe {
 namespace {
 
-constexpr std::array<const char*, 11> kDataDirectives{"data", "db", "dw", "dt", "de", "da", "dtm",
-                                                      "fill", "res", "__config", "__idlocs"};
+constexpr std::array<const char*, 11> kDataDirectives{
+    "data", "db", "dw", "dt", "de", "da", "dtm", "fill", "res", "__config", "__idlocs"};
 
 bool IsDataDirective(std::string_view word) {
     for (const char* directive : kDataDirectives) {
@@ -59,8 +59,8 @@ bool CExtendedInstructionCheck::IsDataLine(const std::string& sourceLine) {
     return IsDataDirective(words[0]) || IsDataDirective(words[1]);
 }
 
-std::vector<ExtendedInstructionUse> CExtendedInstructionCheck::Find(const CCodFile& cod,
-                                                                    const SourceLineReader& readLine) {
+std::vector<ExtendedInstructionUse>
+CExtendedInstructionCheck::Find(const CCodFile& cod, const SourceLineReader& readLine) {
     std::vector<ExtendedInstructionUse> uses;
     std::set<std::pair<uint32_t, uint32_t>> reportedLines;
     std::set<uint32_t> reportedAddresses;

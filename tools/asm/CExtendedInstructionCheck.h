@@ -28,10 +28,12 @@ struct ExtendedInstructionUse {
 class CExtendedInstructionCheck {
 public:
     // Text of line `line` (from 1) of file `fileIndex`, if it can be read.
-    using SourceLineReader = std::function<std::optional<std::string>(uint32_t fileIndex, uint32_t line)>;
+    using SourceLineReader =
+        std::function<std::optional<std::string>(uint32_t fileIndex, uint32_t line)>;
 
     // Every use, in line-table order, each source line and address once.
-    static std::vector<ExtendedInstructionUse> Find(const CCodFile& cod, const SourceLineReader& readLine);
+    static std::vector<ExtendedInstructionUse> Find(const CCodFile& cod,
+                                                    const SourceLineReader& readLine);
 
     // True when the source line emits data rather than an instruction.
     static bool IsDataLine(const std::string& sourceLine);

@@ -2,6 +2,7 @@
 
 #include "common/TextUtil.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -101,16 +102,21 @@ std::optional<std::string> CMessageRewriter::Rewrite(const std::string& engineLi
         return std::nullopt;
     }
     const bool isError = message.kind == "Error";
-    const std::string body = "[" + message.number + "] " +
-                             (message.kind == "Message" ? "message: " : "") + message.text;
-    if (!message.hasPlace) {
+    const std::string body =
+        "[" + message.number + "] " + (message.kind == "Message" ? "message: " : "") + message.text;
+    if (!message.hasPlace && message.number == "125" && !mainFile_.empty()) {
+        message.file = mainFile_;
+        message.line = std::max(mainLastLine_, 1u);
+        message.hasPlace = true;
+    } else if (!message.hasPlace) {
         return Emit(Format("%s %s", isError ? "error" : "warning", body.c_str()), isError);
     }
     if (IsMissingIncludeReport(message) && message.line > 1) {
         --message.line;
     }
-    return Emit(Format("%s:%u:%s %s", mapper_(message.file).c_str(), message.line,
-                       isError ? "error" : "warning", body.c_str()),
+    const std::string file = message.file == mainFile_ ? message.file : mapper_(message.file);
+    return Emit(Format("%s:%u:%s %s", file.c_str(), message.line, isError ? "error" : "warning",
+                       body.c_str()),
                 isError);
 }
 

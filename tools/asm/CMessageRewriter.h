@@ -31,6 +31,13 @@ public:
     // earlier one or is dropped.
     std::optional<std::string> Rewrite(const std::string& engineLine);
 
+    // The main file and its last line: the engine's "EOF encountered before
+    // END" names no place, and is shown at the end of the main file.
+    void SetMainFile(std::string path, unsigned lastLine) {
+        mainFile_ = std::move(path);
+        mainLastLine_ = lastLine;
+    }
+
     // A line of our own that names a source line: counted and remembered
     // like the engine's. `kind` is "error" or "warning".
     std::optional<std::string> Compose(const std::string& file, unsigned line, const char* kind,
@@ -43,6 +50,8 @@ private:
     std::optional<std::string> Emit(std::string line, bool isError);
 
     NameMapper mapper_;
+    std::string mainFile_;
+    unsigned mainLastLine_ = 0;
     std::set<std::string> given_;
     int errors_ = 0;
     int warnings_ = 0;

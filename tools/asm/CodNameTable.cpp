@@ -30,7 +30,8 @@ bool RewriteNameTable(std::span<const uint8_t> engineCod, const std::vector<std:
     result.resize((result.size() + kCodBlockSize - 1) / kCodBlockSize * kCodBlockSize, 0);
 
     const size_t firstBlock = result.size() / kCodBlockSize;
-    const size_t blockCount = std::max<size_t>(1, (names.size() + kNamesPerBlock - 1) / kNamesPerBlock);
+    const size_t blockCount =
+        std::max<size_t>(1, (names.size() + kNamesPerBlock - 1) / kNamesPerBlock);
     if (firstBlock + blockCount > kMaxBlocks) {
         error = "the debug file is too large for another file-name table";
         return false;
@@ -44,8 +45,10 @@ bool RewriteNameTable(std::span<const uint8_t> engineCod, const std::vector<std:
     const auto first = static_cast<uint16_t>(firstBlock);
     const auto last = static_cast<uint16_t>(firstBlock + blockCount - 1);
     for (uint16_t directory : parsed.Directories()) {
-        std::span<uint8_t> block = std::span<uint8_t>(result).subspan(directory * kCodBlockSize, kCodBlockSize);
-        if (ReadU16(block, coddir::kNameTableFirst) != 0 || directory == parsed.Directories().front()) {
+        std::span<uint8_t> block =
+            std::span<uint8_t>(result).subspan(directory * kCodBlockSize, kCodBlockSize);
+        if (ReadU16(block, coddir::kNameTableFirst) != 0 ||
+            directory == parsed.Directories().front()) {
             WriteU16(block, coddir::kNameTableFirst, first);
             WriteU16(block, coddir::kNameTableLast, last);
         }

@@ -49,7 +49,9 @@ constexpr std::array<InstructionRow, 71> kRows{{
 
 } // namespace
 
-std::span<const InstructionRow> InstructionRows() { return kRows; }
+std::span<const InstructionRow> InstructionRows() {
+    return kRows;
+}
 
 const InstructionRow* DecodeInstruction(uint16_t word) {
     for (const InstructionRow& row : kRows) {

@@ -14,8 +14,8 @@ struct InstructionRow {
     const char* mnemonic; // upper case
     uint16_t mask;
     uint16_t pattern;
-    uint8_t words;        // program words, 1 or 2
-    bool extendedOnly;    // present only on the family with the full set
+    uint8_t words;     // program words, 1 or 2
+    bool extendedOnly; // present only on the family with the full set
 };
 
 // All 71 rows in decode order.

@@ -14,7 +14,9 @@ constexpr std::array<ProcessorFamily, 2> kFamilies{{
 
 } // namespace
 
-const ProcessorFamily& DefaultFamily() { return kFamilies[0]; }
+const ProcessorFamily& DefaultFamily() {
+    return kFamilies[0];
+}
 
 const ProcessorFamily* FindFamily(std::string_view name) {
     for (const ProcessorFamily& family : kFamilies) {

@@ -76,21 +76,27 @@ bool CBuildShellCmd::RunCommand(const std::string& command, const std::string& w
 bool CBuildShellCmd::StartOnRoute(const std::string& command, const std::string& workingDirectory,
                                   std::string* messageBoxText)
 {
+    // Busy before the start: a child that ends at once finishes the build
+    // before the start call returns.
+    busy_ = true;
+    bool started;
     if (route_ == Route::Direct) {
-        if (StartChild(command, workingDirectory))
-            return true;
-        if (messageBoxText)
+        started = StartChild(command, workingDirectory);
+        if (!started && messageBoxText)
             *messageBoxText = LoadText(kStartErrorId);
-        return false;
+    } else {
+        started = pipexecRoute_.Start(
+            spawnPath_, command, workingDirectory, [this](std::string_view text) { EmitText(text); },
+            [this](int exitCode, bool stopped) { Finish(exitCode, stopped); }, messageBoxText);
     }
-    return pipexecRoute_.Start(
-        spawnPath_, command, workingDirectory, [this](std::string_view text) { EmitText(text); },
-        [this](int exitCode, bool stopped) { Finish(exitCode, stopped); }, messageBoxText);
+    if (!started)
+        busy_ = false;
+    return started;
 }
 
 bool CBuildShellCmd::CommandRunning() const
 {
-    return route_ == Route::Direct ? ChildRunning() : pipexecRoute_.Running();
+    return busy_.load();
 }
 
 void CBuildShellCmd::StopCommand()
@@ -148,6 +154,7 @@ void CBuildShellCmd::Finish(int exitCode, bool stopped)
             outcome.panes = SummaryPaneTexts(image_, romEnd_);
         }
     }
+    busy_ = false;
     if (finishedSink_)
         finishedSink_(outcome);
 }

@@ -12,10 +12,13 @@
 //   runner.SetFinishedSink(...);  // once per started build, on a runner thread
 //   runner.RunBuild(request, &messageBoxText);
 //   runner.CommandRunning();  runner.StopCommand();
-// The sinks are called on the runner's own threads. The user interface
-// marshals them to its thread with a posted (queued) call and returns at once;
-// a sink must never wait for the user interface thread, which may be inside
-// StopCommand waiting for the runner. Sinks are set while no build runs.
+// The sinks are called on the runner's own threads (the text sink on the
+// direct route from two readers at once: standard output and standard
+// error), except that RunBuild itself passes the last-line warnings to the
+// text sink on the calling thread. The user interface marshals every call to
+// its thread with a posted (queued) call and returns at once: a sink must
+// never wait for the user interface thread, which may be inside StopCommand
+// waiting for the runner. Sinks are set while no build runs.
 //
 // Ownership: one object for the life of the IDE; its destructor stops a
 // running build and joins every thread.
@@ -26,6 +29,7 @@
 #include "ide/project/build/CodeImage.h"
 #include "ide/project/build/StatusPaneTexts.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -86,6 +90,8 @@ public:
     bool RunCommand(const std::string& command, const std::string& workingDirectory,
                     std::string* messageBoxText = nullptr);
 
+    // True from the start of a build until its summary is made, just before
+    // the finished sink is called.
     bool CommandRunning() const;
 
     // Stops a running build on either route; returns when every process and
@@ -119,6 +125,7 @@ private:
     // Of the current build: the hex file to summarise and the RomRange end.
     std::string hexFilePath_;
     std::optional<uint32_t> romEnd_;
+    std::atomic<bool> busy_{false};
 };
 
 } // namespace zelt

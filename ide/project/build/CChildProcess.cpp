@@ -1,6 +1,9 @@
 #include "ide/project/build/CChildProcess.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -32,6 +35,39 @@ struct SpawnRecords {
         posix_spawnattr_destroy(&attributes);
     }
 };
+
+// True when a process other than a zombie belongs to process group `group`.
+bool GroupHasLiveMembers(pid_t group)
+{
+    DIR* processes = opendir("/proc");
+    if (!processes)
+        return false;
+    bool found = false;
+    while (dirent* entry = readdir(processes)) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9')
+            continue;
+        char path[300];
+        std::snprintf(path, sizeof path, "/proc/%s/stat", entry->d_name);
+        std::FILE* file = std::fopen(path, "r");
+        if (!file)
+            continue;
+        char line[512];
+        const bool read = std::fgets(line, sizeof line, file) != nullptr;
+        std::fclose(file);
+        // "pid (name) state ppid pgrp ..."; the name may hold blanks and parentheses.
+        const char* close = read ? std::strrchr(line, ')') : nullptr;
+        char state = 0;
+        int parent = 0;
+        int processGroup = 0;
+        if (close && std::sscanf(close + 1, " %c %d %d", &state, &parent, &processGroup) == 3 &&
+            processGroup == group && state != 'Z' && state != 'X') {
+            found = true;
+            break;
+        }
+    }
+    closedir(processes);
+    return found;
+}
 
 int ExitCodeOf(int status)
 {
@@ -156,6 +192,26 @@ void CChildProcess::KillGroup()
     // The leader is not reaped, so its id still names this group.
     kill(-pid_, SIGKILL);
     kill(pid_, SIGKILL);
+}
+
+bool CChildProcess::EndGroup(int milliseconds)
+{
+    if (!Started())
+        return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (true) {
+        {
+            std::lock_guard lock(mutex_);
+            if (reaped_)
+                return false; // the id no longer safely names the group
+            kill(-pid_, SIGKILL);
+            if (!GroupHasLiveMembers(pid_))
+                return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 int CChildProcess::Reap()

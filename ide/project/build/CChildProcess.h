@@ -50,6 +50,11 @@ public:
     // yet reaped.
     void KillGroup();
 
+    // After the child has ended: kills what is left of its group and waits,
+    // up to `milliseconds`, until no live process remains in it. True when
+    // the group is gone.
+    bool EndGroup(int milliseconds);
+
     // Waits for the end and reaps the child. Returns its exit code, or 128 +
     // the signal number when a signal ended it. A second call returns the
     // same value.

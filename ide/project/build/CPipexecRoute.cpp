@@ -17,6 +17,7 @@ namespace {
 // accepted up to this size, anything larger is taken as a broken stream.
 constexpr uint32_t kLargestRecord = 1u << 20;
 constexpr int kHelperEndWaitMilliseconds = 5000;
+constexpr int kGroupEndMilliseconds = 1000;
 
 thread_local const CPipexecRoute* routeThreadOwner = nullptr;
 
@@ -171,7 +172,8 @@ void CPipexecRoute::Work(Run* current)
     }
     if (!run.helper.WaitForExit(kHelperEndWaitMilliseconds))
         run.helper.KillGroup();
-    run.helper.KillGroup(); // whatever the command left running
+    run.helper.WaitForExit(-1);
+    run.helper.EndGroup(kGroupEndMilliseconds); // whatever the command left running
     const int exitCode = run.helper.Reap();
     running_ = false;
     if (run.endSink)

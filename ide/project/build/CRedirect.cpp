@@ -19,6 +19,7 @@ constexpr int kReadBlockBytes = 1024;
 // After the child has ended and its group is gone, the pipes reach their end
 // at once; only a process that left the group can keep them open longer.
 constexpr int kDrainMilliseconds = 2000;
+constexpr int kGroupEndMilliseconds = 1000;
 constexpr int kUnableToStartId = 61593;
 constexpr size_t kCommandShownMax = 1023;
 
@@ -148,7 +149,7 @@ void CRedirect::Watch(Run* current)
     runThreadOwner = this;
     run.process.WaitForExit(-1);
     // Whatever the child left running in its group goes with it.
-    run.process.KillGroup();
+    run.process.EndGroup(kGroupEndMilliseconds);
     {
         std::unique_lock lock(run.readersMutex);
         if (!run.readersDone.wait_for(lock, std::chrono::milliseconds(kDrainMilliseconds),

@@ -3,7 +3,9 @@
 // it arrives, and tells when the child has ended.
 //
 // Threads: each run has an output reader, an error reader and a watcher.
-// OnChildOutput and OnChildErrorOutput are called on the reader threads,
+// OnChildOutput and OnChildErrorOutput are called on the reader threads (so
+// the two may run at the same time), in pieces of up to 1024 bytes that need
+// not end at a line end,
 // OnChildTerminated on the watcher, once per run, after both readers have
 // delivered everything and the child has been reaped. The overrides must not
 // wait for the thread that calls StopChild (a blocking hand-over to the user

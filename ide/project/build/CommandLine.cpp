@@ -58,6 +58,20 @@ std::vector<std::string> SplitCommandLine(std::string_view line)
     return words;
 }
 
+std::string ComposeAssemblerCommand(std::string_view assemblerPath, std::string_view arguments,
+                                    std::string_view processorFamily)
+{
+    const bool blank = assemblerPath.find_first_of(" \t") != std::string_view::npos;
+    std::string command = blank ? "\"" + std::string(assemblerPath) + "\"" : std::string(assemblerPath);
+    command += ' ';
+    command += arguments;
+    if (!processorFamily.empty()) {
+        command += " -p";
+        command += processorFamily;
+    }
+    return command;
+}
+
 std::string ShellQuoteWord(std::string_view word)
 {
     std::string quoted = "'";

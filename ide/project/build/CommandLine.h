@@ -22,6 +22,13 @@ namespace zelt {
 // backslashes are literal. An empty quoted run ("") is an empty word.
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
+// The build command: "%s %s" of the assembler path and the project's
+// assembler arguments, then " -p" and the processor family when one is
+// selected. An assembler path that holds a blank is put in double quotes, so
+// that an installation folder such as "My Tools" still starts the assembler.
+std::string ComposeAssemblerCommand(std::string_view assemblerPath, std::string_view arguments,
+                                    std::string_view processorFamily);
+
 // The word in single quotes for /bin/sh, so that the shell hands it on
 // unchanged whatever it contains ("'" becomes '\'').
 std::string ShellQuoteWord(std::string_view word);

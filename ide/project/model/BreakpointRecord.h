@@ -11,12 +11,12 @@
 namespace zelt {
 
 struct BreakpointRecord {
-    int32_t address = -1;  // program byte address; -1 in the project's maps
-    int32_t line = -1;     // 0-based source line, equal to the map key
+    int32_t address = -1; // program byte address; -1 in the project's maps
+    int32_t line = -1;    // 0-based source line, equal to the map key
     int32_t reserved = 0;
-    int32_t enabled = 0;   // 1 enabled, 0 kept but not set in the target
+    int32_t enabled = 0; // 1 enabled, 0 kept but not set in the target
     int32_t fileIndex = -1;
-    int32_t hitCount = 1;  // the target stops on this arrival, 1 to 999999
+    int32_t hitCount = 1; // the target stops on this arrival, 1 to 999999
     int32_t hits = 0;
 };
 

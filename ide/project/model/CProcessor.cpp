@@ -6,13 +6,14 @@ namespace zelt {
 
 CProcessor::CProcessor(std::string name) : m_name(std::move(name)) {}
 
-CProcessor::~CProcessor()
-{
+CProcessor::~CProcessor() {
     Processor.clear();
     RamRange.clear();
     RomRange.clear();
 }
 
-bool CProcessor::IsFamily16C() const { return EqualsIgnoreCase(Processor, "ZELTMicro16C"); }
+bool CProcessor::IsFamily16C() const {
+    return EqualsIgnoreCase(Processor, "ZELTMicro16C");
+}
 
 } // namespace zelt

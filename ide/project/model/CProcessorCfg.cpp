@@ -12,8 +12,7 @@ constexpr const char* kFileName = "ZELTMicro.cfg";
 constexpr size_t kMaxFileBytes = 8u << 20;
 
 // "[[ name ]]" and "[name]" both name "name".
-std::string ProcessorName(std::string_view section)
-{
+std::string ProcessorName(std::string_view section) {
     while (!section.empty() && section.front() == '[')
         section.remove_prefix(1);
     while (!section.empty() && section.back() == ']')
@@ -24,8 +23,7 @@ std::string ProcessorName(std::string_view section)
 // "a-b": the start is read from the whole value (so "100h-511" starts at
 // decimal 100, the hexadecimal mark being looked for at the very end), the
 // end from the text after the first "-". False without a "-".
-bool ParseRange(std::string_view value, MRange& range)
-{
+bool ParseRange(std::string_view value, MRange& range) {
     const size_t dash = value.find('-');
     if (dash == std::string_view::npos)
         return false;
@@ -34,8 +32,7 @@ bool ParseRange(std::string_view value, MRange& range)
     return true;
 }
 
-void ApplyProcessorKey(CProcessor& processor, const SettingsLine& line)
-{
+void ApplyProcessorKey(CProcessor& processor, const SettingsLine& line) {
     MRange range;
     if (line.KeyIs("Processor"))
         processor.Processor = line.value;
@@ -49,24 +46,25 @@ void ApplyProcessorKey(CProcessor& processor, const SettingsLine& line)
 
 CProcessorCfg::CProcessorCfg() : CProcessorCfg(ProgramDirectory()) {}
 
-CProcessorCfg::CProcessorCfg(std::string directory) : m_directory(std::move(directory))
-{
+CProcessorCfg::CProcessorCfg(std::string directory) : m_directory(std::move(directory)) {
     if (!m_directory.empty() && m_directory.back() != '/' && m_directory.back() != '\\')
         m_directory += '/';
 }
 
-CProcessorCfg::~CProcessorCfg() { Clear(); }
+CProcessorCfg::~CProcessorCfg() {
+    Clear();
+}
 
-std::string CProcessorCfg::FilePath() const { return m_directory + kFileName; }
+std::string CProcessorCfg::FilePath() const {
+    return m_directory + kFileName;
+}
 
-void CProcessorCfg::Clear()
-{
+void CProcessorCfg::Clear() {
     m_selected = nullptr;
     m_processors.clear();
 }
 
-bool CProcessorCfg::Load(std::string* error)
-{
+bool CProcessorCfg::Load(std::string* error) {
     std::string text;
     if (!ReadWholeFile(FilePath(), text, error, kMaxFileBytes))
         return false;
@@ -74,8 +72,7 @@ bool CProcessorCfg::Load(std::string* error)
     return true;
 }
 
-void CProcessorCfg::LoadFromText(std::string_view text)
-{
+void CProcessorCfg::LoadFromText(std::string_view text) {
     Clear();
     CProcessor* current = nullptr;
     for (const SettingsLine& line : ParseSettingsText(text)) {
@@ -92,16 +89,14 @@ void CProcessorCfg::LoadFromText(std::string_view text)
     }
 }
 
-CProcessor* CProcessorCfg::Find(std::string_view name) const
-{
+CProcessor* CProcessorCfg::Find(std::string_view name) const {
     for (const auto& processor : m_processors)
         if (EqualsIgnoreCase(processor->Name(), name))
             return processor.get();
     return nullptr;
 }
 
-CProcessor* CProcessorCfg::Select(std::string_view name)
-{
+CProcessor* CProcessorCfg::Select(std::string_view name) {
     m_selected = Find(name);
     return m_selected;
 }

@@ -26,8 +26,7 @@ enum TextId {
 };
 
 // Numbered texts are formats with "%s" fields only; each is filled in order.
-std::string FillText(int id, std::initializer_list<std::string_view> values)
-{
+std::string FillText(int id, std::initializer_list<std::string_view> values) {
     std::string_view format = LoadText(id);
     std::string out;
     auto value = values.begin();
@@ -43,40 +42,31 @@ std::string FillText(int id, std::initializer_list<std::string_view> values)
     return out;
 }
 
-std::string WithSeparator(std::string_view folder)
-{
+std::string WithSeparator(std::string_view folder) {
     std::string result = ToNativeSeparators(folder);
     if (!result.empty() && result.back() != '/')
         result += '/';
     return result;
 }
 
-bool CopyFile(const std::string& source, const std::string& target)
-{
+bool CopyFile(const std::string& source, const std::string& target) {
     std::string content;
     return ReadWholeFile(source, content) && WriteFileAtomically(target, content);
 }
 
 } // namespace
 
-CProjectLifecycle::CProjectLifecycle(CProjectMan& project, CProcessorCfg& processors, CGlobalSettings& settings,
-                                     IProjectUi& ui)
-    : CProjectLifecycle(project, processors, settings, ui, InstallationDirectory())
-{
-}
+CProjectLifecycle::CProjectLifecycle(CProjectMan& project, CProcessorCfg& processors,
+                                     CGlobalSettings& settings, IProjectUi& ui)
+    : CProjectLifecycle(project, processors, settings, ui, InstallationDirectory()) {}
 
-CProjectLifecycle::CProjectLifecycle(CProjectMan& project, CProcessorCfg& processors, CGlobalSettings& settings,
-                                     IProjectUi& ui, std::string installationDirectory)
-    : m_project(project),
-      m_processors(processors),
-      m_settings(settings),
-      m_ui(ui),
-      m_installationDirectory(WithSeparator(installationDirectory))
-{
-}
+CProjectLifecycle::CProjectLifecycle(CProjectMan& project, CProcessorCfg& processors,
+                                     CGlobalSettings& settings, IProjectUi& ui,
+                                     std::string installationDirectory)
+    : m_project(project), m_processors(processors), m_settings(settings), m_ui(ui),
+      m_installationDirectory(WithSeparator(installationDirectory)) {}
 
-std::string CProjectLifecycle::CheckNewProjectInput(std::string& name, std::string& path)
-{
+std::string CProjectLifecycle::CheckNewProjectInput(std::string& name, std::string& path) {
     name = std::string(TrimLeft(name));
     path = std::string(TrimLeft(path));
     if (name.empty())
@@ -86,8 +76,8 @@ std::string CProjectLifecycle::CheckNewProjectInput(std::string& name, std::stri
     return std::string();
 }
 
-bool CProjectLifecycle::NewProject(std::string_view folder, std::string_view name, std::string_view processor)
-{
+bool CProjectLifecycle::NewProject(std::string_view folder, std::string_view name,
+                                   std::string_view processor) {
     // A folder typed without its closing separator still means that folder.
     const std::string directory = WithSeparator(folder) + std::string(name) + "/";
     EnsureDirectory(directory);
@@ -99,7 +89,8 @@ bool CProjectLifecycle::NewProject(std::string_view folder, std::string_view nam
     if (FileExists(projectPath) && !ConfirmOverwrite(projectPath))
         return false;
     if (!EnsureDirectory(directory)) {
-        m_ui.ShowMessage(FillText(kCreateDirectoryFailed, {directory}), "", IProjectUi::Icon::Error);
+        m_ui.ShowMessage(FillText(kCreateDirectoryFailed, {directory}), "",
+                         IProjectUi::Icon::Error);
         return false;
     }
     if (m_project.IsOpen() && !ConfirmCloseForNew())
@@ -108,7 +99,11 @@ bool CProjectLifecycle::NewProject(std::string_view folder, std::string_view nam
     m_project.SetProjectFileName(fileName);
     m_project.SetProjectDirectory(directory);
     m_project.SetProcessorDesc(processor);
-    SaveOrReport();
+    // A project file that cannot be written is no project to work in.
+    if (!SaveOrReport()) {
+        m_project.Clear();
+        return false;
+    }
 
     m_processors.Select(processor);
     EnterProjectDirectory();
@@ -127,24 +122,23 @@ bool CProjectLifecycle::NewProject(std::string_view folder, std::string_view nam
     return true;
 }
 
-bool CProjectLifecycle::ConfirmOverwrite(const std::string& projectPath)
-{
+bool CProjectLifecycle::ConfirmOverwrite(const std::string& projectPath) {
     return m_ui.AskYesNo(FillText(kOverwriteProject, {projectPath}), IProjectUi::Icon::Question);
 }
 
 // The old project is closed with its editors: they refer to entries that
 // the close deletes.
-bool CProjectLifecycle::ConfirmCloseForNew()
-{
-    if (!m_ui.AskYesNo(FillText(kCloseForNew, {m_project.ProjectFilePath()}), IProjectUi::Icon::Question))
+bool CProjectLifecycle::ConfirmCloseForNew() {
+    if (!m_ui.AskYesNo(FillText(kCloseForNew, {m_project.ProjectFilePath()}),
+                       IProjectUi::Icon::Question))
         return false;
     m_ui.StoreTreeLayout();
     CloseProject();
     return true;
 }
 
-void CProjectLifecycle::AddChipFile(const std::string& sourceFolder, const std::string& fileName, const char* treeFolder)
-{
+void CProjectLifecycle::AddChipFile(const std::string& sourceFolder, const std::string& fileName,
+                                    const char* treeFolder) {
     const std::string source = sourceFolder + fileName;
     const std::string target = m_project.ProjectDirectory() + fileName;
     if (!FileExists(source) || !CopyFile(source, target))
@@ -157,16 +151,14 @@ void CProjectLifecycle::AddChipFile(const std::string& sourceFolder, const std::
     }
 }
 
-void CProjectLifecycle::EnterProjectDirectory()
-{
+void CProjectLifecycle::EnterProjectDirectory() {
     // The build runs in the current folder; a folder that vanished in the
     // meantime leaves the old one current.
     if (chdir(m_project.ProjectDirectory().c_str()) != 0)
         return;
 }
 
-bool CProjectLifecycle::OpenProject(std::string_view path)
-{
+bool CProjectLifecycle::OpenProject(std::string_view path) {
     if (m_project.IsOpen()) {
         const std::string question = FillText(kCloseForOpen, {m_project.ProjectFilePath(), path});
         if (!m_ui.AskYesNo(question, IProjectUi::Icon::Question))
@@ -183,7 +175,8 @@ bool CProjectLifecycle::OpenProject(std::string_view path)
         m_ui.ShowMessage(FillText(kOpenFileFailed, {path}), "", IProjectUi::Icon::Error);
         return false;
     case ProjectLoadStatus::LoadedWithoutMainFile:
-        m_ui.ShowMessage(LoadText(kMasterFileNotFound), LoadText(kWarningCaption), IProjectUi::Icon::Warning);
+        m_ui.ShowMessage(LoadText(kMasterFileNotFound), LoadText(kWarningCaption),
+                         IProjectUi::Icon::Warning);
         break;
     case ProjectLoadStatus::Loaded:
         break;
@@ -197,14 +190,13 @@ bool CProjectLifecycle::OpenProject(std::string_view path)
     return true;
 }
 
-bool CProjectLifecycle::OpenProjectWithDialog()
-{
-    const std::string path = m_ui.ChooseOpenFile(LoadText(kOpenProjectTitle), LoadText(kOpenProjectFilter));
+bool CProjectLifecycle::OpenProjectWithDialog() {
+    const std::string path =
+        m_ui.ChooseOpenFile(LoadText(kOpenProjectTitle), LoadText(kOpenProjectFilter));
     return !path.empty() && OpenProject(path);
 }
 
-bool CProjectLifecycle::SaveProject()
-{
+bool CProjectLifecycle::SaveProject() {
     if (!m_project.IsOpen())
         return false;
     m_ui.CollectEditorMarks();
@@ -212,8 +204,7 @@ bool CProjectLifecycle::SaveProject()
     return SaveOrReport();
 }
 
-bool CProjectLifecycle::CloseProject()
-{
+bool CProjectLifecycle::CloseProject() {
     if (!m_project.IsOpen())
         return true;
     m_ui.StoreTreeLayout();
@@ -232,17 +223,16 @@ bool CProjectLifecycle::CloseProject()
     return saved;
 }
 
-bool CProjectLifecycle::SaveOrReport()
-{
+bool CProjectLifecycle::SaveOrReport() {
     std::string error;
     if (m_project.Save(&error))
         return true;
-    m_ui.ShowMessage(FillText(kSaveFailed, {m_project.ProjectFilePath(), error}), "", IProjectUi::Icon::Error);
+    m_ui.ShowMessage(FillText(kSaveFailed, {m_project.ProjectFilePath(), error}), "",
+                     IProjectUi::Icon::Error);
     return false;
 }
 
-int CProjectLifecycle::BeginProjectSetting()
-{
+int CProjectLifecycle::BeginProjectSetting() {
     const auto& list = m_processors.Processors();
     if (list.empty())
         return -1;
@@ -257,14 +247,12 @@ int CProjectLifecycle::BeginProjectSetting()
     return index;
 }
 
-void CProjectLifecycle::ApplyProcessor(std::string_view processor)
-{
+void CProjectLifecycle::ApplyProcessor(std::string_view processor) {
     m_project.SetProcessorDesc(processor);
     m_processors.Select(processor);
 }
 
-std::string CProjectLifecycle::CaptionText() const
-{
+std::string CProjectLifecycle::CaptionText() const {
     if (!m_project.IsOpen())
         return std::string();
     std::string caption = m_project.ProjectFilePath();

@@ -36,9 +36,10 @@ class CProjectLifecycle {
 public:
     // `installationDirectory` holds INC/IC/ and INC/LCD/; by default the
     // parent of the program folder.
-    CProjectLifecycle(CProjectMan& project, CProcessorCfg& processors, CGlobalSettings& settings, IProjectUi& ui);
-    CProjectLifecycle(CProjectMan& project, CProcessorCfg& processors, CGlobalSettings& settings, IProjectUi& ui,
-                      std::string installationDirectory);
+    CProjectLifecycle(CProjectMan& project, CProcessorCfg& processors, CGlobalSettings& settings,
+                      IProjectUi& ui);
+    CProjectLifecycle(CProjectMan& project, CProcessorCfg& processors, CGlobalSettings& settings,
+                      IProjectUi& ui, std::string installationDirectory);
 
     // Creates the project `name` in the folder `folder` + `name` for
     // `processor`, with the chip's include file (INC/IC/<processor>.inc, in
@@ -87,7 +88,8 @@ private:
     bool ConfirmOverwrite(const std::string& projectPath);
     bool ConfirmCloseForNew();
     void EnterProjectDirectory();
-    void AddChipFile(const std::string& sourceFolder, const std::string& extension, const char* treeFolder);
+    void AddChipFile(const std::string& sourceFolder, const std::string& extension,
+                     const char* treeFolder);
     bool SaveOrReport();
 
     CProjectMan& m_project;

@@ -1,11 +1,12 @@
 #include "CProjectMan.h"
 
-#include "ide/shell/settings/SettingsNumber.h"
+#include "ide/shell/settings/SettingsValue.h"
 #include "common/Paths.h"
 #include "common/SettingsText.h"
 #include "common/TextUtil.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <unistd.h>
 
 namespace zelt {
@@ -13,14 +14,7 @@ namespace {
 
 constexpr size_t kMaxProjectBytes = 64u << 20;
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
-
-// A value never carries a line end into the file, where it would start a
-// line (or a section) of its own.
-std::string_view SingleLine(std::string_view text) { return text.substr(0, text.find_first_of("\r\n")); }
-
-std::string CurrentDirectory()
-{
+std::string CurrentDirectory() {
     std::string buffer(4096, '\0');
     if (!getcwd(buffer.data(), buffer.size()))
         return "/";
@@ -28,8 +22,7 @@ std::string CurrentDirectory()
     return buffer + "/";
 }
 
-std::string NameWithoutExtension(std::string_view path)
-{
+std::string NameWithoutExtension(std::string_view path) {
     std::string name = FileNamePart(path);
     const size_t dot = name.rfind('.');
     if (dot != std::string::npos)
@@ -39,8 +32,7 @@ std::string NameWithoutExtension(std::string_view path)
 
 // "Breakpoint=line[,enabled[,hitcount]]": an absent part keeps the default
 // of a free row (not enabled, hit count 1).
-BreakpointRecord ParseBreakpoint(std::string_view value)
-{
+BreakpointRecord ParseBreakpoint(std::string_view value) {
     BreakpointRecord record;
     const size_t firstComma = value.find(',');
     record.line = SettingsInt(value.substr(0, firstComma));
@@ -50,15 +42,15 @@ BreakpointRecord ParseBreakpoint(std::string_view value)
     record.enabled = SettingsInt(rest) != 0 ? 1 : 0;
     const size_t secondComma = rest.find(',');
     if (secondComma != std::string_view::npos && secondComma > 0)
-        record.hitCount = std::clamp(SettingsInt(rest.substr(secondComma + 1)), kMinHitCount, kMaxHitCount);
+        record.hitCount =
+            std::clamp(SettingsInt(rest.substr(secondComma + 1)), kMinHitCount, kMaxHitCount);
     return record;
 }
 
 // A word of the assembler's command line in the form the build runner's
 // splitter reads back unchanged: in double quotes, a quote written as \" and
 // backslashes doubled where they precede a quote.
-std::string QuotedWord(std::string_view word)
-{
+std::string QuotedWord(std::string_view word) {
     std::string out = "\"";
     size_t backslashes = 0;
     for (char c : word) {
@@ -78,22 +70,19 @@ std::string QuotedWord(std::string_view word)
     return out;
 }
 
-std::string WordOrQuoted(std::string_view word)
-{
+std::string WordOrQuoted(std::string_view word) {
     const bool needsQuotes = word.find_first_of(" \t\"") != std::string_view::npos;
     return needsQuotes ? QuotedWord(word) : std::string(word);
 }
 
-void AppendLine(std::string& out, std::string_view key, std::string_view value)
-{
+void AppendLine(std::string& out, std::string_view key, std::string_view value) {
     out += key;
     out += '=';
     out += SingleLine(value);
     out += "\r\n";
 }
 
-void AppendLine(std::string& out, std::string_view key, int value)
-{
+void AppendLine(std::string& out, std::string_view key, int value) {
     char digits[16];
     const int length = std::snprintf(digits, sizeof digits, "%d", value);
     AppendLine(out, key, std::string_view(digits, static_cast<size_t>(length)));
@@ -102,8 +91,7 @@ void AppendLine(std::string& out, std::string_view key, int value)
 // The section name of a file: ".\" and its path below the project folder,
 // its absolute path otherwise. A file is written relative only when reading
 // the relative form back gives the same file.
-std::string SectionName(const std::string& path, const std::string& directory)
-{
+std::string SectionName(const std::string& path, const std::string& directory) {
     const std::string relative = MakeRelativePath(path, directory, true);
     if (relative == path || MakeAbsolutePath(directory, relative) == ToNativeSeparators(path))
         return relative;
@@ -114,10 +102,11 @@ std::string SectionName(const std::string& path, const std::string& directory)
 
 CProjectMan::CProjectMan() = default;
 
-CProjectMan::~CProjectMan() { Clear(); }
+CProjectMan::~CProjectMan() {
+    Clear();
+}
 
-void CProjectMan::Clear()
-{
+void CProjectMan::Clear() {
     m_mainFile = nullptr;
     m_files.clear();
     m_projectDirectory.clear();
@@ -131,22 +120,19 @@ void CProjectMan::Clear()
     HighVoltage = 0;
 }
 
-bool CProjectMan::SaveAndClear(std::string* error)
-{
+bool CProjectMan::SaveAndClear(std::string* error) {
     const bool saved = Save(error);
     Clear();
     return saved;
 }
 
-void CProjectMan::SetProjectFileName(std::string_view name)
-{
+void CProjectMan::SetProjectFileName(std::string_view name) {
     m_projectFileName = name;
     if (!EndsWithIgnoreCase(m_projectFileName, ".zpj"))
         m_projectFileName += ".zpj";
 }
 
-bool CProjectMan::SetProjectDirectory(std::string_view directory)
-{
+bool CProjectMan::SetProjectDirectory(std::string_view directory) {
     std::string folder = ToNativeSeparators(directory);
     if (folder.empty() || folder.back() != '/')
         folder += '/';
@@ -156,8 +142,7 @@ bool CProjectMan::SetProjectDirectory(std::string_view directory)
     return true;
 }
 
-ProjectFile* CProjectMan::FindFile(std::string_view path) const
-{
+ProjectFile* CProjectMan::FindFile(std::string_view path) const {
     const std::string native = ToNativeSeparators(path);
     for (const auto& entry : m_files)
         if (EqualsIgnoreCase(entry->Path, native))
@@ -165,24 +150,25 @@ ProjectFile* CProjectMan::FindFile(std::string_view path) const
     return nullptr;
 }
 
-ProjectFile* CProjectMan::AddFile(std::unique_ptr<ProjectFile> entry)
-{
+ProjectFile* CProjectMan::AddFile(std::unique_ptr<ProjectFile> entry) {
     if (!entry || FindFile(entry->Path))
         return nullptr;
+    return AppendFile(std::move(entry));
+}
+
+ProjectFile* CProjectMan::AppendFile(std::unique_ptr<ProjectFile> entry) {
     entry->Type = FileTypeOfPath(entry->Path);
     m_files.push_back(std::move(entry));
     return m_files.back().get();
 }
 
-ProjectFile* CProjectMan::AddFile(std::string_view path)
-{
+ProjectFile* CProjectMan::AddFile(std::string_view path) {
     auto entry = std::make_unique<ProjectFile>();
     entry->Path = ToNativeSeparators(path);
     return AddFile(std::move(entry));
 }
 
-ProjectFile* CProjectMan::FindFileByTreeItem(const void* item) const
-{
+ProjectFile* CProjectMan::FindFileByTreeItem(const void* item) const {
     if (!item)
         return nullptr;
     for (const auto& entry : m_files)
@@ -191,11 +177,13 @@ ProjectFile* CProjectMan::FindFileByTreeItem(const void* item) const
     return nullptr;
 }
 
-bool CProjectMan::RemoveFileByTreeItem(const void* item) { return RemoveFile(FindFileByTreeItem(item)); }
+bool CProjectMan::RemoveFileByTreeItem(const void* item) {
+    return RemoveFile(FindFileByTreeItem(item));
+}
 
-bool CProjectMan::RemoveFile(const ProjectFile* entry)
-{
-    const auto found = std::find_if(m_files.begin(), m_files.end(), [&](const auto& e) { return e.get() == entry; });
+bool CProjectMan::RemoveFile(const ProjectFile* entry) {
+    const auto found = std::find_if(m_files.begin(), m_files.end(),
+                                    [&](const auto& e) { return e.get() == entry; });
     if (!entry || found == m_files.end())
         return false;
     if (m_mainFile == entry)
@@ -204,23 +192,23 @@ bool CProjectMan::RemoveFile(const ProjectFile* entry)
     return true;
 }
 
-void CProjectMan::ReplaceFileOrder(const std::vector<ProjectFile*>& order)
-{
+void CProjectMan::ReplaceFileOrder(const std::vector<ProjectFile*>& order) {
     std::vector<std::unique_ptr<ProjectFile>> reordered;
     reordered.reserve(order.size());
     for (ProjectFile* wanted : order) {
-        const auto found = std::find_if(m_files.begin(), m_files.end(), [&](const auto& e) { return e.get() == wanted; });
+        const auto found = std::find_if(m_files.begin(), m_files.end(),
+                                        [&](const auto& e) { return e.get() == wanted; });
         if (found != m_files.end() && *found)
             reordered.push_back(std::move(*found));
     }
-    const bool mainKept = std::any_of(reordered.begin(), reordered.end(), [&](const auto& e) { return e.get() == m_mainFile; });
+    const bool mainKept = std::any_of(reordered.begin(), reordered.end(),
+                                      [&](const auto& e) { return e.get() == m_mainFile; });
     if (!mainKept)
         m_mainFile = nullptr;
     m_files = std::move(reordered);
 }
 
-ProjectLoadStatus CProjectMan::Load(std::string_view path, std::string* error)
-{
+ProjectLoadStatus CProjectMan::Load(std::string_view path, std::string* error) {
     SaveAndClear();
     const std::string absolute = MakeAbsolutePath(CurrentDirectory(), path);
     if (!FileExists(absolute))
@@ -246,11 +234,15 @@ ProjectLoadStatus CProjectMan::Load(std::string_view path, std::string* error)
     return m_files.empty() ? ProjectLoadStatus::LoadedWithoutMainFile : ProjectLoadStatus::Loaded;
 }
 
-void CProjectMan::ReadProjectText(std::string_view text)
-{
+void CProjectMan::ReadProjectText(std::string_view text) {
     enum class Section { None, Settings, File, Skipped };
     Section section = Section::None;
     ProjectFile* current = nullptr;
+    // Paths listed so far, in lower case: a project of hundreds of files
+    // would otherwise compare every section with every file before it.
+    std::unordered_set<std::string> listed;
+    for (const auto& entry : m_files)
+        listed.insert(ToLowerAscii(entry->Path));
 
     for (const SettingsLine& line : ParseSettingsText(text)) {
         if (line.kind == SettingsLine::Kind::Section) {
@@ -259,9 +251,14 @@ void CProjectMan::ReadProjectText(std::string_view text)
                 section = Section::Settings;
                 continue;
             }
+            // A name with a NUL byte would name a shorter path to the system.
             const std::string path = MakeAbsolutePath(m_projectDirectory, line.section);
-            if (!line.section.empty() && !path.empty() && FileExists(path))
-                current = AddFile(path);
+            if (!line.section.empty() && !path.empty() && path.find('\0') == std::string::npos &&
+                listed.insert(ToLowerAscii(path)).second && FileExists(path)) {
+                auto entry = std::make_unique<ProjectFile>();
+                entry->Path = path;
+                current = AppendFile(std::move(entry));
+            }
             section = current ? Section::File : Section::Skipped;
             continue;
         }
@@ -307,8 +304,7 @@ void CProjectMan::ReadProjectText(std::string_view text)
     }
 }
 
-std::string CProjectMan::ToText() const
-{
+std::string CProjectMan::ToText() const {
     std::string out;
     out.reserve(512 + m_files.size() * 160);
     out += "; ZELTM16 Project File\r\n\r\n";
@@ -340,7 +336,8 @@ std::string CProjectMan::ToText() const
             AppendLine(out, "Bookmark", line);
         for (const auto& [line, record] : entry->Breakpoints) {
             char text[48];
-            std::snprintf(text, sizeof text, "%d,%d,%d", record.line, record.enabled != 0 ? 1 : 0, record.hitCount);
+            std::snprintf(text, sizeof text, "%d,%d,%d", record.line, record.enabled != 0 ? 1 : 0,
+                          record.hitCount);
             AppendLine(out, "Breakpoint", text);
         }
         out += "\r\n";
@@ -348,15 +345,13 @@ std::string CProjectMan::ToText() const
     return out;
 }
 
-bool CProjectMan::Save(std::string* error) const
-{
+bool CProjectMan::Save(std::string* error) const {
     if (m_projectDirectory.empty() || m_projectFileName.empty())
         return true;
     return WriteFileAtomically(ProjectFilePath(), ToText(), error);
 }
 
-std::string CProjectMan::OutputBasePath() const
-{
+std::string CProjectMan::OutputBasePath() const {
     if (!m_outputName.empty())
         return m_projectDirectory + m_outputName;
     if (m_mainFile)
@@ -364,24 +359,21 @@ std::string CProjectMan::OutputBasePath() const
     return m_projectDirectory;
 }
 
-std::string CProjectMan::HexFilePath() const
-{
+std::string CProjectMan::HexFilePath() const {
     std::string path = OutputBasePath();
     if (!EndsWithIgnoreCase(path, ".hex"))
         path += ".hex";
     return path;
 }
 
-std::string CProjectMan::CodFilePath() const
-{
+std::string CProjectMan::CodFilePath() const {
     std::string path = OutputBasePath();
     if (!EndsWithIgnoreCase(path, ".cod"))
         path += ".cod";
     return path;
 }
 
-std::string CProjectMan::AssemblerArguments() const
-{
+std::string CProjectMan::AssemblerArguments() const {
     if (!m_mainFile)
         return std::string();
     std::string out = " " + WordOrQuoted(m_mainFile->Path);
@@ -394,7 +386,8 @@ std::string CProjectMan::AssemblerArguments() const
     for (const std::string& definition : Define)
         out += "-D " + definition + " ";
     out += "-o ";
-    out += WordOrQuoted(m_outputName.empty() ? NameWithoutExtension(m_mainFile->Path) : m_outputName);
+    out +=
+        WordOrQuoted(m_outputName.empty() ? NameWithoutExtension(m_mainFile->Path) : m_outputName);
     return out;
 }
 

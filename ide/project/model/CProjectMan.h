@@ -8,8 +8,9 @@
 // How the GUI uses it: the lifecycle (New, Open, Save, Close Project) goes
 // through CProjectLifecycle, which asks its questions through IProjectUi.
 // The tree walks Files() to build itself, records each entry's TreeItem,
-// finds entries back with FindFileByTreeItem, and after the user arranges
-// folders writes every FileSequence and calls ReplaceFileOrder with the tree
+// finds entries back with FindFileByTreeItem, places each file in the folders
+// FileSequenceFolders gives, and after the user arranges folders writes every
+// FileSequence (MakeFileSequence) and calls ReplaceFileOrder with the tree
 // order. The build reads AssemblerArguments(), HexFilePath() and the main
 // file; the debugger reads HexFilePath(), CodFilePath() and each file's
 // Breakpoints. A project is open when IsOpen() (the project file path is not
@@ -106,8 +107,8 @@ public:
     std::vector<std::string> Include; // include folders, in order
     int MessageLevel = 0;
     int MemDump = 0;
-    std::vector<std::string> Define;  // symbol definitions, in order
-    int HighVoltage = 0;              // kept with the project only
+    std::vector<std::string> Define; // symbol definitions, in order
+    int HighVoltage = 0;             // kept with the project only
 
     // The project folder followed by OutputName, or by the main file's name
     // without folder and extension when OutputName is empty (the folder
@@ -127,6 +128,7 @@ public:
 
 private:
     void ReadProjectText(std::string_view text);
+    ProjectFile* AppendFile(std::unique_ptr<ProjectFile> entry);
 
     std::string m_projectDirectory;
     std::string m_projectFileName;

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelt {
 
@@ -29,16 +30,25 @@ enum ProjectFileType : int {
 // c; cpp, cxx; asm, s; h, inc, hpp; lib, a, obj, dll; anything else other.
 int FileTypeOfPath(std::string_view path);
 
+// The tree folders a FileSequence names, from the top: the text is split at
+// "\", the part before the first "\" (the ".") is ignored and each further
+// part is trimmed; empty parts name no folder. "." and "" name the root.
+std::vector<std::string> FileSequenceFolders(std::string_view sequence);
+
+// The FileSequence of a file inside `folders` (from the top): "." followed
+// by "\" and each name; "." for a file directly below the root.
+std::string MakeFileSequence(const std::vector<std::string>& folders);
+
 struct ProjectFile {
-    std::string Path;            // absolute path of the file (native separators)
-    int Type = kFileTypeOther;   // set from the path when the file joins the project
-    int Opened = 0;              // non-zero: open in an editor when the project was closed
-    int ScrollLine = 0;          // first visible line of its editor when last stored
-    std::map<int, int> Bookmarks;                 // 0-based line -> line
-    std::map<int, BreakpointRecord> Breakpoints;  // 0-based line -> breakpoint
-    void* TreeItem = nullptr;    // the project tree's item; owned by the tree
+    std::string Path;             // absolute path of the file (native separators)
+    int Type = kFileTypeOther;    // set from the path when the file joins the project
+    int Opened = 0;               // non-zero: open in an editor when the project was closed
+    int ScrollLine = 0;           // first visible line of its editor when last stored
+    std::map<int, int> Bookmarks; // 0-based line -> line
+    std::map<int, BreakpointRecord> Breakpoints; // 0-based line -> breakpoint
+    void* TreeItem = nullptr;                    // the project tree's item; owned by the tree
     int Reserved = 0;
-    void* Document = nullptr;    // the open document; owned by the editor
+    void* Document = nullptr; // the open document; owned by the editor
     // Folder of the file in the project tree: "." then "\" and each folder
     // name from the top (".\Header File"); "." or "" directly below the root.
     std::string FileSequence;

@@ -1,6 +1,6 @@
 #include "CGlobalSettings.h"
 
-#include "SettingsNumber.h"
+#include "SettingsValue.h"
 #include "common/Paths.h"
 #include "common/SettingsText.h"
 #include "common/TextUtil.h"
@@ -16,8 +16,7 @@ constexpr const char* kFileName = "Global.ini";
 constexpr const char* kHeaderKey = "ZELTMicroIDE";
 constexpr size_t kMaxFileBytes = 8u << 20;
 
-std::string RunningProgramVersion()
-{
+std::string ReadRunningProgramVersion() {
     char buffer[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (length <= 0)
@@ -25,8 +24,13 @@ std::string RunningProgramVersion()
     return FileVersionText(std::string_view(buffer, static_cast<size_t>(length)));
 }
 
-std::string LocalTimeText()
-{
+// The program file does not change while it runs; read its stamp once.
+const std::string& RunningProgramVersion() {
+    static const std::string version = ReadRunningProgramVersion();
+    return version;
+}
+
+std::string LocalTimeText() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -35,29 +39,20 @@ std::string LocalTimeText()
     return std::string(buffer, length);
 }
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
-
-// A value never carries a line end into the file, where it would become a
-// line of its own (and could name a tool).
-std::string_view SingleLine(std::string_view text) { return text.substr(0, text.find_first_of("\r\n")); }
-
-std::string_view TrimRightChars(std::string_view text, char c)
-{
+std::string_view TrimRightChars(std::string_view text, char c) {
     while (!text.empty() && text.back() == c)
         text.remove_suffix(1);
     return text;
 }
 
-std::string_view TrimLeftChars(std::string_view text, char c)
-{
+std::string_view TrimLeftChars(std::string_view text, char c) {
     while (!text.empty() && text.front() == c)
         text.remove_prefix(1);
     return text;
 }
 
 // Title without folder and extension, as the pane shows a book without one.
-std::string BaseNameWithoutExtension(std::string_view path)
-{
+std::string BaseNameWithoutExtension(std::string_view path) {
     std::string name = FileNamePart(path);
     const size_t dot = name.rfind('.');
     if (dot != std::string::npos)
@@ -68,8 +63,7 @@ std::string BaseNameWithoutExtension(std::string_view path)
 // Where the title part of a Books value starts: the " (\"" that Save writes,
 // so that a path with parentheses of its own survives; otherwise the first
 // "(" after the first character. npos when there is none.
-size_t BookTitleStart(std::string_view value)
-{
+size_t BookTitleStart(std::string_view value) {
     const size_t written = value.rfind(" (\"");
     if (written != std::string_view::npos && written > 0)
         return written + 1;
@@ -77,10 +71,11 @@ size_t BookTitleStart(std::string_view value)
     return open != std::string_view::npos && open > 0 ? open : std::string_view::npos;
 }
 
-void AppendKey(std::string& out, const char* key, int value) { out += Format("%s = %d\r\n", key, value); }
+void AppendKey(std::string& out, const char* key, int value) {
+    out += Format("%s = %d\r\n", key, value);
+}
 
-void AppendKey(std::string& out, const char* key, std::string_view value)
-{
+void AppendKey(std::string& out, const char* key, std::string_view value) {
     out += key;
     out += " = ";
     out += SingleLine(value);
@@ -92,18 +87,20 @@ void AppendKey(std::string& out, const char* key, std::string_view value)
 CGlobalSettings::CGlobalSettings() : CGlobalSettings(ProgramDirectory()) {}
 
 CGlobalSettings::CGlobalSettings(std::string directory)
-    : VersionText(RunningProgramVersion()), m_directory(std::move(directory))
-{
+    : VersionText(RunningProgramVersion()), m_directory(std::move(directory)) {
     if (!m_directory.empty() && m_directory.back() != '/' && m_directory.back() != '\\')
         m_directory += '/';
 }
 
-CGlobalSettings::~CGlobalSettings() { Reset(); }
+CGlobalSettings::~CGlobalSettings() {
+    Reset();
+}
 
-std::string CGlobalSettings::FilePath() const { return m_directory + kFileName; }
+std::string CGlobalSettings::FilePath() const {
+    return m_directory + kFileName;
+}
 
-void CGlobalSettings::Reset()
-{
+void CGlobalSettings::Reset() {
     LastProjects.clear();
     Books.clear();
     Language = 1;
@@ -126,16 +123,14 @@ void CGlobalSettings::Reset()
     ClearRegistryVariables = 0;
 }
 
-bool CGlobalSettings::Load()
-{
+bool CGlobalSettings::Load() {
     std::string text;
     if (!ReadWholeFile(FilePath(), text, nullptr, kMaxFileBytes))
         return false;
     return LoadFromText(text);
 }
 
-bool CGlobalSettings::LoadFromText(std::string_view text)
-{
+bool CGlobalSettings::LoadFromText(std::string_view text) {
     bool sawHeader = false;
     for (const SettingsLine& line : ParseSettingsText(text)) {
         if (line.kind == SettingsLine::Kind::KeyValue)
@@ -148,8 +143,7 @@ bool CGlobalSettings::LoadFromText(std::string_view text)
     return true;
 }
 
-void CGlobalSettings::ApplyKey(std::string_view key, std::string_view value, bool& sawHeader)
-{
+void CGlobalSettings::ApplyKey(std::string_view key, std::string_view value, bool& sawHeader) {
     struct IntKey {
         const char* name;
         int CGlobalSettings::*member;
@@ -202,8 +196,7 @@ void CGlobalSettings::ApplyKey(std::string_view key, std::string_view value, boo
     }
 }
 
-void CGlobalSettings::AddRecentFromFile(std::string_view value)
-{
+void CGlobalSettings::AddRecentFromFile(std::string_view value) {
     if (LastProjectNum < 0 || LastProjects.size() >= static_cast<size_t>(LastProjectNum))
         return;
     RecentProjectEntry entry;
@@ -214,12 +207,11 @@ void CGlobalSettings::AddRecentFromFile(std::string_view value)
     } else {
         entry.Path = value;
     }
-    if (FileExists(entry.Path))
+    if (entry.Path.find('\0') == std::string::npos && FileExists(entry.Path))
         LastProjects.push_back(std::move(entry));
 }
 
-void CGlobalSettings::AddBookFromFile(std::string_view value)
-{
+void CGlobalSettings::AddBookFromFile(std::string_view value) {
     ReferenceBookEntry entry;
     const size_t open = BookTitleStart(value);
     if (open != std::string_view::npos) {
@@ -236,26 +228,27 @@ void CGlobalSettings::AddBookFromFile(std::string_view value)
     Books.push_back(std::move(entry));
 }
 
-std::string CGlobalSettings::ToolPathFromFile(std::string_view value, const char* defaultName) const
-{
+std::string CGlobalSettings::ToolPathFromFile(std::string_view value,
+                                              const char* defaultName) const {
     const std::string_view name = value.empty() ? std::string_view(defaultName) : value;
+    // A NUL byte would let the system see a shorter path than the one kept.
     std::string path = MakeAbsolutePath(m_directory, name);
-    return FileExists(path) ? path : std::string();
+    return path.find('\0') == std::string::npos && FileExists(path) ? path : std::string();
 }
 
-void CGlobalSettings::AddRecentProject(const std::string& path)
-{
-    std::erase_if(LastProjects, [&](const RecentProjectEntry& entry) { return entry.Path == path; });
+void CGlobalSettings::AddRecentProject(const std::string& path) {
+    std::erase_if(LastProjects,
+                  [&](const RecentProjectEntry& entry) { return entry.Path == path; });
     LastProjects.insert(LastProjects.begin(), RecentProjectEntry{path, LocalTimeText()});
 }
 
-void CGlobalSettings::RemoveRecentProject(std::string_view path)
-{
-    std::erase_if(LastProjects, [&](const RecentProjectEntry& entry) { return EqualsIgnoreCase(entry.Path, path); });
+void CGlobalSettings::RemoveRecentProject(std::string_view path) {
+    std::erase_if(LastProjects, [&](const RecentProjectEntry& entry) {
+        return EqualsIgnoreCase(entry.Path, path);
+    });
 }
 
-std::string CGlobalSettings::ToText() const
-{
+std::string CGlobalSettings::ToText() const {
     std::string out;
     out.reserve(2048);
     out += "; ZELTMicro IDE Global Settings\r\n\r\n";
@@ -314,6 +307,8 @@ std::string CGlobalSettings::ToText() const
     return out;
 }
 
-bool CGlobalSettings::Save(std::string* error) const { return WriteFileAtomically(FilePath(), ToText(), error); }
+bool CGlobalSettings::Save(std::string* error) const {
+    return WriteFileAtomically(FilePath(), ToText(), error);
+}
 
 } // namespace zelt

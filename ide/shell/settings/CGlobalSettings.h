@@ -92,8 +92,8 @@ public:
     int MemAutoUpdate = 0;
     int RegAutoUpdate = 1;
     int StackAutoUpdate = 0;
-    int MemBarSize = 32;  // bytes shown by the memory view, a multiple of 16
-    int MemBarAddr = 256; // first address shown by the memory view
+    int MemBarSize = 32;    // bytes shown by the memory view, a multiple of 16
+    int MemBarAddr = 256;   // first address shown by the memory view
     std::string Spawn;      // absolute path of pipexec, empty when missing
     std::string ZELTM16Asm; // absolute path of the assembler, empty when missing
     std::string ServerName;

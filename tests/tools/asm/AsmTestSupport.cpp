@@ -9,7 +9,9 @@
 
 namespace zelt::asmtest {
 
-std::string AssemblerProgram() { return std::string(ZELT_DIST_DIR) + "/IDE/ZELTM16Asm"; }
+std::string AssemblerProgram() {
+    return std::string(ZELT_DIST_DIR) + "/IDE/ZELTM16Asm";
+}
 
 std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -54,7 +56,8 @@ bool RunResult::HasLineStartingWith(const std::string& prefix) const {
     return false;
 }
 
-RunResult RunAssembler(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+RunResult RunAssembler(const std::vector<std::string>& arguments,
+                       const std::filesystem::path& folder,
                        const std::map<std::string, std::string>& environment) {
     RunResult result;
     int ends[2];

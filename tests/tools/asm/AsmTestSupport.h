@@ -10,7 +10,7 @@
 
 namespace zelt::asmtest {
 
-std::string AssemblerProgram();   // build/dist/IDE/ZELTM16Asm
+std::string AssemblerProgram(); // build/dist/IDE/ZELTM16Asm
 std::string ReadText(const std::filesystem::path& path);
 void WriteText(const std::filesystem::path& path, const std::string& text);
 
@@ -35,7 +35,8 @@ struct RunResult {
 
 // Runs ZELTM16Asm with `arguments` in `folder`; `environment` entries are set
 // (an empty value removes the variable) on top of the test's environment.
-RunResult RunAssembler(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+RunResult RunAssembler(const std::vector<std::string>& arguments,
+                       const std::filesystem::path& folder,
                        const std::map<std::string, std::string>& environment = {});
 
 } // namespace zelt::asmtest

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -18,7 +19,8 @@ namespace fs = std::filesystem;
 
 // The build runner's arguments for a project (before splitting, the main file
 // and the include folders stand in double quotes).
-std::vector<std::string> BuildArguments(const fs::path& mainFile, const std::vector<std::string>& extra) {
+std::vector<std::string> BuildArguments(const fs::path& mainFile,
+                                        const std::vector<std::string>& extra) {
     std::vector<std::string> arguments{mainFile.string(), "-a", "inhx32", "-i", "-w1"};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     return arguments;
@@ -29,7 +31,8 @@ protected:
     // A project folder with a blank in its name and a path longer than the
     // engine keeps in its own name table.
     void SetUp() override {
-        project_ = scratch_.Path() / "My Project with a long folder name to pass sixty-three characters";
+        project_ =
+            scratch_.Path() / "My Project with a long folder name to pass sixty-three characters";
         fs::create_directories(project_);
     }
     fs::path Write(const std::string& relative, const std::string& text) {
@@ -45,23 +48,24 @@ TEST_F(AssemblerRun, BuildsWithFoldersWithBlanksAndDefinitions) {
     const fs::path includeFolder = scratch_.Path() / "inc dir";
     WriteText(includeFolder / "defs.inc", "COUNTER equ 0x20\n");
     const fs::path main = Write("main file.asm",
-                                "        #include \"defs.inc\"\n"    // 1
-                                "        org 0\n"                    // 2
-                                "        goto Start\n"               // 3
-                                "        org 0x40\n"                 // 4
-                                "Start:\n"                           // 5
-                                "  ifdef DEBUG\n"                    // 6
-                                "        movlw 5\n"                  // 7
-                                "  endif\n"                          // 8
-                                "        movwf COUNTER, 0\n"         // 9
-                                "        bra Start\n"                // 10
+                                "        #include \"defs.inc\"\n" // 1
+                                "        org 0\n"                 // 2
+                                "        goto Start\n"            // 3
+                                "        org 0x40\n"              // 4
+                                "Start:\n"                        // 5
+                                "  ifdef DEBUG\n"                 // 6
+                                "        movlw 5\n"               // 7
+                                "  endif\n"                       // 8
+                                "        movwf COUNTER, 0\n"      // 9
+                                "        bra Start\n"             // 10
                                 "        end\n");
     // Old outputs must not survive a run.
     Write("main.cod", "stale");
 
-    const RunResult run = RunAssembler(
-        BuildArguments(main, {"-I" + includeFolder.string(), "-D", "DEBUG", "-o", "main", "-pZELTMicro16C"}),
-        project_);
+    const RunResult run =
+        RunAssembler(BuildArguments(main, {"-I" + includeFolder.string(), "-D", "DEBUG", "-o",
+                                           "main", "-pZELTMicro16C"}),
+                     project_);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(fs::exists(project_ / "main.hex"));
     EXPECT_TRUE(fs::exists(project_ / "main.lst"));
@@ -84,7 +88,8 @@ TEST_F(AssemblerRun, BuildsWithFoldersWithBlanksAndDefinitions) {
 
 TEST_F(AssemblerRun, MainFileAndIncludeFoundBesideItFromAnotherFolder) {
     Write("src/defs.inc", "VALUE equ 7\n");
-    const fs::path main = Write("src/prog.asm", "        #include \"defs.inc\"\n        movlw VALUE\n        end\n");
+    const fs::path main =
+        Write("src/prog.asm", "        #include \"defs.inc\"\n        movlw VALUE\n        end\n");
     const RunResult run = RunAssembler({main.string(), "-o", "prog"}, project_);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(fs::exists(project_ / "prog.hex")) << "outputs go to the current folder";
@@ -92,9 +97,11 @@ TEST_F(AssemblerRun, MainFileAndIncludeFoundBesideItFromAnotherFolder) {
 }
 
 TEST_F(AssemblerRun, AnErrorGivesANavigableLineAndNoCodeFile) {
-    const fs::path main = Write("bad.asm", "        org 0\n        nop\n        goto Nowhere\n        end\n");
+    const fs::path main =
+        Write("bad.asm", "        org 0\n        nop\n        goto Nowhere\n        end\n");
     Write("bad.hex", ":00000001FF\n"); // from an earlier build
-    const RunResult run = RunAssembler(BuildArguments(main, {"-o", "bad", "-pZELTMicro16C"}), project_);
+    const RunResult run =
+        RunAssembler(BuildArguments(main, {"-o", "bad", "-pZELTMicro16C"}), project_);
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.HasLineStartingWith(main.string() + ":3:error ")) << run.output;
     EXPECT_FALSE(fs::exists(project_ / "bad.hex"));
@@ -103,18 +110,20 @@ TEST_F(AssemblerRun, AnErrorGivesANavigableLineAndNoCodeFile) {
     for (const std::string& line : run.Lines()) {
         errorLines += line.find(":error ") != std::string::npos ? 1 : 0;
     }
-    EXPECT_EQ(errorLines, 1) << "the engine's repeat of the same error is not shown twice\n" << run.output;
+    EXPECT_EQ(errorLines, 1) << "the engine's repeat of the same error is not shown twice\n"
+                             << run.output;
 }
 
 TEST_F(AssemblerRun, ExtendedInstructionsOnlyForTheFamilyThatHasThem) {
     const fs::path main = Write("copy.asm",
-                                "        org 0\n"                  // 1
-                                "        movlw 1\n"                // 2
-                                "Table   data 0xC020, 0xF021\n"    // 3: data that looks like movff
-                                "        movff 0x20, 0x21\n"       // 4
-                                "        nop\n"                    // 5
+                                "        org 0\n"               // 1
+                                "        movlw 1\n"             // 2
+                                "Table   data 0xC020, 0xF021\n" // 3: data that looks like movff
+                                "        movff 0x20, 0x21\n"    // 4
+                                "        nop\n"                 // 5
                                 "        end\n");
-    const RunResult refused = RunAssembler(BuildArguments(main, {"-o", "copy", "-pZELTMicro16"}), project_);
+    const RunResult refused =
+        RunAssembler(BuildArguments(main, {"-o", "copy", "-pZELTMicro16"}), project_);
     EXPECT_NE(refused.exitCode, 0);
     EXPECT_TRUE(refused.HasLineStartingWith(main.string() + ":4:error movff ")) << refused.output;
     EXPECT_FALSE(refused.HasLineStartingWith(main.string() + ":3:")) << refused.output;
@@ -122,12 +131,26 @@ TEST_F(AssemblerRun, ExtendedInstructionsOnlyForTheFamilyThatHasThem) {
     EXPECT_FALSE(fs::exists(project_ / "copy.cod"));
 
     for (const char* family : {"-pZELTMicro16C", "-pzeltmicro16c"}) {
-        const RunResult accepted = RunAssembler(BuildArguments(main, {"-o", "copy", family}), project_);
+        const RunResult accepted =
+            RunAssembler(BuildArguments(main, {"-o", "copy", family}), project_);
         EXPECT_EQ(accepted.exitCode, 0) << accepted.output;
         EXPECT_TRUE(fs::exists(project_ / "copy.hex"));
     }
     const RunResult noFamily = RunAssembler(BuildArguments(main, {"-o", "copy"}), project_);
     EXPECT_EQ(noFamily.exitCode, 0) << "without -p the full set is assembled\n" << noFamily.output;
+}
+
+TEST_F(AssemblerRun, CodeBeyondTheFamilysLargestChipIsAWarning) {
+    const fs::path main = Write(
+        "far.asm", "        org 0\n        nop\n        org 0x2000\n        nop\n        end\n");
+    const RunResult small = RunAssembler({main.string(), "-pZELTMicro16"}, project_);
+    EXPECT_EQ(small.exitCode, 0) << small.output;
+    EXPECT_TRUE(small.HasLineStartingWith(main.string() + ":4:warning code at 0x2000 "))
+        << small.output;
+    EXPECT_TRUE(small.HasLineStartingWith("ZELTM16Asm: far.hex and far.cod written, 1 warning(s)"))
+        << small.output;
+    const RunResult large = RunAssembler({main.string(), "-pZELTMicro16C"}, project_);
+    EXPECT_EQ(large.Lines(), std::vector<std::string>{"ZELTM16Asm: far.hex and far.cod written"});
 }
 
 TEST_F(AssemblerRun, ClearRefusalsInOneLine) {
@@ -141,7 +164,10 @@ TEST_F(AssemblerRun, ClearRefusalsInOneLine) {
     const Case cases[] = {
         {{main.string(), "-pZELTMicro99"}, {}, 2, "unknown processor family \"ZELTMicro99\""},
         {{(project_ / "missing.asm").string()}, {}, 1, "cannot open the main file"},
-        {{main.string()}, {{"ZELTM16ASM_GPASM", (project_ / "no-such-gpasm").string()}}, 3, "gpasm was not found"},
+        {{main.string()},
+         {{"ZELTM16ASM_GPASM", (project_ / "no-such-gpasm").string()}},
+         3,
+         "gpasm was not found"},
         {{main.string()}, {{"PATH", project_.string()}}, 3, "gpasm was not found"},
         {{main.string(), "-q"}, {}, 2, "unknown option -q"},
     };
@@ -166,16 +192,19 @@ TEST_F(AssemblerRun, ChineseTextsFollowTheLocale) {
 // its arguments and, for each search folder, where the link leads.
 class FakeEngine {
 public:
-    explicit FakeEngine(const fs::path& folder) : script_(folder / "fake gpasm"), record_(folder / "record.txt") {
+    explicit FakeEngine(const fs::path& folder)
+        : script_(folder / "fake gpasm"), record_(folder / "record.txt") {
         WriteText(script_, "#!/bin/sh\n"
                            "out=\"$ZELT_FAKE_RECORD\"\n"
                            "pwd > \"$out\"\n"
                            "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out\"; done\n"
-                           "for a in \"$@\"; do case \"$a\" in @*) printf 'link %s=%s\\n' \"$a\" \"$(readlink \"$a\")\""
+                           "for a in \"$@\"; do case \"$a\" in @*) printf 'link %s=%s\\n' \"$a\" "
+                           "\"$(readlink \"$a\")\""
                            " >> \"$out\";; esac; done\n"
                            "echo 'first line'\n"
                            "if [ -n \"$ZELT_FAKE_GATE\" ]; then\n"
-                           "  i=0; while [ ! -e \"$ZELT_FAKE_GATE\" ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i+1)); done\n"
+                           "  i=0; while [ ! -e \"$ZELT_FAKE_GATE\" ] && [ $i -lt 1000 ]; do sleep "
+                           "0.01; i=$((i+1)); done\n"
                            "fi\n"
                            "echo 'second line'\n"
                            "exit 1\n");
@@ -204,14 +233,15 @@ TEST_F(AssemblerRun, TheBuildRunnersEdgeCasesReachTheEngine) {
     fs::create_directories(includeB);
     // -I"..." with the quotes still on, as a runner that did not remove them would pass it.
     const RunResult run = RunAssembler({main.string(), "-a", "inhx32", "-i", "-m", "-w2",
-                                        "-I\"" + includeA.string() + "\"", "-Ilib", "-D", "DEBUG", "-D",
-                                        "LEVEL=3", "-o", "out name", "-pZELTMicro16"},
+                                        "-I\"" + includeA.string() + "\"", "-Ilib", "-D", "DEBUG",
+                                        "-D", "LEVEL=3", "-o", "out name", "-pZELTMicro16"},
                                        project_, engine.Environment());
     EXPECT_NE(run.exitCode, 0) << "the fake engine fails";
     const std::vector<std::string> recorded = engine.Recorded();
     ASSERT_GT(recorded.size(), 3u) << run.output;
     auto has = [&](const std::vector<std::string>& sequence) {
-        return std::search(recorded.begin(), recorded.end(), sequence.begin(), sequence.end()) != recorded.end();
+        return std::search(recorded.begin(), recorded.end(), sequence.begin(), sequence.end()) !=
+               recorded.end();
     };
     EXPECT_TRUE(has({"-a", "inhx32"}));
     EXPECT_TRUE(has({"-w", "2"}));
@@ -231,56 +261,113 @@ TEST_F(AssemblerRun, TheBuildRunnersEdgeCasesReachTheEngine) {
     EXPECT_FALSE(fs::exists(project_ / "out name.hex"));
 }
 
+// ZELTM16Asm started in the background, its output read as it comes.
+class LiveRun {
+public:
+    LiveRun(const std::vector<std::string>& arguments, const fs::path& folder,
+            const std::map<std::string, std::string>& environment) {
+        int ends[2];
+        if (pipe(ends) != 0) {
+            return;
+        }
+        child_ = fork();
+        if (child_ == 0) {
+            dup2(ends[1], STDOUT_FILENO);
+            close(ends[0]);
+            for (const auto& [name, value] : environment) {
+                setenv(name.c_str(), value.c_str(), 1);
+            }
+            const std::string program = AssemblerProgram();
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (const std::string& argument : arguments) {
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            }
+            argv.push_back(nullptr);
+            if (chdir(folder.c_str()) == 0) {
+                execv(program.c_str(), argv.data());
+            }
+            _exit(127);
+        }
+        close(ends[1]);
+        output_ = ends[0];
+    }
+    ~LiveRun() { Finish(); }
+
+    // Reads until `text` has arrived or nothing came for 10 s.
+    bool WaitFor(const std::string& text) {
+        pollfd ready{output_, POLLIN, 0};
+        char buffer[256];
+        while (received_.find(text) == std::string::npos && poll(&ready, 1, 10000) > 0) {
+            const ssize_t count = read(output_, buffer, sizeof buffer);
+            if (count <= 0) {
+                break;
+            }
+            received_.append(buffer, static_cast<size_t>(count));
+        }
+        return received_.find(text) != std::string::npos;
+    }
+    void Signal(int number) { kill(child_, number); }
+    // Reads to the end and returns the exit code.
+    int Finish() {
+        if (child_ <= 0) {
+            return exitCode_;
+        }
+        WaitFor("\x01never");
+        close(output_);
+        int status = 0;
+        waitpid(child_, &status, 0);
+        child_ = -1;
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return exitCode_;
+    }
+    const std::string& Received() const { return received_; }
+
+private:
+    pid_t child_ = -1;
+    int output_ = -1;
+    int exitCode_ = -1;
+    std::string received_;
+};
+
 TEST_F(AssemblerRun, EngineLinesArriveWhileItRuns) {
     FakeEngine engine(scratch_.Path());
     const fs::path main = Write("a.asm", "        end\n");
-    const fs::path gate = scratch_.Path() / "gate";
     std::map<std::string, std::string> environment = engine.Environment();
-    environment["ZELT_FAKE_GATE"] = gate.string();
-
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(ends[1], STDOUT_FILENO);
-        close(ends[0]);
-        for (const auto& [name, value] : environment) {
-            setenv(name.c_str(), value.c_str(), 1);
-        }
-        if (chdir(project_.c_str()) != 0) {
-            _exit(126);
-        }
-        const std::string program = AssemblerProgram();
-        execl(program.c_str(), program.c_str(), main.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(ends[1]);
+    environment["ZELT_FAKE_GATE"] = (scratch_.Path() / "gate").string();
+    LiveRun run({main.string()}, project_, environment);
     // The first line must arrive while the engine still waits for the gate;
     // a front end that collected the output until the end would never send it.
-    std::string received;
-    pollfd ready{ends[0], POLLIN, 0};
-    char buffer[256];
-    while (received.find("first line") == std::string::npos && poll(&ready, 1, 10000) > 0) {
-        const ssize_t count = read(ends[0], buffer, sizeof buffer);
-        if (count <= 0) {
-            break;
-        }
-        received.append(buffer, static_cast<size_t>(count));
-    }
-    EXPECT_NE(received.find("first line"), std::string::npos);
-    EXPECT_EQ(received.find("second line"), std::string::npos);
-    WriteText(gate, "open");
-    while (true) {
-        const ssize_t count = read(ends[0], buffer, sizeof buffer);
-        if (count <= 0) {
-            break;
-        }
-        received.append(buffer, static_cast<size_t>(count));
-    }
-    close(ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_NE(received.find("second line"), std::string::npos) << received;
+    EXPECT_TRUE(run.WaitFor("first line"));
+    EXPECT_EQ(run.Received().find("second line"), std::string::npos);
+    WriteText(scratch_.Path() / "gate", "open");
+    run.Finish();
+    EXPECT_NE(run.Received().find("second line"), std::string::npos) << run.Received();
+}
+
+TEST_F(AssemblerRun, StoppingEndsTheEngineAndLeavesNothingBehind) {
+    FakeEngine engine(scratch_.Path());
+    const fs::path main = Write("a.asm", "        end\n");
+    const fs::path temporary = scratch_.Path() / "tmp";
+    fs::create_directories(temporary);
+    std::map<std::string, std::string> environment = engine.Environment();
+    environment["ZELT_FAKE_GATE"] = (scratch_.Path() / "gate never opened").string();
+    environment["TMPDIR"] = temporary.string();
+
+    LiveRun run({main.string()}, project_, environment);
+    ASSERT_TRUE(run.WaitFor("first line"));
+    EXPECT_FALSE(fs::is_empty(temporary)) << "the work folder exists while the engine runs";
+    run.Signal(SIGTERM);
+    EXPECT_EQ(run.Finish(), 1);
+    EXPECT_NE(run.Received().find("ZELTM16Asm: error stopped"), std::string::npos)
+        << run.Received();
+    EXPECT_EQ(run.Received().find("second line"), std::string::npos) << "the engine was ended";
+    EXPECT_TRUE(fs::is_empty(temporary)) << "the work folder is removed";
+
+    // A run to its end leaves no work folder either.
+    const fs::path ok = Write("ok.asm", "        nop\n        end\n");
+    const RunResult done = RunAssembler({ok.string()}, project_, {{"TMPDIR", temporary.string()}});
+    EXPECT_EQ(done.exitCode, 0) << done.output;
+    EXPECT_TRUE(fs::is_empty(temporary));
 }
 
 } // namespace

@@ -102,7 +102,8 @@ TEST(CodFile, RewrittenNameTableHoldsLongNamesForTheDebugger) {
     const auto independent = asmtest::ReadTestCod(folder.Path() / "x.cod");
     ASSERT_TRUE(independent.has_value());
     EXPECT_EQ(independent->fileNames, names);
-    EXPECT_EQ(independent->AddressOf("/USR/share/inc/DEFS.inc", 2), 0x0006u) << "names match without case";
+    EXPECT_EQ(independent->AddressOf("/USR/share/inc/DEFS.inc", 2), 0x0006u)
+        << "names match without case";
 }
 
 TEST(CodFile, DamagedFilesAreRefusedWithAReason) {
@@ -112,7 +113,7 @@ TEST(CodFile, DamagedFilesAreRefusedWithAReason) {
         uint16_t value;
     };
     const Case cases[] = {
-        {"directory chain loops", coddir::kNextDirectory, 0},        // patched below to point at itself
+        {"directory chain loops", coddir::kNextDirectory, 0}, // patched below to point at itself
         {"name table beyond the end", coddir::kNameTableLast, 40},
         {"line table runs backwards", coddir::kLineTableFirst, 3},
         {"next directory beyond the end", coddir::kNextDirectory, 900},
@@ -155,10 +156,12 @@ TEST(ExtendedInstructionCheck, FindsInstructionsButNotData) {
 }
 
 TEST(ExtendedInstructionCheck, DataLines) {
-    for (const char* line : {"  db 1,2,3", "table: data 0xC000", "\tDW 5", "x fill 0xC000, 4", "  res 2"}) {
+    for (const char* line :
+         {"  db 1,2,3", "table: data 0xC000", "\tDW 5", "x fill 0xC000, 4", "  res 2"}) {
         EXPECT_TRUE(CExtendedInstructionCheck::IsDataLine(line)) << line;
     }
-    for (const char* line : {"  movff a, b", "loop: bnz loop", "  data_ptr movff 1,2 ; db", "  lfsr 0, 0x100"}) {
+    for (const char* line :
+         {"  movff a, b", "loop: bnz loop", "  data_ptr movff 1,2 ; db", "  lfsr 0, 0x100"}) {
         EXPECT_FALSE(CExtendedInstructionCheck::IsDataLine(line)) << line;
     }
 }
@@ -170,11 +173,11 @@ TEST(InstructionTable, DecodesAsTheCoreDoes) {
         bool extended;
     };
     const Case cases[] = {
-        {0x0000, "NOP", false},  {0xFFFF, "NOP1", false},   {0xC123, "MOVFF", true},
-        {0xEE10, "LFSR", true},  {0xEE40, nullptr, false},   {0x0014, nullptr, false},
-        {0xE1FE, "BNZ", true},   {0xD7F7, "BRA", false},     {0x0013, "RETURN", false},
-        {0x000F, "TBLWT", false}, {0x3800, "SWAPF", true},   {0x0D05, "MULLW", true},
-        {0xEC00, "CALL", false}, {0xE800, nullptr, false},
+        {0x0000, "NOP", false},   {0xFFFF, "NOP1", false},  {0xC123, "MOVFF", true},
+        {0xEE10, "LFSR", true},   {0xEE40, nullptr, false}, {0x0014, nullptr, false},
+        {0xE1FE, "BNZ", true},    {0xD7F7, "BRA", false},   {0x0013, "RETURN", false},
+        {0x000F, "TBLWT", false}, {0x3800, "SWAPF", true},  {0x0D05, "MULLW", true},
+        {0xEC00, "CALL", false},  {0xE800, nullptr, false},
     };
     EXPECT_EQ(InstructionRows().size(), 71u);
     for (const Case& c : cases) {

@@ -36,7 +36,8 @@ std::vector<std::string> Split(const std::string& text) {
 
 TEST(CommandLine, TheBuildRunnersLineWithDoubledBlanks) {
     CAsmCommandLine line;
-    ASSERT_TRUE(line.Parse(Split(" /p/main.asm -a inhx32 -i  -w1 -I\"/inc\" -D DEBUG -o main -pZELTMicro16C")))
+    ASSERT_TRUE(line.Parse(
+        Split(" /p/main.asm -a inhx32 -i  -w1 -I\"/inc\" -D DEBUG -o main -pZELTMicro16C")))
         << line.Error();
     const AsmOptions& options = line.Options();
     EXPECT_EQ(options.mainFile, "/p/main.asm");
@@ -53,8 +54,9 @@ TEST(CommandLine, TheBuildRunnersLineWithDoubledBlanks) {
 
 TEST(CommandLine, QuotedMainFileMemoryDumpAndFoldersWithBlanks) {
     CAsmCommandLine line;
-    ASSERT_TRUE(line.Parse(Split(" \"/p/My Files/main.asm\" -a inhx32 -i -m  -w2 -I\"/my inc\" -I\"/b\" "
-                                 "-D A -D B=3 -o out")));
+    ASSERT_TRUE(
+        line.Parse(Split(" \"/p/My Files/main.asm\" -a inhx32 -i -m  -w2 -I\"/my inc\" -I\"/b\" "
+                         "-D A -D B=3 -o out")));
     EXPECT_EQ(line.Options().mainFile, "/p/My Files/main.asm");
     EXPECT_TRUE(line.Options().memoryDump);
     EXPECT_EQ(line.Options().messageLevel, 2);
@@ -65,12 +67,20 @@ TEST(CommandLine, QuotedMainFileMemoryDumpAndFoldersWithBlanks) {
 
 TEST(CommandLine, ValuesStillInQuotesAndSeparatedForms) {
     CAsmCommandLine line;
-    ASSERT_TRUE(line.Parse({"\"/p/a b.asm\"", "-I\"/x y\"", "-w", "0", "-p", "ZELTMicro16", "-oname", "-DX"}));
+    ASSERT_TRUE(line.Parse(
+        {"\"/p/a b.asm\"", "-I\"/x y\"", "-w", "0", "-p", "ZELTMicro16", "-oname", "-DX"}));
     EXPECT_EQ(line.Options().mainFile, "/p/a b.asm");
     EXPECT_EQ(line.Options().includeFolders, std::vector<std::string>{"/x y"});
     EXPECT_EQ(line.Options().family, "ZELTMicro16");
     EXPECT_EQ(line.Options().outputName, "name");
     EXPECT_EQ(line.Options().defines, std::vector<std::string>{"X"});
+}
+
+TEST(CommandLine, StoredStylePathsAreUsableWhenOnlyThatFormExists) {
+    CAsmCommandLine line;
+    ASSERT_TRUE(line.Parse({"src\\main.asm", "-I\".\\inc\"", "-I..\\lib"}));
+    EXPECT_EQ(line.Options().mainFile, "src/main.asm");
+    EXPECT_EQ(line.Options().includeFolders, (std::vector<std::string>{"inc", "../lib"}));
 }
 
 TEST(CommandLine, OutputNamesFollowTheProjectsRule) {
@@ -95,13 +105,13 @@ TEST(CommandLine, OutputNamesFollowTheProjectsRule) {
 
 TEST(CommandLine, RefusesWhatCannotBeUsed) {
     const std::vector<std::vector<std::string>> refused = {
-        {},                                 // no main file
-        {"a.asm", "-w"},                    // value missing
-        {"a.asm", "-w3"},                   // level out of range
-        {"a.asm", "-a", "inhx8m"},          // only INHX32 is written
-        {"a.asm", "-x"},                    // unknown option
-        {"a.asm", "b.asm"},                 // two main files
-        {"a.asm", "-I\"\""},                // empty folder
+        {},                        // no main file
+        {"a.asm", "-w"},           // value missing
+        {"a.asm", "-w3"},          // level out of range
+        {"a.asm", "-a", "inhx8m"}, // only INHX32 is written
+        {"a.asm", "-x"},           // unknown option
+        {"a.asm", "b.asm"},        // two main files
+        {"a.asm", "-I\"\""},       // empty folder
     };
     for (const auto& arguments : refused) {
         CAsmCommandLine line;

@@ -27,7 +27,8 @@ ExampleProject ReadProject(const fs::path& path) {
         if (line.kind == SettingsLine::Kind::KeyValue && line.KeyIs("ProcessorDesc")) {
             project.processor = line.value;
         }
-        if (line.kind == SettingsLine::Kind::KeyValue && line.KeyIs("IsMainEntrance") && line.value == "1") {
+        if (line.kind == SettingsLine::Kind::KeyValue && line.KeyIs("IsMainEntrance") &&
+            line.value == "1") {
             project.mainFile = line.section;
         }
     }
@@ -36,8 +37,10 @@ ExampleProject ReadProject(const fs::path& path) {
 
 std::string FamilyOf(const std::string& processor) {
     std::string family;
-    for (const SettingsLine& line : ParseSettingsText(ReadText(fs::path(ZELT_DIST_DIR) / "IDE/ZELTMicro.cfg"))) {
-        if (line.kind == SettingsLine::Kind::KeyValue && line.section == processor && line.KeyIs("Processor")) {
+    for (const SettingsLine& line :
+         ParseSettingsText(ReadText(fs::path(ZELT_DIST_DIR) / "IDE/ZELTMicro.cfg"))) {
+        if (line.kind == SettingsLine::Kind::KeyValue && line.section == processor &&
+            line.KeyIs("Processor")) {
             family = line.value;
         }
     }
@@ -68,9 +71,11 @@ TEST_P(Examples, AssembleForTheirChipsFamily) {
         ASSERT_TRUE(fs::exists(copy)) << file;
         const std::string extension = copy.extension().string();
         if (extension == ".inc" || extension == ".lcd") {
-            const fs::path generated =
-                fs::path(ZELT_DIST_DIR) / (extension == ".inc" ? "INC/IC" : "INC/LCD") / copy.filename();
-            EXPECT_EQ(ReadText(copy), ReadText(generated)) << copy << " differs from the build's " << generated;
+            const fs::path generated = fs::path(ZELT_DIST_DIR) /
+                                       (extension == ".inc" ? "INC/IC" : "INC/LCD") /
+                                       copy.filename();
+            EXPECT_EQ(ReadText(copy), ReadText(generated))
+                << copy << " differs from the build's " << generated;
         }
     }
 
@@ -79,8 +84,8 @@ TEST_P(Examples, AssembleForTheirChipsFamily) {
     const fs::path folder = scratch.Path() / name;
     fs::copy(source, folder, fs::copy_options::recursive);
     const fs::path main = folder / Native(project.mainFile);
-    const RunResult run =
-        RunAssembler({main.string(), "-a", "inhx32", "-i", "-w0", "-o", name, "-p" + family}, folder);
+    const RunResult run = RunAssembler(
+        {main.string(), "-a", "inhx32", "-i", "-w0", "-o", name, "-p" + family}, folder);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.Lines().size(), 1u) << "no message at the lowest level:\n" << run.output;
     EXPECT_TRUE(fs::exists(folder / (name + ".hex")));
@@ -96,7 +101,8 @@ TEST(ExamplesFamilies, TheDisplayExampleNeedsTheFullSet) {
     ScratchFolder scratch("zelt example");
     const fs::path folder = scratch.Path() / "Display";
     fs::copy(fs::path(ZELT_SOURCE_DIR) / "examples/Display", folder, fs::copy_options::recursive);
-    const RunResult run = RunAssembler({(folder / "Display.asm").string(), "-pZELTMicro16"}, folder);
+    const RunResult run =
+        RunAssembler({(folder / "Display.asm").string(), "-pZELTMicro16"}, folder);
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find(":error movff "), std::string::npos) << run.output;
 }

@@ -24,10 +24,12 @@ TEST(MessageRewriter, EngineLinesBecomeNavigableLines) {
          "/abs/x.inc:3:warning [1301] message: Using default destination of 0 (Access Bank)."},
         // The engine names the line after a missing include directive.
         {"@0/main.asm:8:Error[105]   Cannot open file. Include file \"a.inc\" not found.",
-         "/home/u/My Project/main.asm:7:error [105] Cannot open file. Include file \"a.inc\" not found."},
+         "/home/u/My Project/main.asm:7:error [105] Cannot open file. Include file \"a.inc\" not "
+         "found."},
         {"Error[125]   Illegal condition: EOF encountered before END.",
          "error [125] Illegal condition: EOF encountered before END."},
-        {"C:\\p\\a.asm:2:Error[128]   Missing argument(s).", "C:\\p\\a.asm:2:error [128] Missing argument(s)."},
+        {"C:\\p\\a.asm:2:Error[128]   Missing argument(s).",
+         "C:\\p\\a.asm:2:error [128] Missing argument(s)."},
         {"some other text: 12", "some other text: 12"},
     };
     for (const Case& c : cases) {
@@ -38,14 +40,23 @@ TEST(MessageRewriter, EngineLinesBecomeNavigableLines) {
     }
 }
 
+TEST(MessageRewriter, AMissingEndIsShownAtTheEndOfTheMainFile) {
+    CMessageRewriter rewriter(ViaLinks);
+    rewriter.SetMainFile("/p/main.asm", 42);
+    EXPECT_EQ(rewriter.Rewrite("Error[125]   Illegal condition: EOF encountered before END."),
+              "/p/main.asm:42:error [125] Illegal condition: EOF encountered before END.");
+}
+
 TEST(MessageRewriter, RepeatsAndAccessBankNotesAreDroppedAndCountsKept) {
     CMessageRewriter rewriter(ViaLinks);
     EXPECT_TRUE(rewriter.Rewrite("@0/a.asm:6:Error[113]   Symbol not previously defined: \"n\""));
     EXPECT_FALSE(rewriter.Rewrite("@0/a.asm:6:Error[113]   Symbol not previously defined: \"n\""));
-    EXPECT_FALSE(rewriter.Rewrite("@0/a.asm:9:Message[302] Register in operand not in bank 0. Ensure that bank "
-                                  "bits are correct. Bank_bits = 0xf00, register{0xd8}."));
-    EXPECT_TRUE(rewriter.Rewrite("@0/a.asm:9:Message[302] Register in operand not in bank 0. Ensure that bank "
-                                 "bits are correct. Bank_bits = 0x100, register{0x20}."));
+    EXPECT_FALSE(rewriter.Rewrite(
+        "@0/a.asm:9:Message[302] Register in operand not in bank 0. Ensure that bank "
+        "bits are correct. Bank_bits = 0xf00, register{0xd8}."));
+    EXPECT_TRUE(rewriter.Rewrite(
+        "@0/a.asm:9:Message[302] Register in operand not in bank 0. Ensure that bank "
+        "bits are correct. Bank_bits = 0x100, register{0x20}."));
     EXPECT_TRUE(rewriter.Compose("/p/a.asm", 3, "error", "movff is not an instruction"));
     EXPECT_EQ(rewriter.Errors(), 2);
     EXPECT_EQ(rewriter.Warnings(), 1);

@@ -10,7 +10,8 @@ namespace zelt::asmtest {
 namespace {
 
 uint16_t U16(const std::string& bytes, size_t at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | (static_cast<uint8_t>(bytes[at + 1]) << 8));
+    return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
+                                 (static_cast<uint8_t>(bytes[at + 1]) << 8));
 }
 
 } // namespace
@@ -47,7 +48,8 @@ std::optional<TestCod> ReadTestCod(const std::filesystem::path& path) {
             return std::nullopt;
         }
         if (number == 0) {
-            cod.processor = std::string(directory->c_str() + 454, strnlen(directory->c_str() + 454, 8));
+            cod.processor =
+                std::string(directory->c_str() + 454, strnlen(directory->c_str() + 454, 8));
         }
         for (uint32_t n = U16(*directory, 430); n != 0 && n <= U16(*directory, 432); ++n) {
             const auto names = block(n);
@@ -55,7 +57,8 @@ std::optional<TestCod> ReadTestCod(const std::filesystem::path& path) {
                 return std::nullopt;
             }
             for (size_t entry : {size_t{1}, size_t{257}}) {
-                const std::string name(names->c_str() + entry, strnlen(names->c_str() + entry, 255));
+                const std::string name(names->c_str() + entry,
+                                       strnlen(names->c_str() + entry, 255));
                 if (name.empty()) {
                     break;
                 }
@@ -70,7 +73,8 @@ std::optional<TestCod> ReadTestCod(const std::filesystem::path& path) {
             }
             for (size_t at = 0; at + 6 <= 510; at += 6) {
                 if (static_cast<uint8_t>((*lines)[at + 1]) == 0x80) {
-                    cod.codeLines.push_back({static_cast<uint8_t>((*lines)[at]), U16(*lines, at + 2),
+                    cod.codeLines.push_back({static_cast<uint8_t>((*lines)[at]),
+                                             U16(*lines, at + 2),
                                              U16(*lines, at + 4) + (high << 16)});
                 }
             }

@@ -1,4 +1,4 @@
-#include "SettingsNumber.h"
+#include "SettingsValue.h"
 
 #include "common/TextUtil.h"
 
@@ -6,8 +6,7 @@
 
 namespace zelt {
 
-int SettingsInt(std::string_view text)
-{
+int SettingsInt(std::string_view text) {
     text = TrimLeft(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -25,6 +24,14 @@ int SettingsInt(std::string_view text)
     if (negative)
         return static_cast<int>(-value < INT_MIN ? INT_MIN : -value);
     return static_cast<int>(value > INT_MAX ? INT_MAX : value);
+}
+
+bool HasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+std::string_view SingleLine(std::string_view text) {
+    return text.substr(0, text.find_first_of("\r\n"));
 }
 
 } // namespace zelt
