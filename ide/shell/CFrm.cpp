@@ -255,7 +255,10 @@ CDoc* CFrm::OpenDocumentFile(const QString& path, bool* projectResult)
     if (!child->Document()->Load(path, &error)) {
         delete child;
         QMessageBox::warning(this, CApp::ApplicationTitle(),
-                             LocalText(61499).arg(QDir::toNativeSeparators(path)) + QStringLiteral("\n") + error);
+                             LocalText(61499)
+                                     .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                     .replace(QStringLiteral("%s"), QDir::toNativeSeparators(path)) +
+                                 QStringLiteral("\n") + error);
         return nullptr;
     }
     ProjectTree()->AttachDocument(child->Document());
@@ -415,6 +418,11 @@ void CFrm::UpdateCaptionBar()
 void CFrm::OnIdle()
 {
     UpdateCaptionBar();
+    const CSView* view = ActiveSourceView();
+    // The window system adds the application's name to a document's title.
+    const QString title = view ? view->GetDocument()->Title() : CApp::ApplicationTitle();
+    if (windowTitle() != title)
+        setWindowTitle(title);
     UpdateCommandStates();
     statusPanes_->SetTargetState(targetStateSource_ ? targetStateSource_() : TargetState::NotConnected);
     statusPanes_->SetIndicators(capsLock_, numLock_, scrollLock_, overwrite_);

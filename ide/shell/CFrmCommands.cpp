@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
 #include <QStatusBar>
@@ -287,6 +288,19 @@ void CFrm::CreateToolBars()
     for (QToolBar* bar : {bookmarkBar_, standardBar_, debugBar_}) {
         bar->addSeparator();
         bar->addAction(Action(CommandId::Customize));
+    }
+    // New Project and Open Project carry drop-down menus: new file or project,
+    // and the recent projects.
+    auto* newMenu = new QMenu(this);
+    newMenu->addAction(Action(CommandId::NewProject));
+    newMenu->addAction(Action(CommandId::New));
+    if (auto* button = qobject_cast<QToolButton*>(standardBar_->widgetForAction(Action(CommandId::NewProject)))) {
+        button->setMenu(newMenu);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    if (auto* button = qobject_cast<QToolButton*>(standardBar_->widgetForAction(Action(CommandId::OpenProject)))) {
+        button->setMenu(recentProjectMenu_);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
     }
     addToolBar(Qt::TopToolBarArea, bookmarkBar_);
     addToolBar(Qt::TopToolBarArea, standardBar_);

@@ -291,6 +291,35 @@ TEST_F(ShellTest, StatusPanesFollowTheTarget)
     Close(*app);
 }
 
+TEST_F(ShellTest, ViewCommandsChangeTheSettingsAndTheViews)
+{
+    const QString project = test::CopyTimerExample(dir_.path());
+    auto app = Start(true, true, {project});
+    CFrm* frame = app->Frame();
+    CProjectTree* tree = frame->ProjectTree();
+    frame->Action(CommandId::FullPath)->trigger();
+    EXPECT_EQ(app->Settings().ShowFullPathname, 2);
+    EXPECT_EQ(tree->RootItem()->child(0)->child(0)->text(0),
+              QFileInfo(project).absolutePath() + QStringLiteral("/Timer.asm"));
+    frame->OnIdle();
+    EXPECT_TRUE(frame->Action(CommandId::FullPath)->isChecked());
+    EXPECT_FALSE(frame->Action(CommandId::RelativePath)->isChecked());
+    frame->Action(CommandId::OnlyFileName)->trigger();
+    EXPECT_EQ(tree->RootItem()->child(0)->child(0)->text(0), QStringLiteral("Timer.asm"));
+
+    CSView* view = frame->ActiveSourceView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_GT(view->marginWidth(0), 0);
+    frame->Action(CommandId::LineNumber)->trigger(); // UpdateAllDocuments(1)
+    EXPECT_EQ(app->Settings().ViewLineNumber, 0);
+    EXPECT_EQ(view->marginWidth(0), 0);
+    frame->Action(CommandId::LineNumber)->trigger();
+    EXPECT_GT(view->marginWidth(0), 0);
+    frame->Action(CommandId::CharsetGbk)->trigger();
+    EXPECT_EQ(app->Settings().EditorCharaCterSet, 0);
+    Close(*app);
+}
+
 TEST_F(ShellTest, PaneLayoutIsKeptAcrossStarts)
 {
     {
