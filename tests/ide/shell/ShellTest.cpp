@@ -127,6 +127,30 @@ TEST_F(ShellTest, CommandLineOpensTheExampleProject)
     EXPECT_TRUE(QString::fromUtf8(test::ReadText(project)).contains(QStringLiteral("[.\\Timer.asm]\r\nFileSequence=.\\Source File\r\nOpened=1")));
 }
 
+TEST_F(ShellTest, CommandLineRoutesByExtension)
+{
+    const QString project = test::CopyTimerExample(dir_.path());
+    const QString upper = QFileInfo(project).absolutePath() + QStringLiteral("/TIMER.ZPJ");
+    ASSERT_TRUE(QFile::copy(project, upper));
+    bool started = false;
+    auto asProject = Start(true, true, {upper}, &started);
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(asProject->Frame()->ProjectTree()->Project().IsOpen());
+    Close(*asProject);
+
+    const QString source = QFileInfo(project).absolutePath() + QStringLiteral("/Timer.asm");
+    auto asSource = Start(true, true, {source}, &started);
+    ASSERT_TRUE(started);
+    EXPECT_FALSE(asSource->Frame()->ProjectTree()->Project().IsOpen());
+    ASSERT_EQ(asSource->Frame()->ChildFrames().size(), 1);
+    EXPECT_EQ(asSource->Frame()->ChildFrames()[0]->Document()->PathName(), source);
+    Close(*asSource);
+
+    // A project that is not there ends the start-up.
+    auto missing = Start(true, true, {dir_.path() + QStringLiteral("/none.zpj")}, &started);
+    EXPECT_FALSE(started);
+}
+
 TEST_F(ShellTest, BuildOfTheExampleFillsTheBuildTabAndTheStatusBar)
 {
     const QString project = test::CopyTimerExample(dir_.path());
