@@ -41,7 +41,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTimer>
@@ -63,6 +65,14 @@ QString Native(const std::string& text)
 QString LocalText(int id)
 {
     return QString::fromUtf8(LoadText(id));
+}
+
+// One printer for Print, Print Preview and Print Setup, so that the page
+// set up once is used by the next print.
+QsciPrinter& Printer()
+{
+    static QsciPrinter printer;
+    return printer;
 }
 
 bool IsProjectPath(const QString& path)
@@ -122,8 +132,8 @@ void CFrm::ConnectCommands()
     on(CommandId::SaveAs, &CFrm::OnFileSaveAs);
     on(CommandId::SaveAll, [this] { SaveAllDocuments(); });
     on(CommandId::Print, &CFrm::OnPrint);
-    on(CommandId::PrintPreview, &CFrm::OnPrint);
-    on(CommandId::PrintSetup, &CFrm::OnPrint);
+    on(CommandId::PrintPreview, &CFrm::OnPrintPreview);
+    on(CommandId::PrintSetup, &CFrm::OnPrintSetup);
     on(CommandId::Exit, &QWidget::close);
     for (CommandId id : {CommandId::Undo, CommandId::Redo, CommandId::Cut, CommandId::Copy, CommandId::Paste,
                          CommandId::SelectAll, CommandId::WordWrap, CommandId::SetLineComment,
@@ -545,10 +555,25 @@ void CFrm::OnPrint()
     CSView* view = ActiveSourceView();
     if (!view)
         return;
-    QsciPrinter printer;
-    QPrintDialog dialog(&printer, this);
+    QPrintDialog dialog(&Printer(), this);
     if (dialog.exec() == QDialog::Accepted)
-        printer.printRange(view);
+        Printer().printRange(view);
+}
+
+void CFrm::OnPrintPreview()
+{
+    CSView* view = ActiveSourceView();
+    if (!view)
+        return;
+    QPrintPreviewDialog dialog(&Printer(), this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, view, [view] { Printer().printRange(view); });
+    dialog.exec();
+}
+
+void CFrm::OnPrintSetup()
+{
+    QPageSetupDialog dialog(&Printer(), this);
+    dialog.exec();
 }
 
 void CFrm::OnEditorCommand(CommandId id)

@@ -130,6 +130,8 @@ private:
     void OnFileSave();
     void OnFileSaveAs();
     void OnPrint();
+    void OnPrintPreview();
+    void OnPrintSetup();
     void OnViewDisplayMode(int mode);
     void OnViewLineNumber();
     void OnViewCharacterSet(int characterSet);
