@@ -131,6 +131,14 @@ QList<CApp::UserTool> CApp::UserTools()
     tools = {{QStringLiteral("Notepad"), QStringLiteral("gedit"), {}},
              {QStringLiteral("IExplore"), QStringLiteral("xdg-open"), {QStringLiteral("about:blank")}},
              {QStringLiteral("Calculator"), QStringLiteral("gnome-calculator"), {}}};
+    SetUserTools(tools);
+    return tools;
+}
+
+void CApp::SetUserTools(const QList<UserTool>& tools)
+{
+    QSettings profile = Profile();
+    profile.remove(QStringLiteral("UserTools"));
     profile.beginWriteArray(QStringLiteral("UserTools"));
     for (int i = 0; i < tools.size(); ++i) {
         profile.setArrayIndex(i);
@@ -139,7 +147,6 @@ QList<CApp::UserTool> CApp::UserTools()
         profile.setValue(QStringLiteral("Arguments"), tools[i].arguments);
     }
     profile.endArray();
-    return tools;
 }
 
 void CApp::SetProgramEnvironment()

@@ -66,6 +66,7 @@ public:
         QStringList arguments;
     };
     static QList<UserTool> UserTools();
+    static void SetUserTools(const QList<UserTool>& tools);
 
     // Command-line file opening (start-up step 16); false when a named file
     // could not be opened.

@@ -1,9 +1,14 @@
 #include "ide/shell/dialogs/CCustomizeDialog.h"
 
+#include "ide/shell/CApp.h"
 #include "ide/shell/CFrm.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -50,11 +55,88 @@ CCustomizeDialog::CCustomizeDialog(CFrm* frame)
     grid->addWidget(buttons_, 5, 2, 3, 1);
     auto* close = new QDialogButtonBox(QDialogButtonBox::Close);
     connect(close, &QDialogButtonBox::rejected, this, &QDialog::accept);
+    auto* toolbarPage = new QWidget;
+    toolbarPage->setLayout(grid);
+    auto* pages = new QTabWidget;
+    pages->addTab(toolbarPage, tr("Toolbars"));
+    pages->addTab(CreateToolsPage(), tr("Tools"));
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
+    layout->addWidget(pages);
     layout->addWidget(close);
     FillToolBars();
     resize(640, 520);
+}
+
+QWidget* CCustomizeDialog::CreateToolsPage()
+{
+    auto* page = new QWidget;
+    tools_ = new QListWidget;
+    toolName_ = new QLineEdit;
+    toolProgram_ = new QLineEdit;
+    toolArguments_ = new QLineEdit;
+    for (const CApp::UserTool& tool : CApp::UserTools()) {
+        auto* item = new QListWidgetItem(tool.name, tools_);
+        item->setData(Qt::UserRole, tool.program);
+        item->setData(Qt::UserRole + 1, tool.arguments);
+    }
+    auto* add = new QPushButton(tr("&Add"));
+    auto* remove = new QPushButton(tr("&Remove"));
+    connect(add, &QPushButton::clicked, this, [this] {
+        if (tools_->count() >= kMaxUserTools)
+            return;
+        auto* item = new QListWidgetItem(tr("New Tool"), tools_);
+        item->setData(Qt::UserRole, QString());
+        tools_->setCurrentItem(item);
+        StoreTools();
+    });
+    connect(remove, &QPushButton::clicked, this, [this] {
+        delete tools_->currentItem();
+        StoreTools();
+    });
+    connect(tools_, &QListWidget::currentRowChanged, this, &CCustomizeDialog::ShowTool);
+    for (QLineEdit* edit : {toolName_, toolProgram_, toolArguments_})
+        connect(edit, &QLineEdit::textEdited, this, [this] {
+            if (QListWidgetItem* item = tools_->currentItem()) {
+                item->setText(toolName_->text());
+                item->setData(Qt::UserRole, toolProgram_->text());
+                item->setData(Qt::UserRole + 1, toolArguments_->text().split(QLatin1Char(' '), Qt::SkipEmptyParts));
+                StoreTools();
+            }
+        });
+    auto* form = new QFormLayout;
+    form->addRow(tr("Name:"), toolName_);
+    form->addRow(tr("Program:"), toolProgram_);
+    form->addRow(tr("Arguments:"), toolArguments_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(tools_);
+    layout->addLayout(buttons);
+    layout->addLayout(form);
+    if (tools_->count() > 0)
+        tools_->setCurrentRow(0);
+    return page;
+}
+
+void CCustomizeDialog::ShowTool(int row)
+{
+    const QListWidgetItem* item = tools_->item(row);
+    toolName_->setText(item ? item->text() : QString());
+    toolProgram_->setText(item ? item->data(Qt::UserRole).toString() : QString());
+    toolArguments_->setText(item ? item->data(Qt::UserRole + 1).toStringList().join(QLatin1Char(' ')) : QString());
+}
+
+void CCustomizeDialog::StoreTools()
+{
+    QList<CApp::UserTool> tools;
+    for (int i = 0; i < tools_->count(); ++i) {
+        const QListWidgetItem* item = tools_->item(i);
+        tools.push_back({item->text(), item->data(Qt::UserRole).toString(),
+                         item->data(Qt::UserRole + 1).toStringList()});
+    }
+    CApp::SetUserTools(tools);
 }
 
 void CCustomizeDialog::FillToolBars()

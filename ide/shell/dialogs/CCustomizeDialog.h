@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QLineEdit;
 class QListWidget;
 class QToolBar;
 
@@ -16,6 +17,7 @@ class CCustomizeDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kMaxUserToolBars = 10;
+    static constexpr int kMaxUserTools = 10;
 
     explicit CCustomizeDialog(CFrm* frame);
 
@@ -27,11 +29,18 @@ private:
     void AddCommand();
     void RemoveCommand();
     void FillButtons();
+    QWidget* CreateToolsPage();
+    void ShowTool(int row);
+    void StoreTools();
 
     CFrm* frame_;
     QListWidget* toolBars_;
     QListWidget* commands_;
     QListWidget* buttons_;
+    QListWidget* tools_ = nullptr;
+    QLineEdit* toolName_ = nullptr;
+    QLineEdit* toolProgram_ = nullptr;
+    QLineEdit* toolArguments_ = nullptr;
 };
 
 } // namespace zelt

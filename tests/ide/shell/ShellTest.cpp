@@ -265,6 +265,15 @@ TEST_F(ShellTest, ChineseInterfaceOnlyUnderZhCn)
     EXPECT_EQ(QString::fromUtf8(LoadText(61446)), QStringLiteral("Build"));
 }
 
+TEST(Translations, EveryTextHasItsChineseForm)
+{
+    const QString ts = QString::fromUtf8(test::ReadText(QStringLiteral(ZELT_SOURCE_DIR "/ide/shell/translations/ZELTM16_zh_CN.ts")));
+    ASSERT_FALSE(ts.isEmpty());
+    EXPECT_FALSE(ts.contains(QStringLiteral("type=\"unfinished\"")));
+    EXPECT_FALSE(ts.contains(QStringLiteral("<translation></translation>")));
+    EXPECT_FALSE(ts.contains(QStringLiteral("<translation/>")));
+}
+
 TEST_F(ShellTest, RecentProjectMenuShowsAtMostTwelve)
 {
     auto app = Start(false, true);
