@@ -15,6 +15,7 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
@@ -621,6 +622,25 @@ void CProjectTree::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     QTreeWidget::mouseDoubleClickEvent(event);
+}
+
+// Delete removes the selected files or folder, Enter opens the selected files.
+void CProjectTree::keyPressEvent(QKeyEvent* event)
+{
+    const Selection selection = SelectedKind();
+    if (event->key() == Qt::Key_Delete && selection == Selection::File) {
+        OnRemoveFile();
+        return;
+    }
+    if (event->key() == Qt::Key_Delete && selection == Selection::Folder) {
+        OnRemoveFolder();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && selection == Selection::File) {
+        OnOpenFile();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 // ---- IProjectUi ---------------------------------------------------------
