@@ -10,6 +10,7 @@
 #include "ide/project/model/CProcessorCfg.h"
 #include "ide/project/ui/CBuildController.h"
 #include "ide/project/ui/CFilesPane.h"
+#include "ide/project/ui/CMessageBox.h"
 #include "ide/project/ui/COutputBar.h"
 #include "ide/project/ui/CProjectTree.h"
 #include "ide/shell/CApp.h"
@@ -154,8 +155,8 @@ void CFrm::ConnectCommands()
     on(CommandId::SaveProject, [tree] { tree->Lifecycle().SaveProject(); });
     on(CommandId::CloseProject, [this, tree] {
         if (DebugSessionActive() &&
-            QMessageBox::question(this, CApp::ApplicationTitle(), tr("Are you sure you want to exit debugging?"),
-                                  QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+            CMessageBox::Show(this, tr("Are you sure you want to exit debugging?"), QString(),
+                              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
             return;
         tree->Lifecycle().CloseProject();
     });
@@ -264,8 +265,7 @@ CDoc* CFrm::OpenDocumentFile(const QString& path, bool* projectResult)
     QString error;
     if (!child->Document()->Load(path, &error)) {
         delete child;
-        QMessageBox::warning(this, CApp::ApplicationTitle(),
-                             LocalText(61499)
+        CMessageBox::Show(this, LocalText(61499)
                                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                                      .replace(QStringLiteral("%s"), QDir::toNativeSeparators(path)) +
                                  QStringLiteral("\n") + error);
@@ -678,7 +678,7 @@ void CFrm::OnHelpDocument(const QString& relativePath)
     const QString path = QDir::cleanPath(Native(ProgramDirectory()) + relativePath);
     if (QFileInfo::exists(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
         return;
-    QMessageBox::warning(this, tr("Error"), tr("Open file error"));
+    CMessageBox::Show(this, tr("Open file error"), tr("Error"));
 }
 
 void CFrm::OnBreakpointList()
@@ -819,8 +819,8 @@ void CFrm::closeEvent(QCloseEvent* event)
     if (tree->Project().IsOpen()) {
         const bool stopDebugging =
             !DebugSessionActive() ||
-            QMessageBox::question(this, CApp::ApplicationTitle(), tr("Are you sure you want to exit debugging?"),
-                                  QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+            CMessageBox::Show(this, tr("Are you sure you want to exit debugging?"), QString(),
+                              QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
         if (stopDebugging)
             tree->Lifecycle().CloseProject();
     }

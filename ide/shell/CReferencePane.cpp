@@ -1,5 +1,7 @@
 #include "ide/shell/CReferencePane.h"
 
+#include "ide/project/ui/CMessageBox.h"
+
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFileIconProvider>
@@ -52,7 +54,7 @@ bool CReferencePane::OpenBook(int row)
     const QString path = item->data(Qt::UserRole).toString();
     if (QFileInfo::exists(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
         return true;
-    QMessageBox::warning(this, tr("Error"), tr("Open file error") + QStringLiteral("\n") + path);
+    CMessageBox::Show(this, tr("Open file error") + QStringLiteral("\n") + path, tr("Error"));
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "ide/project/model/CProcessorCfg.h"
 #include "ide/project/model/CProjectMan.h"
 #include "ide/project/ui/CBuildSettings.h"
+#include "ide/project/ui/CMessageBox.h"
 #include "ide/project/ui/COutputBar.h"
 #include "ide/shell/settings/CGlobalSettings.h"
 
@@ -109,8 +110,11 @@ bool CBuildController::Build()
     std::string failure;
     if (runner_.RunBuild(request, &failure))
         return true;
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(),
-                          QString::fromStdString(failure).trimmed());
+    // The helper route's own failures carry the stop icon.
+    const QString text = QString::fromStdString(failure).trimmed();
+    const bool helperFailure = failure == "Create pipe failed." || failure == "Create process failed.";
+    CMessageBox::Show(QApplication::activeWindow(), text, QString(), QMessageBox::Ok,
+                      helperFailure ? QMessageBox::Critical : QMessageBox::NoIcon);
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ide/project/model/CProcessorCfg.h"
 #include "ide/project/model/CProjectLifecycle.h"
+#include "ide/project/ui/CMessageBox.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -88,7 +89,7 @@ void CNewProject::accept()
     std::string path = path_.toStdString();
     const std::string problem = CProjectLifecycle::CheckNewProjectInput(name, path);
     if (!problem.empty()) {
-        QMessageBox::warning(this, windowTitle(), QString::fromStdString(problem));
+        CMessageBox::Show(this, QString::fromStdString(problem), windowTitle());
         return;
     }
     name_ = QString::fromStdString(name);

@@ -5,6 +5,7 @@
 #include "ide/editor/CDoc.h"
 #include "ide/editor/ViewHints.h"
 #include "ide/project/ui/CFileProperties.h"
+#include "ide/project/ui/CMessageBox.h"
 #include "ide/project/ui/CNewProject.h"
 
 #include <QApplication>
@@ -373,8 +374,7 @@ void CProjectTree::AddFilePaths(const QStringList& paths)
             AddFileItem(*entry);
     }
     if (!duplicates.isEmpty())
-        QMessageBox::information(window(), QApplication::applicationDisplayName(),
-                                 LocalText(61505).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QStringLiteral("%s"), duplicates));
+        CMessageBox::Show(window(), LocalText(61505).replace(QStringLiteral("%s"), duplicates));
     root_->setExpanded(true);
 }
 
@@ -394,9 +394,8 @@ void CProjectTree::OnOpenFile()
         if (!file)
             continue;
         if (!QFileInfo::exists(Q(file->Path))) {
-            QMessageBox::warning(window(), QApplication::applicationDisplayName(),
-                                 LocalText(61499).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                                     .replace(QStringLiteral("%s"), QDir::toNativeSeparators(Q(file->Path))));
+            CMessageBox::Show(window(),
+                              LocalText(61499).replace(QStringLiteral("%s"), QDir::toNativeSeparators(Q(file->Path))));
             continue;
         }
         if (host_.openDocument)
@@ -410,8 +409,8 @@ void CProjectTree::OnRemoveFile(bool ask)
     const QList<QTreeWidgetItem*> items = SelectedNonRootItems();
     if (items.isEmpty())
         return;
-    if (ask && QMessageBox::question(window(), QApplication::applicationDisplayName(), LocalText(61504),
-                                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    if (ask && CMessageBox::Show(window(), LocalText(61504), QString(), QMessageBox::Yes | QMessageBox::No) !=
+                   QMessageBox::Yes)
         return;
     for (QTreeWidgetItem* item : items) {
         if (item->data(0, kKindRole).toInt() != kFileItem)
@@ -458,7 +457,7 @@ void CProjectTree::OnShellOpen()
         QString text = LocalText(61498);
         text.replace(text.indexOf(QStringLiteral("%s")), 2, tr("Shell Open"));
         text.replace(text.indexOf(QStringLiteral("%s")), 2, reason);
-        QMessageBox::warning(window(), QApplication::applicationDisplayName(), text.trimmed());
+        CMessageBox::Show(window(), text.trimmed());
         return;
     }
 }
@@ -500,8 +499,8 @@ void CProjectTree::OnRemoveFolder(bool ask)
     QTreeWidgetItem* item = currentItem();
     if (!item || item->data(0, kKindRole).toInt() != kFolderItem)
         return;
-    if (ask && QMessageBox::question(window(), QApplication::applicationDisplayName(), LocalText(61563),
-                                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    if (ask && CMessageBox::Show(window(), LocalText(61563), QString(), QMessageBox::Yes | QMessageBox::No) !=
+                   QMessageBox::Yes)
         return;
     if (properties_)
         properties_->ShowEntry(nullptr);
@@ -647,8 +646,8 @@ void CProjectTree::keyPressEvent(QKeyEvent* event)
 
 bool CProjectTree::AskYesNo(const std::string& text, Icon)
 {
-    return QMessageBox::question(window(), QApplication::applicationDisplayName(), MessageText(text),
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return CMessageBox::Show(window(), MessageText(text), QString(), QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 void CProjectTree::ShowMessage(const std::string& text, const std::string& caption, Icon icon)
