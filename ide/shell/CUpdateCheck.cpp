@@ -103,7 +103,10 @@ void CUpdateCheck::OnReply(const QByteArray& body, int status, bool failed)
         file.write(body);
     QStringList lines = QString::fromUtf8(body).split(QLatin1Char('\n'));
     for (QString& line : lines)
-        line = line.trimmed();
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
     const QString question = QuestionText(lines, installedVersion_);
     if (question.isEmpty())
         return;

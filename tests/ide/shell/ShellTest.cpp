@@ -22,6 +22,8 @@
 #include "tests/ide/project/ui/UiTestSupport.h"
 
 #include <QAction>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -412,6 +414,40 @@ TEST(UpdateCheck, OffersOnlyNewerVersions)
         QStringLiteral("1.0.0"));
     EXPECT_TRUE(question.startsWith(QStringLiteral("For an updated version 1.0.1\nWhether you need to upgrade?")));
     EXPECT_TRUE(question.endsWith(QStringLiteral("\n\nFaster builds\nFixes")));
+}
+
+TEST(UpdateCheck, AsksWhenTheServerOffersANewerVersion)
+{
+    test::Application();
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QByteArray request;
+    QObject::connect(&server, &QTcpServer::newConnection, [&server, &request] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, [socket, &request] {
+            request += socket->readAll();
+            if (!request.contains("\r\n\r\n"))
+                return;
+            const QByteArray body = "2.0.0\r\n 2.0.0\r\nNew simulator\r\n";
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
+                          QByteArray::number(body.size()) + "\r\n\r\n" + body);
+            socket->disconnectFromHost();
+        });
+    });
+    QTemporaryDir program;
+    CUpdateCheck check(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()), program.path() + QLatin1Char('/'),
+                       QStringLiteral("1.0.0"));
+    QString question;
+    test::AnswerNextMessageBox(QMessageBox::No, &question);
+    bool finished = false;
+    QObject::connect(&check, &CUpdateCheck::Finished, [&finished] { finished = true; });
+    check.Start();
+    ASSERT_TRUE(test::WaitFor([&finished] { return finished; }));
+    ASSERT_TRUE(test::WaitFor([&question] { return !question.isEmpty(); }, 5000));
+    EXPECT_TRUE(request.startsWith("GET /ZELTIDE/ZELTIDE_Setup.txt "));
+    EXPECT_TRUE(question.startsWith(QStringLiteral("For an updated version 2.0.0")));
+    EXPECT_TRUE(question.endsWith(QStringLiteral("New simulator")));
+    EXPECT_TRUE(QFile::exists(program.path() + QStringLiteral("/update.txt")));
 }
 
 TEST(LunarCalendar, KnownDates)
