@@ -259,6 +259,7 @@ CDoc* CFrm::OpenDocumentFile(const QString& path, bool* projectResult)
     if (CChildFrame* open = FindChildFrame(path)) {
         mdiArea_->setActiveSubWindow(open);
         activeChild_ = open;
+        ProjectTree()->AttachDocument(open->Document());
         return open->Document();
     }
     auto* child = new CChildFrame(mdiArea_);

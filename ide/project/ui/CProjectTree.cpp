@@ -234,6 +234,9 @@ QTreeWidgetItem* CProjectTree::AddFileItem(ProjectFile& file)
     if (project_.MainFile() == &file)
         item->setForeground(0, kMainFileColour);
     rebuilding_ = wasRebuilding;
+    // A file already open in an editor belongs to the project's document from now on.
+    if (CDoc* open = host_.findDocument ? host_.findDocument(Q(file.Path)) : nullptr)
+        AttachDocument(open);
     if (file.Opened) {
         file.Opened = 0;
         if (host_.openDocument)

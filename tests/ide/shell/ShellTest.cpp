@@ -148,6 +148,19 @@ TEST_F(ShellTest, CommandLineRoutesByExtension)
     EXPECT_EQ(asSource->Frame()->ChildFrames()[0]->Document()->PathName(), source);
     Close(*asSource);
 
+    // A project opened while its file is in an editor takes that editor over:
+    // closing the project closes it.
+    asSource = Start(true, true, {source}, &started);
+    ASSERT_TRUE(started);
+    asSource->Frame()->OpenDocumentFile(project);
+    ASSERT_TRUE(asSource->Frame()->ProjectTree()->Project().IsOpen());
+    EXPECT_EQ(asSource->Frame()->ChildFrames().size(), 1);
+    asSource->Frame()->OnIdle();
+    asSource->Frame()->Action(CommandId::CloseProject)->trigger();
+    QTest::qWait(20);
+    EXPECT_TRUE(asSource->Frame()->ChildFrames().isEmpty());
+    Close(*asSource);
+
     // A project that is not there ends the start-up.
     auto missing = Start(true, true, {dir_.path() + QStringLiteral("/none.zpj")}, &started);
     EXPECT_FALSE(started);
