@@ -391,7 +391,7 @@ TEST(NewProjectDialog, NameAndPathAreRequired)
     processors.LoadFromText("[QX101]\r\nProcessor = ZELTMicro16\r\n[QX107]\r\nProcessor = ZELTMicro16\r\n");
     CNewProject dialog(processors, CNewProject::Mode::Create);
     EXPECT_EQ(dialog.ProcessorName(), QStringLiteral("QX101")); // the first processor is selected
-    dialog.SetProjectPath(QStringLiteral("/tmp/"));
+    dialog.SetProjectPath(QStringLiteral("/projects/"));
     QString message;
     test::AnswerNextMessageBox(QMessageBox::Ok, &message);
     dialog.accept();
@@ -402,12 +402,12 @@ TEST(NewProjectDialog, NameAndPathAreRequired)
     test::AnswerNextMessageBox(QMessageBox::Ok, &message);
     dialog.accept();
     EXPECT_EQ(message, QStringLiteral("No Project Path"));
-    dialog.SetProjectPath(QStringLiteral(" /tmp/"));
+    dialog.SetProjectPath(QStringLiteral(" /projects/"));
     dialog.SelectProcessor(1);
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.ProjectName(), QStringLiteral("Blink"));
-    EXPECT_EQ(dialog.ProjectPath(), QStringLiteral("/tmp/"));
+    EXPECT_EQ(dialog.ProjectPath(), QStringLiteral("/projects/"));
     EXPECT_EQ(dialog.ProcessorName(), QStringLiteral("QX107"));
 
     CNewProject settings(processors, CNewProject::Mode::Settings);
