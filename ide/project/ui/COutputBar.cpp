@@ -154,10 +154,27 @@ void COutputBar::SetUpFindList()
     connect(findList_, &QWidget::customContextMenuRequested, this, &COutputBar::ShowFindMenu);
     connect(findList_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { JumpReference(findList_->row(item)); });
+    findList_->installEventFilter(this);
+}
+
+// While the list has no focus, its current row stays marked, so that the
+// user sees which hit the editor shows.
+void COutputBar::MarkRememberedRow(bool mark)
+{
+    if (QListWidgetItem* item = findList_->item(rememberedRow_))
+        item->setBackground(mark ? palette().brush(QPalette::Inactive, QPalette::Highlight) : QBrush());
+    if (!mark)
+        rememberedRow_ = -1;
 }
 
 bool COutputBar::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == findList_ && event->type() == QEvent::FocusOut) {
+        rememberedRow_ = findList_->currentRow();
+        MarkRememberedRow(true);
+    } else if (watched == findList_ && event->type() == QEvent::FocusIn) {
+        MarkRememberedRow(false);
+    }
     if (event->type() != QEvent::MouseButtonDblClick)
         return QDockWidget::eventFilter(watched, event);
     if (watched == buildView_->viewport()) {
@@ -229,6 +246,7 @@ void COutputBar::AddFindResult(const QString& text, int start, int end)
 
 void COutputBar::ClearFindResults()
 {
+    rememberedRow_ = -1;
     findRanges_.clear();
     findList_->clear();
 }

@@ -93,6 +93,7 @@ private:
     void CopyFindRows();
     void OpenMessageSource(const QString& file, int line, bool requireExisting);
     void AppendBuildTextNow(const QString& text);
+    void MarkRememberedRow(bool mark);
 
     Host host_;
     QTabWidget* tabs_;
@@ -102,6 +103,7 @@ private:
     std::vector<std::pair<int, int>> findRanges_;
     bool debugWrap_ = true;
     bool buildWrap_ = true;
+    int rememberedRow_ = -1; // the find list's row marked while the list has no focus
 };
 
 } // namespace zelt
