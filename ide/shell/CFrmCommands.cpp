@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -369,6 +370,22 @@ void CFrm::CreateCaptionBar()
     if (auto* tabs = mdiArea_->findChild<QTabBar*>()) {
         tabs->setExpanding(false);
         tabs->setElideMode(Qt::ElideMiddle);
+        // The document tabs' own menu: the document of the tab, then all.
+        tabs->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(tabs, &QWidget::customContextMenuRequested, this, [this, tabs](const QPoint& pos) {
+            const int index = tabs->tabAt(pos);
+            const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
+            if (index < 0 || index >= windows.size())
+                return;
+            mdiArea_->setActiveSubWindow(windows[index]);
+            UpdateCommandStates();
+            QMenu menu(this);
+            menu.addAction(Action(CommandId::Save));
+            menu.addAction(Action(CommandId::Close));
+            menu.addSeparator();
+            menu.addAction(Action(CommandId::CloseAll));
+            menu.exec(tabs->mapToGlobal(pos));
+        });
     }
     layout->addWidget(captionBar_);
     layout->addWidget(mdiArea_, 1);
