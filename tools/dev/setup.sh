@@ -18,7 +18,7 @@ packages=(
     gputils
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xauth xvfb
+    xauth xvfb fonts-wqy-microhei libicu-dev
 )
 [ "$mode" = bench ] && packages+=(gpsim)
 

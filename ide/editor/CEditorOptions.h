@@ -1,0 +1,19 @@
+// The editor preferences a view applies, copied from the global settings by
+// the shell before it broadcasts a view hint. GUI thread only.
+#pragma once
+
+#include <QString>
+
+namespace zelt {
+
+struct CEditorOptions {
+    bool lineNumbers = true;
+    int tabSize = 4;          // columns, 1 to 12
+    QString fontFace;         // empty: the component's own font
+    int fontSize = 0;         // points; 0 or less: the component's own size
+    int characterSet = 0;     // 0 the double-byte code page (GBK), 1 UTF-8
+
+    static CEditorOptions& Current();
+};
+
+} // namespace zelt

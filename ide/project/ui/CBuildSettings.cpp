@@ -1,0 +1,123 @@
+#include "ide/project/ui/CBuildSettings.h"
+
+#include "common/StringTable.h"
+#include "ide/project/model/CProjectMan.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zelt {
+
+CBuildSettings::CBuildSettings(CProjectMan& project, QWidget* parent)
+    : QDialog(parent), project_(project), include_(new QLineEdit), macro_(new QLineEdit), output_(new QLineEdit),
+      level_(new QComboBox), memDump_(new QCheckBox(tr("&Memory Dump")))
+{
+    setWindowTitle(tr("Assembly Setting"));
+    level_->addItems({QStringLiteral("w0"), QStringLiteral("w1"), QStringLiteral("w2")});
+    level_->setCurrentIndex(qBound(0, project.MessageLevel, 2));
+    output_->setMaxLength(kMaxOutputNameLength);
+    output_->setText(QString::fromStdString(project.OutputName()));
+    memDump_->setChecked(project.MemDump != 0);
+    include_->setText(JoinList(project.Include));
+    macro_->setText(JoinList(project.Define));
+    connect(output_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!text.contains(QLatin1Char('\\')))
+            return;
+        output_->setText(QString(text).remove(QLatin1Char('\\')));
+        output_->setCursorPosition(output_->text().size());
+    });
+
+    auto* select = new QPushButton(tr("Select Path(&S)..."));
+    connect(select, &QPushButton::clicked, this, &CBuildSettings::SelectPath);
+    auto* grid = new QGridLayout;
+    grid->setColumnStretch(0, 1);
+    grid->addWidget(new QLabel(tr("Include Path(Multiple paths between intervals with a semicolon):")), 0, 0);
+    grid->addWidget(select, 0, 1);
+    grid->addWidget(include_, 1, 0, 1, 2);
+    grid->addWidget(new QLabel(tr("Macro(Multiple Macro between intervals with a semicolon):")), 2, 0, 1, 2);
+    grid->addWidget(macro_, 3, 0, 1, 2);
+    grid->addWidget(new QLabel(tr("Output File Name(If not specify,default ):")), 4, 0, 1, 2);
+    grid->addWidget(output_, 5, 0, 1, 2);
+    auto* levelRow = new QHBoxLayout;
+    levelRow->addWidget(new QLabel(tr("Assembly message level:")));
+    levelRow->addWidget(level_);
+    levelRow->addSpacing(24);
+    levelRow->addWidget(memDump_);
+    levelRow->addStretch();
+    auto* buttons = new QDialogButtonBox;
+    buttons->addButton(tr("OK(&O)"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(tr("Cancel(&C)"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CBuildSettings::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(levelRow);
+    layout->addWidget(buttons);
+    resize(520, sizeHint().height());
+}
+
+std::vector<std::string> CBuildSettings::SplitList(const QString& text)
+{
+    std::vector<std::string> items;
+    QString rest = text + QLatin1Char(';');
+    int separator;
+    while ((separator = rest.indexOf(QLatin1Char(';'))) >= 0) {
+        QString item = rest.left(separator);
+        while (!item.isEmpty() && item.back().isSpace())
+            item.chop(1);
+        if (!item.isEmpty())
+            items.push_back(item.toStdString());
+        rest = rest.mid(separator + 1);
+        int start = 0;
+        while (start < rest.size() && rest[start].isSpace())
+            ++start;
+        rest = rest.mid(start);
+    }
+    return items;
+}
+
+QString CBuildSettings::JoinList(const std::vector<std::string>& items)
+{
+    QString text;
+    for (const std::string& item : items)
+        text += QString::fromStdString(item) + QLatin1Char(';');
+    return text;
+}
+
+void CBuildSettings::AppendIncludeFolder(const QString& folder)
+{
+    QString text = include_->text();
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char(';')))
+        text += QLatin1Char(';');
+    include_->setText(text + folder);
+}
+
+void CBuildSettings::SelectPath()
+{
+    const QString folder = QFileDialog::getExistingDirectory(this, QString::fromUtf8(LoadText(61544)),
+                                                             QString::fromStdString(project_.ProjectDirectory()));
+    if (!folder.isEmpty())
+        AppendIncludeFolder(folder);
+}
+
+void CBuildSettings::accept()
+{
+    QString output = output_->text();
+    while (!output.isEmpty() && output.back().isSpace())
+        output.chop(1);
+    project_.SetOutputName(output.toStdString());
+    project_.MessageLevel = level_->currentIndex();
+    project_.MemDump = memDump_->isChecked() ? 1 : 0;
+    project_.Include = SplitList(include_->text());
+    project_.Define = SplitList(macro_->text());
+    QDialog::accept();
+}
+
+} // namespace zelt

@@ -1,0 +1,838 @@
+#include "ide/shell/CFrm.h"
+
+#include "common/Paths.h"
+#include "common/StringTable.h"
+#include "ide/editor/CChildFrame.h"
+#include "ide/editor/CDoc.h"
+#include "ide/editor/CEditorOptions.h"
+#include "ide/editor/CSView.h"
+#include "ide/editor/ViewHints.h"
+#include "ide/project/model/CProcessorCfg.h"
+#include "ide/project/ui/CBuildController.h"
+#include "ide/project/ui/CFilesPane.h"
+#include "ide/project/ui/CMessageBox.h"
+#include "ide/project/ui/COutputBar.h"
+#include "ide/project/ui/CProjectTree.h"
+#include "ide/shell/CApp.h"
+#include "ide/shell/CCaptionBar.h"
+#include "ide/shell/CIconFactory.h"
+#include "ide/shell/CReferencePane.h"
+#include "ide/shell/dialogs/CAboutDialog.h"
+#include "ide/shell/dialogs/CCalendarDialog.h"
+#include "ide/shell/dialogs/CCustomizeDialog.h"
+#include "ide/shell/dialogs/CFontSettingDialog.h"
+#include "ide/shell/dialogs/CKeyboardMapDialog.h"
+#include "ide/shell/dialogs/COptionsDialog.h"
+#include "ide/shell/dialogs/CWindowListDialog.h"
+#include "ide/shell/settings/CGlobalSettings.h"
+
+#include <Qsci/qsciprinter.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+namespace zelt {
+namespace {
+
+constexpr int kIdleIntervalMs = 100;
+constexpr int kRecentFileCount = 8;
+constexpr int kRecentProjectLimit = 12;
+
+QString Native(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QString LocalText(int id)
+{
+    return QString::fromUtf8(LoadText(id));
+}
+
+// One printer for Print, Print Preview and Print Setup, so that the page
+// set up once is used by the next print.
+QsciPrinter& Printer()
+{
+    static QsciPrinter printer;
+    return printer;
+}
+
+bool IsProjectPath(const QString& path)
+{
+    return path.endsWith(QLatin1String(".zpj"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+CFrm::CFrm(CApp* app, QWidget* parent) : QMainWindow(parent), app_(app)
+{
+    setObjectName(QStringLiteral("MainFrame"));
+    setWindowTitle(CApp::ApplicationTitle());
+    setWindowIcon(QIcon(CIconFactory::Logo(64)));
+    setAcceptDrops(true);
+    CreateActions();
+    CreateCaptionBar();
+    CreateMenus();
+    CreateToolBars();
+    CreateStatusBar();
+    CreatePanes();
+    DockPanes();
+    ConnectCommands();
+    RestoreLayout();
+    // The debugging panes and toolbar appear only during a debug session.
+    for (int id : {kMemoryPaneId, kRegistersPaneId, kAdc1PaneId, kAdc2PaneId, kLcdPaneId})
+        ShowPane(id, false);
+    ShowDebugToolbar(false);
+
+    idleTimer_ = new QTimer(this);
+    idleTimer_->setInterval(kIdleIntervalMs);
+    connect(idleTimer_, &QTimer::timeout, this, &CFrm::OnIdle);
+    idleTimer_->start();
+    qApp->installEventFilter(this);
+    OnIdle();
+}
+
+CFrm::~CFrm()
+{
+    qApp->removeEventFilter(this);
+}
+
+CProjectTree* CFrm::ProjectTree() const
+{
+    return filesPane_ ? filesPane_->Tree() : nullptr;
+}
+
+void CFrm::ConnectCommands()
+{
+    const auto on = [this](CommandId id, auto&& handler) {
+        connect(Action(id), &QAction::triggered, this, std::forward<decltype(handler)>(handler));
+    };
+    on(CommandId::New, [this] { NewDocument(); });
+    on(CommandId::Open, &CFrm::OnFileOpen);
+    on(CommandId::Close, &CFrm::OnFileClose);
+    on(CommandId::Save, &CFrm::OnFileSave);
+    on(CommandId::SaveAs, &CFrm::OnFileSaveAs);
+    on(CommandId::SaveAll, [this] { SaveAllDocuments(); });
+    on(CommandId::Print, &CFrm::OnPrint);
+    on(CommandId::PrintPreview, &CFrm::OnPrintPreview);
+    on(CommandId::PrintSetup, &CFrm::OnPrintSetup);
+    on(CommandId::Exit, &QWidget::close);
+    for (CommandId id : {CommandId::Undo, CommandId::Redo, CommandId::Cut, CommandId::Copy, CommandId::Paste,
+                         CommandId::SelectAll, CommandId::WordWrap, CommandId::SetLineComment,
+                         CommandId::UncheckLineComment})
+        on(id, [this, id] { OnEditorCommand(id); });
+    on(CommandId::StatusBar, [this](bool checked) { statusBar()->setVisible(checked); });
+    on(CommandId::RelativePath, [this] { OnViewDisplayMode(0); });
+    on(CommandId::OnlyFileName, [this] { OnViewDisplayMode(1); });
+    on(CommandId::FullPath, [this] { OnViewDisplayMode(2); });
+    on(CommandId::LineNumber, &CFrm::OnViewLineNumber);
+    on(CommandId::CharsetGbk, [this] { OnViewCharacterSet(0); });
+    on(CommandId::CharsetUtf8, [this] { OnViewCharacterSet(1); });
+
+    CProjectTree* tree = ProjectTree();
+    on(CommandId::NewProject, [tree] { tree->OnNewProject(); });
+    on(CommandId::OpenProject, [tree] { tree->Lifecycle().OpenProjectWithDialog(); });
+    on(CommandId::ProjectSetting, [tree] { tree->OnProjectSetting(); });
+    on(CommandId::SaveProject, [tree] { tree->Lifecycle().SaveProject(); });
+    on(CommandId::CloseProject, [this, tree] {
+        if (DebugSessionActive() &&
+            CMessageBox::Show(this, tr("Are you sure you want to exit debugging?"), QString(),
+                              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+            return;
+        tree->Lifecycle().CloseProject();
+    });
+    on(CommandId::AddFiles, [tree] { tree->OnAddFiles(); });
+    on(CommandId::OpenFile, [tree] { tree->OnOpenFile(); });
+    on(CommandId::RemoveFile, [tree] { tree->OnRemoveFile(); });
+    on(CommandId::SetActive, [tree] { tree->OnSetActive(); });
+    on(CommandId::FileProperty, [tree] { tree->OnFileProperty(); });
+    on(CommandId::ShellOpen, [tree] { tree->OnShellOpen(); });
+    on(CommandId::BrowseProject, [tree] { tree->OnBrowseProject(); });
+    on(CommandId::AddFolder, [tree] { tree->OnAddFolder(); });
+    on(CommandId::RemoveFolder, [tree] { tree->OnRemoveFolder(); });
+    on(CommandId::RenameFolder, [tree] { tree->OnRenameFolder(); });
+
+    on(CommandId::Build, [this] { app_->Builder().Build(); });
+    on(CommandId::StopBuild, [this] { app_->Builder().StopBuild(); });
+    on(CommandId::BuildSetting, [this] { app_->Builder().ShowBuildSettings(); });
+    on(CommandId::GotoErrorLine, [this] { outputBar_->GotoNextMessageLine(); });
+    on(CommandId::BreakpointList, &CFrm::OnBreakpointList);
+    on(CommandId::WatchWindow, [this] { TogglePane(kRegistersPaneId); });
+    on(CommandId::RamWindow, [this] { TogglePane(kMemoryPaneId); });
+    on(CommandId::AdcWindow, [this] { TogglePane(kAdc1PaneId); });
+    on(CommandId::Adc2Window, [this] { TogglePane(kAdc2PaneId); });
+    on(CommandId::LcdWindow, [this] { TogglePane(kLcdPaneId); });
+
+    on(CommandId::Options, &CFrm::OnToolOptions);
+    on(CommandId::FontSetting, &CFrm::OnToolFontSetting);
+    on(CommandId::Customize, &CFrm::OnToolCustomize);
+    on(CommandId::Calendar, &CFrm::OnToolCalendar);
+    on(CommandId::CloseAll, [this] { CloseAllDocuments(); });
+    on(CommandId::WindowList, &CFrm::OnWindowList);
+    on(CommandId::NextPane, [this] { OnNextPane(true); });
+    on(CommandId::PreviousPane, [this] { OnNextPane(false); });
+    on(CommandId::About, &CFrm::OnHelpAbout);
+    on(CommandId::IdeHelp, [this] { OnHelpDocument(QStringLiteral("../Doc/IDE/ZELT集成开发环境使用手册.pdf")); });
+    on(CommandId::BoardHelp, [this] {
+        OnHelpDocument(QStringLiteral("../Doc/DevBoard/") + Native(ProjectTree()->Project().ProcessorDesc()) +
+                       QStringLiteral("开发板使用说明.pdf"));
+    });
+    on(CommandId::KeyboardMap, &CFrm::OnKeyboardMap);
+
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        if (window)
+            activeChild_ = window;
+        OnIdle();
+    });
+    connect(tree, &CProjectTree::ContextMenuRequested, this, [this](const QPoint& pos) {
+        UpdateCommandStates();
+        QMenu menu(this);
+        for (CommandId id : {CommandId::AddFolder, CommandId::RemoveFolder, CommandId::RenameFolder})
+            menu.addAction(Action(id));
+        menu.addSeparator();
+        for (CommandId id : {CommandId::AddFiles, CommandId::OpenFile, CommandId::RemoveFile, CommandId::SetActive,
+                             CommandId::FileProperty, CommandId::ShellOpen})
+            menu.addAction(Action(id));
+        menu.addSeparator();
+        for (CommandId id : {CommandId::ProjectSetting, CommandId::BrowseProject})
+            menu.addAction(Action(id));
+        menu.addSeparator();
+        for (CommandId id : {CommandId::RelativePath, CommandId::OnlyFileName, CommandId::FullPath})
+            menu.addAction(Action(id));
+        menu.exec(pos);
+    });
+    tree->SetHost({[this](const QString& path) { return OpenDocumentFile(path); },
+                   [this](const QString& path) {
+                       CChildFrame* child = FindChildFrame(path);
+                       return child ? child->Document() : nullptr;
+                   },
+                   [this](CDoc* document) {
+                       for (CChildFrame* child : ChildFrames())
+                           if (child->Document() == document && child->SaveModified()) {
+                               child->View()->setModified(false);
+                               child->close();
+                           }
+                   },
+                   [this](int hint) { UpdateAllDocuments(hint); },
+                   [this] { UpdateCaptionBar(); }});
+    app_->Builder().Attach(&tree->Project(), outputBar_,
+                           {[this] { return SaveAllDocuments(); },
+                            [this](int hint) { UpdateAllDocuments(hint); },
+                            [this] { ShowPane(kOutputPaneId, true); },
+                            [this](const QString& checksum, const QString& code) {
+                                SetChecksumText(checksum);
+                                SetCodeText(code);
+                            }});
+    outputBar_->SetHost({[this](const QString& path) { return OpenDocumentFile(path); },
+                         [this](const QString& name) { return ProjectTree()->FindProjectFileByName(name); }});
+}
+
+// ---- documents ----------------------------------------------------------
+
+CDoc* CFrm::OpenDocumentFile(const QString& path, bool* projectResult)
+{
+    if (IsProjectPath(path)) {
+        const bool opened = ProjectTree()->Lifecycle().OpenProject(QFileInfo(path).absoluteFilePath().toStdString());
+        if (projectResult)
+            *projectResult = opened;
+        return nullptr;
+    }
+    if (CChildFrame* open = FindChildFrame(path)) {
+        mdiArea_->setActiveSubWindow(open);
+        activeChild_ = open;
+        ProjectTree()->AttachDocument(open->Document());
+        return open->Document();
+    }
+    auto* child = new CChildFrame(mdiArea_);
+    QString error;
+    if (!child->Document()->Load(path, &error)) {
+        delete child;
+        CMessageBox::Show(this, LocalText(61499)
+                                     .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                     .replace(QStringLiteral("%s"), QDir::toNativeSeparators(path)) +
+                                 QStringLiteral("\n") + error);
+        return nullptr;
+    }
+    ProjectTree()->AttachDocument(child->Document());
+    mdiArea_->addSubWindow(child);
+    child->showMaximized();
+    mdiArea_->setActiveSubWindow(child);
+    activeChild_ = child;
+    AddRecentFile(child->Document()->PathName());
+    return child->Document();
+}
+
+CDoc* CFrm::NewDocument()
+{
+    auto* child = new CChildFrame(mdiArea_);
+    mdiArea_->addSubWindow(child);
+    child->showMaximized();
+    mdiArea_->setActiveSubWindow(child);
+    activeChild_ = child;
+    return child->Document();
+}
+
+CChildFrame* CFrm::FindChildFrame(const QString& path) const
+{
+    const QString wanted = QFileInfo(path).absoluteFilePath();
+    for (CChildFrame* child : ChildFrames()) {
+        if (!child->Document()->IsUntitled() && child->Document()->PathName() == wanted)
+            return child;
+    }
+    return nullptr;
+}
+
+QList<CChildFrame*> CFrm::ChildFrames() const
+{
+    QList<CChildFrame*> frames;
+    for (QMdiSubWindow* window : mdiArea_->subWindowList())
+        if (auto* child = qobject_cast<CChildFrame*>(window))
+            frames << child;
+    return frames;
+}
+
+QMdiSubWindow* CFrm::ActiveChild() const
+{
+    if (QMdiSubWindow* current = mdiArea_->currentSubWindow())
+        return current;
+    // The focus is in a pane: the document that was active last still is.
+    if (activeChild_ && mdiArea_->subWindowList().contains(activeChild_.data()))
+        return activeChild_;
+    const QList<QMdiSubWindow*> history = mdiArea_->subWindowList(QMdiArea::ActivationHistoryOrder);
+    return history.isEmpty() ? nullptr : history.last();
+}
+
+CSView* CFrm::ActiveSourceView() const
+{
+    auto* child = qobject_cast<CChildFrame*>(ActiveChild());
+    return child ? child->View() : nullptr;
+}
+
+void CFrm::UpdateAllDocuments(int hint)
+{
+    for (CChildFrame* child : ChildFrames())
+        child->Document()->UpdateAllViews(hint);
+}
+
+bool CFrm::SaveAllDocuments()
+{
+    bool allSaved = true;
+    for (CChildFrame* child : ChildFrames())
+        if (child->Document()->IsModified() && !child->SaveDocument())
+            allSaved = false;
+    return allSaved;
+}
+
+bool CFrm::CloseAllDocuments()
+{
+    for (CChildFrame* child : ChildFrames())
+        if (!child->SaveModified())
+            return false;
+    for (CChildFrame* child : ChildFrames()) {
+        child->Document()->View()->setModified(false);
+        child->close();
+    }
+    return true;
+}
+
+void CFrm::AddRecentFile(const QString& path)
+{
+    if (IsProjectPath(path))
+        return;
+    QSettings profile = CApp::Profile();
+    QStringList files = profile.value(QStringLiteral("Recent File List/Files")).toStringList();
+    files.removeAll(path);
+    files.prepend(path);
+    while (files.size() > kRecentFileCount)
+        files.removeLast();
+    profile.setValue(QStringLiteral("Recent File List/Files"), files);
+}
+
+// ---- panes --------------------------------------------------------------
+
+QDockWidget* CFrm::Pane(int paneId) const
+{
+    switch (paneId) {
+    case kFilesPaneId: return filesPane_;
+    case kReferencePaneId: return referencePane_;
+    case kOutputPaneId: return outputBar_;
+    case kMemoryPaneId: return memoryPane_;
+    case kRegistersPaneId: return registersPane_;
+    case kAdc1PaneId: return adc1Pane_;
+    case kAdc2PaneId: return adc2Pane_;
+    case kLcdPaneId: return lcdPane_;
+    default: return nullptr;
+    }
+}
+
+void CFrm::ShowPane(int paneId, bool show)
+{
+    if (QDockWidget* pane = Pane(paneId)) {
+        pane->setVisible(show);
+        if (show)
+            pane->raise();
+    }
+}
+
+bool CFrm::IsPaneVisible(int paneId) const
+{
+    const QDockWidget* pane = Pane(paneId);
+    return pane && pane->isVisible();
+}
+
+void CFrm::TogglePane(int paneId)
+{
+    ShowPane(paneId, !IsPaneVisible(paneId));
+}
+
+void CFrm::ShowDebugToolbar(bool show)
+{
+    debugBar_->setVisible(show);
+}
+
+// ---- status and caption -------------------------------------------------
+
+void CFrm::SetChecksumText(const QString& text) { statusPanes_->SetChecksumText(text); }
+void CFrm::SetCodeText(const QString& text) { statusPanes_->SetCodeText(text); }
+void CFrm::SetPcText(const QString& text) { statusPanes_->SetPcText(text); }
+void CFrm::SetAdcCode(int channel, unsigned code) { statusPanes_->SetAdcCode(channel, code); }
+void CFrm::SetCaption(const QString& text, Qt::Alignment alignment) { captionBar_->SetText(text, alignment); }
+
+void CFrm::UpdateCaptionBar()
+{
+    const std::string project = ProjectTree()->Lifecycle().CaptionText();
+    if (project.empty())
+        SetCaption(QStringLiteral("%1 %2").arg(CApp::ApplicationTitle(), CApp::VersionText()), Qt::AlignHCenter);
+    else
+        SetCaption(QDir::toNativeSeparators(Native(project)), Qt::AlignLeft);
+}
+
+void CFrm::OnIdle()
+{
+    UpdateCaptionBar();
+    const CSView* view = ActiveSourceView();
+    // The window system adds the application's name to a document's title.
+    const QString title = view ? view->GetDocument()->Title() : CApp::ApplicationTitle();
+    if (windowTitle() != title)
+        setWindowTitle(title);
+    UpdateCommandStates();
+    statusPanes_->SetTargetState(targetStateSource_ ? targetStateSource_() : TargetState::NotConnected);
+    statusPanes_->SetIndicators(capsLock_, numLock_, scrollLock_, overwrite_);
+}
+
+void CFrm::UpdateEditorMenus(bool editorActive)
+{
+    if (editorActive == editorMenusShown_)
+        return;
+    editorMenusShown_ = editorActive;
+    for (QMenu* menu : {editMenu_, searchMenu_, windowMenu_})
+        menu->menuAction()->setVisible(editorActive);
+}
+
+// Every command's enabled and checked state, by the rules of its component.
+void CFrm::UpdateCommandStates()
+{
+    CSView* view = ActiveSourceView();
+    const bool editor = view != nullptr;
+    UpdateEditorMenus(editor);
+    const auto set = [this](CommandId id, bool enabled) { Action(id)->setEnabled(enabled); };
+    const auto check = [this](CommandId id, bool checked) { Action(id)->setChecked(checked); };
+
+    for (CommandId id : {CommandId::Close, CommandId::Save, CommandId::SaveAs, CommandId::Print,
+                         CommandId::PrintPreview, CommandId::PrintSetup, CommandId::SelectAll,
+                         CommandId::WordWrap, CommandId::SetLineComment, CommandId::UncheckLineComment})
+        set(id, editor);
+    set(CommandId::Undo, editor && view->isUndoAvailable());
+    set(CommandId::Redo, editor && view->isRedoAvailable());
+    set(CommandId::Cut, editor && view->hasSelectedText() && !view->isReadOnly());
+    set(CommandId::Copy, editor && view->hasSelectedText());
+    set(CommandId::Paste, editor && view->SendScintilla(QsciScintilla::SCI_CANPASTE) != 0);
+    check(CommandId::WordWrap, editor && view->wrapMode() != QsciScintilla::WrapNone);
+    // Search, bookmarks, breakpoints and the debugger come with their components.
+    for (CommandId id : {CommandId::Find, CommandId::FindNext, CommandId::Replace, CommandId::GlobalSearch,
+                         CommandId::FunctionJump, CommandId::ToggleBookmark, CommandId::NextBookmark,
+                         CommandId::PreviousBookmark, CommandId::ClearBookmarks, CommandId::ToggleBreakpoint,
+                         CommandId::StartDebug, CommandId::StopDebug, CommandId::DebugSetting,
+                         CommandId::DownloadSetting, CommandId::Reset, CommandId::Step, CommandId::ContinueStep,
+                         CommandId::Run, CommandId::RunToCursor, CommandId::JumpToCursor, CommandId::StopRunning,
+                         CommandId::DownloadCode, CommandId::MemoryReadWrite, CommandId::UpdateAllWindows})
+        set(id, false);
+
+    const CGlobalSettings& settings = app_->Settings();
+    check(CommandId::StatusBar, statusBar()->isVisible());
+    check(CommandId::RelativePath, settings.ShowFullPathname == 0);
+    check(CommandId::OnlyFileName, settings.ShowFullPathname == 1);
+    check(CommandId::FullPath, settings.ShowFullPathname == 2);
+    check(CommandId::LineNumber, settings.ViewLineNumber != 0);
+    check(CommandId::CharsetGbk, settings.EditorCharaCterSet == 0);
+    check(CommandId::CharsetUtf8, settings.EditorCharaCterSet == 1);
+
+    CProjectTree* tree = ProjectTree();
+    const bool projectOpen = tree->Project().IsOpen();
+    const CProjectTree::Selection selection = tree->SelectedKind();
+    const bool fileOrFolder = selection == CProjectTree::Selection::File || selection == CProjectTree::Selection::Folder;
+    set(CommandId::ProjectSetting, projectOpen);
+    set(CommandId::SaveProject, projectOpen);
+    set(CommandId::CloseProject, projectOpen);
+    set(CommandId::BrowseProject, projectOpen);
+    set(CommandId::AddFiles, projectOpen);
+    set(CommandId::AddFolder, projectOpen);
+    set(CommandId::SetActive, projectOpen && fileOrFolder);
+    set(CommandId::OpenFile, fileOrFolder);
+    set(CommandId::RemoveFile, fileOrFolder);
+    set(CommandId::ShellOpen, fileOrFolder);
+    set(CommandId::FileProperty, selection != CProjectTree::Selection::None);
+    set(CommandId::RemoveFolder, selection == CProjectTree::Selection::Folder);
+    set(CommandId::RenameFolder, selection == CProjectTree::Selection::Folder);
+    set(CommandId::BreakpointList, projectOpen);
+
+    const CBuildController& builder = app_->Builder();
+    set(CommandId::Build, builder.CanBuild());
+    set(CommandId::StopBuild, builder.CanStopBuild());
+    set(CommandId::BuildSetting, projectOpen);
+
+    check(CommandId::WatchWindow, IsPaneVisible(kRegistersPaneId));
+    check(CommandId::RamWindow, IsPaneVisible(kMemoryPaneId));
+    check(CommandId::AdcWindow, IsPaneVisible(kAdc1PaneId));
+    check(CommandId::Adc2Window, IsPaneVisible(kAdc2PaneId));
+    check(CommandId::LcdWindow, IsPaneVisible(kLcdPaneId));
+}
+
+// ---- command handlers ---------------------------------------------------
+
+void CFrm::OnFileOpen()
+{
+    const QStringList paths = QFileDialog::getOpenFileNames(this, tr("Choose File..."), QDir::currentPath(),
+                                                            tr("Assembly file (*.asm *.inc);;All Files (*)"));
+    for (const QString& path : paths)
+        OpenDocumentFile(path);
+}
+
+void CFrm::OnFileClose()
+{
+    if (QMdiSubWindow* window = ActiveChild())
+        window->close();
+}
+
+void CFrm::OnFileSave()
+{
+    if (auto* child = qobject_cast<CChildFrame*>(ActiveChild()))
+        child->SaveDocument();
+}
+
+void CFrm::OnFileSaveAs()
+{
+    auto* child = qobject_cast<CChildFrame*>(ActiveChild());
+    if (!child)
+        return;
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save As"), child->Document()->PathName(),
+                                                      tr("Assembly file (*.asm *.inc);;All Files (*)"));
+    QString error;
+    if (!path.isEmpty() && !child->Document()->SaveAs(path, &error))
+        QMessageBox::warning(this, CApp::ApplicationTitle(), error);
+}
+
+void CFrm::OnPrint()
+{
+    CSView* view = ActiveSourceView();
+    if (!view)
+        return;
+    QPrintDialog dialog(&Printer(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        Printer().printRange(view);
+}
+
+void CFrm::OnPrintPreview()
+{
+    CSView* view = ActiveSourceView();
+    if (!view)
+        return;
+    QPrintPreviewDialog dialog(&Printer(), this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, view, [view] { Printer().printRange(view); });
+    dialog.exec();
+}
+
+void CFrm::OnPrintSetup()
+{
+    QPageSetupDialog dialog(&Printer(), this);
+    dialog.exec();
+}
+
+void CFrm::OnEditorCommand(CommandId id)
+{
+    CSView* view = ActiveSourceView();
+    if (!view)
+        return;
+    switch (id) {
+    case CommandId::Undo: view->undo(); break;
+    case CommandId::Redo: view->redo(); break;
+    case CommandId::Cut: view->cut(); break;
+    case CommandId::Copy: view->copy(); break;
+    case CommandId::Paste: view->paste(); break;
+    case CommandId::SelectAll: view->selectAll(true); break;
+    case CommandId::WordWrap:
+        view->setWrapMode(view->wrapMode() == QsciScintilla::WrapNone ? QsciScintilla::WrapWord
+                                                                      : QsciScintilla::WrapNone);
+        break;
+    case CommandId::SetLineComment: view->CommentLines(true); break;
+    case CommandId::UncheckLineComment: view->CommentLines(false); break;
+    default: break;
+    }
+}
+
+void CFrm::OnViewDisplayMode(int mode)
+{
+    app_->Settings().ShowFullPathname = mode;
+    ProjectTree()->Rebuild();
+}
+
+void CFrm::OnViewLineNumber()
+{
+    CGlobalSettings& settings = app_->Settings();
+    settings.ViewLineNumber = settings.ViewLineNumber ? 0 : 1;
+    CApp::ApplyEditorOptions(settings);
+    UpdateAllDocuments(ViewHint::kLineNumbers);
+}
+
+void CFrm::OnViewCharacterSet(int characterSet)
+{
+    app_->Settings().EditorCharaCterSet = characterSet;
+    CApp::ApplyEditorOptions(app_->Settings());
+    UpdateAllDocuments(ViewHint::kFontChanged);
+}
+
+void CFrm::OnToolOptions()
+{
+    CGlobalSettings& settings = app_->Settings();
+    COptionsDialog dialog(settings.ViewLineNumber != 0, settings.EditorTabSize, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    settings.ViewLineNumber = dialog.LineNumbers() ? 1 : 0;
+    settings.EditorTabSize = dialog.TabSize();
+    CApp::ApplyEditorOptions(settings);
+    UpdateAllDocuments(ViewHint::kOptionsChanged);
+}
+
+void CFrm::OnToolFontSetting()
+{
+    CGlobalSettings& settings = app_->Settings();
+    CFontSettingDialog dialog(Native(settings.EditorCHFontStyle), settings.EditorFontSize, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    settings.EditorCHFontStyle = dialog.FontFace().toStdString();
+    settings.EditorFontSize = dialog.FontSize();
+    CApp::ApplyEditorOptions(settings);
+    UpdateAllDocuments(ViewHint::kFontChanged);
+}
+
+void CFrm::OnToolCustomize()
+{
+    CCustomizeDialog dialog(this);
+    dialog.exec();
+}
+
+void CFrm::OnToolCalendar()
+{
+    CCalendarDialog dialog(this);
+    dialog.exec();
+}
+
+void CFrm::OnWindowList()
+{
+    CWindowListDialog dialog(this);
+    dialog.exec();
+}
+
+void CFrm::OnHelpAbout()
+{
+    CAboutDialog dialog(this);
+    dialog.exec();
+}
+
+void CFrm::OnKeyboardMap()
+{
+    CKeyboardMapDialog dialog(AllCommandActions(), this);
+    dialog.exec();
+}
+
+void CFrm::OnHelpDocument(const QString& relativePath)
+{
+    const QString path = QDir::cleanPath(Native(ProgramDirectory()) + relativePath);
+    if (QFileInfo::exists(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        return;
+    CMessageBox::Show(this, tr("Open file error"), tr("Error"));
+}
+
+void CFrm::OnBreakpointList()
+{
+    UpdateAllDocuments(ViewHint::kCollectBreakpoints);
+    QMessageBox::information(this, CApp::ApplicationTitle(),
+                             tr("The breakpoint list comes with the debugger."));
+    UpdateAllDocuments(ViewHint::kRestoreBreakpoints);
+}
+
+void CFrm::OnNextPane(bool forward)
+{
+    QList<QWidget*> panes;
+    if (QMdiSubWindow* window = ActiveChild())
+        panes << window->widget();
+    for (QDockWidget* dock : findChildren<QDockWidget*>())
+        if (dock->isVisible() && dock->widget())
+            panes << dock->widget();
+    if (panes.isEmpty())
+        return;
+    int current = -1;
+    for (int i = 0; i < panes.size(); ++i)
+        if (panes[i]->isAncestorOf(QApplication::focusWidget()) || panes[i] == QApplication::focusWidget())
+            current = i;
+    const int next = (current + (forward ? 1 : panes.size() - 1)) % panes.size();
+    QWidget* target = panes[next < 0 ? 0 : next];
+    if (auto* dock = qobject_cast<QDockWidget*>(target->parentWidget()))
+        dock->raise();
+    target->setFocus(Qt::ShortcutFocusReason);
+}
+
+// ---- menus built when they open -----------------------------------------
+
+void CFrm::FillRecentProjectMenu()
+{
+    recentProjectMenu_->clear();
+    const CGlobalSettings& settings = app_->Settings();
+    const int limit = std::min<int>({settings.LastProjectNum, kRecentProjectLimit,
+                                     static_cast<int>(settings.LastProjects.size())});
+    const QString current = QDir::currentPath() + QLatin1Char('/');
+    for (int i = 0; i < limit; ++i) {
+        const QString path = Native(settings.LastProjects[i].Path);
+        QString shown = path.startsWith(current) ? path.mid(current.size()) : path;
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        recentProjectMenu_->addAction(QStringLiteral("%1.  %2").arg(i + 1).arg(QDir::toNativeSeparators(shown)),
+                                      this, [this, path] { OpenDocumentFile(path); });
+    }
+    if (recentProjectMenu_->isEmpty())
+        recentProjectMenu_->addAction(tr("(empty)"))->setEnabled(false);
+}
+
+void CFrm::FillRecentFileMenu()
+{
+    recentFileMenu_->clear();
+    const QStringList files = CApp::Profile().value(QStringLiteral("Recent File List/Files")).toStringList();
+    for (int i = 0; i < files.size() && i < kRecentFileCount; ++i) {
+        QString shown = QDir::toNativeSeparators(files[i]);
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString path = files[i];
+        recentFileMenu_->addAction(QStringLiteral("%1 %2").arg(i + 1).arg(shown), this,
+                                   [this, path] { OpenDocumentFile(path); });
+    }
+    if (recentFileMenu_->isEmpty())
+        recentFileMenu_->addAction(tr("(empty)"))->setEnabled(false);
+}
+
+void CFrm::FillDisplayWindowMenu()
+{
+    displayWindowMenu_->clear();
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        displayWindowMenu_->addAction(bar->toggleViewAction());
+    displayWindowMenu_->addSeparator();
+    for (QDockWidget* dock : findChildren<QDockWidget*>())
+        displayWindowMenu_->addAction(dock->toggleViewAction());
+}
+
+void CFrm::FillUserToolsMenu()
+{
+    userToolsMenu_->clear();
+    for (const CApp::UserTool& tool : CApp::UserTools()) {
+        userToolsMenu_->addAction(tool.name, this, [this, tool] {
+            if (!QProcess::startDetached(tool.program, tool.arguments))
+                QMessageBox::warning(this, CApp::ApplicationTitle(), tr("Cannot start %1.").arg(tool.program));
+        });
+    }
+}
+
+// ---- events -------------------------------------------------------------
+
+bool CFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_CapsLock: capsLock_ = !capsLock_; break;
+        case Qt::Key_NumLock: numLock_ = !numLock_; break;
+        case Qt::Key_ScrollLock: scrollLock_ = !scrollLock_; break;
+        case Qt::Key_Insert:
+            if (static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier)
+                overwrite_ = !overwrite_;
+            break;
+        default: break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CFrm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        RetranslateUi();
+    QMainWindow::changeEvent(event);
+}
+
+void CFrm::RetranslateUi()
+{
+    statusPanes_->Retranslate();
+}
+
+void CFrm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CFrm::dropEvent(QDropEvent* event)
+{
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            OpenDocumentFile(url.toLocalFile());
+    event->acceptProposedAction();
+}
+
+void CFrm::closeEvent(QCloseEvent* event)
+{
+    // Close Project first: a debug session is ended only after confirmation,
+    // and on Cancel the project stays unsaved, but closing goes on either way.
+    CProjectTree* tree = ProjectTree();
+    if (tree->Project().IsOpen()) {
+        const bool stopDebugging =
+            !DebugSessionActive() ||
+            CMessageBox::Show(this, tr("Are you sure you want to exit debugging?"), QString(),
+                              QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+        if (stopDebugging)
+            tree->Lifecycle().CloseProject();
+    }
+    if (!CloseAllDocuments()) {
+        event->ignore();
+        return;
+    }
+    app_->Builder().StopBuild();
+    SaveLayout();
+    idleTimer_->stop();
+    event->accept();
+}
+
+} // namespace zelt

@@ -1,0 +1,204 @@
+// The main window of the IDE: tabbed source documents, the docking panes,
+// the menu bar, the Standard, Bookmark and Debug toolbars, the status bar and
+// the caption bar. It owns every pane and routes every command; command states
+// are evaluated in one place (UpdateCommandStates) on idle.
+//
+// GUI thread only. The application object (CApp) owns the global settings,
+// the processor list and the build runner and outlives the frame.
+#pragma once
+
+#include "ide/shell/CommandIds.h"
+#include "ide/shell/CStatusPanes.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class QDockWidget;
+
+namespace zelt {
+
+class CApp;
+class CCaptionBar;
+class CChildFrame;
+class CDoc;
+class CFilesPane;
+class COutputBar;
+class CProjectTree;
+class CReferencePane;
+class CSView;
+class CBuildController;
+
+// Control identifiers of the docking panes; the layout is saved under them.
+enum PaneId {
+    kFilesPaneId = 32803,
+    kReferencePaneId = 32792,
+    kOutputPaneId = 32804,
+    kMemoryPaneId = 125,
+    kRegistersPaneId = 122,
+    kAdc1PaneId = 33036,
+    kAdc2PaneId = 123,
+    kLcdPaneId = 33046,
+};
+
+class CFrm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CFrm(CApp* app, QWidget* parent = nullptr);
+    ~CFrm() override;
+
+    // Opens a file: ".zpj" (any case) as a project, anything else as a source
+    // document (or activates its open document). Returns the document, or null
+    // for a project or on failure; `projectResult` receives the project result.
+    CDoc* OpenDocumentFile(const QString& path, bool* projectResult = nullptr);
+    CDoc* NewDocument();
+    void UpdateAllDocuments(int hint);
+    CSView* ActiveSourceView() const;
+    QMdiSubWindow* ActiveChild() const;
+    CChildFrame* FindChildFrame(const QString& path) const;
+    QList<CChildFrame*> ChildFrames() const;
+    // Saves every modified document; false when one could not be saved.
+    bool SaveAllDocuments();
+    bool CloseAllDocuments();
+
+    void ShowPane(int paneId, bool show);
+    bool IsPaneVisible(int paneId) const;
+    QDockWidget* Pane(int paneId) const;
+    void ShowDebugToolbar(bool show);
+
+    void SetChecksumText(const QString& text);
+    void SetCodeText(const QString& text);
+    void SetPcText(const QString& text);
+    void SetAdcCode(int channel, unsigned code);
+    void SetCaption(const QString& text, Qt::Alignment alignment);
+
+    // The debug session (a later component) tells the frame its state through this.
+    void SetTargetStateSource(std::function<TargetState()> source) { targetStateSource_ = std::move(source); }
+    bool DebugSessionActive() const { return debugSessionActive_ && debugSessionActive_(); }
+    void SetDebugSessionQuery(std::function<bool()> query) { debugSessionActive_ = std::move(query); }
+
+    // Runs one idle pass now: caption bar, command states, target state pane.
+    void OnIdle();
+
+    QAction* Action(CommandId id) const { return actions_[static_cast<int>(id)]; }
+    COutputBar* OutputBar() const { return outputBar_; }
+    CFilesPane* FilesPane() const { return filesPane_; }
+    CReferencePane* ReferencePane() const { return referencePane_; }
+    CStatusPanes* StatusPanes() const { return statusPanes_; }
+    CCaptionBar* CaptionBar() const { return captionBar_; }
+    CProjectTree* ProjectTree() const;
+    QMdiArea* DocumentArea() const { return mdiArea_; }
+    QToolBar* StandardToolBar() const { return standardBar_; }
+    QToolBar* BookmarkToolBar() const { return bookmarkBar_; }
+    QToolBar* DebugToolBar() const { return debugBar_; }
+    QList<QToolBar*> UserToolBars() const { return userBars_; }
+    QToolBar* AddUserToolBar(const QString& title);
+    void RemoveUserToolBar(QToolBar* bar);
+    QList<QAction*> AllCommandActions() const;
+    QMenu* RecentProjectMenu() const { return recentProjectMenu_; }
+    QMenu* EditMenu() const { return editMenu_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // Construction, in the order of creation (CFrmCommands.cpp).
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBars();
+    void CreateStatusBar();
+    void CreatePanes();
+    void CreateCaptionBar();
+    void DockPanes();
+    void ConnectCommands();
+    void RestoreLayout();
+    void SaveLayout();
+
+    // Command handlers (CFrm.cpp).
+    void OnFileOpen();
+    void OnFileClose();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnPrint();
+    void OnPrintPreview();
+    void OnPrintSetup();
+    void OnViewDisplayMode(int mode);
+    void OnViewLineNumber();
+    void OnViewCharacterSet(int characterSet);
+    void OnToolOptions();
+    void OnToolFontSetting();
+    void OnToolCustomize();
+    void OnToolCalendar();
+    void OnWindowList();
+    void OnHelpAbout();
+    void OnHelpDocument(const QString& relativePath);
+    void OnKeyboardMap();
+    void OnBreakpointList();
+    void OnNextPane(bool forward);
+    void OnEditorCommand(CommandId id);
+    void TogglePane(int paneId);
+    void FillRecentProjectMenu();
+    void FillRecentFileMenu();
+    void FillDisplayWindowMenu();
+    void FillUserToolsMenu();
+    void AddRecentFile(const QString& path);
+    void UpdateCommandStates();
+    void UpdateCaptionBar();
+    void UpdateEditorMenus(bool editorActive);
+    void RetranslateUi();
+
+    CApp* app_;
+    std::array<QAction*, static_cast<int>(CommandId::Count)> actions_{};
+    QMdiArea* mdiArea_ = nullptr;
+    CCaptionBar* captionBar_ = nullptr;
+    CStatusPanes* statusPanes_ = nullptr;
+    CFilesPane* filesPane_ = nullptr;
+    CReferencePane* referencePane_ = nullptr;
+    COutputBar* outputBar_ = nullptr;
+    QDockWidget* memoryPane_ = nullptr;
+    QDockWidget* registersPane_ = nullptr;
+    QDockWidget* adc1Pane_ = nullptr;
+    QDockWidget* adc2Pane_ = nullptr;
+    QDockWidget* lcdPane_ = nullptr;
+    QToolBar* standardBar_ = nullptr;
+    QToolBar* bookmarkBar_ = nullptr;
+    QToolBar* debugBar_ = nullptr;
+    QList<QToolBar*> userBars_;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QMenu* searchMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    QMenu* projectMenu_ = nullptr;
+    QMenu* buildMenu_ = nullptr;
+    QMenu* debugMenu_ = nullptr;
+    QMenu* toolMenu_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QMenu* recentProjectMenu_ = nullptr;
+    QMenu* recentFileMenu_ = nullptr;
+    QMenu* displayWindowMenu_ = nullptr;
+    QMenu* userCommandMenu_ = nullptr;
+    QMenu* userToolsMenu_ = nullptr;
+    QTimer* idleTimer_ = nullptr;
+    // The document frame stays the active one while the focus is in a pane.
+    QPointer<QMdiSubWindow> activeChild_;
+    std::function<TargetState()> targetStateSource_;
+    std::function<bool()> debugSessionActive_;
+    bool capsLock_ = false;
+    bool numLock_ = false;
+    bool scrollLock_ = false;
+    bool overwrite_ = false;
+    bool editorMenusShown_ = true;
+};
+
+} // namespace zelt

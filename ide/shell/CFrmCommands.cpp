@@ -1,0 +1,459 @@
+// Construction of the main frame: its commands, menus, toolbars, status bar,
+// panes and the saved layout.
+#include "ide/shell/CFrm.h"
+
+#include "ide/project/ui/CFilesPane.h"
+#include "ide/project/ui/COutputBar.h"
+#include "ide/shell/CApp.h"
+#include "ide/shell/CCaptionBar.h"
+#include "ide/shell/CIconFactory.h"
+#include "ide/shell/CPlaceholderPane.h"
+#include "ide/shell/CReferencePane.h"
+#include "ide/shell/settings/CGlobalSettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zelt {
+namespace {
+
+struct CommandDef {
+    CommandId id;
+    const char* text;      // menu text, translated in the "CFrm" context
+    const char* shortcuts; // ";"-separated, first is the primary one
+    bool checkable;
+};
+
+// Menu texts are those of the menus; a tab in a text separates the shortcut
+// hint, which Qt draws from the shortcut itself.
+const CommandDef kCommands[] = {
+    {CommandId::New, QT_TRANSLATE_NOOP("CFrm", "New(&N)"), "Ctrl+N", false},
+    {CommandId::Open, QT_TRANSLATE_NOOP("CFrm", "Open(&O)..."), "Ctrl+O", false},
+    {CommandId::Close, QT_TRANSLATE_NOOP("CFrm", "Close(&C)"), "", false},
+    {CommandId::Save, QT_TRANSLATE_NOOP("CFrm", "Save(&S)"), "Ctrl+S", false},
+    {CommandId::SaveAs, QT_TRANSLATE_NOOP("CFrm", "Save As(&A)..."), "", false},
+    {CommandId::SaveAll, QT_TRANSLATE_NOOP("CFrm", "Save All(&L)"), "", false},
+    {CommandId::Print, QT_TRANSLATE_NOOP("CFrm", "Print(&P)..."), "Ctrl+P", false},
+    {CommandId::PrintPreview, QT_TRANSLATE_NOOP("CFrm", "Print Preview(&V)..."), "", false},
+    {CommandId::PrintSetup, QT_TRANSLATE_NOOP("CFrm", "Print Setup(&R)..."), "", false},
+    {CommandId::Exit, QT_TRANSLATE_NOOP("CFrm", "Exit(&X)"), "", false},
+    {CommandId::Undo, QT_TRANSLATE_NOOP("CFrm", "Undo(&U)"), "Ctrl+Z", false},
+    {CommandId::Redo, QT_TRANSLATE_NOOP("CFrm", "Redo(&R)"), "Ctrl+Y", false},
+    {CommandId::Cut, QT_TRANSLATE_NOOP("CFrm", "Cut(&T)"), "Ctrl+X;Shift+Del", false},
+    {CommandId::Copy, QT_TRANSLATE_NOOP("CFrm", "Copy(&C)"), "Ctrl+C;Ctrl+Ins", false},
+    {CommandId::Paste, QT_TRANSLATE_NOOP("CFrm", "Paste(&P)"), "Ctrl+V;Shift+Ins", false},
+    {CommandId::SelectAll, QT_TRANSLATE_NOOP("CFrm", "Select All(&A)"), "Ctrl+A", false},
+    {CommandId::WordWrap, QT_TRANSLATE_NOOP("CFrm", "Word Wrap(&W)"), "", true},
+    {CommandId::SetLineComment, QT_TRANSLATE_NOOP("CFrm", "Set line comments"), "Ctrl+Alt+Q", false},
+    {CommandId::UncheckLineComment, QT_TRANSLATE_NOOP("CFrm", "Uncheck line comments"), "Ctrl+Alt+W", false},
+    {CommandId::Find, QT_TRANSLATE_NOOP("CFrm", "Find(&F)..."), "Ctrl+F", false},
+    {CommandId::FindNext, QT_TRANSLATE_NOOP("CFrm", "Find Next(&N)"), "F3", false},
+    {CommandId::Replace, QT_TRANSLATE_NOOP("CFrm", "Replace(&R)..."), "Ctrl+H", false},
+    {CommandId::GlobalSearch, QT_TRANSLATE_NOOP("CFrm", "Global Search(&G)..."), "Ctrl+Q", false},
+    {CommandId::FunctionJump, QT_TRANSLATE_NOOP("CFrm", "Function Jump(&J)..."), "Ctrl+W", false},
+    {CommandId::ToggleBookmark, QT_TRANSLATE_NOOP("CFrm", "Toggle Bookmark"), "Ctrl+F2", false},
+    {CommandId::NextBookmark, QT_TRANSLATE_NOOP("CFrm", "Next Bookmark"), "F2", false},
+    {CommandId::PreviousBookmark, QT_TRANSLATE_NOOP("CFrm", "Previous Bookmark"), "Alt+F2", false},
+    {CommandId::ClearBookmarks, QT_TRANSLATE_NOOP("CFrm", "Delete All Bookmarks"), "", false},
+    {CommandId::StatusBar, QT_TRANSLATE_NOOP("CFrm", "Status Bar(&S)"), "", true},
+    {CommandId::RelativePath, QT_TRANSLATE_NOOP("CFrm", "Relative Path(&R)"), "", true},
+    {CommandId::OnlyFileName, QT_TRANSLATE_NOOP("CFrm", "Only FileName(&F)"), "", true},
+    {CommandId::FullPath, QT_TRANSLATE_NOOP("CFrm", "Full Path(&F)"), "", true},
+    {CommandId::LineNumber, QT_TRANSLATE_NOOP("CFrm", "Line Number(&L)"), "", true},
+    {CommandId::CharsetGbk, QT_TRANSLATE_NOOP("CFrm", "GBK(Simplified Chinese)"), "", true},
+    {CommandId::CharsetUtf8, QT_TRANSLATE_NOOP("CFrm", "UTF8(Standard characters)"), "", true},
+    {CommandId::NewProject, QT_TRANSLATE_NOOP("CFrm", "New Project(&N)..."), "", false},
+    {CommandId::OpenProject, QT_TRANSLATE_NOOP("CFrm", "Open Project(&P)..."), "", false},
+    {CommandId::ProjectSetting, QT_TRANSLATE_NOOP("CFrm", "Project Setting(&T)..."), "", false},
+    {CommandId::SaveProject, QT_TRANSLATE_NOOP("CFrm", "Save Project(&S)"), "", false},
+    {CommandId::CloseProject, QT_TRANSLATE_NOOP("CFrm", "Close Project(&C)"), "", false},
+    {CommandId::AddFiles, QT_TRANSLATE_NOOP("CFrm", "Add Files(&A)..."), "", false},
+    {CommandId::OpenFile, QT_TRANSLATE_NOOP("CFrm", "Open File(&O)..."), "", false},
+    {CommandId::RemoveFile, QT_TRANSLATE_NOOP("CFrm", "Remove File(&R)"), "", false},
+    {CommandId::SetActive, QT_TRANSLATE_NOOP("CFrm", "Set Active(&M)"), "Ctrl+M", false},
+    {CommandId::FileProperty, QT_TRANSLATE_NOOP("CFrm", "File Property(&I)..."), "", false},
+    {CommandId::ShellOpen, QT_TRANSLATE_NOOP("CFrm", "Shell Open(&H)"), "", false},
+    {CommandId::BrowseProject, QT_TRANSLATE_NOOP("CFrm", "Browse Project(&W)"), "", false},
+    {CommandId::AddFolder, QT_TRANSLATE_NOOP("CFrm", "Add Folder"), "", false},
+    {CommandId::RemoveFolder, QT_TRANSLATE_NOOP("CFrm", "Remove Folder"), "", false},
+    {CommandId::RenameFolder, QT_TRANSLATE_NOOP("CFrm", "Folder Rename"), "", false},
+    {CommandId::Build, QT_TRANSLATE_NOOP("CFrm", "Build(&B)"), "F7", false},
+    {CommandId::StopBuild, QT_TRANSLATE_NOOP("CFrm", "Stop Build(&C)"), "Ctrl+F7", false},
+    {CommandId::BuildSetting, QT_TRANSLATE_NOOP("CFrm", "Build Setting(&S)..."), "", false},
+    {CommandId::GotoErrorLine, QT_TRANSLATE_NOOP("CFrm", "Goto Error Line(&E)"), "F4", false},
+    {CommandId::StartDebug, QT_TRANSLATE_NOOP("CFrm", "Start Debug(&T)"), "F5", false},
+    {CommandId::StopDebug, QT_TRANSLATE_NOOP("CFrm", "Stop Debug(&C)"), "Shift+F5", false},
+    {CommandId::DebugSetting, QT_TRANSLATE_NOOP("CFrm", "Debug Setting(&D)..."), "", false},
+    {CommandId::DownloadSetting, QT_TRANSLATE_NOOP("CFrm", "Download Setting"), "", false},
+    {CommandId::Reset, QT_TRANSLATE_NOOP("CFrm", "Reset(&R)"), "Ctrl+Shift+F5", false},
+    {CommandId::Step, QT_TRANSLATE_NOOP("CFrm", "Step(&S)"), "F11", false},
+    {CommandId::ContinueStep, QT_TRANSLATE_NOOP("CFrm", "Continue Step(&N)"), "F8", false},
+    {CommandId::Run, QT_TRANSLATE_NOOP("CFrm", "Run(&R)"), "Ctrl+F5", false},
+    {CommandId::RunToCursor, QT_TRANSLATE_NOOP("CFrm", "Run To Cursor(&O)"), "Ctrl+F10", false},
+    {CommandId::JumpToCursor, QT_TRANSLATE_NOOP("CFrm", "Jump To Cursor(&G)"), "", false},
+    // Shift+F5 belongs to Stop Debug: the first binding of the table wins.
+    {CommandId::StopRunning, QT_TRANSLATE_NOOP("CFrm", "Stop Running(P)"), "", false},
+    {CommandId::DownloadCode, QT_TRANSLATE_NOOP("CFrm", "DownLoad Code(&W)..."), "", false},
+    {CommandId::MemoryReadWrite, QT_TRANSLATE_NOOP("CFrm", "Memory Read And Write(&M)..."), "", false},
+    {CommandId::UpdateAllWindows, QT_TRANSLATE_NOOP("CFrm", "Update All Windows(&Z)"), "", false},
+    {CommandId::BreakpointList, QT_TRANSLATE_NOOP("CFrm", "BreakPoint List(&B)..."), "", false},
+    {CommandId::ToggleBreakpoint, QT_TRANSLATE_NOOP("CFrm", "Toggle Breakpoint"), "F9", false},
+    {CommandId::WatchWindow, QT_TRANSLATE_NOOP("CFrm", "Watch Window"), "", true},
+    {CommandId::RamWindow, QT_TRANSLATE_NOOP("CFrm", "RAM Window"), "", true},
+    {CommandId::AdcWindow, QT_TRANSLATE_NOOP("CFrm", "ADC Window"), "", true},
+    {CommandId::Adc2Window, QT_TRANSLATE_NOOP("CFrm", "ADC2 Window"), "", true},
+    {CommandId::LcdWindow, QT_TRANSLATE_NOOP("CFrm", "LCD Window"), "", true},
+    {CommandId::Options, QT_TRANSLATE_NOOP("CFrm", "Options(&O)..."), "", false},
+    {CommandId::FontSetting, QT_TRANSLATE_NOOP("CFrm", "Font Seting"), "", false},
+    {CommandId::Customize, QT_TRANSLATE_NOOP("CFrm", "Customize(&C)..."), "", false},
+    {CommandId::Calendar, QT_TRANSLATE_NOOP("CFrm", "Calendar(&A)..."), "", false},
+    {CommandId::CloseAll, QT_TRANSLATE_NOOP("CFrm", "Close ALL(&A)"), "", false},
+    {CommandId::WindowList, QT_TRANSLATE_NOOP("CFrm", "Window(&W)..."), "", false},
+    {CommandId::NextPane, QT_TRANSLATE_NOOP("CFrm", "Next Pane"), "F6", false},
+    {CommandId::PreviousPane, QT_TRANSLATE_NOOP("CFrm", "Previous Pane"), "Shift+F6", false},
+    {CommandId::About, QT_TRANSLATE_NOOP("CFrm", "About ZELT IDE(&A)..."), "", false},
+    {CommandId::IdeHelp, QT_TRANSLATE_NOOP("CFrm", "IDE Help"), "", false},
+    {CommandId::BoardHelp, QT_TRANSLATE_NOOP("CFrm", "Board Help"), "", false},
+    {CommandId::KeyboardMap, QT_TRANSLATE_NOOP("CFrm", "Keyboard Shortcuts Map(&K)..."), "", false},
+};
+static_assert(std::size(kCommands) == static_cast<size_t>(CommandId::Count), "one definition per command");
+
+QDockWidget* MakePlaceholderPane(QMainWindow* frame, int id, const char* title)
+{
+    return new CPlaceholderPane(id, title, frame);
+}
+
+} // namespace
+
+void CFrm::CreateActions()
+{
+    for (const CommandDef& def : kCommands) {
+        auto* action = new QAction(QCoreApplication::translate("CFrm", def.text), this);
+        action->setObjectName(QStringLiteral("Command%1").arg(static_cast<int>(def.id)));
+        action->setIcon(CIconFactory::CommandIcon(def.id));
+        action->setCheckable(def.checkable);
+        QList<QKeySequence> keys;
+        for (const QString& key : QString::fromLatin1(def.shortcuts).split(u';', Qt::SkipEmptyParts))
+            keys << QKeySequence(key);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::ApplicationShortcut);
+        QString tip = action->text().remove(QLatin1Char('&')).remove(QStringLiteral("..."));
+        if (!keys.isEmpty())
+            tip += QStringLiteral(" (%1)").arg(keys.first().toString(QKeySequence::NativeText));
+        action->setToolTip(tip);
+        actions_[static_cast<int>(def.id)] = action;
+        addAction(action); // accelerators work while the menu item is hidden
+    }
+}
+
+void CFrm::CreateMenus()
+{
+    QMenuBar* bar = menuBar();
+    const auto add = [this](QMenu* menu, std::initializer_list<CommandId> ids) {
+        for (CommandId id : ids)
+            menu->addAction(Action(id));
+    };
+
+    fileMenu_ = bar->addMenu(tr("File(&F)"));
+    add(fileMenu_, {CommandId::New, CommandId::Open, CommandId::Close});
+    fileMenu_->addSeparator();
+    add(fileMenu_, {CommandId::Save, CommandId::SaveAs, CommandId::SaveAll});
+    fileMenu_->addSeparator();
+    add(fileMenu_, {CommandId::Print, CommandId::PrintPreview, CommandId::PrintSetup});
+    fileMenu_->addSeparator();
+    recentProjectMenu_ = fileMenu_->addMenu(tr("Recent Project"));
+    recentFileMenu_ = fileMenu_->addMenu(tr("Recent File"));
+    connect(recentProjectMenu_, &QMenu::aboutToShow, this, &CFrm::FillRecentProjectMenu);
+    connect(recentFileMenu_, &QMenu::aboutToShow, this, &CFrm::FillRecentFileMenu);
+    fileMenu_->addSeparator();
+    add(fileMenu_, {CommandId::Exit});
+
+    editMenu_ = bar->addMenu(tr("Edit(&E)"));
+    add(editMenu_, {CommandId::Undo, CommandId::Redo});
+    editMenu_->addSeparator();
+    add(editMenu_, {CommandId::Cut, CommandId::Copy, CommandId::Paste, CommandId::SelectAll});
+    editMenu_->addSeparator();
+    add(editMenu_, {CommandId::SetLineComment, CommandId::UncheckLineComment, CommandId::WordWrap});
+    editMenu_->addSeparator();
+    add(editMenu_, {CommandId::ToggleBookmark, CommandId::NextBookmark, CommandId::PreviousBookmark,
+                    CommandId::ClearBookmarks});
+
+    searchMenu_ = bar->addMenu(tr("Search(&S)"));
+    add(searchMenu_, {CommandId::Find, CommandId::FindNext, CommandId::Replace});
+    searchMenu_->addSeparator();
+    add(searchMenu_, {CommandId::GlobalSearch, CommandId::FunctionJump});
+
+    viewMenu_ = bar->addMenu(tr("View(&V)"));
+    displayWindowMenu_ = viewMenu_->addMenu(tr("Display Window(&T)"));
+    connect(displayWindowMenu_, &QMenu::aboutToShow, this, &CFrm::FillDisplayWindowMenu);
+    add(viewMenu_, {CommandId::StatusBar});
+    viewMenu_->addSeparator();
+    add(viewMenu_, {CommandId::RelativePath, CommandId::OnlyFileName, CommandId::FullPath});
+    viewMenu_->addSeparator();
+    add(viewMenu_, {CommandId::LineNumber});
+    viewMenu_->addSeparator();
+    add(viewMenu_, {CommandId::CharsetGbk, CommandId::CharsetUtf8});
+
+    projectMenu_ = bar->addMenu(tr("Project(&P)"));
+    add(projectMenu_, {CommandId::NewProject, CommandId::OpenProject, CommandId::ProjectSetting,
+                       CommandId::SaveProject, CommandId::CloseProject});
+    projectMenu_->addSeparator();
+    add(projectMenu_, {CommandId::AddFiles, CommandId::OpenFile, CommandId::RemoveFile, CommandId::SetActive,
+                       CommandId::FileProperty, CommandId::ShellOpen});
+    projectMenu_->addSeparator();
+    add(projectMenu_, {CommandId::BrowseProject});
+
+    buildMenu_ = bar->addMenu(tr("Build(&B)"));
+    add(buildMenu_, {CommandId::Build, CommandId::StopBuild});
+    buildMenu_->addSeparator();
+    add(buildMenu_, {CommandId::BuildSetting});
+    buildMenu_->addSeparator();
+    add(buildMenu_, {CommandId::GotoErrorLine});
+
+    debugMenu_ = bar->addMenu(tr("Debug(&D)"));
+    add(debugMenu_, {CommandId::StartDebug, CommandId::StopDebug});
+    debugMenu_->addSeparator();
+    add(debugMenu_, {CommandId::DebugSetting, CommandId::DownloadSetting});
+    debugMenu_->addSeparator();
+    add(debugMenu_, {CommandId::Reset, CommandId::Step, CommandId::ContinueStep, CommandId::Run,
+                     CommandId::RunToCursor, CommandId::JumpToCursor, CommandId::StopRunning});
+    debugMenu_->addSeparator();
+    add(debugMenu_, {CommandId::DownloadCode, CommandId::MemoryReadWrite, CommandId::UpdateAllWindows});
+    debugMenu_->addSeparator();
+    add(debugMenu_, {CommandId::ToggleBreakpoint, CommandId::BreakpointList});
+    debugMenu_->addSeparator();
+    userCommandMenu_ = debugMenu_->addMenu(tr("User Commond(&U)"));
+    userCommandMenu_->setEnabled(false);
+
+    toolMenu_ = bar->addMenu(tr("Tool(&T)"));
+    add(toolMenu_, {CommandId::Options, CommandId::FontSetting, CommandId::Customize, CommandId::Calendar});
+    toolMenu_->addSeparator();
+    userToolsMenu_ = toolMenu_->addMenu(tr("User-defined tools"));
+    connect(userToolsMenu_, &QMenu::aboutToShow, this, &CFrm::FillUserToolsMenu);
+
+    windowMenu_ = bar->addMenu(tr("Window(&W)"));
+    add(windowMenu_, {CommandId::CloseAll, CommandId::WindowList});
+    windowMenu_->addSeparator();
+    add(windowMenu_, {CommandId::NextPane, CommandId::PreviousPane});
+
+    helpMenu_ = bar->addMenu(tr("Help(&H)"));
+    add(helpMenu_, {CommandId::About});
+    helpMenu_->addSeparator();
+    add(helpMenu_, {CommandId::IdeHelp, CommandId::BoardHelp});
+    helpMenu_->addSeparator();
+    add(helpMenu_, {CommandId::KeyboardMap});
+}
+
+void CFrm::CreateToolBars()
+{
+    const auto make = [this](const QString& title, const char* name,
+                             std::initializer_list<std::optional<CommandId>> ids) {
+        auto* bar = new QToolBar(title, this);
+        bar->setObjectName(QLatin1String(name));
+        bar->setIconSize(QSize(16, 16));
+        for (const auto& id : ids) {
+            if (id)
+                bar->addAction(Action(*id));
+            else
+                bar->addSeparator();
+        }
+        return bar;
+    };
+    const std::optional<CommandId> separator;
+    bookmarkBar_ = make(tr("Bookmark Toolbar"), "BookmarkToolbar",
+                        {CommandId::ToggleBookmark, CommandId::NextBookmark, CommandId::PreviousBookmark,
+                         CommandId::ClearBookmarks});
+    standardBar_ = make(tr("Standard"), "StandardToolbar",
+                        {CommandId::NewProject, CommandId::OpenProject, separator, CommandId::Save,
+                         CommandId::SaveAll, separator, CommandId::Cut, CommandId::Copy, CommandId::Paste,
+                         separator, CommandId::WordWrap, separator, CommandId::Undo, CommandId::Redo,
+                         separator, CommandId::SetLineComment, CommandId::UncheckLineComment, separator,
+                         CommandId::Build, CommandId::StopBuild, separator, CommandId::ToggleBreakpoint,
+                         CommandId::BreakpointList, separator, CommandId::StartDebug, CommandId::StopDebug,
+                         separator, CommandId::Print, separator, CommandId::About});
+    debugBar_ = make(tr("Debug Toolbar"), "DebugToolbar",
+                     {CommandId::DownloadCode, separator, CommandId::Reset, CommandId::Step,
+                      CommandId::ContinueStep, CommandId::RunToCursor, CommandId::JumpToCursor, CommandId::Run,
+                      CommandId::StopRunning, separator, CommandId::WatchWindow, CommandId::RamWindow,
+                      CommandId::AdcWindow, CommandId::Adc2Window, CommandId::LcdWindow});
+    for (QToolBar* bar : {bookmarkBar_, standardBar_, debugBar_}) {
+        bar->addSeparator();
+        bar->addAction(Action(CommandId::Customize));
+    }
+    // New Project and Open Project carry drop-down menus: new file or project,
+    // and the recent projects.
+    auto* newMenu = new QMenu(this);
+    newMenu->addAction(Action(CommandId::NewProject));
+    newMenu->addAction(Action(CommandId::New));
+    if (auto* button = qobject_cast<QToolButton*>(standardBar_->widgetForAction(Action(CommandId::NewProject)))) {
+        button->setMenu(newMenu);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    if (auto* button = qobject_cast<QToolButton*>(standardBar_->widgetForAction(Action(CommandId::OpenProject)))) {
+        button->setMenu(recentProjectMenu_);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    addToolBar(Qt::TopToolBarArea, bookmarkBar_);
+    addToolBar(Qt::TopToolBarArea, standardBar_);
+    addToolBar(Qt::TopToolBarArea, debugBar_);
+}
+
+void CFrm::CreateStatusBar()
+{
+    statusPanes_ = new CStatusPanes(statusBar());
+    statusBar()->showMessage(tr("Ready"));
+}
+
+void CFrm::CreatePanes()
+{
+    filesPane_ = new CFilesPane(app_->Processors(), app_->Settings(), this);
+    referencePane_ = new CReferencePane(this);
+    outputBar_ = new COutputBar(this);
+    memoryPane_ = MakePlaceholderPane(this, kMemoryPaneId, QT_TRANSLATE_NOOP("CPlaceholderPane", "RAM Window"));
+    registersPane_ = MakePlaceholderPane(this, kRegistersPaneId, QT_TRANSLATE_NOOP("CPlaceholderPane", "Watch Window"));
+    adc1Pane_ = MakePlaceholderPane(this, kAdc1PaneId, QT_TRANSLATE_NOOP("CPlaceholderPane", "ADC wave"));
+    adc2Pane_ = MakePlaceholderPane(this, kAdc2PaneId, QT_TRANSLATE_NOOP("CPlaceholderPane", "ADC2 WAVE"));
+    lcdPane_ = MakePlaceholderPane(this, kLcdPaneId, QT_TRANSLATE_NOOP("CPlaceholderPane", "LCD/LED simu"));
+    filesPane_->setWindowIcon(CIconFactory::PaneIcon(kFilesPaneId));
+    referencePane_->setWindowIcon(CIconFactory::PaneIcon(kReferencePaneId));
+    outputBar_->setWindowIcon(CIconFactory::PaneIcon(kOutputPaneId));
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
+    setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);
+    std::vector<CReferencePane::Book> books;
+    for (const ReferenceBookEntry& book : app_->Settings().Books)
+        books.push_back({QString::fromStdString(book.Title), QString::fromStdString(book.FullPath)});
+    referencePane_->SetBooks(books);
+}
+
+void CFrm::DockPanes()
+{
+    // First placement; a saved layout replaces it in RestoreLayout.
+    addDockWidget(Qt::LeftDockWidgetArea, filesPane_);
+    tabifyDockWidget(filesPane_, referencePane_);
+    filesPane_->raise();
+    addDockWidget(Qt::BottomDockWidgetArea, outputBar_);
+    addDockWidget(Qt::BottomDockWidgetArea, memoryPane_);
+    splitDockWidget(outputBar_, memoryPane_, Qt::Vertical);
+    addDockWidget(Qt::RightDockWidgetArea, registersPane_);
+    addDockWidget(Qt::BottomDockWidgetArea, adc1Pane_);
+    splitDockWidget(adc1Pane_, outputBar_, Qt::Vertical);
+    tabifyDockWidget(adc1Pane_, adc2Pane_);
+    tabifyDockWidget(adc1Pane_, lcdPane_);
+    resizeDocks({filesPane_}, {200}, Qt::Horizontal);
+    resizeDocks({outputBar_}, {150}, Qt::Vertical);
+    resizeDocks({registersPane_}, {250}, Qt::Horizontal);
+}
+
+void CFrm::CreateCaptionBar()
+{
+    auto* centre = new QWidget(this);
+    auto* layout = new QVBoxLayout(centre);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    captionBar_ = new CCaptionBar(centre);
+    mdiArea_ = new QMdiArea(centre);
+    mdiArea_->setViewMode(QMdiArea::TabbedView);
+    mdiArea_->setTabsClosable(true);
+    mdiArea_->setTabsMovable(true);
+    mdiArea_->setDocumentMode(true);
+    mdiArea_->setBackground(QColor(171, 178, 191));
+    if (auto* tabs = mdiArea_->findChild<QTabBar*>()) {
+        tabs->setExpanding(false);
+        tabs->setElideMode(Qt::ElideMiddle);
+        // The document tabs' own menu: the document of the tab, then all.
+        tabs->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(tabs, &QWidget::customContextMenuRequested, this, [this, tabs](const QPoint& pos) {
+            const int index = tabs->tabAt(pos);
+            const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
+            if (index < 0 || index >= windows.size())
+                return;
+            mdiArea_->setActiveSubWindow(windows[index]);
+            UpdateCommandStates();
+            QMenu menu(this);
+            menu.addAction(Action(CommandId::Save));
+            menu.addAction(Action(CommandId::Close));
+            menu.addSeparator();
+            menu.addAction(Action(CommandId::CloseAll));
+            menu.exec(tabs->mapToGlobal(pos));
+        });
+    }
+    layout->addWidget(captionBar_);
+    layout->addWidget(mdiArea_, 1);
+    setCentralWidget(centre);
+}
+
+void CFrm::RestoreLayout()
+{
+    QSettings settings = CApp::Profile();
+    settings.beginGroup(QStringLiteral("Settings"));
+    if (!restoreGeometry(settings.value(QStringLiteral("FrameGeometry")).toByteArray()))
+        resize(1280, 820);
+    const QStringList userBars = settings.value(QStringLiteral("UserToolbars")).toStringList();
+    for (const QString& entry : userBars) {
+        const QStringList parts = entry.split(QLatin1Char('|'));
+        QToolBar* bar = AddUserToolBar(parts.value(0));
+        for (const QString& id : parts.mid(1)) {
+            const int index = id.toInt();
+            if (index >= 0 && index < static_cast<int>(CommandId::Count))
+                bar->addAction(actions_[index]);
+        }
+    }
+    restoreState(settings.value(QStringLiteral("FrameState")).toByteArray());
+    statusBar()->setVisible(settings.value(QStringLiteral("StatusBar"), true).toBool());
+    settings.endGroup();
+}
+
+void CFrm::SaveLayout()
+{
+    QSettings settings = CApp::Profile();
+    settings.beginGroup(QStringLiteral("Settings"));
+    settings.setValue(QStringLiteral("FrameGeometry"), saveGeometry());
+    settings.setValue(QStringLiteral("FrameState"), saveState());
+    settings.setValue(QStringLiteral("StatusBar"), statusBar()->isVisible());
+    QStringList userBars;
+    for (QToolBar* bar : userBars_) {
+        QStringList parts{bar->windowTitle()};
+        for (QAction* action : bar->actions()) {
+            const int index = static_cast<int>(std::find(actions_.begin(), actions_.end(), action) - actions_.begin());
+            if (index < static_cast<int>(CommandId::Count))
+                parts << QString::number(index);
+        }
+        userBars << parts.join(QLatin1Char('|'));
+    }
+    settings.setValue(QStringLiteral("UserToolbars"), userBars);
+    settings.endGroup();
+}
+
+QToolBar* CFrm::AddUserToolBar(const QString& title)
+{
+    auto* bar = new QToolBar(title, this);
+    bar->setObjectName(QStringLiteral("UserToolbar%1").arg(userBars_.size() + 1));
+    bar->setIconSize(QSize(16, 16));
+    addToolBar(Qt::TopToolBarArea, bar);
+    userBars_ << bar;
+    return bar;
+}
+
+void CFrm::RemoveUserToolBar(QToolBar* bar)
+{
+    userBars_.removeAll(bar);
+    removeToolBar(bar);
+    bar->deleteLater();
+}
+
+QList<QAction*> CFrm::AllCommandActions() const
+{
+    return QList<QAction*>(actions_.begin(), actions_.end());
+}
+
+} // namespace zelt

@@ -1,0 +1,91 @@
+// ZELTM16: the IDE program.
+#include "common/Paths.h"
+#include "ide/shell/CApp.h"
+#include "ide/shell/CFrm.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+// Without a display the window system cannot start; say what to do instead of
+// failing with the toolkit's message.
+bool DisplayAvailable()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+long ResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Milliseconds since the process started, from the kernel's start time.
+double MillisecondsSinceProcessStart()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    const double startTicks = fields.value(19).toDouble(); // field 22 of the whole line
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double ticksPerSecond = static_cast<double>(sysconf(_SC_CLK_TCK));
+    return (now.tv_sec + now.tv_nsec / 1e9 - startTicks / ticksPerSecond) * 1000.0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (!DisplayAvailable()) {
+        std::fprintf(stderr, "ZELTM16: no display found. Run it under a desktop session, with xvfb-run -a, "
+                             "or with QT_QPA_PLATFORM=offscreen.\n");
+        return 1;
+    }
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("ZELTMicro"));
+    QApplication::setApplicationName(QStringLiteral("ZELTM16"));
+    QApplication::setApplicationDisplayName(zelt::CApp::ApplicationTitle());
+    zelt::CApp::InstallLanguage(zelt::CApp::LanguageOfLocale(QLocale::system().name()));
+
+    zelt::CApp app(zelt::ProgramDirectory());
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    if (!app.InitInstance(arguments))
+        return 1;
+    // ZELTM16_STARTUP_PROBE: report the start-up figures once the window is
+    // shown and idle (and save a picture of it when the value names a .png
+    // file), then close. Used to measure and look at the IDE.
+    if (!qEnvironmentVariableIsEmpty("ZELTM16_STARTUP_PROBE")) {
+        QTimer::singleShot(0, [&app] {
+            std::printf("ZELTM16 start-up to window shown: %.0f ms\n", MillisecondsSinceProcessStart());
+            QTimer::singleShot(1500, [&app] {
+                std::printf("ZELTM16 idle resident memory: %.1f MB\n", ResidentKiB() / 1024.0);
+                const QString probe = qEnvironmentVariable("ZELTM16_STARTUP_PROBE");
+                if (probe.endsWith(QLatin1String(".png")))
+                    app.Frame()->grab().save(probe);
+                std::fflush(stdout);
+                app.Frame()->close();
+            });
+        });
+    }
+    const int result = application.exec();
+    app.ExitInstance();
+    return result;
+}

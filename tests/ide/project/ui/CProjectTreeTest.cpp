@@ -1,0 +1,222 @@
+// The project tree: building from a project, folders, files, the main file,
+// drag moves and the layout stored into FileSequence and the file order.
+#include "ide/project/model/CProcessorCfg.h"
+#include "ide/project/ui/CBuildSettings.h"
+#include "ide/project/ui/CFileProperties.h"
+#include "ide/project/ui/CProjectTree.h"
+#include "ide/shell/settings/CGlobalSettings.h"
+#include "tests/ide/project/ui/UiTestSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace zelt {
+namespace {
+
+class ProjectTreeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::Application();
+        processors_.LoadFromText("[QX107]\r\nProcessor = ZELTMicro16\r\nRomRange = 0x0000-0x0FFF\r\n");
+        projectPath_ = test::CopyTimerExample(dir_.path());
+        tree_ = std::make_unique<CProjectTree>(processors_, settings_);
+        ASSERT_TRUE(tree_->Lifecycle().OpenProject(projectPath_.toStdString()));
+    }
+
+    QTreeWidgetItem* Child(QTreeWidgetItem* parent, const QString& text)
+    {
+        for (int i = 0; i < parent->childCount(); ++i)
+            if (parent->child(i)->text(0) == text)
+                return parent->child(i);
+        return nullptr;
+    }
+
+    QStringList ChildTexts(QTreeWidgetItem* parent)
+    {
+        QStringList texts;
+        for (int i = 0; i < parent->childCount(); ++i)
+            texts << parent->child(i)->text(0);
+        return texts;
+    }
+
+    QString SavedProject()
+    {
+        EXPECT_TRUE(tree_->Lifecycle().SaveProject());
+        return QString::fromUtf8(test::ReadText(projectPath_));
+    }
+
+    QTemporaryDir dir_;
+    CProcessorCfg processors_;
+    CGlobalSettings settings_{QDir::tempPath().toStdString()};
+    QString projectPath_;
+    std::unique_ptr<CProjectTree> tree_;
+};
+
+TEST_F(ProjectTreeTest, ShowsTheProjectWithFoldersFirst)
+{
+    QTreeWidgetItem* root = tree_->RootItem();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->text(0), QStringLiteral("Project Files - Timer.zpj"));
+    EXPECT_TRUE(root->font(0).bold());
+    EXPECT_EQ(ChildTexts(root), (QStringList{QStringLiteral("Source File"), QStringLiteral("Header File")}));
+    QTreeWidgetItem* timer = Child(Child(root, QStringLiteral("Source File")), QStringLiteral("Timer.asm"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->foreground(0).color(), QColor(0, 0, 200)); // the main file
+    EXPECT_NE(Child(Child(root, QStringLiteral("Header File")), QStringLiteral("QX107.inc")), nullptr);
+
+    settings_.ShowFullPathname = 2;
+    tree_->Rebuild();
+    const QString full = QFileInfo(projectPath_).absolutePath() + QStringLiteral("/Timer.asm");
+    EXPECT_NE(Child(Child(tree_->RootItem(), QStringLiteral("Source File")), full), nullptr);
+}
+
+TEST_F(ProjectTreeTest, NewFoldersTakeTheSmallestFreeNumber)
+{
+    tree_->setCurrentItem(tree_->RootItem());
+    QTreeWidgetItem* first = tree_->OnAddFolder(false);
+    tree_->setCurrentItem(tree_->RootItem());
+    tree_->OnAddFolder(false);
+    tree_->setCurrentItem(tree_->RootItem());
+    tree_->OnAddFolder(false);
+    EXPECT_EQ(ChildTexts(tree_->RootItem()),
+              (QStringList{QStringLiteral("Source File"), QStringLiteral("Header File"), QStringLiteral("NewFolder1"),
+                           QStringLiteral("NewFolder2"), QStringLiteral("NewFolder3")}));
+    first->setText(0, QStringLiteral("  Tables  ")); // what editing the label does
+    EXPECT_EQ(first->text(0), QStringLiteral("Tables"));
+    tree_->setCurrentItem(tree_->RootItem());
+    EXPECT_EQ(tree_->OnAddFolder(false)->text(0), QStringLiteral("NewFolder1"));
+    first->setText(0, QStringLiteral("   "));
+    EXPECT_EQ(first->text(0), QStringLiteral("Tables"));
+}
+
+TEST_F(ProjectTreeTest, DraggedFileChangesFolderAndSavedOrder)
+{
+    QTreeWidgetItem* root = tree_->RootItem();
+    QTreeWidgetItem* timer = Child(Child(root, QStringLiteral("Source File")), QStringLiteral("Timer.asm"));
+    QTreeWidgetItem* header = Child(root, QStringLiteral("Header File"));
+    QString saved = SavedProject();
+    EXPECT_LT(saved.indexOf(QStringLiteral("[.\\Timer.asm]")), saved.indexOf(QStringLiteral("[.\\QX107.inc]")));
+
+    tree_->setCurrentItem(header);
+    QTreeWidgetItem* inner = tree_->OnAddFolder(false);
+    inner->setText(0, QStringLiteral("Src"));
+    ASSERT_TRUE(tree_->MoveItem(timer, Child(header, QStringLiteral("QX107.inc")))); // a file target means its folder
+    EXPECT_EQ(timer->parent(), header);
+    ASSERT_TRUE(tree_->MoveItem(timer, inner));
+    EXPECT_FALSE(tree_->MoveItem(header, inner)); // not into its own folder
+    saved = SavedProject();
+    EXPECT_GT(saved.indexOf(QStringLiteral("[.\\Timer.asm]")), 0);
+    EXPECT_LT(saved.indexOf(QStringLiteral("[.\\Timer.asm]")), saved.indexOf(QStringLiteral("[.\\QX107.inc]")));
+    EXPECT_TRUE(saved.contains(QStringLiteral("[.\\Timer.asm]\r\nFileSequence=.\\Header File\\Src\r\n")));
+
+    // Reopening recreates the nesting.
+    ASSERT_TRUE(tree_->Lifecycle().CloseProject());
+    ASSERT_TRUE(tree_->Lifecycle().OpenProject(projectPath_.toStdString()));
+    QTreeWidgetItem* src = Child(Child(tree_->RootItem(), QStringLiteral("Header File")), QStringLiteral("Src"));
+    ASSERT_NE(src, nullptr);
+    EXPECT_NE(Child(src, QStringLiteral("Timer.asm")), nullptr);
+    EXPECT_EQ(ChildTexts(Child(tree_->RootItem(), QStringLiteral("Header File"))).first(), QStringLiteral("Src"));
+}
+
+TEST_F(ProjectTreeTest, RemovedFolderTakesItsFilesOutOfTheProject)
+{
+    tree_->setCurrentItem(Child(tree_->RootItem(), QStringLiteral("Source File")));
+    tree_->OnRemoveFolder(false);
+    const QString saved = SavedProject();
+    EXPECT_FALSE(saved.contains(QStringLiteral("Timer.asm")));
+    EXPECT_TRUE(saved.contains(QStringLiteral("[.\\QX107.inc]")));
+    EXPECT_EQ(tree_->Project().Files().size(), 1u);
+}
+
+TEST_F(ProjectTreeTest, AddedFilesLandBelowTheRootAndDuplicatesAreListed)
+{
+    const QString extra = dir_.path() + QStringLiteral("/Timer/Extra.asm");
+    test::WriteText(extra, "nop\n");
+    QString message;
+    test::AnswerNextMessageBox(QMessageBox::Ok, &message);
+    tree_->AddFilePaths({extra, QFileInfo(projectPath_).absolutePath() + QStringLiteral("/Timer.asm")});
+    EXPECT_TRUE(message.contains(QStringLiteral("already exists")));
+    EXPECT_TRUE(message.contains(QStringLiteral("Timer.asm")));
+    EXPECT_NE(Child(tree_->RootItem(), QStringLiteral("Extra.asm")), nullptr);
+    EXPECT_EQ(tree_->Project().Files().size(), 3u);
+    EXPECT_TRUE(SavedProject().contains(QStringLiteral("[.\\Extra.asm]\r\nFileSequence=.\r\n")));
+}
+
+TEST_F(ProjectTreeTest, SetActiveAndFileProperties)
+{
+    QTreeWidgetItem* root = tree_->RootItem();
+    QTreeWidgetItem* include = Child(Child(root, QStringLiteral("Header File")), QStringLiteral("QX107.inc"));
+    tree_->setCurrentItem(include);
+    tree_->OnFileProperty();
+    CFileProperties* properties = tree_->PropertiesWindow();
+    ASSERT_NE(properties, nullptr);
+    properties->SetLocked(true);
+    EXPECT_TRUE(properties->FileNameText().endsWith(QStringLiteral("QX107.inc")));
+    EXPECT_TRUE(properties->FileSizeText().endsWith(QStringLiteral(" Bytes")));
+    EXPECT_EQ(properties->TypeIndex(), 3); // include head file
+    EXPECT_FALSE(properties->MainFileChecked());
+
+    tree_->OnSetActive();
+    EXPECT_EQ(tree_->Project().MainFile(), tree_->FileOfItem(include));
+    EXPECT_EQ(include->foreground(0).color(), QColor(0, 0, 200));
+    EXPECT_TRUE(properties->MainFileChecked());
+
+    // A locked window follows the selection.
+    QTreeWidgetItem* timer = Child(Child(root, QStringLiteral("Source File")), QStringLiteral("Timer.asm"));
+    tree_->setCurrentItem(timer);
+    EXPECT_TRUE(properties->FileNameText().endsWith(QStringLiteral("Timer.asm")));
+    EXPECT_EQ(properties->TypeIndex(), 2);
+
+    // Set Active on a folder leaves the project without a main file.
+    tree_->setCurrentItem(Child(root, QStringLiteral("Header File")));
+    tree_->OnSetActive();
+    EXPECT_EQ(tree_->Project().MainFile(), nullptr);
+    properties->close();
+}
+
+TEST(BuildSettingsDialog, ListsAndOutputName)
+{
+    test::Application();
+    struct Case {
+        const char* text;
+        std::vector<std::string> items;
+    };
+    const Case cases[] = {
+        {"C:\\inc;D:\\lib;", {"C:\\inc", "D:\\lib"}},
+        {" a ; b;;c  ;", {" a", "b", "c"}},
+        {"", {}},
+        {";;", {}},
+        {"DEBUG", {"DEBUG"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CBuildSettings::SplitList(QString::fromUtf8(c.text)), c.items) << c.text;
+
+    CProjectMan project;
+    project.Include = {"/inc", "/lib"};
+    project.Define = {"DEBUG"};
+    project.MessageLevel = 1;
+    CBuildSettings dialog(project);
+    EXPECT_EQ(dialog.IncludeEdit()->text(), QStringLiteral("/inc;/lib;"));
+    EXPECT_EQ(dialog.LevelList()->currentIndex(), 1);
+    QTest::keyClicks(dialog.OutputEdit(), QStringLiteral("ab\\cdefghijklmnop"));
+    EXPECT_EQ(dialog.OutputEdit()->text(), QStringLiteral("abcdefghijkl")); // no backslash, 12 characters
+    dialog.AppendIncludeFolder(QStringLiteral("/more"));
+    dialog.MacroEdit()->setText(QStringLiteral("A; B ;"));
+    dialog.LevelList()->setCurrentIndex(2);
+    dialog.MemoryDumpBox()->setChecked(true);
+    dialog.accept();
+    EXPECT_EQ(project.Include, (std::vector<std::string>{"/inc", "/lib", "/more"}));
+    EXPECT_EQ(project.Define, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(project.OutputName(), "abcdefghijkl");
+    EXPECT_EQ(project.MessageLevel, 2);
+    EXPECT_EQ(project.MemDump, 1);
+}
+
+} // namespace
+} // namespace zelt

@@ -1,0 +1,133 @@
+// Helpers of the IDE's GUI tests: one offscreen QApplication for the test
+// program, a private profile folder, temporary installation and project
+// folders, and waiting for the event loop.
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace zelt::test {
+
+inline QApplication& Application()
+{
+    static int argc = 1;
+    static char name[] = "zelt-ui-test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* application = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("ZELTM16_NO_UPDATE_CHECK", "1");
+        static QTemporaryDir profile;
+        qputenv("XDG_CONFIG_HOME", profile.path().toUtf8());
+        auto* app = new QApplication(argc, argv);
+        QApplication::setApplicationDisplayName(QStringLiteral("ZELT IDE"));
+        return app;
+    }();
+    return *application;
+}
+
+// Runs the event loop until `done` holds or `timeoutMs` passed; the result of `done`.
+inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+inline void WriteText(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(text);
+}
+
+inline QByteArray ReadText(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+inline QString DistIdeDir()
+{
+    return QStringLiteral(ZELT_DIST_DIR "/IDE/");
+}
+
+// A folder laid out as the IDE's program folder: the processor list of the
+// installation and a Global.ini whose tools are the built pipexec and
+// ZELTM16Asm (or `assembler` when given).
+inline void MakeProgramFolder(const QString& folder, bool withGlobalIni, bool withProcessorList,
+                              const QString& assembler = QString())
+{
+    QDir().mkpath(folder);
+    if (withProcessorList)
+        QFile::copy(DistIdeDir() + QStringLiteral("ZELTMicro.cfg"), folder + QStringLiteral("/ZELTMicro.cfg"));
+    if (withGlobalIni) {
+        const QString tool = assembler.isEmpty() ? DistIdeDir() + QStringLiteral("ZELTM16Asm") : assembler;
+        WriteText(folder + QStringLiteral("/Global.ini"),
+                  QStringLiteral("; ZELTMicro IDE Global Settings\r\n\r\nZELTMicroIDE = 1.0.0\r\n\r\n"
+                                 "LastProjectNum = 12\r\nShowFullPathname = 0\r\nViewLineNumber = 1\r\n"
+                                 "EditorCharaCterSet = 1\r\nSpawn = %1\r\nZELTM16Asm = %2\r\nServerName = "
+                                 "http://127.0.0.1:9/\r\n")
+                      .arg(DistIdeDir() + QStringLiteral("pipexec"), tool)
+                      .toUtf8());
+    }
+}
+
+// A copy of the example project "Timer" below `folder`; the project file's path.
+inline QString CopyTimerExample(const QString& folder)
+{
+    const QString source = QStringLiteral(ZELT_SOURCE_DIR "/examples/Timer/");
+    const QString target = folder + QStringLiteral("/Timer/");
+    QDir().mkpath(target);
+    for (const QString& name : QDir(source).entryList(QDir::Files))
+        QFile::copy(source + name, target + name);
+    return target + QStringLiteral("Timer.zpj");
+}
+
+} // namespace zelt::test
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace zelt::test {
+
+// Answers the next modal message box with `button` once it is shown and
+// keeps its text in `text` (when given).
+inline void AnswerNextMessageBox(QMessageBox::StandardButton button, QString* text = nullptr)
+{
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [button, text, poll] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(10, *poll);
+            return;
+        }
+        if (text)
+            *text = box->text();
+        QAbstractButton* answer = box->button(button);
+        if (answer)
+            answer->click();
+        else
+            box->done(button);
+        *poll = nullptr;
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+} // namespace zelt::test

@@ -1,0 +1,488 @@
+// The IDE shell with its real frame offscreen: start-up with and without the
+// settings and the processor list, the example project from the command
+// line, builds with the real assembler, F4, Stop Build, both languages and
+// the closing sequence.
+#include "common/StringTable.h"
+#include "common/TextUtil.h"
+#include "ide/editor/CChildFrame.h"
+#include "ide/editor/CDoc.h"
+#include "ide/editor/CSView.h"
+#include "ide/project/ui/CBuildController.h"
+#include "ide/project/ui/COutputBar.h"
+#include "ide/project/ui/CProjectTree.h"
+#include "ide/shell/CApp.h"
+#include "ide/shell/CCaptionBar.h"
+#include "ide/shell/CFrm.h"
+#include "ide/shell/CStatusPanes.h"
+#include "ide/shell/CUpdateCheck.h"
+#include "ide/project/model/CProcessorCfg.h"
+#include "ide/project/ui/CNewProject.h"
+#include "ide/shell/dialogs/CLunarDate.h"
+#include "ide/shell/settings/CGlobalSettings.h"
+#include "tests/ide/project/ui/UiTestSupport.h"
+
+#include <QAction>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace zelt {
+namespace {
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::Application(); }
+
+    // Starts the IDE from a program folder below the temporary folder.
+    std::unique_ptr<CApp> Start(bool globalIni, bool processors, const QStringList& arguments = {},
+                                bool* started = nullptr, const QString& assembler = QString())
+    {
+        test::MakeProgramFolder(program(), globalIni, processors, assembler);
+        auto app = std::make_unique<CApp>(program().toStdString() + "/");
+        const bool ok = app->InitInstance(arguments);
+        if (started)
+            *started = ok;
+        return app;
+    }
+
+    void Close(CApp& app)
+    {
+        app.Frame()->close();
+        app.ExitInstance();
+    }
+
+    QString program() const { return dir_.path() + QStringLiteral("/IDE"); }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(ShellTest, StartUpNeedsTheProcessorListOnly)
+{
+    bool started = true;
+    auto withoutList = Start(true, false, {}, &started);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(withoutList->Frame(), nullptr);
+
+    auto withoutSettings = Start(false, true, {}, &started);
+    ASSERT_TRUE(started);
+    CFrm* frame = withoutSettings->Frame();
+    frame->OnIdle();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->ChildFrames().isEmpty()); // no argument: nothing opened
+    EXPECT_FALSE(frame->Action(CommandId::Build)->isEnabled());
+    EXPECT_FALSE(frame->Action(CommandId::SaveProject)->isEnabled());
+    EXPECT_TRUE(frame->Action(CommandId::NewProject)->isEnabled());
+    EXPECT_EQ(frame->CaptionBar()->Text(), QStringLiteral("ZELT IDE ") + CApp::VersionText());
+    EXPECT_EQ(frame->CaptionBar()->TextAlignment(), Qt::AlignHCenter);
+    // The debugging panes and toolbar wait for a debug session.
+    for (int pane : {kMemoryPaneId, kRegistersPaneId, kAdc1PaneId, kAdc2PaneId, kLcdPaneId})
+        EXPECT_FALSE(frame->IsPaneVisible(pane)) << pane;
+    EXPECT_TRUE(frame->IsPaneVisible(kOutputPaneId));
+    EXPECT_TRUE(frame->DebugToolBar()->isHidden());
+    EXPECT_EQ(qgetenv("ZELTM16").isEmpty(), false);
+    Close(*withoutSettings);
+    // The first exit writes a Global.ini.
+    EXPECT_TRUE(QFile::exists(program() + QStringLiteral("/Global.ini")));
+}
+
+TEST_F(ShellTest, CommandLineOpensTheExampleProject)
+{
+    const QString project = test::CopyTimerExample(dir_.path());
+    bool started = false;
+    auto app = Start(true, true, {project}, &started);
+    ASSERT_TRUE(started);
+    CFrm* frame = app->Frame();
+    CProjectTree* tree = frame->ProjectTree();
+    ASSERT_TRUE(tree->Project().IsOpen());
+    EXPECT_EQ(tree->RootItem()->text(0), QStringLiteral("Project Files - Timer.zpj"));
+    ASSERT_EQ(tree->RootItem()->childCount(), 2);
+    EXPECT_EQ(tree->RootItem()->child(0)->child(0)->text(0), QStringLiteral("Timer.asm"));
+    EXPECT_EQ(tree->RootItem()->child(1)->child(0)->text(0), QStringLiteral("QX107.inc"));
+    // The file that was open when the project was saved opens again.
+    ASSERT_EQ(frame->ChildFrames().size(), 1);
+    EXPECT_TRUE(frame->ChildFrames()[0]->Document()->PathName().endsWith(QStringLiteral("Timer.asm")));
+    frame->OnIdle();
+    EXPECT_EQ(frame->CaptionBar()->Text(), QFileInfo(project).absoluteFilePath() + QStringLiteral(" [QX107]"));
+    EXPECT_EQ(frame->CaptionBar()->TextAlignment(), Qt::AlignLeft);
+    EXPECT_TRUE(frame->EditMenu()->menuAction()->isVisible()); // an editor is active
+    EXPECT_TRUE(frame->Action(CommandId::Build)->isEnabled());
+    EXPECT_TRUE(frame->Action(CommandId::SaveProject)->isEnabled());
+    EXPECT_EQ(frame->Action(CommandId::Build)->shortcut(), QKeySequence(Qt::Key_F7));
+    EXPECT_EQ(frame->Action(CommandId::StopBuild)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F7));
+    EXPECT_EQ(frame->Action(CommandId::GotoErrorLine)->shortcut(), QKeySequence(Qt::Key_F4));
+    EXPECT_EQ(frame->Action(CommandId::StopDebug)->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    EXPECT_TRUE(frame->Action(CommandId::StopRunning)->shortcut().isEmpty());
+
+    // Closing the window closes the project (saving it) and the exit step
+    // saves Global.ini with the project as the newest recent one.
+    Close(*app);
+    const QString global = QString::fromUtf8(test::ReadText(program() + QStringLiteral("/Global.ini")));
+    EXPECT_TRUE(global.contains(QStringLiteral("LastProjects = ") + QFileInfo(project).absoluteFilePath()));
+    EXPECT_TRUE(QString::fromUtf8(test::ReadText(project)).contains(QStringLiteral("[.\\Timer.asm]\r\nFileSequence=.\\Source File\r\nOpened=1")));
+}
+
+TEST_F(ShellTest, CommandLineRoutesByExtension)
+{
+    const QString project = test::CopyTimerExample(dir_.path());
+    const QString upper = QFileInfo(project).absolutePath() + QStringLiteral("/TIMER.ZPJ");
+    ASSERT_TRUE(QFile::copy(project, upper));
+    bool started = false;
+    auto asProject = Start(true, true, {upper}, &started);
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(asProject->Frame()->ProjectTree()->Project().IsOpen());
+    Close(*asProject);
+
+    const QString source = QFileInfo(project).absolutePath() + QStringLiteral("/Timer.asm");
+    auto asSource = Start(true, true, {source}, &started);
+    ASSERT_TRUE(started);
+    EXPECT_FALSE(asSource->Frame()->ProjectTree()->Project().IsOpen());
+    ASSERT_EQ(asSource->Frame()->ChildFrames().size(), 1);
+    EXPECT_EQ(asSource->Frame()->ChildFrames()[0]->Document()->PathName(), source);
+    Close(*asSource);
+
+    // A project opened while its file is in an editor takes that editor over:
+    // closing the project closes it.
+    asSource = Start(true, true, {source}, &started);
+    ASSERT_TRUE(started);
+    asSource->Frame()->OpenDocumentFile(project);
+    ASSERT_TRUE(asSource->Frame()->ProjectTree()->Project().IsOpen());
+    EXPECT_EQ(asSource->Frame()->ChildFrames().size(), 1);
+    asSource->Frame()->OnIdle();
+    asSource->Frame()->Action(CommandId::CloseProject)->trigger();
+    QTest::qWait(20);
+    EXPECT_TRUE(asSource->Frame()->ChildFrames().isEmpty());
+    Close(*asSource);
+
+    // A project that is not there ends the start-up.
+    auto missing = Start(true, true, {dir_.path() + QStringLiteral("/none.zpj")}, &started);
+    EXPECT_FALSE(started);
+}
+
+TEST_F(ShellTest, BuildOfTheExampleFillsTheBuildTabAndTheStatusBar)
+{
+    const QString project = test::CopyTimerExample(dir_.path());
+    auto app = Start(true, true, {project});
+    CFrm* frame = app->Frame();
+    frame->OnIdle();
+    ASSERT_TRUE(frame->Action(CommandId::Build)->isEnabled());
+    bool finished = false;
+    QObject::connect(&app->Builder(), &CBuildController::BuildFinished, [&finished] { finished = true; });
+    QElapsedTimer timer;
+    timer.start();
+    frame->Action(CommandId::Build)->trigger();
+    ASSERT_TRUE(test::WaitFor([frame] { return frame->StatusPanes()->ChecksumText() != QStringLiteral("Checksum="); }));
+    std::printf("F7 to status bar texts: %lld ms (assembler included)\n", static_cast<long long>(timer.elapsed()));
+    ASSERT_TRUE(test::WaitFor([&finished] { return finished; }));
+    const QString text = frame->OutputBar()->BuildText();
+    EXPECT_TRUE(text.startsWith(QString::fromStdString(app->Settings().ZELTM16Asm) + QStringLiteral("  ")));
+    EXPECT_TRUE(text.contains(QStringLiteral(" -a inhx32 -i  -w1 ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("-o Timer -pZELTMicro16")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Checksum=\\d+\\(0x[0-9A-F]{4}\\)$"))
+                    .match(frame->StatusPanes()->ChecksumText()).hasMatch())
+        << frame->StatusPanes()->ChecksumText().toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Code=\\d+\\(0x[0-9A-F]{4}\\)\\d+\\.\\d%$"))
+                    .match(frame->StatusPanes()->CodeText()).hasMatch())
+        << frame->StatusPanes()->CodeText().toStdString();
+    EXPECT_TRUE(QFile::exists(QFileInfo(project).absolutePath() + QStringLiteral("/Timer.hex")));
+    frame->OnIdle();
+    EXPECT_TRUE(frame->Action(CommandId::Build)->isEnabled());
+    EXPECT_TRUE(frame->EditMenu()->menuAction()->isVisible()); // the editor stays active behind the pane
+    Close(*app);
+}
+
+TEST_F(ShellTest, F4OpensTheSourceAtTheErrorLine)
+{
+    const QString folder = dir_.path() + QStringLiteral("/Bad/");
+    test::WriteText(folder + QStringLiteral("main.asm"), "\torg 0\n\tnop\n\tfrobnicate 3\n\tend"); // no final line end
+    test::WriteText(folder + QStringLiteral("Bad.zpj"),
+                    "[Settings]\r\nProcessorDesc=QX107\r\nMessageLevel=1\r\n\r\n[.\\main.asm]\r\nIsMainEntrance=1\r\n");
+    auto app = Start(true, true, {folder + QStringLiteral("Bad.zpj")});
+    CFrm* frame = app->Frame();
+    frame->OnIdle();
+    bool finished = false;
+    QObject::connect(&app->Builder(), &CBuildController::BuildFinished, [&finished] { finished = true; });
+    frame->Action(CommandId::Build)->trigger();
+    ASSERT_TRUE(test::WaitFor([&finished] { return finished; }));
+    const QString text = frame->OutputBar()->BuildText();
+    ASSERT_TRUE(text.contains(QStringLiteral(":9999:warning last line of file ends without a newline")));
+    ASSERT_TRUE(text.contains(QStringLiteral(":3:error"))) << text.toStdString();
+
+    // F4 walks line by line; the build's own warning comes first.
+    frame->Action(CommandId::GotoErrorLine)->trigger();
+    ASSERT_EQ(frame->ChildFrames().size(), 1);
+    CSView* view = frame->ChildFrames()[0]->View();
+    EXPECT_EQ(view->ErrorLine(), view->lines() - 1);
+    for (int i = 0; i < 10 && view->ErrorLine() != 2; ++i)
+        frame->Action(CommandId::GotoErrorLine)->trigger();
+    EXPECT_EQ(view->ErrorLine(), 2);
+    EXPECT_TRUE(view->selectedText().contains(QStringLiteral("frobnicate")));
+    // The next build clears the marker.
+    finished = false;
+    frame->Action(CommandId::Build)->trigger();
+    EXPECT_EQ(view->ErrorLine(), -1);
+    ASSERT_TRUE(test::WaitFor([&finished] { return finished; }));
+    Close(*app);
+}
+
+TEST_F(ShellTest, StopBuildEndsASlowAssembler)
+{
+    const QString slow = dir_.path() + QStringLiteral("/slowasm");
+    test::WriteText(slow, "#!/bin/sh\necho assembling\nsleep 30\n");
+    QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString project = test::CopyTimerExample(dir_.path());
+    auto app = Start(true, true, {project}, nullptr, slow);
+    CFrm* frame = app->Frame();
+    frame->OnIdle();
+    frame->Action(CommandId::Build)->trigger();
+    ASSERT_TRUE(test::WaitFor([frame] { return frame->OutputBar()->BuildText().contains(QStringLiteral("assembling")); }));
+    frame->OnIdle();
+    EXPECT_FALSE(frame->Action(CommandId::Build)->isEnabled());
+    ASSERT_TRUE(frame->Action(CommandId::StopBuild)->isEnabled());
+    QElapsedTimer timer;
+    timer.start();
+    frame->Action(CommandId::StopBuild)->trigger();
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_TRUE(frame->OutputBar()->BuildText().endsWith(QStringLiteral("--  Cancel Build")));
+    frame->OnIdle();
+    EXPECT_TRUE(frame->Action(CommandId::Build)->isEnabled());
+    EXPECT_FALSE(frame->Action(CommandId::StopBuild)->isEnabled());
+    EXPECT_EQ(frame->StatusPanes()->ChecksumText(), QStringLiteral("Checksum="));
+    Close(*app);
+}
+
+TEST_F(ShellTest, ChineseInterfaceOnlyUnderZhCn)
+{
+    EXPECT_EQ(CApp::LanguageOfLocale(QStringLiteral("zh_CN")), Language::Chinese);
+    EXPECT_EQ(CApp::LanguageOfLocale(QStringLiteral("zh_CN.UTF-8")), Language::Chinese);
+    for (const char* name : {"zh_TW", "zh_HK", "zh_SG", "zh_MO", "en_US", "de_DE", "C"})
+        EXPECT_EQ(CApp::LanguageOfLocale(QString::fromLatin1(name)), Language::English) << name;
+
+    CApp::InstallLanguage(Language::Chinese);
+    auto app = Start(false, true);
+    CFrm* frame = app->Frame();
+    const QList<QAction*> menus = frame->menuBar()->actions();
+    EXPECT_EQ(menus.first()->text(), QStringLiteral("文件(&F)"));
+    EXPECT_EQ(frame->Action(CommandId::Build)->text(), QStringLiteral("编译(&B)"));
+    EXPECT_EQ(frame->OutputBar()->windowTitle(), QStringLiteral("输出"));
+    EXPECT_EQ(QString::fromUtf8(LoadText(61446)), QStringLiteral("汇编信息"));
+    frame->OnIdle();
+    EXPECT_EQ(frame->StatusPanes()->TargetText(), QStringLiteral("未连接"));
+    Close(*app);
+    CApp::InstallLanguage(Language::English);
+    EXPECT_EQ(QString::fromUtf8(LoadText(61446)), QStringLiteral("Build"));
+}
+
+TEST(Translations, EveryTextHasItsChineseForm)
+{
+    const QString ts = QString::fromUtf8(test::ReadText(QStringLiteral(ZELT_SOURCE_DIR "/ide/shell/translations/ZELTM16_zh_CN.ts")));
+    ASSERT_FALSE(ts.isEmpty());
+    EXPECT_FALSE(ts.contains(QStringLiteral("type=\"unfinished\"")));
+    EXPECT_FALSE(ts.contains(QStringLiteral("<translation></translation>")));
+    EXPECT_FALSE(ts.contains(QStringLiteral("<translation/>")));
+}
+
+TEST_F(ShellTest, RecentProjectMenuShowsAtMostTwelve)
+{
+    auto app = Start(false, true);
+    QDir::setCurrent(dir_.path()); // paths below the current folder are shown relative to it
+    CGlobalSettings& settings = app->Settings();
+    settings.LastProjectNum = 20;
+    for (int i = 0; i < 15; ++i)
+        settings.LastProjects.push_back({Format("/p/a&b%d.zpj", i), ""});
+    QMenu* menu = app->Frame()->RecentProjectMenu();
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    ASSERT_EQ(menu->actions().size(), 12);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("1.  /p/a&&b0.zpj"));
+    settings.LastProjects[1].Path = dir_.path().toStdString() + "/sub/x.zpj";
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("2.  sub/x.zpj"));
+    settings.LastProjects.clear();
+    Close(*app);
+}
+
+TEST_F(ShellTest, StatusPanesFollowTheTarget)
+{
+    auto app = Start(false, true);
+    CFrm* frame = app->Frame();
+    CStatusPanes* panes = frame->StatusPanes();
+    frame->OnIdle();
+    EXPECT_EQ(panes->TargetText(), QStringLiteral("Not connected"));
+    TargetState state = TargetState::Running;
+    frame->SetTargetStateSource([&state] { return state; });
+    frame->OnIdle();
+    EXPECT_EQ(panes->TargetText(), QStringLiteral("Running..."));
+    ASSERT_TRUE(test::WaitFor([panes] { return panes->AnimationFrame() >= 2; }, 3000)); // 500 ms frames
+    state = TargetState::Sleeping;
+    frame->OnIdle();
+    EXPECT_EQ(panes->TargetText(), QStringLiteral("Sleeping..."));
+    state = TargetState::Stopped;
+    frame->OnIdle();
+    EXPECT_EQ(panes->TargetText(), QStringLiteral("Connected"));
+    EXPECT_EQ(panes->AnimationFrame(), 0);
+
+    EXPECT_TRUE(panes->AdcText(2).isEmpty());
+    frame->SetAdcCode(2, 0x12ab);
+    EXPECT_EQ(panes->AdcText(2), QStringLiteral("ADC2 Code: 0x0012AB"));
+    frame->SetAdcCode(1, 0xFFFFFF);
+    EXPECT_EQ(panes->AdcText(1), QStringLiteral("ADC Code: 0xFFFFFF"));
+    frame->SetPcText(QStringLiteral("PC=1A2H"));
+    EXPECT_EQ(panes->PcText(), QStringLiteral("PC=1A2H"));
+    frame->SetTargetStateSource({});
+    Close(*app);
+}
+
+TEST_F(ShellTest, ViewCommandsChangeTheSettingsAndTheViews)
+{
+    const QString project = test::CopyTimerExample(dir_.path());
+    auto app = Start(true, true, {project});
+    CFrm* frame = app->Frame();
+    CProjectTree* tree = frame->ProjectTree();
+    frame->Action(CommandId::FullPath)->trigger();
+    EXPECT_EQ(app->Settings().ShowFullPathname, 2);
+    EXPECT_EQ(tree->RootItem()->child(0)->child(0)->text(0),
+              QFileInfo(project).absolutePath() + QStringLiteral("/Timer.asm"));
+    frame->OnIdle();
+    EXPECT_TRUE(frame->Action(CommandId::FullPath)->isChecked());
+    EXPECT_FALSE(frame->Action(CommandId::RelativePath)->isChecked());
+    frame->Action(CommandId::OnlyFileName)->trigger();
+    EXPECT_EQ(tree->RootItem()->child(0)->child(0)->text(0), QStringLiteral("Timer.asm"));
+
+    CSView* view = frame->ActiveSourceView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_GT(view->marginWidth(0), 0);
+    frame->Action(CommandId::LineNumber)->trigger(); // UpdateAllDocuments(1)
+    EXPECT_EQ(app->Settings().ViewLineNumber, 0);
+    EXPECT_EQ(view->marginWidth(0), 0);
+    frame->Action(CommandId::LineNumber)->trigger();
+    EXPECT_GT(view->marginWidth(0), 0);
+    frame->Action(CommandId::CharsetGbk)->trigger();
+    EXPECT_EQ(app->Settings().EditorCharaCterSet, 0);
+    Close(*app);
+}
+
+TEST_F(ShellTest, PaneLayoutIsKeptAcrossStarts)
+{
+    {
+        auto app = Start(false, true);
+        app->Frame()->ShowPane(kOutputPaneId, false);
+        app->Frame()->ShowPane(kReferencePaneId, true);
+        Close(*app);
+    }
+    auto app = Start(false, true);
+    EXPECT_FALSE(app->Frame()->IsPaneVisible(kOutputPaneId));
+    // The debugging panes stay hidden at every start, whatever the saved layout says.
+    EXPECT_FALSE(app->Frame()->IsPaneVisible(kMemoryPaneId));
+    app->Frame()->ShowPane(kOutputPaneId, true);
+    Close(*app);
+}
+
+TEST(NewProjectDialog, NameAndPathAreRequired)
+{
+    test::Application();
+    CProcessorCfg processors;
+    processors.LoadFromText("[QX101]\r\nProcessor = ZELTMicro16\r\n[QX107]\r\nProcessor = ZELTMicro16\r\n");
+    CNewProject dialog(processors, CNewProject::Mode::Create);
+    EXPECT_EQ(dialog.ProcessorName(), QStringLiteral("QX101")); // the first processor is selected
+    dialog.SetProjectPath(QStringLiteral("/projects/"));
+    QString message;
+    test::AnswerNextMessageBox(QMessageBox::Ok, &message);
+    dialog.accept();
+    EXPECT_EQ(message, QStringLiteral("No Project Name"));
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    dialog.SetProjectName(QStringLiteral("  Blink"));
+    dialog.SetProjectPath(QStringLiteral("   "));
+    test::AnswerNextMessageBox(QMessageBox::Ok, &message);
+    dialog.accept();
+    EXPECT_EQ(message, QStringLiteral("No Project Path"));
+    dialog.SetProjectPath(QStringLiteral(" /projects/"));
+    dialog.SelectProcessor(1);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.ProjectName(), QStringLiteral("Blink"));
+    EXPECT_EQ(dialog.ProjectPath(), QStringLiteral("/projects/"));
+    EXPECT_EQ(dialog.ProcessorName(), QStringLiteral("QX107"));
+
+    CNewProject settings(processors, CNewProject::Mode::Settings);
+    EXPECT_EQ(settings.windowTitle(), QStringLiteral("Project property "));
+    EXPECT_TRUE(settings.NameEdit()->isReadOnly());
+    EXPECT_TRUE(settings.PathEdit()->isReadOnly());
+}
+
+TEST(UpdateCheck, OffersOnlyNewerVersions)
+{
+    EXPECT_EQ(CUpdateCheck::OfferedVersion(QStringLiteral("1.2.5")), 125);
+    EXPECT_EQ(CUpdateCheck::InstalledVersion(QStringLiteral("1.0.0")), 100);
+    EXPECT_EQ(CUpdateCheck::InstalledVersion(QStringLiteral("1.2.34")), 123); // above 1000: divided by 10
+    EXPECT_TRUE(CUpdateCheck::QuestionText({QStringLiteral("1.0.0"), QStringLiteral(" 1.0.0")}, QStringLiteral("1.0.0")).isEmpty());
+    const QString question = CUpdateCheck::QuestionText(
+        {QStringLiteral("1.0.1"), QStringLiteral(" 1.0.1"), QStringLiteral("Faster builds"), QStringLiteral("Fixes")},
+        QStringLiteral("1.0.0"));
+    EXPECT_TRUE(question.startsWith(QStringLiteral("For an updated version 1.0.1\nWhether you need to upgrade?")));
+    EXPECT_TRUE(question.endsWith(QStringLiteral("\n\nFaster builds\nFixes")));
+}
+
+TEST(UpdateCheck, AsksWhenTheServerOffersANewerVersion)
+{
+    test::Application();
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QByteArray request;
+    QObject::connect(&server, &QTcpServer::newConnection, [&server, &request] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, [socket, &request] {
+            request += socket->readAll();
+            if (!request.contains("\r\n\r\n"))
+                return;
+            const QByteArray body = "2.0.0\r\n 2.0.0\r\nNew simulator\r\n";
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
+                          QByteArray::number(body.size()) + "\r\n\r\n" + body);
+            socket->disconnectFromHost();
+        });
+    });
+    QTemporaryDir program;
+    CUpdateCheck check(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()), program.path() + QLatin1Char('/'),
+                       QStringLiteral("1.0.0"));
+    QString question;
+    test::AnswerNextMessageBox(QMessageBox::No, &question);
+    bool finished = false;
+    QObject::connect(&check, &CUpdateCheck::Finished, [&finished] { finished = true; });
+    check.Start();
+    ASSERT_TRUE(test::WaitFor([&finished] { return finished; }));
+    ASSERT_TRUE(test::WaitFor([&question] { return !question.isEmpty(); }, 5000));
+    EXPECT_TRUE(request.startsWith("GET /ZELTIDE/ZELTIDE_Setup.txt "));
+    EXPECT_TRUE(question.startsWith(QStringLiteral("For an updated version 2.0.0")));
+    EXPECT_TRUE(question.endsWith(QStringLiteral("New simulator")));
+    EXPECT_TRUE(QFile::exists(program.path() + QStringLiteral("/update.txt")));
+}
+
+TEST(LunarCalendar, KnownDates)
+{
+    struct Case {
+        QDate date;
+        const char* text;
+    };
+    const Case cases[] = {
+        {QDate(2024, 2, 10), "甲辰年(龙) 正月初一"},
+        {QDate(2023, 3, 22), "癸卯年(兔) 闰二月初一"},
+        {QDate(1901, 2, 19), "辛丑年(牛) 正月初一"},
+        {QDate(2000, 1, 1), "己卯年(兔) 冬月廿五"},
+        {QDate(2050, 12, 31), "庚午年(马) 冬月十八"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CLunarDate::LongText(CLunarDate::FromGregorian(c.date)), QString::fromUtf8(c.text))
+            << c.date.toString(Qt::ISODate).toStdString();
+    EXPECT_FALSE(CLunarDate::FromGregorian(QDate(1900, 12, 31)).valid);
+    EXPECT_EQ(CLunarDate::DayName(20), QStringLiteral("二十"));
+    EXPECT_EQ(CLunarDate::DayName(21), QStringLiteral("廿一"));
+}
+
+} // namespace
+} // namespace zelt
