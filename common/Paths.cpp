@@ -5,8 +5,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -155,19 +156,37 @@ bool EnsureDirectory(std::string_view path)
 
 std::string FileVersionText(std::string_view program)
 {
+    // The stamp sits somewhere in a program file of many megabytes: read it
+    // in blocks, keeping the tail of each so a stamp across two blocks is found.
     static constexpr std::string_view kMarker = "@@ZELT-FILE-VERSION@@";
-    std::ifstream file(ToNativeSeparators(program), std::ios::binary);
+    static constexpr size_t kBlock = 1u << 20;
+    static constexpr size_t kLongestVersion = 32;
+    FILE* file = std::fopen(ToNativeSeparators(program).c_str(), "rb");
     if (!file)
         return "x.x.x";
-    const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const size_t start = content.find(kMarker);
-    if (start == std::string::npos)
-        return "x.x.x";
-    const size_t first = start + kMarker.size();
-    const size_t end = content.find("@@", first);
-    if (end == std::string::npos || end - first > 32)
-        return "x.x.x";
-    return content.substr(first, end - first);
+    std::string window;
+    std::vector<char> block(kBlock);
+    std::string version = "x.x.x";
+    size_t got;
+    while ((got = std::fread(block.data(), 1, block.size(), file)) > 0) {
+        window.append(block.data(), got);
+        const size_t start = window.find(kMarker);
+        if (start != std::string::npos) {
+            const size_t first = start + kMarker.size();
+            if (window.size() - first < kLongestVersion + 2) {
+                const size_t more = std::fread(block.data(), 1, kLongestVersion + 2, file);
+                window.append(block.data(), more);
+            }
+            const size_t end = window.find("@@", first);
+            if (end != std::string::npos && end - first <= kLongestVersion)
+                version = window.substr(first, end - first);
+            break;
+        }
+        const size_t keep = std::min(window.size(), kMarker.size() - 1);
+        window.erase(0, window.size() - keep);
+    }
+    std::fclose(file);
+    return version;
 }
 
 } // namespace zelt

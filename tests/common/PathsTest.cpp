@@ -62,6 +62,19 @@ TEST(FileHelpers, ExistsEnsureAndNames)
     std::filesystem::remove_all(root);
 }
 
+TEST(FileHelpers, VersionStampIsFoundAcrossReadBlocks)
+{
+    const auto path = std::filesystem::temp_directory_path() / "zelt_version_stamp";
+    for (const size_t offset : {size_t{0}, (size_t{1} << 20) - 7, (size_t{1} << 20) - 25, size_t{3} << 20}) {
+        {
+            std::ofstream file(path, std::ios::binary);
+            file << std::string(offset, '\0') << "@@ZELT-FILE-VERSION@@2.3.4@@" << std::string(100, 'x');
+        }
+        EXPECT_EQ(FileVersionText(path.string()), "2.3.4") << offset;
+    }
+    std::filesystem::remove(path);
+}
+
 TEST(FileHelpers, ProgramDirectoryEndsWithSeparator)
 {
     const std::string dir = ProgramDirectory();
