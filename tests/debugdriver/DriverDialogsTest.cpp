@@ -95,12 +95,12 @@ TEST_F(DriverDialogsTest, DownloadSettingsFollowTheTargetAndTheCheckBox) {
     dialog.SelectFileBox()->click();
     EXPECT_TRUE(dialog.FileEdit()->isEnabled());
     EXPECT_TRUE(dialog.BrowseButton()->isEnabled());
-    dialog.FileEdit()->setText("/work/code.hex");
+    dialog.FileEdit()->setText("/home/dev/code.hex");
     dialog.VerifyBox()->setChecked(false);
     dialog.accept();
     const driver::DriverSettings read = driver::ReadSettingsFile(driver::SettingsFilePath());
     EXPECT_EQ(read.selectFile, 1);
-    EXPECT_EQ(read.selectedFile, "/work/code.hex");
+    EXPECT_EQ(read.selectedFile, "/home/dev/code.hex");
     EXPECT_EQ(read.verify, 0);
 
     driver::CurrentSettings().target = 1;

@@ -55,12 +55,12 @@ TEST(DriverSettingsTest, AReadOnlyFileIsOverwrittenAndReadBack) {
     ASSERT_EQ(chmod(file.Path().c_str(), 0444), 0);
     driver::DriverSettings settings;
     settings.target = 2;
-    settings.selectedFile = "/tmp/a b.hex\r\nTarget = 0"; // a line break cannot add keys
+    settings.selectedFile = "/home/dev/a b.hex\r\nTarget = 0"; // a line break cannot add keys
     std::string error;
     ASSERT_TRUE(driver::WriteSettingsFile(file.Path(), settings, &error)) << error;
     const driver::DriverSettings read = driver::ReadSettingsFile(file.Path());
     EXPECT_EQ(read.target, 2);
-    EXPECT_EQ(read.selectedFile, "/tmp/a b.hex");
+    EXPECT_EQ(read.selectedFile, "/home/dev/a b.hex");
 }
 
 TEST(DriverSettingsTest, TheFileLivesBesideTheDriverLibrary) {

@@ -314,10 +314,10 @@ TEST(NewProjectInput, NameAndPathAreRequired) {
         const char* message;
         const char* trimmedName;
     } cases[] = {
-        {"Timer", "/work/", "", "Timer"},
+        {"Timer", "/home/dev/", "", "Timer"},
         {"  Timer", "\t/work/", "", "Timer"},
-        {"", "/work/", "No Project Name", ""},
-        {"   ", "/work/", "No Project Name", ""},
+        {"", "/home/dev/", "No Project Name", ""},
+        {"   ", "/home/dev/", "No Project Name", ""},
         {"Timer", "  ", "No Project Path", "Timer"},
         {"", "", "No Project Name", ""},
     };
