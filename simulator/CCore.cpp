@@ -69,6 +69,7 @@ void CCore::FullReset() {
     stack.Reset();
     shadow.Reset();
     timer0.Reset();
+    StartTimerTracking();
     intcon.Reset();
     breakpoints.ClearAll();
 }
@@ -80,6 +81,13 @@ void CCore::CoreReset() {
     timer0.Reset();
     intcon.Reset();
     cycleCounter_ = 0;
+    StartTimerTracking();
+}
+
+void CCore::StartTimerTracking() {
+    timerSettledAt_ = cycleCounter_;
+    const uint64_t cycles = timer0.Settle();
+    timerDeadline_ = cycles == CTimer0::kNoOverflow ? cycles : cycleCounter_ + cycles;
 }
 
 void CCore::OnStackOverflow() {

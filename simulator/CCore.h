@@ -52,12 +52,26 @@ public:
     int32_t IsAsleep() const { return sleeping_.load(std::memory_order_relaxed); }
 
     // Services of the executors.
-    // Adds `cycles` to the counter and advances timer 0 by 4 counts each.
-    [[gnu::always_inline]] void Charge(uint32_t cycles) {
+    // Adds `cycles` to the counter and advances timer 0 by 4 counts each. The
+    // timer takes the counts in a batch at its next settle (SettleTimer).
+    [[gnu::always_inline]] void Charge(uint32_t cycles) { cycleCounter_ += cycles; }
+    // Counted cycles that leave timer 0 where it is (RETFIE): the settle
+    // point and the deadline move along with the counter.
+    void ChargeWithoutTimer(uint32_t cycles) {
         cycleCounter_ += cycles;
-        timer0.Advance(4 * cycles);
+        timerSettledAt_ += cycles;
+        if (timerDeadline_ != CTimer0::kNoOverflow) {
+            timerDeadline_ += cycles;
+        }
     }
-    void ChargeWithoutTimer(uint32_t cycles) { cycleCounter_ += cycles; }
+    // Brings timer 0 up to date with the cycles charged since its last settle
+    // and takes its settings again. Called whenever T0CON, TMR0L or the timer's
+    // high byte may have changed, before each Step and Run, and when the
+    // deadline comes.
+    void SettleTimer() {
+        timer0.CatchUp(cycleCounter_ - timerSettledAt_);
+        StartTimerTracking();
+    }
     // Common steps 1 and 2 of an executor: charge the row's cycles, step over the word.
     [[gnu::always_inline]] void BeginInstruction(uint8_t cycles) {
         Charge(cycles);
@@ -108,6 +122,7 @@ private:
     bool Decode(uint32_t address, CROM::DecodedWord* slot);
     int Dispatch(uint8_t row, uint16_t operand);
     void SleepingWait();
+    void StartTimerTracking();
     void EnterInterrupt();
     bool StopAtBreakpoint(uint32_t address);
 
@@ -117,6 +132,12 @@ private:
     std::atomic<int32_t> sleeping_{0};
     std::atomic<int32_t> stopRequested_{0};
     uint64_t cycleCounter_ = 0; // instruction cycles since the last reset
+    // Timer 0 bookkeeping of the run loop: the counter value at the timer's
+    // last settle (moved on by cycles that do not advance the timer) and the
+    // value at which its overflow becomes pending (kNoOverflow: never, until
+    // the next settle). Between the two no per-cycle timer work is needed.
+    uint64_t timerSettledAt_ = 0;
+    uint64_t timerDeadline_ = CTimer0::kNoOverflow;
     std::unique_ptr<CROM> rom_;
 
 public:

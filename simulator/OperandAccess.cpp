@@ -56,9 +56,15 @@ void ApplyWriteSideEffect(CCore& core, uint32_t address, uint8_t value) {
         core.ram.WriteRaw(target, value);
         if (target == sfr::kPCL) {
             core.pc.FoldPclCell();
+        } else if (target == sfr::kT0CON || target == sfr::kTMR0L) {
+            // A raw write: the high byte stays, but the timer's settings moved.
+            core.SettleTimer();
         }
     } else if (address == sfr::kTMR0L) {
         core.timer0.OnTmr0lWritten();
+        core.SettleTimer();
+    } else if (address == sfr::kT0CON) {
+        core.SettleTimer();
     } else if (address == sfr::kPCL) {
         core.pc.Set(static_cast<uint32_t>(core.ram.ReadRaw(sfr::kPCLATU)) * 65536 +
                     static_cast<uint32_t>(core.ram.ReadRaw(sfr::kPCLATH)) * 256 + value);

@@ -78,6 +78,9 @@ __attribute__((always_inline)) inline int32_t CCore::ExecuteOne() {
     if (sleeping_.load(std::memory_order_relaxed)) [[unlikely]] {
         SleepingWait();
     }
+    if (cycleCounter_ >= timerDeadline_) [[unlikely]] {
+        SettleTimer();
+    }
     if (timer0.OverflowPending() && intcon.Timer0InterruptEnabled()) [[unlikely]] {
         EnterInterrupt();
     }
@@ -93,12 +96,16 @@ void CCore::SleepingWait() {
 }
 
 void CCore::EnterInterrupt() {
+    // The counts charged since the last settle belong before the take.
+    SettleTimer();
     timer0.TakeOverflow();
     intcon.EnterTimer0Interrupt();
     Push();
     shadow.Save();
     status.Save();
     pc.Set(0x0008);
+    // The counts restarted: the next overflow is a whole period away.
+    StartTimerTracking();
 }
 
 int32_t CCore::Step() {
@@ -107,6 +114,8 @@ int32_t CCore::Step() {
     stopRequested_.store(0, std::memory_order_relaxed);
     int32_t result = 0;
     pc.FoldPclCell();
+    // The debugger may have written the timer's cells while the core was idle.
+    SettleTimer();
     if (rom_) {
         result = ExecuteOne();
     } else {
@@ -138,6 +147,7 @@ int32_t CCore::Run() {
     sleeping_.store(0, std::memory_order_relaxed);
     stopRequested_.store(0, std::memory_order_relaxed);
     pc.FoldPclCell();
+    SettleTimer();
     if (!rom_) {
         Report(ReportKind::Error, "ROM not allocated.\r\n");
     } else {

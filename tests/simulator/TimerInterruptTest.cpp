@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace pemsim_test {
 namespace {
@@ -88,6 +89,66 @@ TEST_F(TimerInterruptTest, PendingOverflowWaitsForGie) {
     Ops().TargetStep();
     EXPECT_EQ(Pc(), 0x08u);
     EXPECT_EQ(StackEntry(1), 0x26u);
+}
+
+// TargetRun brings the timer up to date in batches; a change of its settings
+// in the middle of a run must move the next overflow exactly as it would when
+// stepping. The main program starts at 0x20 and runs into the NOPs of the
+// zeroed program memory, one cycle each, so the return address the interrupt
+// pushes tells after which cycle the overflow became pending.
+TEST_F(TimerInterruptTest, SettingsChangedDuringARunMoveTheNextOverflow) {
+    struct Case {
+        const char* name;
+        uint8_t t0con, tmr0l, tmr0h, intcon;
+        std::vector<uint16_t> main;
+        std::vector<uint16_t> interrupt; // at 0x08
+        uint32_t arrival;                // stop on this arrival at 0x08
+        uint32_t returnAddress;          // pushed by that arrival's entry
+    };
+    const Case cases[] = {
+        // 8 counts at the write, 0xF0 + 16 passes 0xFF in cycle 4.
+        {"TMR0L written", 0xC0, 0x00, 0, 0xA0, {0x0EF0, 0x6ED6}, {}, 1, 0x28},
+        // MOVWF INDF0 with FSR0 at TMR0L: a raw write, same position.
+        {"TMR0L written through INDF0", 0xC0, 0x00, 0, 0xA0, {0x0EF0, 0x6EEF}, {}, 1, 0x28},
+        // 16-bit mode: the write loads the high byte 0xFF from TMR0H.
+        {"16-bit high byte loaded", 0x80, 0x00, 0xFF, 0xA0, {0x0EF0, 0x6ED6}, {}, 1, 0x28},
+        // 8 counts, stopped during cycles 3 and 4, 56 more from cycle 5.
+        {"timer stopped and started", 0xC0, 0xC0, 0, 0xA0, {0x0E40, 0x6ED5, 0x0EC0, 0x6ED5}, {},
+         1, 0x44},
+        // Pending from cycle 16 until BSF INTCON, GIE at 0x5A; RETFIE counts
+        // nothing, so the next overflow comes 16 NOPs after the entry.
+        {"pending overflow taken late", 0xC0, 0xC0, 0, 0x20,
+         {0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000,
+          0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000,
+          0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x8EF2},
+         {0x0010}, 2, 0x7C},
+        // The routine writes TMR0L = 0xF0 after 8 counts; RETFIE counts
+        // nothing, so the second NOP after the return passes the top.
+        {"TMR0L written by the routine", 0xC0, 0xC0, 0, 0xA0, {}, {0x0EF0, 0x6ED6, 0x0010}, 2,
+         0x44},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        SetData(kT0CON, c.t0con);
+        SetData(kTMR0H, c.tmr0h);
+        SetData(kTMR0L, c.tmr0l);
+        SetData(kFSR0H, 0x0F);
+        SetData(kFSR0L, 0xD6);
+        SetData(kINTCON, c.intcon);
+        for (size_t i = 0; i < c.main.size(); ++i) {
+            WriteWords(0x20 + 2 * static_cast<uint32_t>(i), {c.main[i]});
+        }
+        for (size_t i = 0; i < c.interrupt.size(); ++i) {
+            WriteWords(0x08 + 2 * static_cast<uint32_t>(i), {c.interrupt[i]});
+        }
+        SetPc(0x20);
+        Ops().TargetSetBreakpoint(0x08, c.arrival);
+        EXPECT_EQ(Ops().TargetRun(), 1);
+        EXPECT_EQ(Pc(), 0x08u);
+        EXPECT_EQ(Data(kSTKPTR), 0x01);
+        EXPECT_EQ(StackEntry(1), c.returnAddress);
+    }
 }
 
 TEST_F(TimerInterruptTest, StoppedTimerCountsNothing) {

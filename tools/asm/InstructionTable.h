@@ -1,8 +1,9 @@
 // The decode rows of the 16-bit core as the assembler front end needs them:
 // enough to tell, for a word the assembler produced, which instruction it is
 // and whether that instruction exists only on the family with the extended
-// instruction set. The rows and their order are the core's decode table, so a
-// word decodes here exactly as the simulator decodes it (first match wins).
+// instruction set. The rows and their order come from the simulator's decode
+// table (simulator/InstructionRows.h), so a word decodes here exactly as the
+// simulator decodes it (first match wins).
 #pragma once
 
 #include <cstdint>
