@@ -66,6 +66,15 @@ std::string FileNamePart(std::string_view path)
     return std::string(pos == std::string_view::npos ? path : path.substr(pos + 1));
 }
 
+std::string FileBaseName(std::string_view path)
+{
+    std::string name = FileNamePart(path);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos)
+        name.resize(dot);
+    return name;
+}
+
 std::string FolderPart(std::string_view path)
 {
     const size_t pos = path.find_last_of("/\\");

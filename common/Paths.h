@@ -50,6 +50,9 @@ std::string ToStoredSeparators(std::string_view path);
 // The file name after the last separator of either kind.
 std::string FileNamePart(std::string_view path);
 
+// The file name without its folder and its last extension.
+std::string FileBaseName(std::string_view path);
+
 // The folder part up to and including the last separator, "" when none.
 std::string FolderPart(std::string_view path);
 

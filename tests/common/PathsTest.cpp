@@ -57,6 +57,8 @@ TEST(FileHelpers, ExistsEnsureAndNames)
     EXPECT_FALSE(EnsureDirectory((root / "file" / "sub").string()));
     EXPECT_EQ(FileNamePart("a\\b/c.asm"), "c.asm");
     EXPECT_EQ(FolderPart("a\\b/c.asm"), "a\\b/");
+    EXPECT_EQ(FileBaseName("Doc\\Manual.v2.pdf"), "Manual.v2");
+    EXPECT_EQ(FileBaseName("/x/README"), "README");
     EXPECT_EQ(FileVersionText((root / "file").string()), "x.x.x");
     EXPECT_EQ(FileVersionText((root / "missing").string()), "x.x.x");
     std::filesystem::remove_all(root);

@@ -22,14 +22,6 @@ std::string CurrentDirectory() {
     return buffer + "/";
 }
 
-std::string NameWithoutExtension(std::string_view path) {
-    std::string name = FileNamePart(path);
-    const size_t dot = name.rfind('.');
-    if (dot != std::string::npos)
-        name.resize(dot);
-    return name;
-}
-
 // "Breakpoint=line[,enabled[,hitcount]]": an absent part keeps the default
 // of a free row (not enabled, hit count 1).
 BreakpointRecord ParseBreakpoint(std::string_view value) {
@@ -355,7 +347,7 @@ std::string CProjectMan::OutputBasePath() const {
     if (!m_outputName.empty())
         return m_projectDirectory + m_outputName;
     if (m_mainFile)
-        return m_projectDirectory + NameWithoutExtension(m_mainFile->Path);
+        return m_projectDirectory + FileBaseName(m_mainFile->Path);
     return m_projectDirectory;
 }
 
@@ -387,7 +379,7 @@ std::string CProjectMan::AssemblerArguments() const {
         out += "-D " + definition + " ";
     out += "-o ";
     out +=
-        WordOrQuoted(m_outputName.empty() ? NameWithoutExtension(m_mainFile->Path) : m_outputName);
+        WordOrQuoted(m_outputName.empty() ? FileBaseName(m_mainFile->Path) : m_outputName);
     return out;
 }
 

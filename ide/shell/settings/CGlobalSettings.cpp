@@ -51,15 +51,6 @@ std::string_view TrimLeftChars(std::string_view text, char c) {
     return text;
 }
 
-// Title without folder and extension, as the pane shows a book without one.
-std::string BaseNameWithoutExtension(std::string_view path) {
-    std::string name = FileNamePart(path);
-    const size_t dot = name.rfind('.');
-    if (dot != std::string::npos)
-        name.resize(dot);
-    return name;
-}
-
 // Where the title part of a Books value starts: the " (\"" that Save writes,
 // so that a path with parentheses of its own survives; otherwise the first
 // "(" after the first character. npos when there is none.
@@ -222,7 +213,7 @@ void CGlobalSettings::AddBookFromFile(std::string_view value) {
         entry.Path = TrimRight(value.substr(0, open));
     } else {
         entry.Path = value;
-        entry.Title = BaseNameWithoutExtension(value);
+        entry.Title = FileBaseName(value); // a book without a title shows its name
     }
     entry.FullPath = MakeAbsolutePath(m_directory, entry.Path);
     Books.push_back(std::move(entry));
