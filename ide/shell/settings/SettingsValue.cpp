@@ -31,7 +31,7 @@ bool HasLineBreak(std::string_view text) {
 }
 
 std::string_view SingleLine(std::string_view text) {
-    return text.substr(0, text.find_first_of("\r\n"));
+    return TrimRight(text.substr(0, text.find_first_of("\r\n")));
 }
 
 } // namespace zelt

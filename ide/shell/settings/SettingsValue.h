@@ -18,7 +18,8 @@ int SettingsInt(std::string_view text);
 // True when `text` holds a carriage return or a line feed.
 bool HasLineBreak(std::string_view text);
 
-// `text` up to its first line break.
+// `text` up to its first line break, without the blanks before it: the
+// reader trims a line's end, so what is written reads back the same.
 std::string_view SingleLine(std::string_view text);
 
 } // namespace zelt

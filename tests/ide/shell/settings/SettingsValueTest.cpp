@@ -34,4 +34,6 @@ TEST(SettingsValue, LineBreaksEndTheValue) {
     EXPECT_TRUE(HasLineBreak("a\nb"));
     EXPECT_EQ(SingleLine("a\r\nSpawn = /bin/sh"), "a");
     EXPECT_EQ(SingleLine("plain"), "plain");
+    // What is written must read back the same, and the reader trims line ends.
+    EXPECT_EQ(SingleLine(".\\Source \rFile"), ".\\Source");
 }
