@@ -3,7 +3,7 @@
 #include "common/Paths.h"
 #include "common/TextUtil.h"
 #include "ide/editor/CEditorOptions.h"
-#include "ide/project/build/CBuildShellCmd.h"
+#include "ide/project/buildrunner/CBuildShellCmd.h"
 #include "ide/project/model/CProcessorCfg.h"
 #include "ide/project/ui/CBuildController.h"
 #include "ide/project/ui/COutputBar.h"

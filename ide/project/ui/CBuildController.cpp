@@ -2,7 +2,7 @@
 
 #include "common/StringTable.h"
 #include "ide/editor/ViewHints.h"
-#include "ide/project/build/CBuildShellCmd.h"
+#include "ide/project/buildrunner/CBuildShellCmd.h"
 #include "ide/project/model/CProcessorCfg.h"
 #include "ide/project/model/CProjectMan.h"
 #include "ide/project/ui/CBuildSettings.h"

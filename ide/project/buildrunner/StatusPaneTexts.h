@@ -1,7 +1,7 @@
 // The texts of the status bar's checksum and code panes after a build.
 #pragma once
 
-#include "ide/project/build/CodeImage.h"
+#include "ide/project/buildrunner/CodeImage.h"
 
 #include <cstdint>
 #include <optional>

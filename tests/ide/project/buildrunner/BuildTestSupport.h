@@ -3,7 +3,7 @@
 // hands to its sinks.
 #pragma once
 
-#include "ide/project/build/CBuildShellCmd.h"
+#include "ide/project/buildrunner/CBuildShellCmd.h"
 
 #include <chrono>
 #include <condition_variable>

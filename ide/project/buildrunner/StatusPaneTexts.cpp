@@ -1,4 +1,4 @@
-#include "ide/project/build/StatusPaneTexts.h"
+#include "ide/project/buildrunner/StatusPaneTexts.h"
 
 #include "common/TextUtil.h"
 

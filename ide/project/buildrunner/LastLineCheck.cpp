@@ -1,4 +1,4 @@
-#include "ide/project/build/LastLineCheck.h"
+#include "ide/project/buildrunner/LastLineCheck.h"
 
 #include "common/Paths.h"
 #include "common/TextUtil.h"

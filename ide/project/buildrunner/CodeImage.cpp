@@ -1,4 +1,4 @@
-#include "ide/project/build/CodeImage.h"
+#include "ide/project/buildrunner/CodeImage.h"
 
 #include "common/SettingsText.h"
 #include "common/TextUtil.h"

@@ -1,5 +1,5 @@
 #include "BuildTestSupport.h"
-#include "ide/project/build/LastLineCheck.h"
+#include "ide/project/buildrunner/LastLineCheck.h"
 
 #include <gtest/gtest.h>
 

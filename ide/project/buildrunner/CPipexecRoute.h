@@ -14,7 +14,7 @@
 // whole process group and joins the worker.
 #pragma once
 
-#include "ide/project/build/CChildProcess.h"
+#include "ide/project/buildrunner/CChildProcess.h"
 
 #include <atomic>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "ide/project/build/CChildProcess.h"
+#include "ide/project/buildrunner/CChildProcess.h"
 
 #include <cerrno>
 #include <cstdio>

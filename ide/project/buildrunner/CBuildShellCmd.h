@@ -24,10 +24,10 @@
 // running build and joins every thread.
 #pragma once
 
-#include "ide/project/build/CPipexecRoute.h"
-#include "ide/project/build/CRedirect.h"
-#include "ide/project/build/CodeImage.h"
-#include "ide/project/build/StatusPaneTexts.h"
+#include "ide/project/buildrunner/CPipexecRoute.h"
+#include "ide/project/buildrunner/CRedirect.h"
+#include "ide/project/buildrunner/CodeImage.h"
+#include "ide/project/buildrunner/StatusPaneTexts.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Any bytes as an INHX32 file: a status, never a crash or an endless loop.
-#include "ide/project/build/CodeImage.h"
+#include "ide/project/buildrunner/CodeImage.h"
 
 #include <cstddef>
 #include <cstdint>

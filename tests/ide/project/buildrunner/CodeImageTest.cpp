@@ -1,6 +1,6 @@
 #include "common/TextUtil.h"
-#include "ide/project/build/CodeImage.h"
-#include "ide/project/build/StatusPaneTexts.h"
+#include "ide/project/buildrunner/CodeImage.h"
+#include "ide/project/buildrunner/StatusPaneTexts.h"
 
 #include <gtest/gtest.h>
 

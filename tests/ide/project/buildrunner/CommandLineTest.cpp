@@ -1,4 +1,4 @@
-#include "ide/project/build/CommandLine.h"
+#include "ide/project/buildrunner/CommandLine.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "ide/project/build/CRedirect.h"
+#include "ide/project/buildrunner/CRedirect.h"
 
 #include "common/StringTable.h"
 #include "common/TextUtil.h"
-#include "ide/project/build/CChildProcess.h"
-#include "ide/project/build/CommandLine.h"
+#include "ide/project/buildrunner/CChildProcess.h"
+#include "ide/project/buildrunner/CommandLine.h"
 
 #include <cerrno>
 #include <condition_variable>

@@ -1,9 +1,9 @@
-#include "ide/project/build/CBuildShellCmd.h"
+#include "ide/project/buildrunner/CBuildShellCmd.h"
 
 #include "common/Paths.h"
 #include "common/StringTable.h"
 #include "common/TextUtil.h"
-#include "ide/project/build/LastLineCheck.h"
+#include "ide/project/buildrunner/LastLineCheck.h"
 
 #include <chrono>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include "common/SettingsText.h"
 #include "common/StringTable.h"
 #include "common/TextUtil.h"
-#include "ide/project/build/CBuildShellCmd.h"
+#include "ide/project/buildrunner/CBuildShellCmd.h"
 
 #include <gtest/gtest.h>
 
@@ -328,7 +328,7 @@ TEST_P(BuildShellCmdTest, HostileMainFileNames)
 // to the text sink.
 TEST_P(BuildShellCmdTest, OutputLatencyFigure)
 {
-    const std::string probe = std::string(ZELT_BINARY_DIR) + "/tests/ide/project/build/build_output_probe";
+    const std::string probe = std::string(ZELT_BINARY_DIR) + "/tests/ide/project/buildrunner/build_output_probe";
     ASSERT_TRUE(Run(probe + " 10 50"));
     ASSERT_TRUE(recorder_.WaitFinished(kWaitMs));
     // Each line is "t=<steady clock ns>\n", written and flushed before a pause.

@@ -2,8 +2,8 @@
 // both routes, with the texts the status bar shows.
 #include "BuildTestSupport.h"
 #include "common/TextUtil.h"
-#include "ide/project/build/CBuildShellCmd.h"
-#include "ide/project/build/CommandLine.h"
+#include "ide/project/buildrunner/CBuildShellCmd.h"
+#include "ide/project/buildrunner/CommandLine.h"
 
 #include <gtest/gtest.h>
 

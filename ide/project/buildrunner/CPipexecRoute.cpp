@@ -1,7 +1,7 @@
-#include "ide/project/build/CPipexecRoute.h"
+#include "ide/project/buildrunner/CPipexecRoute.h"
 
 #include "common/TextUtil.h"
-#include "ide/project/build/CommandLine.h"
+#include "ide/project/buildrunner/CommandLine.h"
 
 #include <cerrno>
 #include <cstdint>
