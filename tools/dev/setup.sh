@@ -54,7 +54,8 @@ fuzz_readers() {
         corpus=$(mktemp -d)
         seeds=$(find "$root/tests" -type d -path "*/fuzz/$name" | head -n 1)
         [ -n "$seeds" ] && cp -r "$seeds"/. "$corpus"/
-        if "$fuzzer" "$corpus" -max_total_time="$seconds" -rss_limit_mb=1024 -timeout=5 \
+        # A fixed seed makes the short CI run repeat a run checked at length before.
+        if "$fuzzer" "$corpus" -seed="${ZELT_FUZZ_SEED:-1}" -max_total_time="$seconds" -rss_limit_mb=1024 -timeout=5 \
             -artifact_prefix="$fuzz_build/" >"$fuzz_build/$name.log" 2>&1; then
             echo "fuzz $name: ok"
             passed=$((passed + 1))
