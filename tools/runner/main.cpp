@@ -1,6 +1,7 @@
 // pemsim-run: runs an INHX32 program on the simulator library from the
 // command line, for firmware CI jobs and as the simulator's benchmark
 // vehicle. See kRunnerUsage for the command line.
+#include "common/OutputColour.h"
 #include "common/Paths.h"
 #include "common/SettingsText.h"
 #include "simulator/TargetOps.h"
@@ -41,15 +42,15 @@ MessageLog messageLog;
 
 const char* TerminalColour(uint32_t colour) {
     switch (colour) {
-    case 0x0000FA:
-    case 0x0000FF:
-        return "\x1b[1;31m"; // errors
-    case 0x000096:
-        return "\x1b[31m"; // warnings
-    case 0x009600:
-        return "\x1b[32m"; // breakpoint stops
-    case 0xFA0000:
-        return "\x1b[34m"; // notices
+    case zelt::OutputColour::kSimulatorError:
+    case zelt::OutputColour::kError:
+        return "\x1b[1;31m";
+    case zelt::OutputColour::kWarning:
+        return "\x1b[31m";
+    case zelt::OutputColour::kBreakpointStop:
+        return "\x1b[32m";
+    case zelt::OutputColour::kNotice:
+        return "\x1b[34m";
     default:
         return "";
     }
@@ -65,7 +66,7 @@ void PrintSimulatorMessage(uint32_t colour, const char* format, ...) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
         line.pop_back();
     }
-    if (colour == 0x009600) {
+    if (colour == zelt::OutputColour::kBreakpointStop) {
         messageLog.breakpointStops++;
     } else if (line.rfind("Unknown instruction code", 0) == 0) {
         messageLog.unknownInstructions++;
