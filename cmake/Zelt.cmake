@@ -60,3 +60,12 @@ function(zelt_add_fuzzer name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
     add_dependencies(zelt_fuzzers ${name})
 endfunction()
+
+# A component's Simplified Chinese translation: the .ts file beside its
+# sources, compiled to .qm and embedded below :/i18n/, where the IDE installs
+# every *_zh_CN.qm it finds. Refresh a .ts file with
+#   lupdate -no-obsolete -locations none -I . <component folder> -ts <file>
+function(zelt_add_translation target ts_file)
+    qt_add_lrelease(${target} TS_FILES ${ts_file} QM_FILES_OUTPUT_VARIABLE qm_files)
+    qt_add_resources(${target} ${target}_translations PREFIX /i18n BASE ${CMAKE_CURRENT_BINARY_DIR} FILES ${qm_files})
+endfunction()

@@ -13,28 +13,40 @@
 #include "ide/shell/settings/CGlobalSettings.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 #include <cstdio>
+#include <vector>
 
 namespace zelt {
 namespace {
 
-QTranslator* g_appTranslator = nullptr;
+// Each component of the IDE brings its own translation file; all of them are
+// embedded below :/i18n/ and installed together.
+std::vector<QTranslator*> g_translators;
 QString g_versionText = QStringLiteral("x.x.x");
-QTranslator* g_qtTranslator = nullptr;
 
 void RemoveTranslators()
 {
-    for (QTranslator** translator : {&g_appTranslator, &g_qtTranslator}) {
-        if (*translator) {
-            QCoreApplication::removeTranslator(*translator);
-            delete *translator;
-            *translator = nullptr;
-        }
+    for (QTranslator* translator : g_translators) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    g_translators.clear();
+}
+
+void InstallTranslator(const QString& fileName, const QString& directory)
+{
+    auto* translator = new QTranslator;
+    if (translator->load(fileName, directory)) {
+        QCoreApplication::installTranslator(translator);
+        g_translators.push_back(translator);
+    } else {
+        delete translator;
     }
 }
 
@@ -77,12 +89,10 @@ void CApp::InstallLanguage(Language language)
         QLocale::setDefault(QLocale::system());
     if (language != Language::Chinese)
         return;
-    g_appTranslator = new QTranslator;
-    if (g_appTranslator->load(QStringLiteral(":/i18n/ZELTM16_zh_CN.qm")))
-        QCoreApplication::installTranslator(g_appTranslator);
-    g_qtTranslator = new QTranslator;
-    if (g_qtTranslator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(g_qtTranslator);
+    const QDir embedded(QStringLiteral(":/i18n"));
+    for (const QString& file : embedded.entryList({QStringLiteral("*_zh_CN.qm")}, QDir::Files, QDir::Name))
+        InstallTranslator(file, embedded.path());
+    InstallTranslator(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 QSettings CApp::Profile()

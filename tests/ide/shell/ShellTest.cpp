@@ -22,6 +22,8 @@
 #include "tests/ide/project/ui/UiTestSupport.h"
 
 #include <QAction>
+#include <QDir>
+#include <QDirIterator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QLineEdit>
@@ -282,11 +284,20 @@ TEST_F(ShellTest, ChineseInterfaceOnlyUnderZhCn)
 
 TEST(Translations, EveryTextHasItsChineseForm)
 {
-    const QString ts = QString::fromUtf8(test::ReadText(QStringLiteral(ZELT_SOURCE_DIR "/ide/shell/translations/ZELTM16_zh_CN.ts")));
-    ASSERT_FALSE(ts.isEmpty());
-    EXPECT_FALSE(ts.contains(QStringLiteral("type=\"unfinished\"")));
-    EXPECT_FALSE(ts.contains(QStringLiteral("<translation></translation>")));
-    EXPECT_FALSE(ts.contains(QStringLiteral("<translation/>")));
+    QStringList files;
+    QDirIterator it(QStringLiteral(ZELT_SOURCE_DIR "/ide"), {QStringLiteral("*_zh_CN.ts")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    ASSERT_TRUE(files.contains(QStringLiteral(ZELT_SOURCE_DIR "/ide/shell/translations/ZELTM16_zh_CN.ts")));
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QString ts = QString::fromUtf8(test::ReadText(file));
+        ASSERT_FALSE(ts.isEmpty());
+        EXPECT_FALSE(ts.contains(QStringLiteral("type=\"unfinished\"")));
+        EXPECT_FALSE(ts.contains(QStringLiteral("<translation></translation>")));
+        EXPECT_FALSE(ts.contains(QStringLiteral("<translation/>")));
+    }
 }
 
 TEST_F(ShellTest, RecentProjectMenuShowsAtMostTwelve)
