@@ -7,6 +7,12 @@
 //                 Z, OV = s <= 0x7F, N.
 //   rotates: Z and N, and C for the rotates through carry.
 //   logic (AND, IOR, XOR, NOT, MOVF's test): Z and N.
+//
+// A reader who knows other 8-bit cores will expect DC to be the carry out of
+// the low nibble and OV the signed overflow. This family's instruction-set
+// definition compares the whole sum instead (DC: s > 0x0F, OV: s > 0x7F, and
+// the mirrored tests after a subtraction), and firmware written for it tests
+// the flags that way; the simulator follows the family, not the habit.
 #pragma once
 
 #include "simulator/CStatus.h"
