@@ -2,18 +2,25 @@
 
 #include "common/SettingsText.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <sys/stat.h>
 
 namespace zelt::test {
 
+// A private folder below the temporary folder: short enough for a socket
+// path, and never shared with another run of the tests.
 ScratchFolder::ScratchFolder()
 {
-    std::string pattern = std::string(ZELT_BINARY_DIR) + "/scratch-build-XXXXXX";
-    if (char* made = mkdtemp(pattern.data()))
-        path_ = made;
+    std::string pattern = (std::filesystem::temp_directory_path() / "zelt-build-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    if (!made)
+        throw std::runtime_error("cannot make a scratch folder " + pattern + ": " + std::strerror(errno));
+    path_ = made;
 }
 
 ScratchFolder::~ScratchFolder()
