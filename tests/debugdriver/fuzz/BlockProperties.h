@@ -18,12 +18,15 @@ inline void FailProperty(const char* what, uint64_t address) {
     std::abort();
 }
 
-// The bytes a download must write: where segments overlap the later one wins.
+// The bytes a download must write: where segments overlap the later one wins;
+// a run that crosses the top of the 32-bit address space loses what lies
+// past it, since no target holds it.
 inline std::map<uint64_t, uint8_t> ExpectedBytes(const CodeSegmentList& segments) {
     std::map<uint64_t, uint8_t> bytes;
     for (const CodeSegment& segment : segments)
         for (size_t i = 0; i < segment.bytes.size(); ++i)
-            bytes[uint64_t(segment.start) + i] = segment.bytes[i];
+            if (uint64_t(segment.start) + i <= 0xFFFFFFFFu)
+                bytes[uint64_t(segment.start) + i] = segment.bytes[i];
     return bytes;
 }
 

@@ -10,6 +10,7 @@
 #include "debugdriver/CodeFileReaders.h"
 
 #include <cctype>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -21,7 +22,8 @@ void RecordErrors(uint32_t colour, const char*, ...) {
     sawError = sawError || colour == zelt::OutputColour::kError;
 }
 
-// Lines of ':' and hex digits only (CR LF or LF), the last one an end record.
+// Lines of ':' and hex digits only (CR LF or LF), each as long as its count
+// says, the last one an end record.
 bool IsPlainInhx32(std::string_view text) {
     bool ended = false;
     while (!text.empty()) {
@@ -37,6 +39,9 @@ bool IsPlainInhx32(std::string_view text) {
         for (char c : line.substr(1))
             if (!std::isxdigit(static_cast<unsigned char>(c)))
                 return false;
+        const size_t count = std::stoul(std::string(line.substr(1, 2)), nullptr, 16);
+        if (line.size() != 11 + 2 * count)
+            return false; // a record cut short or too long
         ended = line.substr(7, 2) == "01";
     }
     return ended;
