@@ -31,7 +31,7 @@ TEST(SettingsText, AtomicWriteReplacesReadOnlyFiles)
     const std::filesystem::path dir = folder.Path();
     const std::string path = (dir / "x.ini").string();
     ASSERT_TRUE(WriteFileAtomically(path, "one\r\n"));
-    chmod(path.c_str(), 0444);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     ASSERT_TRUE(WriteFileAtomically(path, WithCrLf("two\nthree\r\n")));
     std::string content;
     ASSERT_TRUE(ReadWholeFile(path, content));

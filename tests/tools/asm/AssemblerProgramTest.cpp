@@ -208,7 +208,7 @@ public:
                            "fi\n"
                            "echo 'second line'\n"
                            "exit 1\n");
-        chmod(script_.c_str(), 0755);
+        EXPECT_EQ(chmod(script_.c_str(), 0755), 0) << script_;
     }
     std::map<std::string, std::string> Environment() const {
         return {{"ZELTM16ASM_GPASM", script_.string()}, {"ZELT_FAKE_RECORD", record_.string()}};
@@ -267,7 +267,7 @@ TEST_F(AssemblerRun, FailuresAroundTheEngineAreErrorsAndLeaveNoCode) {
     const fs::path main = Write("ok.asm", "        nop\n        end\n");
     const fs::path killedEngine = scratch_.Path() / "killed gpasm";
     WriteText(killedEngine, "#!/bin/sh\necho 'starting'\nkill -KILL $$\n");
-    chmod(killedEngine.c_str(), 0755);
+    ASSERT_EQ(chmod(killedEngine.c_str(), 0755), 0);
     const fs::path notAFolder = scratch_.Path() / "plain file";
     WriteText(notAFolder, "");
     struct Case {
@@ -313,7 +313,7 @@ TEST_F(AssemblerRun, AReadOnlyProjectFolderIsAnError) {
         GTEST_SKIP() << "skipped when run as root: root may write into a read-only folder";
     }
     const fs::path main = Write("ok.asm", "        nop\n        end\n");
-    chmod(project_.c_str(), 0555);
+    ASSERT_EQ(chmod(project_.c_str(), 0555), 0);
     const RunResult run =
         RunAssembler({main.string(), "-pZELTMicro16"}, project_, {{"LANG", "C"}, {"LC_ALL", ""}});
     chmod(project_.c_str(), 0755);

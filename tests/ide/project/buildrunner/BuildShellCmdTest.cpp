@@ -343,8 +343,9 @@ TEST_P(BuildShellCmdTest, HostileMainFileNames)
         ASSERT_TRUE(recorder.WaitFinished(kWaitMs)) << c.name;
         runner_->StopCommand();
         std::string argument;
-        ReadWholeFile(received, argument);
+        const bool reached = ReadWholeFile(received, argument);
         if (c.passes) {
+            EXPECT_TRUE(reached) << c.name << ": the assembler did not run";
             EXPECT_EQ(argument, main) << c.name;
             EXPECT_EQ(recorder.Outcome().exitCode, 0) << c.name;
         } else {

@@ -34,8 +34,8 @@ std::string ScratchFolder::Write(const std::string& name, const std::string& con
 {
     const std::string file = (path_ / name).string();
     std::ofstream(file, std::ios::binary) << content;
-    if (executable)
-        chmod(file.c_str(), 0755);
+    if (executable && chmod(file.c_str(), 0755) != 0)
+        throw std::runtime_error("cannot make " + file + " executable: " + std::strerror(errno));
     return file;
 }
 
