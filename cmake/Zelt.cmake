@@ -29,20 +29,32 @@ function(zelt_hide_symbols target)
 endfunction()
 
 # A GoogleTest program registered with CTest. Tests find the installation
-# folder through ZELT_DIST_DIR and the sources through ZELT_SOURCE_DIR.
+# folder through ZELT_DIST_DIR and the sources through ZELT_SOURCE_DIR. The
+# shared main (tests/TestMain.cpp) sets the offscreen platform and English
+# itself. A hang fails with the program's name after TIMEOUT seconds (300 by
+# default: far above what a program takes on a busy 2-core machine).
 function(zelt_add_gtest name)
     if(NOT ZELT_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    if(NOT TARGET zelt_test_main)
+        add_library(zelt_test_main STATIC "${CMAKE_SOURCE_DIR}/tests/TestMain.cpp")
+        target_link_libraries(zelt_test_main PUBLIC GTest::gtest)
+    endif()
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${ARG_LIBS})
+    target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${name} PRIVATE GTest::gtest zelt_test_main ${ARG_LIBS})
     target_compile_definitions(${name} PRIVATE
         ZELT_DIST_DIR="${ZELT_DIST_DIR}"
         ZELT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         ZELT_BINARY_DIR="${CMAKE_BINARY_DIR}")
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
+        TIMEOUT ${ARG_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=")
 endfunction()
 

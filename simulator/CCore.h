@@ -7,6 +7,8 @@
 // its destruction performs Close. Instructions execute only on the thread
 // that calls Step or Run; while they execute another thread may call only
 // RequestStop, IsRunning and IsAsleep, which touch only the run-state words.
+// A RequestStop made after IsRunning answered 1 always ends that run (or
+// finds it already ended); one made before the run started is dropped.
 #pragma once
 
 #include "simulator/CBreakpoint.h"
@@ -48,7 +50,7 @@ public:
     int32_t Step();
     int32_t Run();
     void RequestStop() { stopRequested_.store(1, std::memory_order_relaxed); }
-    int32_t IsRunning() const { return running_.load(std::memory_order_relaxed); }
+    int32_t IsRunning() const { return running_.load(std::memory_order_acquire); }
     int32_t IsAsleep() const { return sleeping_.load(std::memory_order_relaxed); }
 
     // Services of the executors.
@@ -122,6 +124,8 @@ private:
     bool Decode(uint32_t address, CROM::DecodedWord* slot);
     int Dispatch(uint8_t row, uint16_t operand);
     void SleepingWait();
+    void BeginRunState();
+    void EndRunState();
     void StartTimerTracking();
     void EnterInterrupt();
     bool StopAtBreakpoint(uint32_t address);

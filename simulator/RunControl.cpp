@@ -109,9 +109,7 @@ void CCore::EnterInterrupt() {
 }
 
 int32_t CCore::Step() {
-    running_.store(1, std::memory_order_relaxed);
-    sleeping_.store(0, std::memory_order_relaxed);
-    stopRequested_.store(0, std::memory_order_relaxed);
+    BeginRunState();
     int32_t result = 0;
     pc.FoldPclCell();
     // The debugger may have written the timer's cells while the core was idle.
@@ -121,10 +119,26 @@ int32_t CCore::Step() {
     } else {
         Report(ReportKind::Error, "ROM not allocated.\r\n");
     }
-    running_.store(0, std::memory_order_relaxed);
+    EndRunState();
+    return result;
+}
+
+// A stop made before this point is dropped, as it always was; one made by a
+// caller that then sees the running word must end this run. So the request is
+// cleared first, and the running word is published after it (release): a
+// caller that reads 1 (acquire) and then stops writes after the clear, never
+// before it.
+void CCore::BeginRunState() {
+    stopRequested_.store(0, std::memory_order_relaxed);
+    sleeping_.store(0, std::memory_order_relaxed);
+    running_.store(1, std::memory_order_release);
+}
+
+// The machine's state is complete before a caller can see the run ended.
+void CCore::EndRunState() {
     sleeping_.store(0, std::memory_order_relaxed);
     stopRequested_.store(0, std::memory_order_relaxed);
-    return result;
+    running_.store(0, std::memory_order_release);
 }
 
 bool CCore::StopAtBreakpoint(uint32_t address) {
@@ -143,9 +157,7 @@ bool CCore::StopAtBreakpoint(uint32_t address) {
 }
 
 int32_t CCore::Run() {
-    running_.store(1, std::memory_order_relaxed);
-    sleeping_.store(0, std::memory_order_relaxed);
-    stopRequested_.store(0, std::memory_order_relaxed);
+    BeginRunState();
     pc.FoldPclCell();
     SettleTimer();
     if (!rom_) {
@@ -171,9 +183,7 @@ int32_t CCore::Run() {
             firstPass = false;
         }
     }
-    running_.store(0, std::memory_order_relaxed);
-    sleeping_.store(0, std::memory_order_relaxed);
-    stopRequested_.store(0, std::memory_order_relaxed);
+    EndRunState();
     return 1;
 }
 

@@ -1,4 +1,5 @@
 #include "common/Paths.h"
+#include "tests/ide/shell/settings/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +48,8 @@ TEST(MakeRelativePath, StripsTheBaseIgnoringCase)
 
 TEST(FileHelpers, ExistsEnsureAndNames)
 {
-    const auto root = std::filesystem::temp_directory_path() / "zelt_paths_test";
-    std::filesystem::remove_all(root);
+    const zelt::test::TempFolder folder;
+    const auto root = std::filesystem::path(folder.Path()) / "paths";
     EXPECT_FALSE(FileExists(root.string()));
     EXPECT_TRUE(EnsureDirectory((root / "a" / "b c" / "d").string() + "/"));
     EXPECT_TRUE(FileExists((root / "a" / "b c").string() + "/"));
@@ -61,12 +62,12 @@ TEST(FileHelpers, ExistsEnsureAndNames)
     EXPECT_EQ(FileBaseName("/x/README"), "README");
     EXPECT_EQ(FileVersionText((root / "file").string()), "x.x.x");
     EXPECT_EQ(FileVersionText((root / "missing").string()), "x.x.x");
-    std::filesystem::remove_all(root);
 }
 
 TEST(FileHelpers, VersionStampIsFoundAcrossReadBlocks)
 {
-    const auto path = std::filesystem::temp_directory_path() / "zelt_version_stamp";
+    const zelt::test::TempFolder folder;
+    const auto path = std::filesystem::path(folder.Path()) / "version_stamp";
     for (const size_t offset : {size_t{0}, (size_t{1} << 20) - 7, (size_t{1} << 20) - 25, size_t{3} << 20}) {
         {
             std::ofstream file(path, std::ios::binary);
@@ -74,7 +75,6 @@ TEST(FileHelpers, VersionStampIsFoundAcrossReadBlocks)
         }
         EXPECT_EQ(FileVersionText(path.string()), "2.3.4") << offset;
     }
-    std::filesystem::remove(path);
 }
 
 TEST(FileHelpers, ProgramDirectoryEndsWithSeparator)

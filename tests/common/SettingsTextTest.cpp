@@ -1,4 +1,5 @@
 #include "common/SettingsText.h"
+#include "tests/ide/shell/settings/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +27,11 @@ TEST(SettingsText, FollowsTheReadingStyle)
 
 TEST(SettingsText, AtomicWriteReplacesReadOnlyFiles)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "zelt_settings_text";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const zelt::test::TempFolder folder;
+    const std::filesystem::path dir = folder.Path();
     const std::string path = (dir / "x.ini").string();
     ASSERT_TRUE(WriteFileAtomically(path, "one\r\n"));
-    chmod(path.c_str(), 0444);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     ASSERT_TRUE(WriteFileAtomically(path, WithCrLf("two\nthree\r\n")));
     std::string content;
     ASSERT_TRUE(ReadWholeFile(path, content));
@@ -43,5 +43,4 @@ TEST(SettingsText, AtomicWriteReplacesReadOnlyFiles)
     EXPECT_NE(error.find("larger"), std::string::npos);
     EXPECT_FALSE(ReadWholeFile((dir / "none").string(), content, &error));
     EXPECT_FALSE(WriteFileAtomically((dir / "no" / "such").string(), "x", &error));
-    std::filesystem::remove_all(dir);
 }

@@ -89,8 +89,22 @@ TEST(CCODTest, ReadsNamesAndUsedLinesOfOneDirectory) {
     EXPECT_EQ(record.address, 4u);
     EXPECT_FALSE(cod.FindLine(WorkingDirectory() + "main.asm", 1, record));
     EXPECT_FALSE(cod.FindLine("other.asm", 0, record));
-    ASSERT_NE(cod.RecordAt(6), nullptr);
-    EXPECT_EQ(cod.RecordAt(0), cod.RecordAt(0));
+    // Every code line's address leads back to its own record; the
+    // flagged-out line at 2 has none.
+    struct AddressCase {
+        uint32_t address;
+        uint32_t fileIndex;
+        uint32_t line;
+    };
+    for (const AddressCase& c : {AddressCase{0, 0, 0}, AddressCase{4, 1, 6}, AddressCase{6, 0, 0}}) {
+        SCOPED_TRACE(c.address);
+        const LINE_ADDR* at = cod.RecordAt(c.address);
+        ASSERT_NE(at, nullptr);
+        EXPECT_EQ(at->address, c.address);
+        EXPECT_EQ(at->fileIndex, c.fileIndex);
+        EXPECT_EQ(at->line, c.line);
+    }
+    EXPECT_NE(cod.RecordAt(0), cod.RecordAt(6)); // the same line twice: two records
     EXPECT_EQ(cod.RecordAt(2), nullptr);
 }
 
@@ -143,9 +157,9 @@ TEST(CCODTest, DamagedFilesFailWithAReason) {
 TEST(CCODTest, RelativeNamesResolveAgainstTheWorkingDirectory) {
     char previous[4096];
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    TempFile holder("");
-    const std::string base = std::filesystem::path(holder.Path()).parent_path().string();
-    const std::string work = base + "/zelt-cod-work/proj";
+    TempFolder folder;
+    const std::string& base = folder.Path();
+    const std::string work = base + "/proj";
     std::filesystem::create_directories(work);
 
     CodImage image(3);
@@ -156,10 +170,9 @@ TEST(CCODTest, RelativeNamesResolveAgainstTheWorkingDirectory) {
     CCOD cod;
     const bool loaded = cod.Load(file.Path());
     ASSERT_EQ(chdir(previous), 0);
-    std::filesystem::remove_all(base + "/zelt-cod-work");
     ASSERT_TRUE(loaded) << cod.ErrorText();
     ASSERT_EQ(cod.FileNames().size(), 2u);
-    EXPECT_EQ(cod.FileNames()[0], base + "/zelt-cod-work/src/a.asm");
+    EXPECT_EQ(cod.FileNames()[0], base + "/src/a.asm");
     EXPECT_EQ(cod.FileNames()[1], work + "/b.asm");
 }
 

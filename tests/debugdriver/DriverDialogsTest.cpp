@@ -211,14 +211,20 @@ TEST_F(DriverDialogsTest, TheSettingsExportShowsTheDialogOverTheParent) {
     folder->CopyDriver();
     QWidget parent;
     QString title;
-    QTimer::singleShot(0, [&] {
+    // Looks again until the dialog is up: a single look could come before it
+    // is shown and leave it waiting for a user.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            answer.stop();
             title = dialog->windowTitle();
             dialog->findChild<QTabBar*>("tabs")->setCurrentIndex(0);
             dialog->accept();
         }
     });
+    answer.start(10);
     library.Settings(folder->DriverPath().c_str(), HandleOf(&parent));
+    answer.stop();
     EXPECT_EQ(title, "ZELTMicro debug driver    V1.0.0");
     EXPECT_NE(folder->SettingsFileText().find("Target = 0\r\n"), std::string::npos)
         << folder->SettingsFileText();

@@ -1,10 +1,12 @@
 // Whole debugging sessions on the simulator through the real driver library.
 #include "DriverHarness.h"
+#include "tests/WaitUntil.h"
 
 #include "common/OutputColour.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -25,16 +27,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(library.Loaded()) << DriverLibrary::DefaultPath();
         OutputRecorder::Clear();
-    }
-
-    // Waits up to a second for `condition`.
-    template <typename Condition> static bool WaitFor(Condition condition) {
-        for (int i = 0; i < 1000; ++i) {
-            if (condition())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
     }
 
     static DriverLibrary library;
@@ -206,15 +198,23 @@ TEST_F(DriverSessionTest, HaltEndsARunAndASleep) {
         ASSERT_EQ(
             session->JumpToLine(session.Source().c_str(), MarkerLine(session.Source(), c.marker)),
             1);
-        int32_t result = -2;
+        std::atomic<int32_t> result{-2};
         std::thread worker([&] { result = session->Run(0); });
-        EXPECT_TRUE(WaitFor([&] { return session->IsRunning(); }));
-        if (c.sleeps) {
-            EXPECT_TRUE(WaitFor([&] { return session->IsSleeping(); }));
+        // The worker must be joined whatever fails below, so a failed wait
+        // ends the case through the halt instead of returning at once.
+        const bool running = zelt_test::WaitUntil([&] { return session->IsRunning(); });
+        EXPECT_TRUE(running) << "the run was never seen running";
+        const bool asleep = running && (!c.sleeps || zelt_test::WaitUntil([&] { return session->IsSleeping(); }));
+        EXPECT_TRUE(!c.sleeps || asleep) << "the run never went to sleep";
+        if (running && asleep) {
+            EXPECT_TRUE(session->CanHalt());
+            EXPECT_FALSE(session->CanRun(0));
         }
-        EXPECT_TRUE(session->CanHalt());
-        EXPECT_FALSE(session->CanRun(0));
         EXPECT_EQ(session->Halt(0), 1);
+        const bool ended = zelt_test::WaitUntil([&] { return result != -2; });
+        EXPECT_TRUE(ended) << "the run went on after the halt";
+        while (result == -2) // rescue the join; the failure is recorded above
+            session->Halt(0);
         worker.join();
         EXPECT_GE(result, 0);
         EXPECT_FALSE(session->IsRunning());
@@ -386,14 +386,15 @@ TEST_F(DriverSessionTest, MessagesFollowAChineseLocale) {
     copy.CopyDriver();
     std::filesystem::copy_file(std::string(ZELT_DIST_DIR) + "/IDE/libPemsim.so",
                                copy.Path() + "/libPemsim.so");
-    const std::string previous = getenv("LC_ALL") ? getenv("LC_ALL") : "";
     setenv("LC_ALL", "zh_CN.UTF-8", 1);
     DriverLibrary chinese(copy.DriverPath());
+    if (!chinese.Loaded())
+        unsetenv("LC_ALL"); // the test program's own setting: LANG alone
     ASSERT_TRUE(chinese.Loaded());
     {
         SimulatorSession session("session", chinese);
         const int32_t opened = session->Open(0);
-        setenv("LC_ALL", previous.c_str(), 1);
+        unsetenv("LC_ALL");
         ASSERT_EQ(opened, 1) << OutputRecorder::Joined();
         EXPECT_TRUE(OutputRecorder::Contains("下载调试文件成功.\r\n", colour::kNote))
             << OutputRecorder::Joined();

@@ -1,11 +1,14 @@
 // Temporary files and an Output recorder for the reader tests.
 #pragma once
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -18,12 +21,34 @@ public:
         std::string pattern =
             (std::filesystem::temp_directory_path() / ("zelt-reader-XXXXXX" + suffix)).string();
         const int fd = mkstemps(pattern.data(), static_cast<int>(suffix.size()));
-        if (fd >= 0)
-            close(fd);
+        if (fd < 0)
+            throw std::runtime_error("cannot make a temporary file " + pattern + ": " + std::strerror(errno));
+        close(fd);
         m_path = pattern;
         std::ofstream(m_path, std::ios::binary) << content;
     }
     ~TempFile() { std::remove(m_path.c_str()); }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// A private folder below the temporary folder; removed with what it holds.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zelt-reader-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a temporary folder " + pattern + ": " + std::strerror(errno));
+        m_path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
     const std::string& Path() const { return m_path; }
 
 private:

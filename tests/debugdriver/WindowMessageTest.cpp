@@ -1,5 +1,6 @@
 // Posting and sending window messages to a receiver object.
 #include "debugdriver/interface/WindowMessage.h"
+#include "tests/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -54,20 +57,27 @@ TEST(WindowMessageTest, PostQueuesAndSendFromAWorkerBlocksUntilHandled) {
     Application();
     Receiver receiver;
     intptr_t sent = 0;
+    std::atomic<bool> workerDone{false};
     std::thread worker([&] {
         PostWindowMessage(HandleOf(&receiver), kWindowMessageBase + 1400, 7, -3);
         sent = SendWindowMessage(HandleOf(&receiver), kWindowMessageBase + 1600, 5, 9);
+        workerDone = true;
     });
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (receiver.received.size() == 2)
-            loop.quit();
-    });
-    poll.start(1);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    loop.exec();
+    // The worker's send waits for this thread to handle it, so the events are
+    // processed until the worker is done, whatever happens, and only then is
+    // it joined: a join with the send still waiting would never return.
+    const auto processEvents = [] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    };
+    const auto deadline = std::chrono::steady_clock::now() + zelt_test::kGenerousDeadline;
+    while (!workerDone && std::chrono::steady_clock::now() < deadline)
+        processEvents();
+    const bool doneInTime = workerDone;
+    while (!workerDone)
+        processEvents();
     worker.join();
+    EXPECT_TRUE(doneInTime) << "the worker's send was not answered in time";
     ASSERT_EQ(receiver.received.size(), 2u);
     EXPECT_EQ(receiver.received[0].message, kWindowMessageBase + 1400);
     EXPECT_EQ(receiver.received[0].lParam, -3);

@@ -22,9 +22,11 @@ protected:
         ASSERT_TRUE(image.Parse(text.str())) << image.Error();
         for (const auto& segment : image.Segments()) {
             if (segment.address < 262144) {
-                Ops().TargetWriteProgram(static_cast<int32_t>(segment.address),
-                                         segment.bytes.data(),
-                                         static_cast<int32_t>(segment.bytes.size()));
+                ASSERT_EQ(Ops().TargetWriteProgram(static_cast<int32_t>(segment.address),
+                                                   segment.bytes.data(),
+                                                   static_cast<int32_t>(segment.bytes.size())),
+                          1)
+                    << name << " at 0x" << std::hex << segment.address;
             }
         }
     }
@@ -74,13 +76,12 @@ TEST_F(FirmwareTest, Mix) {
 TEST_F(FirmwareTest, TimerInterrupt) {
     Load("timer_interrupt");
     // 13 setup instructions, then the first iteration: 517 up to its INCF,
-    // plus 6 per interrupt taken meanwhile.
-    const int steps = StepsUntilCount(1);
-    EXPECT_EQ(steps, 13 + 511 + 1 + 6 * static_cast<int>(Counter(0x003)));
-    EXPECT_GT(Counter(0x003), 0u);
-    const uint32_t interrupts = Counter(0x003);
-    const int secondIteration = StepsUntilCount(2);
-    EXPECT_EQ(secondIteration, 518 + 6 * static_cast<int>(Counter(0x003) - interrupts));
+    // plus 6 per interrupt taken meanwhile (12 of them).
+    EXPECT_EQ(StepsUntilCount(1), 13 + 511 + 1 + 6 * 12);
+    EXPECT_EQ(Counter(0x003), 12u);
+    // The second iteration: 518, with 13 interrupts.
+    EXPECT_EQ(StepsUntilCount(2), 518 + 6 * 13);
+    EXPECT_EQ(Counter(0x003), 25u);
     Ops().TargetSetBreakpoint(0x100, 1);
     Ops().TargetRun();
     EXPECT_EQ(Pc(), 0x100u);

@@ -62,44 +62,44 @@ void PemsimTest::Open(int32_t extended, int32_t programSize) {
 void PemsimTest::WriteWords(uint32_t address, std::initializer_list<uint16_t> words) {
     for (const uint16_t word : words) {
         const uint8_t bytes[2] = {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8)};
-        table.TargetWriteProgram(static_cast<int32_t>(address), bytes, 2);
+        EXPECT_EQ(table.TargetWriteProgram(static_cast<int32_t>(address), bytes, 2), 1);
         address += 2;
     }
 }
 
 void PemsimTest::WriteProgramByte(uint32_t address, uint8_t value) {
-    table.TargetWriteProgram(static_cast<int32_t>(address), &value, 1);
+    EXPECT_EQ(table.TargetWriteProgram(static_cast<int32_t>(address), &value, 1), 1);
 }
 
 uint8_t PemsimTest::ProgramByte(uint32_t address) {
     uint8_t value = 0;
-    table.TargetReadProgram(static_cast<int32_t>(address), &value, 1);
+    EXPECT_EQ(table.TargetReadProgram(static_cast<int32_t>(address), &value, 1), 1);
     return value;
 }
 
 uint8_t PemsimTest::Data(uint32_t address) {
     uint8_t value = 0;
-    table.TargetReadDataByte(static_cast<int32_t>(address), &value);
+    EXPECT_EQ(table.TargetReadDataByte(static_cast<int32_t>(address), &value), 1);
     return value;
 }
 
 void PemsimTest::SetData(uint32_t address, uint8_t value) {
-    table.TargetWriteDataByte(static_cast<int32_t>(address), value);
+    EXPECT_EQ(table.TargetWriteDataByte(static_cast<int32_t>(address), value), 1);
 }
 
 uint32_t PemsimTest::Pc() {
     int32_t pc = -1;
-    table.TargetGetPC(&pc);
+    EXPECT_EQ(table.TargetGetPC(&pc), 1);
     return static_cast<uint32_t>(pc);
 }
 
 void PemsimTest::SetPc(uint32_t pc) {
-    table.TargetSetPC(static_cast<int32_t>(pc));
+    EXPECT_EQ(table.TargetSetPC(static_cast<int32_t>(pc)), 1);
 }
 
 uint32_t PemsimTest::StackEntry(int32_t level) {
     uint32_t value = 0xDEADBEEF;
-    table.TargetReadStackLevel(level, &value);
+    EXPECT_EQ(table.TargetReadStackLevel(level, &value), 1);
     return value;
 }
 

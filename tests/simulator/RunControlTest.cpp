@@ -1,5 +1,10 @@
 // Breakpoints with hit counts and the run loop.
+#include "tests/WaitUntil.h"
 #include "tests/simulator/PemsimFixture.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace pemsim_test {
 namespace {
@@ -98,6 +103,54 @@ TEST_F(RunControlTest, StopBeforeRunIsLost) {
     Ops().TargetStop();
     Ops().TargetRun();
     EXPECT_EQ(Pc(), 0x10u);
+}
+
+// A stop made while the target answers "running" must end that run, however
+// close it comes to the run's start. The stopper fires the moment it sees the
+// run, which is where a stop could slip in before the run clears old requests.
+// A lost stop is rescued by stopping again, so the test fails instead of hanging.
+TEST_F(RunControlTest, StopSeenRunningAlwaysEndsTheRunRacedAgainstRunStarts) {
+    WriteWords(0, {0xD7FF}); // BRA $
+    constexpr int kRuns = 1000;
+    std::atomic<int> runsEnded{0};
+    std::thread runner([&] {
+        for (int run = 0; run < kRuns; ++run) {
+            Ops().TargetRun();
+            runsEnded.store(run + 1);
+        }
+    });
+    // Spins rather than polls: a poll's pause would always stop well after the start.
+    const auto spinUntil = [](auto condition, std::chrono::milliseconds deadline) {
+        const auto end = std::chrono::steady_clock::now() + deadline;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() >= end) {
+                return false;
+            }
+            std::this_thread::yield();
+        }
+        return true;
+    };
+    int lostStops = 0;
+    for (int run = 0; run < kRuns && lostStops == 0; ++run) {
+        if (!spinUntil([] { return Ops().TargetIsRunning() == 1; }, zelt_test::kGenerousDeadline)) {
+            ADD_FAILURE() << "run " << run << " was never seen running";
+            break;
+        }
+        Ops().TargetStop();
+        if (!spinUntil([&] { return runsEnded.load() > run; }, std::chrono::milliseconds(10000))) {
+            ++lostStops;
+            ADD_FAILURE() << "run " << run << " went on after a stop made while it was running";
+        }
+    }
+    // Whatever happened above, the runner thread must end before the join.
+    while (runsEnded.load() < kRuns) {
+        Ops().TargetStop();
+        std::this_thread::yield();
+    }
+    runner.join();
+    EXPECT_EQ(lostStops, 0);
+    EXPECT_EQ(Ops().TargetIsRunning(), 0);
+    EXPECT_EQ(Pc(), 0u);
 }
 
 TEST_F(RunControlTest, UnknownWordEndsTheRunOnThatWord) {

@@ -1,7 +1,9 @@
 // Timer 0 and its interrupt, SLEEP waiting for TargetStop from another
 // thread, CLRWDT and RESET.
+#include "tests/WaitUntil.h"
 #include "tests/simulator/PemsimFixture.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -169,9 +171,7 @@ TEST_F(TimerInterruptTest, SleepingStepWaitsForTargetStop) {
     std::atomic<int> sawAsleep{0};
     std::atomic<int> sawRunning{0};
     std::thread stopper([&] {
-        for (int i = 0; i < 500 && !Ops().TargetAsleep(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        zelt_test::WaitUntil([] { return Ops().TargetAsleep() == 1; });
         sawAsleep = Ops().TargetAsleep();
         sawRunning = Ops().TargetIsRunning();
         Ops().TargetStop();
@@ -198,10 +198,7 @@ TEST_F(TimerInterruptTest, TargetStopEndsARunningAndASleepingRun) {
     WriteWords(0, {0xD7FF}); // BRA $
     std::atomic<int> sawRunning{0};
     std::thread stopper([&] {
-        for (int i = 0; i < 500 && !Ops().TargetIsRunning(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        zelt_test::WaitUntil([] { return Ops().TargetIsRunning() == 1; });
         sawRunning = Ops().TargetIsRunning();
         Ops().TargetStop();
     });
@@ -214,9 +211,7 @@ TEST_F(TimerInterruptTest, TargetStopEndsARunningAndASleepingRun) {
     WriteWords(0, {0x0000, 0x0003, 0xD7FF}); // NOP; SLEEP; BRA $
     SetPc(0);
     std::thread waker([&] {
-        for (int i = 0; i < 500 && !Ops().TargetAsleep(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        zelt_test::WaitUntil([] { return Ops().TargetAsleep() == 1; });
         Ops().TargetStop();
     });
     EXPECT_EQ(Ops().TargetRun(), 1);
@@ -229,15 +224,24 @@ TEST_F(TimerInterruptTest, ResetInstructionRemovesBreakpointsDuringARun) {
     // 0: INCF 0x20; 2: RESET. A breakpoint of count 2 at 2 would stop the
     // second arrival, but the RESET of the first lap removes it, so the run
     // goes on until this thread stops it.
+    // The memory may be read only between runs, so the run is stopped as soon
+    // as it is seen and continued until the counter has passed 2.
     WriteWords(0, {0x2A20, 0x00FF});
     Ops().TargetSetBreakpoint(2, 2);
-    std::thread stopper([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        Ops().TargetStop();
-    });
-    Ops().TargetRun();
-    stopper.join();
-    EXPECT_GT(Data(0x20), 2);
+    const auto deadline = std::chrono::steady_clock::now() + zelt_test::kGenerousDeadline;
+    int runs = 0;
+    while (Data(0x20) <= 2 && std::chrono::steady_clock::now() < deadline) {
+        std::atomic<bool> returned{false};
+        std::thread stopper([&] {
+            zelt_test::WaitUntil([&] { return returned || Ops().TargetIsRunning() == 1; });
+            Ops().TargetStop();
+        });
+        EXPECT_EQ(Ops().TargetRun(), 1);
+        returned = true;
+        stopper.join();
+        ++runs;
+    }
+    EXPECT_GT(Data(0x20), 2) << "after " << runs << " runs";
     EXPECT_TRUE(Reports().empty());
 }
 

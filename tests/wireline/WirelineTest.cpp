@@ -28,7 +28,7 @@ int PortOf(int socketDescriptor)
 void AwaitData(int socketDescriptor)
 {
     pollfd entry{socketDescriptor, POLLIN, 0};
-    ASSERT_GT(poll(&entry, 1, 5000), 0);
+    ASSERT_GT(poll(&entry, 1, 30000), 0) << "nothing arrived within 30 s";
 }
 
 // A listening server on an ephemeral port with one accepted connection.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and then runs the IDE ("run"), every test
-# ("test") or the benchmarks ("bench"). Safe to run again: packages are only
-# installed when missing and the build is incremental.
+# ("test"), the benchmarks ("bench") or the whole suite again and again on a
+# loaded machine ("stress"). Safe to run again: packages are only installed
+# when missing and the build is incremental.
 set -euo pipefail
 
 mode=${1:-run}
@@ -70,6 +71,47 @@ fuzz_readers() {
     [ "$failed" -eq 0 ]
 }
 
+# Runs the whole suite ZELT_STRESS_ROUNDS times (20 by default), its programs
+# in parallel, while one busy process per core competes for the machine, as
+# on a new, shared CI machine. Every test that ever failed is listed with the
+# number of rounds it failed in; each round's output stays in build/stress/.
+stress_suite() {
+    local rounds=${ZELT_STRESS_ROUNDS:-20} logs="$build/stress" loaders=()
+    rm -rf "$logs"
+    mkdir -p "$logs"
+    for ((core = 0; core < jobs; ++core)); do
+        (while :; do :; done) &
+        loaders+=($!)
+    done
+    # shellcheck disable=SC2064 # the ids are known now
+    trap "kill ${loaders[*]} 2>/dev/null" EXIT
+    declare -A failures=()
+    local round failed=0
+    for ((round = 1; round <= rounds; ++round)); do
+        local log="$logs/round-$round.log"
+        if (cd "$build" && ctest -j "$jobs" --output-on-failure) >"$log" 2>&1; then
+            echo "round $round/$rounds: passed"
+            continue
+        fi
+        failed=$((failed + 1))
+        local names
+        # The programs that failed, then the test cases inside them.
+        names=$(sed -n 's/^[0-9]*:\(.*\)$/\1/p' "$build/Testing/Temporary/LastTestsFailed.log" 2>/dev/null
+                sed -n 's/^\[  FAILED  \] \([A-Za-z_][^ ,(]*\.[^ ,(]*\).*/\1/p' "$log" | sort -u)
+        echo "round $round/$rounds: FAILED:" $names
+        for name in $names; do
+            failures[$name]=$((${failures[$name]:-0} + 1))
+        done
+    done
+    kill "${loaders[@]}" 2>/dev/null || true
+    trap - EXIT
+    echo "stress: $rounds rounds on $jobs loaded cores, $failed with failures"
+    for name in "${!failures[@]}"; do
+        echo "  $name failed in ${failures[$name]} of $rounds rounds"
+    done | sort
+    [ "$failed" -eq 0 ]
+}
+
 run_main_job() {
     local ide="$build/dist/IDE/ZELTM16" runner="$build/dist/IDE/pemsim-run"
     if [ -x "$ide" ]; then
@@ -87,5 +129,6 @@ case "$mode" in
         fuzz_readers
         ;;
     bench) "$root/bench/run.sh" "$build" ;;
-    *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+    stress) stress_suite ;;
+    *) echo "usage: $0 run|test|bench|stress" >&2; exit 2 ;;
 esac

@@ -1,4 +1,6 @@
-// ASC input for the ASC reader and the download block builder.
+// ASC input for the ASC reader and the download block builder: runs of at
+// most 254 bytes, and blocks that download exactly those bytes.
+#include "BlockProperties.h"
 #include "FuzzFile.h"
 
 #include "debugdriver/CodeFileReaders.h"
@@ -8,7 +10,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!file.Ok())
         return 0;
     CodeSegmentList segments, blocks;
-    driver::LoadAsc(file.Path(), segments);
+    if (!driver::LoadAsc(file.Path(), segments))
+        return 0;
+    for (const CodeSegment& segment : segments)
+        if (segment.bytes.size() > 254)
+            FailProperty("an ASC run of more than 254 bytes", segment.start);
     driver::BuildDownloadBlocks(segments, blocks);
+    CheckDownloadBlocks(segments, blocks);
     return 0;
 }

@@ -64,6 +64,7 @@ protected:
     QString program() const { return dir_.path() + QStringLiteral("/IDE"); }
 
     QTemporaryDir dir_;
+    test::WorkingFolderKeeper workingFolder_;
 };
 
 TEST_F(ShellTest, StartUpNeedsTheProcessorListOnly)
@@ -159,8 +160,8 @@ TEST_F(ShellTest, CommandLineRoutesByExtension)
     EXPECT_EQ(asSource->Frame()->ChildFrames().size(), 1);
     asSource->Frame()->OnIdle();
     asSource->Frame()->Action(CommandId::CloseProject)->trigger();
-    QTest::qWait(20);
-    EXPECT_TRUE(asSource->Frame()->ChildFrames().isEmpty());
+    EXPECT_TRUE(test::WaitFor([&asSource] { return asSource->Frame()->ChildFrames().isEmpty(); }))
+        << "the project's editor is still open after Close Project";
     Close(*asSource);
 
     // A project that is not there ends the start-up.
@@ -251,7 +252,9 @@ TEST_F(ShellTest, StopBuildEndsASlowAssembler)
     QElapsedTimer timer;
     timer.start();
     frame->Action(CommandId::StopBuild)->trigger();
-    EXPECT_LT(timer.elapsed(), 5000);
+    // Well below the assembler's 30 s: the stop ended it rather than waited for it.
+    std::printf("Stop Build to build ended: %lld ms\n", static_cast<long long>(timer.elapsed()));
+    EXPECT_LT(timer.elapsed(), 20000);
     EXPECT_TRUE(frame->OutputBar()->BuildText().endsWith(QStringLiteral("--  Cancel Build")));
     frame->OnIdle();
     EXPECT_TRUE(frame->Action(CommandId::Build)->isEnabled());
@@ -303,6 +306,7 @@ TEST(Translations, EveryTextHasItsChineseForm)
 TEST_F(ShellTest, RecentProjectMenuShowsAtMostTwelve)
 {
     auto app = Start(false, true);
+    const QString previousFolder = QDir::currentPath();
     QDir::setCurrent(dir_.path()); // paths below the current folder are shown relative to it
     CGlobalSettings& settings = app->Settings();
     settings.LastProjectNum = 20;
@@ -315,6 +319,7 @@ TEST_F(ShellTest, RecentProjectMenuShowsAtMostTwelve)
     settings.LastProjects[1].Path = dir_.path().toStdString() + "/sub/x.zpj";
     QMetaObject::invokeMethod(menu, "aboutToShow");
     EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("2.  sub/x.zpj"));
+    QDir::setCurrent(previousFolder);
     settings.LastProjects.clear();
     Close(*app);
 }
@@ -330,7 +335,8 @@ TEST_F(ShellTest, StatusPanesFollowTheTarget)
     frame->SetTargetStateSource([&state] { return state; });
     frame->OnIdle();
     EXPECT_EQ(panes->TargetText(), QStringLiteral("Running..."));
-    ASSERT_TRUE(test::WaitFor([panes] { return panes->AnimationFrame() >= 2; }, 3000)); // 500 ms frames
+    ASSERT_TRUE(test::WaitFor([panes] { return panes->AnimationFrame() >= 2; })) // 500 ms frames
+        << "the running animation did not turn twice";
     state = TargetState::Sleeping;
     frame->OnIdle();
     EXPECT_EQ(panes->TargetText(), QStringLiteral("Sleeping..."));
@@ -467,7 +473,7 @@ TEST(UpdateCheck, AsksWhenTheServerOffersANewerVersion)
     QObject::connect(&check, &CUpdateCheck::Finished, [&finished] { finished = true; });
     check.Start();
     ASSERT_TRUE(test::WaitFor([&finished] { return finished; }));
-    ASSERT_TRUE(test::WaitFor([&question] { return !question.isEmpty(); }, 5000));
+    ASSERT_TRUE(test::WaitFor([&question] { return !question.isEmpty(); })) << "no question asked";
     EXPECT_TRUE(request.startsWith("GET /ZELTIDE/ZELTIDE_Setup.txt "));
     EXPECT_TRUE(question.startsWith(QStringLiteral("For an updated version 2.0.0")));
     EXPECT_TRUE(question.endsWith(QStringLiteral("New simulator")));

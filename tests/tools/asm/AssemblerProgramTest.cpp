@@ -203,12 +203,12 @@ public:
                            " >> \"$out\";; esac; done\n"
                            "echo 'first line'\n"
                            "if [ -n \"$ZELT_FAKE_GATE\" ]; then\n"
-                           "  i=0; while [ ! -e \"$ZELT_FAKE_GATE\" ] && [ $i -lt 1000 ]; do sleep "
+                           "  i=0; while [ ! -e \"$ZELT_FAKE_GATE\" ] && [ $i -lt 6000 ]; do sleep "
                            "0.01; i=$((i+1)); done\n"
                            "fi\n"
                            "echo 'second line'\n"
                            "exit 1\n");
-        chmod(script_.c_str(), 0755);
+        EXPECT_EQ(chmod(script_.c_str(), 0755), 0) << script_;
     }
     std::map<std::string, std::string> Environment() const {
         return {{"ZELTM16ASM_GPASM", script_.string()}, {"ZELT_FAKE_RECORD", record_.string()}};
@@ -261,6 +261,67 @@ TEST_F(AssemblerRun, TheBuildRunnersEdgeCasesReachTheEngine) {
     EXPECT_FALSE(fs::exists(project_ / "out name.hex"));
 }
 
+// What goes wrong around the engine ends the run with exit code 1, one error
+// line that names the cause, and no code file in the project folder.
+TEST_F(AssemblerRun, FailuresAroundTheEngineAreErrorsAndLeaveNoCode) {
+    const fs::path main = Write("ok.asm", "        nop\n        end\n");
+    const fs::path killedEngine = scratch_.Path() / "killed gpasm";
+    WriteText(killedEngine, "#!/bin/sh\necho 'starting'\nkill -KILL $$\n");
+    ASSERT_EQ(chmod(killedEngine.c_str(), 0755), 0);
+    const fs::path notAFolder = scratch_.Path() / "plain file";
+    WriteText(notAFolder, "");
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> environment;
+        bool hexInTheWay; // a folder named like the hex file, not empty: no one can replace it
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"engine killed by a signal", {{"ZELTM16ASM_GPASM", killedEngine.string()}}, false,
+         "ended abnormally"},
+        {"temporary folder is a file", {{"TMPDIR", notAFolder.string()}}, false,
+         "cannot create a work folder"},
+        {"temporary folder missing", {{"TMPDIR", (scratch_.Path() / "none").string()}}, false,
+         "cannot create a work folder"},
+        {"hex file cannot be replaced", {}, true, "cannot write ok.hex"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(project_ / "ok.hex");
+        if (c.hexInTheWay) {
+            WriteText(project_ / "ok.hex" / "keeps the folder", "");
+        }
+        std::map<std::string, std::string> environment = c.environment;
+        environment.emplace("LANG", "C");
+        environment.emplace("LC_ALL", "");
+        const RunResult run = RunAssembler({main.string(), "-pZELTMicro16"}, project_, environment);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        bool named = false;
+        for (const std::string& line : run.Lines()) {
+            named = named || (line.rfind("ZELTM16Asm: error ", 0) == 0 &&
+                              line.find(c.expected) != std::string::npos);
+        }
+        EXPECT_TRUE(named) << run.output;
+        EXPECT_EQ(fs::is_regular_file(project_ / "ok.hex"), false);
+    }
+}
+
+// A project folder that cannot be written: only a user other than root sees
+// the refusal, since root writes anyway.
+TEST_F(AssemblerRun, AReadOnlyProjectFolderIsAnError) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "skipped when run as root: root may write into a read-only folder";
+    }
+    const fs::path main = Write("ok.asm", "        nop\n        end\n");
+    ASSERT_EQ(chmod(project_.c_str(), 0555), 0);
+    const RunResult run =
+        RunAssembler({main.string(), "-pZELTMicro16"}, project_, {{"LANG", "C"}, {"LC_ALL", ""}});
+    chmod(project_.c_str(), 0755);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_TRUE(run.HasLineStartingWith("ZELTM16Asm: error ")) << run.output;
+    EXPECT_FALSE(fs::exists(project_ / "ok.hex"));
+}
+
 // ZELTM16Asm started in the background, its output read as it comes.
 class LiveRun {
 public:
@@ -293,11 +354,11 @@ public:
     }
     ~LiveRun() { Finish(); }
 
-    // Reads until `text` has arrived or nothing came for 10 s.
+    // Reads until `text` has arrived or nothing came for 30 s.
     bool WaitFor(const std::string& text) {
         pollfd ready{output_, POLLIN, 0};
         char buffer[256];
-        while (received_.find(text) == std::string::npos && poll(&ready, 1, 10000) > 0) {
+        while (received_.find(text) == std::string::npos && poll(&ready, 1, 30000) > 0) {
             const ssize_t count = read(output_, buffer, sizeof buffer);
             if (count <= 0) {
                 break;

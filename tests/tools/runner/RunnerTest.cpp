@@ -58,9 +58,9 @@ Result RunRunner(std::vector<std::string> arguments, bool terminal = false) {
     char buffer[4096];
     ssize_t count = 0;
     // A pseudo-terminal reports EIO once the last writer has gone; wait at
-    // most 10 s for output either way.
+    // most 30 s for output either way.
     pollfd readable{pipeEnds[0], POLLIN, 0};
-    while (poll(&readable, 1, 10000) > 0 &&
+    while (poll(&readable, 1, 30000) > 0 &&
            (count = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
         result.output.append(buffer, static_cast<size_t>(count));
     }
@@ -78,9 +78,17 @@ std::string Bench(const char* name) {
 
 class RunnerTest : public ::testing::Test {
 protected:
+    // The test's files go into a private folder, so that runs of the tests
+    // side by side never share one.
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zelt-runner-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
+        folder_ = pattern;
+    }
     void TearDown() override {
-        for (const std::string& path : files_) {
-            std::remove(path.c_str());
+        std::error_code ignored;
+        if (!folder_.empty()) {
+            std::filesystem::remove_all(folder_, ignored);
         }
     }
     // A hex file holding `words` from address 0.
@@ -103,14 +111,12 @@ protected:
         return Write(name, text);
     }
     std::string Write(const std::string& name, const std::string& text) {
-        const std::string path = std::string(ZELT_BINARY_DIR) + "/runner_test_" + name;
+        const std::string path = folder_ + "/" + name;
         std::ofstream(path) << text;
-        files_.push_back(path);
         return path;
     }
 
-private:
-    std::vector<std::string> files_;
+    std::string folder_;
 };
 
 TEST_F(RunnerTest, TheSetupScriptsMainJob) {
@@ -209,7 +215,7 @@ TEST_F(RunnerTest, BadInputGivesAMessageAndAnExitCode) {
     EXPECT_NE(result.output.find("not a valid INHX32 file: line 1: checksum error"),
               std::string::npos)
         << result.output;
-    result = RunRunner({"--steps", "1", std::string(ZELT_BINARY_DIR) + "/no_such_file.hex"});
+    result = RunRunner({"--steps", "1", folder_ + "/no_such_file.hex"});
     EXPECT_EQ(result.exitCode, 3) << result.output;
     EXPECT_NE(result.output.find("cannot read"), std::string::npos) << result.output;
     for (const std::vector<std::string>& arguments :

@@ -2,18 +2,25 @@
 
 #include "common/SettingsText.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <sys/stat.h>
 
 namespace zelt::test {
 
+// A private folder below the temporary folder: short enough for a socket
+// path, and never shared with another run of the tests.
 ScratchFolder::ScratchFolder()
 {
-    std::string pattern = std::string(ZELT_BINARY_DIR) + "/scratch-build-XXXXXX";
-    if (char* made = mkdtemp(pattern.data()))
-        path_ = made;
+    std::string pattern = (std::filesystem::temp_directory_path() / "zelt-build-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    if (!made)
+        throw std::runtime_error("cannot make a scratch folder " + pattern + ": " + std::strerror(errno));
+    path_ = made;
 }
 
 ScratchFolder::~ScratchFolder()
@@ -27,8 +34,8 @@ std::string ScratchFolder::Write(const std::string& name, const std::string& con
 {
     const std::string file = (path_ / name).string();
     std::ofstream(file, std::ios::binary) << content;
-    if (executable)
-        chmod(file.c_str(), 0755);
+    if (executable && chmod(file.c_str(), 0755) != 0)
+        throw std::runtime_error("cannot make " + file + " executable: " + std::strerror(errno));
     return file;
 }
 

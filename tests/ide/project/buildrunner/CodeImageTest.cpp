@@ -61,11 +61,11 @@ TEST(CodeImage, SummaryOfWordsZeroTo1FF)
     EXPECT_EQ(image.last, 0x01FF);
     EXPECT_EQ(image.dataEnd, 0x0200);
     EXPECT_EQ(image.words, 0x0100);
-    EXPECT_EQ(image.checksum, Crc16Xmodem(image.bytes.data(), 0x200));
+    EXPECT_EQ(image.checksum, 0x9918); // CRC-16/XMODEM of the 0x200 bytes 00..7F 00..7F ...
 
     const StatusPaneTexts texts = SummaryPaneTexts(image, 0x0FFF);
     EXPECT_EQ(texts.code, "Code=511(0x01FF)12.4%");
-    EXPECT_EQ(texts.checksum, Format("Checksum=%d(0x%04X)", image.checksum, image.checksum));
+    EXPECT_EQ(texts.checksum, "Checksum=39192(0x9918)");
     EXPECT_EQ(SummaryPaneTexts(image, std::nullopt).code, "Code=511(0x01FF)");
     EXPECT_EQ(SummaryPaneTexts(image, 0u).code, "Code=511(0x01FF)");
 }
@@ -79,8 +79,7 @@ TEST(CodeImage, SummarySpanStartsAtTheFirstProgrammedWord)
     EXPECT_EQ(image.last, 0x25);
     EXPECT_EQ(image.dataEnd, 6);
     EXPECT_EQ(image.words, 3);
-    const uint8_t span[] = {1, 2, 0xFF, 0xFF, 3, 0xFF};
-    EXPECT_EQ(image.checksum, Crc16Xmodem(span, sizeof span));
+    EXPECT_EQ(image.checksum, 0xCE40); // CRC-16/XMODEM of 01 02 FF FF 03 FF
 }
 
 TEST(CodeImage, SummaryScansOnlyBelowTheLatestRecordsDataEnd)

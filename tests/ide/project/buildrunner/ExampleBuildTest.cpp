@@ -34,8 +34,7 @@ class ExampleBuildTest : public ::testing::TestWithParam<Route> {
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(AssemblerPath()))
-            GTEST_SKIP() << "the assembler front end is not built";
+        ASSERT_TRUE(std::filesystem::exists(AssemblerPath())) << "the installation lacks " << AssemblerPath();
         std::filesystem::copy(std::string(ZELT_SOURCE_DIR) + "/examples/Timer", folder_.Path(),
                               std::filesystem::copy_options::recursive);
         runner_.SetRoute(GetParam());
@@ -70,17 +69,10 @@ TEST_P(ExampleBuildTest, BuildsTheTimerExampleAndSummarisesItsCode)
     EXPECT_EQ(outcome.exitCode, 0) << recorder.Text();
     ASSERT_EQ(outcome.hex, HexOutcome::Summarised) << recorder.Text();
 
-    CodeImage image;
-    PrepareImage(image, 32768);
-    ReadHexImage(folder_ / "Timer.hex", image);
-    ASSERT_TRUE(SummarizeCodeImage(image));
-    EXPECT_GT(image.last, 0);
-    const StatusPaneTexts expected = SummaryPaneTexts(image, kQx107RomEnd);
-    EXPECT_EQ(outcome.panes.checksum, expected.checksum);
-    EXPECT_EQ(outcome.panes.code, expected.code);
-    const uint32_t permille = image.last * 1000u / kQx107RomEnd;
-    EXPECT_EQ(outcome.panes.code,
-              Format("Code=%d(0x%04X)%u.%u%%", image.last, image.last, permille / 10, permille % 10));
+    // The example's code as the assembler writes it: 0x0000..0x0051, whose
+    // CRC-16/XMODEM is 0x2793; 81 of the 0x0FFF bytes are 1.9%.
+    EXPECT_EQ(outcome.panes.checksum, "Checksum=10131(0x2793)");
+    EXPECT_EQ(outcome.panes.code, "Code=81(0x0051)1.9%");
     EXPECT_EQ(recorder.Text().find(":error "), std::string::npos) << recorder.Text();
 }
 

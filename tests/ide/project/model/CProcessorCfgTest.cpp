@@ -111,8 +111,7 @@ TEST(CProcessorCfg, LoadFromTheFolder) {
 TEST(CProcessorCfg, InstalledListLoads) {
     const std::string installed = std::string(ZELT_DIST_DIR) + "/IDE/";
     CProcessorCfg cfg(installed);
-    if (!cfg.Load())
-        GTEST_SKIP() << "no ZELTMicro.cfg in the installation folder yet";
+    ASSERT_TRUE(cfg.Load()) << "the installation lacks a readable " << installed << "ZELTMicro.cfg";
     ASSERT_FALSE(cfg.Processors().empty());
     for (const auto& processor : cfg.Processors()) {
         EXPECT_FALSE(processor->Processor.empty()) << processor->Name();

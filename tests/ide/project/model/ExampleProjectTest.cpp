@@ -18,11 +18,11 @@ using zelt::test::TempFolder;
 
 TEST(ExampleProjects, OpenAndSaveBack) {
     const std::filesystem::path examples = std::filesystem::path(ZELT_SOURCE_DIR) / "examples";
-    if (!std::filesystem::exists(examples / "Timer" / "Timer.zpj"))
-        GTEST_SKIP() << "the example projects are not in this tree yet";
+    ASSERT_TRUE(std::filesystem::exists(examples / "Timer" / "Timer.zpj"))
+        << "the example projects are missing from " << examples;
 
     CProcessorCfg processors(std::string(ZELT_DIST_DIR) + "/IDE/");
-    const bool haveProcessors = processors.Load();
+    ASSERT_TRUE(processors.Load()) << "the installation lacks its processor list";
     int projects = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(examples)) {
         if (entry.path().extension() != ".zpj")
@@ -39,10 +39,7 @@ TEST(ExampleProjects, OpenAndSaveBack) {
         ASSERT_NE(project.MainFile(), nullptr);
         EXPECT_EQ(project.MainFile()->Type, kFileTypeAssembly);
         EXPECT_FALSE(project.AssemblerArguments().empty());
-        if (haveProcessors) {
-            EXPECT_NE(processors.Select(project.ProcessorDesc()), nullptr)
-                << project.ProcessorDesc();
-        }
+        EXPECT_NE(processors.Select(project.ProcessorDesc()), nullptr) << project.ProcessorDesc();
         const std::string original = ReadFile(path);
         ASSERT_TRUE(project.Save());
         EXPECT_EQ(ReadFile(path), original);
@@ -53,8 +50,8 @@ TEST(ExampleProjects, OpenAndSaveBack) {
 TEST(InstallationFolder, NewProjectTakesTheChipFilesOfTheInstallation) {
     const std::string install = std::string(ZELT_DIST_DIR) + "/";
     CProcessorCfg processors(install + "IDE/");
-    if (!processors.Load() || processors.Processors().empty())
-        GTEST_SKIP() << "no processor list in the installation folder yet";
+    ASSERT_TRUE(processors.Load() && !processors.Processors().empty())
+        << "the installation lacks its processor list";
 
     TempFolder folder;
     CGlobalSettings settings(folder.Path());

@@ -47,6 +47,7 @@ protected:
     }
 
     QTemporaryDir dir_;
+    test::WorkingFolderKeeper workingFolder_;
     std::unique_ptr<COutputBar> bar_;
     std::vector<std::unique_ptr<CChildFrame>> frames_;
     std::vector<QString> opened_;

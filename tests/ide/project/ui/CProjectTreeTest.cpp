@@ -52,8 +52,9 @@ protected:
     }
 
     QTemporaryDir dir_;
+    test::WorkingFolderKeeper workingFolder_;
     CProcessorCfg processors_;
-    CGlobalSettings settings_{QDir::tempPath().toStdString()};
+    CGlobalSettings settings_{dir_.path().toStdString() + "/"}; // a private program folder
     QString projectPath_;
     std::unique_ptr<CProjectTree> tree_;
 };

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,26 +35,41 @@ inline QApplication& Application()
     return *application;
 }
 
-// Runs the event loop until `done` holds or `timeoutMs` passed; the result of `done`.
-inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10000)
+// Runs the event loop until `done` holds or `timeoutMs` passed; the result of
+// `done`. The default is generous: a new, busy 2-core machine runs the tests.
+inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 30000)
 {
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
         if (timer.elapsed() > timeoutMs)
-            return false;
+            return done();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QTest::qWait(5);
     }
     return true;
 }
 
+// Opening a project makes its folder the working folder, as the IDE works
+// from there; a test keeps one of these so that the folder it started in is
+// the working folder again when it ends.
+class WorkingFolderKeeper {
+public:
+    WorkingFolderKeeper() : folder_(QDir::currentPath()) {}
+    ~WorkingFolderKeeper() { QDir::setCurrent(folder_); }
+    WorkingFolderKeeper(const WorkingFolderKeeper&) = delete;
+    WorkingFolderKeeper& operator=(const WorkingFolderKeeper&) = delete;
+
+private:
+    QString folder_;
+};
+
 inline void WriteText(const QString& path, const QByteArray& text)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(text);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString() << ": " << file.errorString().toStdString();
 }
 
 inline QByteArray ReadText(const QString& path)
@@ -74,8 +91,12 @@ inline void MakeProgramFolder(const QString& folder, bool withGlobalIni, bool wi
                               const QString& assembler = QString())
 {
     QDir().mkpath(folder);
-    if (withProcessorList)
-        QFile::copy(DistIdeDir() + QStringLiteral("ZELTMicro.cfg"), folder + QStringLiteral("/ZELTMicro.cfg"));
+    if (withProcessorList) {
+        const QString list = folder + QStringLiteral("/ZELTMicro.cfg");
+        QFile::remove(list); // a second start in the same folder
+        if (!QFile::copy(DistIdeDir() + QStringLiteral("ZELTMicro.cfg"), list))
+            ADD_FAILURE() << "the installation's processor list cannot be copied";
+    }
     if (withGlobalIni) {
         const QString tool = assembler.isEmpty() ? DistIdeDir() + QStringLiteral("ZELTM16Asm") : assembler;
         WriteText(folder + QStringLiteral("/Global.ini"),

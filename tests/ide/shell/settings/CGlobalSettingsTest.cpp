@@ -299,8 +299,7 @@ TEST_F(GlobalSettingsTest, SavingReplacesTheFileWhole) {
 
 TEST(InstalledGlobalSettings, LoadsAndSavesInTheSameForm) {
     const std::string installed = std::string(ZELT_DIST_DIR) + "/IDE/Global.ini";
-    if (!std::filesystem::exists(installed))
-        GTEST_SKIP() << "no Global.ini in the installation folder yet";
+    ASSERT_TRUE(std::filesystem::exists(installed)) << "the installation lacks " << installed;
     TempFolder folder;
     folder.Write("pipexec", "tool");
     folder.Write("ZELTM16Asm", "tool");

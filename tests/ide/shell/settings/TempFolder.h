@@ -2,9 +2,12 @@
 // everything in it when the test ends. Paths it gives end in "/".
 #pragma once
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -15,8 +18,10 @@ public:
     TempFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "zelt-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_path = pattern + "/";
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a temporary folder " + pattern + ": " +
+                                     std::strerror(errno));
+        m_path = pattern + "/";
     }
     ~TempFolder() {
         std::error_code ignored;
