@@ -5,16 +5,15 @@
 
 namespace zelt {
 
-bool IsUtf8(std::string_view bytes)
-{
+bool IsUtf8(std::string_view bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8);
     // The decoder works when its result is taken.
-    const QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    const QString text =
+        decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     return !decoder.hasError();
 }
 
-QString DecodedName(std::string_view bytes)
-{
+QString DecodedName(std::string_view bytes) {
     const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
     if (IsUtf8(bytes))
         return QString::fromUtf8(view);
@@ -24,8 +23,7 @@ QString DecodedName(std::string_view bytes)
     return QString::fromLatin1(view);
 }
 
-QUrl LocalFileUrl(const std::string& path)
-{
+QUrl LocalFileUrl(const std::string& path) {
     const QByteArray encoded = QByteArray::fromStdString(path).toPercentEncoding("/");
     return QUrl::fromEncoded(QByteArrayLiteral("file://") + encoded, QUrl::StrictMode);
 }

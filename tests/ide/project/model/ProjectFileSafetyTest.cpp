@@ -71,7 +71,8 @@ TEST(ProjectFileSafety, FilesNotUnderstoodAreNeverReplacedUnasked) {
          Replaced(ExampleText(), "[Settings]\r\n", "[Settings]\r\n; built for board B2\r\n")},
         {"a key this program does not know",
          Replaced(ExampleText(), "[Settings]\r\n", "[Settings]\r\nLinkerScript=board.lkr\r\n")},
-        {"a line without \"=\"", Replaced(ExampleText(), "[Settings]\r\n", "[Settings]\r\nstray words\r\n")},
+        {"a line without \"=\"",
+         Replaced(ExampleText(), "[Settings]\r\n", "[Settings]\r\nstray words\r\n")},
         {"keys before any section", "Opened=1\r\n" + ExampleText()},
         {"a file named twice", ExampleText() + "[.\\Timer.asm]\r\nBookmark=5\r\n"},
     };
@@ -98,7 +99,8 @@ TEST(ProjectFileSafety, FilesNotUnderstoodAreNeverReplacedUnasked) {
         EXPECT_EQ(ReadFile(path + ".bak"), c.text);
         EXPECT_EQ(ReadFile(path), project.ToText());
         EXPECT_FALSE(project.HoldsUnreadLines());
-        EXPECT_EQ(project.BackupPath(), path + ".2.bak"); // a second backup never replaces the first
+        EXPECT_EQ(project.BackupPath(),
+                  path + ".2.bak"); // a second backup never replaces the first
         project.Clear();
     }
 }
@@ -113,8 +115,9 @@ TEST(ProjectFileSafety, FilesThisProgramWroteHoldNothingUnread) {
 
     // A section of a file that is gone leaves the project without a question.
     CProjectMan withMissing;
-    ASSERT_EQ(withMissing.Load(folder.Write("M.zpj", ExampleText() + "[.\\gone.asm]\r\nOpened=1\r\n")),
-              ProjectLoadStatus::Loaded);
+    ASSERT_EQ(
+        withMissing.Load(folder.Write("M.zpj", ExampleText() + "[.\\gone.asm]\r\nOpened=1\r\n")),
+        ProjectLoadStatus::Loaded);
     EXPECT_FALSE(withMissing.HoldsUnreadLines());
 }
 
@@ -162,18 +165,21 @@ TEST(ProjectFileSafety, AnUnchangedProjectIsNotRewritten) {
 TEST(ProjectFileSafety, NamesThatAreNotUtf8KeepTheirBytes) {
     TempFolder folder;
     const std::string gbkFolder = "\xD4\xB4\xCE\xC4\xBC\xFE"; // "source file" in GBK
-    const std::string gbkName = "\xB6\xA8\xCA\xB1.asm";        // "timer" in GBK
+    const std::string gbkName = "\xB6\xA8\xCA\xB1.asm";       // "timer" in GBK
     folder.Write(gbkFolder + "/" + gbkName, "\tnop\n");
-    const std::string text = "; ZELTM16 Project File\r\n\r\n[Settings]\r\nProcessorDesc=QX107\r\nOutputName=\r\n"
-                             "MessageLevel=0\r\nMemDump=0\r\nHighVoltage=0\r\n\r\n\r\n\r\n\r\n"
-                             "[.\\" + gbkFolder + "\\" + gbkName + "]\r\nFileSequence=.\\" + gbkFolder +
-                             "\r\nOpened=0\r\nScrollLine=0\r\nIsMainEntrance=1\r\n\r\n";
+    const std::string text =
+        "; ZELTM16 Project File\r\n\r\n[Settings]\r\nProcessorDesc=QX107\r\nOutputName=\r\n"
+        "MessageLevel=0\r\nMemDump=0\r\nHighVoltage=0\r\n\r\n\r\n\r\n\r\n"
+        "[.\\" +
+        gbkFolder + "\\" + gbkName + "]\r\nFileSequence=.\\" + gbkFolder +
+        "\r\nOpened=0\r\nScrollLine=0\r\nIsMainEntrance=1\r\n\r\n";
     const std::string path = folder.Write("G.zpj", text);
     CProjectMan project;
     ASSERT_EQ(project.Load(path), ProjectLoadStatus::Loaded);
     ASSERT_EQ(project.Files().size(), 1u);
     EXPECT_EQ(project.Files().front()->Path, folder.Path(gbkFolder + "/" + gbkName));
-    EXPECT_EQ(FileSequenceFolders(project.Files().front()->FileSequence), std::vector<std::string>{gbkFolder});
+    EXPECT_EQ(FileSequenceFolders(project.Files().front()->FileSequence),
+              std::vector<std::string>{gbkFolder});
     project.Files().front()->ScrollLine = 3;
     ASSERT_TRUE(project.Save());
     EXPECT_EQ(ReadFile(path), Replaced(text, "ScrollLine=0", "ScrollLine=3"));
@@ -187,9 +193,10 @@ TEST(ProjectFileSafety, LeftoversOfInterruptedSavesAreRemoved) {
     const std::string path = CopyExample(folder, ExampleText());
     const std::string oldLeftover = folder.Write("Timer.zpj.a1B2c3", "half a proj");
     const std::string youngLeftover = folder.Write("Timer.zpj.Zz9Yy8", "a save under way");
-    const std::string others[] = {folder.Write("Timer.zpj.bak", "backup"), folder.Write("Timer.zpj.a1B2c", "x"),
-                                  folder.Write("Timer.zpj.a1B2c3d", "x"), folder.Write("Timer.zpj.a1-2c3", "x"),
-                                  folder.Write("Other.zpj.a1B2c3", "x")};
+    const std::string others[] = {
+        folder.Write("Timer.zpj.bak", "backup"), folder.Write("Timer.zpj.a1B2c", "x"),
+        folder.Write("Timer.zpj.a1B2c3d", "x"), folder.Write("Timer.zpj.a1-2c3", "x"),
+        folder.Write("Other.zpj.a1B2c3", "x")};
     for (const std::string& file : others)
         MakeOld(file);
     MakeOld(oldLeftover);
@@ -210,15 +217,23 @@ TEST(ProjectFileSafety, TextsTheFileCannotCarryAreNamed) {
         StoredTextProblem path, folder, value;
     } cases[] = {
         {"/p/main.asm", StoredTextProblem::None, StoredTextProblem::None, StoredTextProblem::None},
-        {"/p/a;b.asm", StoredTextProblem::Semicolon, StoredTextProblem::Semicolon, StoredTextProblem::Semicolon},
-        {"/p/a\rb.asm", StoredTextProblem::LineBreak, StoredTextProblem::LineBreak, StoredTextProblem::LineBreak},
-        {"/p/a\nb.asm", StoredTextProblem::LineBreak, StoredTextProblem::LineBreak, StoredTextProblem::LineBreak},
-        {"/p/a\\b.asm", StoredTextProblem::Backslash, StoredTextProblem::Backslash, StoredTextProblem::None},
-        {"/p/main.asm ", StoredTextProblem::EdgeBlank, StoredTextProblem::EdgeBlank, StoredTextProblem::EdgeBlank},
+        {"/p/a;b.asm", StoredTextProblem::Semicolon, StoredTextProblem::Semicolon,
+         StoredTextProblem::Semicolon},
+        {"/p/a\rb.asm", StoredTextProblem::LineBreak, StoredTextProblem::LineBreak,
+         StoredTextProblem::LineBreak},
+        {"/p/a\nb.asm", StoredTextProblem::LineBreak, StoredTextProblem::LineBreak,
+         StoredTextProblem::LineBreak},
+        {"/p/a\\b.asm", StoredTextProblem::Backslash, StoredTextProblem::Backslash,
+         StoredTextProblem::None},
+        {"/p/main.asm ", StoredTextProblem::EdgeBlank, StoredTextProblem::EdgeBlank,
+         StoredTextProblem::EdgeBlank},
         {"/p/ lead.asm", StoredTextProblem::None, StoredTextProblem::None, StoredTextProblem::None},
-        {" A=1", StoredTextProblem::None, StoredTextProblem::EdgeBlank, StoredTextProblem::EdgeBlank},
-        {"A=$(cd ..&&touch x)", StoredTextProblem::None, StoredTextProblem::None, StoredTextProblem::None},
-        {"/p/\xD4\xB4\xCE\xC4.asm", StoredTextProblem::None, StoredTextProblem::None, StoredTextProblem::None},
+        {" A=1", StoredTextProblem::None, StoredTextProblem::EdgeBlank,
+         StoredTextProblem::EdgeBlank},
+        {"A=$(cd ..&&touch x)", StoredTextProblem::None, StoredTextProblem::None,
+         StoredTextProblem::None},
+        {"/p/\xD4\xB4\xCE\xC4.asm", StoredTextProblem::None, StoredTextProblem::None,
+         StoredTextProblem::None},
         {"", StoredTextProblem::Empty, StoredTextProblem::Empty, StoredTextProblem::None},
     };
     for (const auto& c : cases) {

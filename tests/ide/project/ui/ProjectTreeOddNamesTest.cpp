@@ -20,26 +20,24 @@
 namespace zelt {
 namespace {
 
-QTreeWidgetItem* Child(QTreeWidgetItem* parent, const QString& text)
-{
+QTreeWidgetItem* Child(QTreeWidgetItem* parent, const QString& text) {
     for (int i = 0; parent && i < parent->childCount(); ++i)
         if (parent->child(i)->text(0) == text)
             return parent->child(i);
     return nullptr;
 }
 
-std::string ReadBytes(const std::string& path)
-{
+std::string ReadBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 class OddNamesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         test::Application();
-        processors_.LoadFromText("[QX107]\r\nProcessor = ZELTMicro16\r\nRomRange = 0x0000-0x0FFF\r\n");
+        processors_.LoadFromText(
+            "[QX107]\r\nProcessor = ZELTMicro16\r\nRomRange = 0x0000-0x0FFF\r\n");
         tree_ = std::make_unique<CProjectTree>(processors_, settings_);
         CProjectTree::Host host;
         host.openDocument = [this](const QString& path) {
@@ -49,8 +47,7 @@ protected:
         tree_->SetHost(host);
     }
 
-    void OpenTimer()
-    {
+    void OpenTimer() {
         projectPath_ = test::CopyTimerExample(dir_.path());
         ASSERT_TRUE(tree_->Lifecycle().OpenProject(projectPath_.toStdString()));
     }
@@ -67,8 +64,7 @@ protected:
 
 // Add Files and drops refuse a name the project file would cut or split,
 // saying why, and take the others.
-TEST_F(OddNamesTest, NamesTheFileCannotCarryAreRefusedWhenAdded)
-{
+TEST_F(OddNamesTest, NamesTheFileCannotCarryAreRefusedWhenAdded) {
     OpenTimer();
     const QString folder = QFileInfo(projectPath_).absolutePath() + QLatin1Char('/');
     const struct {
@@ -106,8 +102,7 @@ TEST_F(OddNamesTest, NamesTheFileCannotCarryAreRefusedWhenAdded)
 
 // A folder renamed to a name with ";" or "\" keeps its old name, with a
 // message; a plain new name is stored.
-TEST_F(OddNamesTest, FolderNamesTheFileCannotCarryAreRefusedOnRename)
-{
+TEST_F(OddNamesTest, FolderNamesTheFileCannotCarryAreRefusedOnRename) {
     OpenTimer();
     QTreeWidgetItem* source = Child(tree_->RootItem(), QStringLiteral("Source File"));
     ASSERT_NE(source, nullptr);
@@ -123,23 +118,25 @@ TEST_F(OddNamesTest, FolderNamesTheFileCannotCarryAreRefusedOnRename)
     }
     source->setText(0, QStringLiteral("Code"));
     ASSERT_TRUE(tree_->Lifecycle().SaveProject());
-    EXPECT_NE(ReadBytes(projectPath_.toStdString()).find("FileSequence=.\\Code\r\n"), std::string::npos);
+    EXPECT_NE(ReadBytes(projectPath_.toStdString()).find("FileSequence=.\\Code\r\n"),
+              std::string::npos);
 }
 
 // A project from an older Chinese system: folder and file names in GBK. The
 // tree shows them decoded, opening the file does not claim it is missing,
 // the properties show its size, and saving keeps every byte.
-TEST_F(OddNamesTest, NamesThatAreNotUtf8ShowDecodedAndKeepTheirBytes)
-{
+TEST_F(OddNamesTest, NamesThatAreNotUtf8ShowDecodedAndKeepTheirBytes) {
     const std::string gbkFolder = "\xD4\xB4\xCE\xC4\xBC\xFE"; // 源文件
-    const std::string gbkFile = "\xB6\xA8\xCA\xB1.asm";        // 定时.asm
+    const std::string gbkFile = "\xB6\xA8\xCA\xB1.asm";       // 定时.asm
     const std::string project = Folder() + "G/";
     std::filesystem::create_directories(project);
     std::ofstream(project + gbkFile, std::ios::binary) << "\tnop\n";
-    const std::string text = "; ZELTM16 Project File\r\n\r\n[Settings]\r\nProcessorDesc=QX107\r\nOutputName=\r\n"
-                             "MessageLevel=0\r\nMemDump=0\r\nHighVoltage=0\r\n\r\n\r\n\r\n\r\n"
-                             "[.\\" + gbkFile + "]\r\nFileSequence=.\\" + gbkFolder +
-                             "\r\nOpened=0\r\nScrollLine=0\r\nIsMainEntrance=1\r\n\r\n";
+    const std::string text =
+        "; ZELTM16 Project File\r\n\r\n[Settings]\r\nProcessorDesc=QX107\r\nOutputName=\r\n"
+        "MessageLevel=0\r\nMemDump=0\r\nHighVoltage=0\r\n\r\n\r\n\r\n\r\n"
+        "[.\\" +
+        gbkFile + "]\r\nFileSequence=.\\" + gbkFolder +
+        "\r\nOpened=0\r\nScrollLine=0\r\nIsMainEntrance=1\r\n\r\n";
     std::ofstream(project + "G.zpj", std::ios::binary) << text;
     ASSERT_TRUE(tree_->Lifecycle().OpenProject(project + "G.zpj"));
 
@@ -162,7 +159,8 @@ TEST_F(OddNamesTest, NamesThatAreNotUtf8ShowDecodedAndKeepTheirBytes)
     tree_->OnAddFolder(false)->setText(0, QStringLiteral("Extra"));
     ASSERT_TRUE(tree_->Lifecycle().SaveProject());
     const std::string saved = ReadBytes(project + "G.zpj");
-    EXPECT_NE(saved.find("[.\\" + gbkFile + "]\r\nFileSequence=.\\" + gbkFolder + "\r\n"), std::string::npos)
+    EXPECT_NE(saved.find("[.\\" + gbkFile + "]\r\nFileSequence=.\\" + gbkFolder + "\r\n"),
+              std::string::npos)
         << saved;
     EXPECT_EQ(saved.find("\xEF\xBF\xBD"), std::string::npos); // no replacement characters
 
@@ -173,11 +171,11 @@ TEST_F(OddNamesTest, NamesThatAreNotUtf8ShowDecodedAndKeepTheirBytes)
 
 // Changing the path display while files were dragged and new folders made,
 // none of it saved yet, changes only the texts.
-TEST_F(OddNamesTest, ChangingThePathDisplayKeepsUnsavedArranging)
-{
+TEST_F(OddNamesTest, ChangingThePathDisplayKeepsUnsavedArranging) {
     OpenTimer();
     QTreeWidgetItem* root = tree_->RootItem();
-    QTreeWidgetItem* timer = Child(Child(root, QStringLiteral("Source File")), QStringLiteral("Timer.asm"));
+    QTreeWidgetItem* timer =
+        Child(Child(root, QStringLiteral("Source File")), QStringLiteral("Timer.asm"));
     ASSERT_NE(timer, nullptr);
     tree_->setCurrentItem(root);
     QTreeWidgetItem* moved = tree_->OnAddFolder(false);
@@ -196,7 +194,8 @@ TEST_F(OddNamesTest, ChangingThePathDisplayKeepsUnsavedArranging)
         ASSERT_NE(folder, nullptr);
         ASSERT_EQ(folder->childCount(), 1);
         const QString shown = folder->child(0)->text(0);
-        EXPECT_TRUE(mode == 2 ? shown.startsWith(QLatin1Char('/')) && shown.endsWith(QStringLiteral("/Timer.asm"))
+        EXPECT_TRUE(mode == 2 ? shown.startsWith(QLatin1Char('/')) &&
+                                    shown.endsWith(QStringLiteral("/Timer.asm"))
                               : shown == QStringLiteral("Timer.asm"))
             << shown.toStdString();
     }
@@ -209,11 +208,11 @@ TEST_F(OddNamesTest, ChangingThePathDisplayKeepsUnsavedArranging)
     EXPECT_EQ(tree_->RootItem(), nullptr);
     ASSERT_TRUE(tree_->Lifecycle().OpenProject(projectPath_.toStdString()));
     EXPECT_EQ(Child(tree_->RootItem(), QStringLiteral("Empty")), nullptr); // never stored
-    EXPECT_NE(Child(Child(tree_->RootItem(), QStringLiteral("Moved")), QStringLiteral("Timer.asm")), nullptr);
+    EXPECT_NE(Child(Child(tree_->RootItem(), QStringLiteral("Moved")), QStringLiteral("Timer.asm")),
+              nullptr);
 }
 
-TEST(BuildSettingsOddValues, TextsTheFileCannotCarryAreRefused)
-{
+TEST(BuildSettingsOddValues, TextsTheFileCannotCarryAreRefused) {
     test::Application();
     CProjectMan project;
     project.SetOutputName("keep");
@@ -237,8 +236,7 @@ TEST(BuildSettingsOddValues, TextsTheFileCannotCarryAreRefused)
     EXPECT_EQ(project.OutputName(), "out");
 }
 
-TEST(NativeNames, DecodesUtf8AndGbkAndNamesTheExactBytes)
-{
+TEST(NativeNames, DecodesUtf8AndGbkAndNamesTheExactBytes) {
     test::Application();
     EXPECT_EQ(DecodedName("plain.asm"), QStringLiteral("plain.asm"));
     EXPECT_EQ(DecodedName("\xE6\xBA\x90.asm"), QStringLiteral("源.asm"));
