@@ -451,6 +451,12 @@ void CProjectTree::AddFilePaths(const QStringList& paths)
             continue;
         }
         const std::string absolute = absolutePath.toStdString();
+        // A name the text cannot hold exactly (not UTF-8) would name another
+        // file: refused rather than listed as a file that does not exist.
+        if (!FileExists(absolute)) {
+            refused << LocalText(61499).replace(QStringLiteral("%s"), QDir::toNativeSeparators(absolutePath));
+            continue;
+        }
         if (project_.HasFile(absolute)) {
             duplicates += QDir::toNativeSeparators(Q(absolute)) + QStringLiteral("\n");
             continue;

@@ -10,7 +10,9 @@
 #include "ide/shell/settings/CGlobalSettings.h"
 #include "tests/ide/project/ui/UiTestSupport.h"
 
+#include <QDragEnterEvent>
 #include <QLineEdit>
+#include <QMimeData>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,22 @@ TEST_F(OddNamesTest, NamesTheFileCannotCarryAreRefusedWhenAdded) {
     }
     EXPECT_EQ(tree_->Project().Files().size(), 3u);
     EXPECT_NE(Child(tree_->RootItem(), QStringLiteral("fine (1).asm")), nullptr);
+
+    // Dropped files go the same way; so does a name that names no file.
+    test::WriteText(folder + QStringLiteral("c;d.asm"), "nop\n");
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(folder + QStringLiteral("c;d.asm")),
+                  QUrl::fromLocalFile(folder + QStringLiteral("not-there.asm"))});
+    tree_->resize(300, 300);
+    const QPoint middle = tree_->viewport()->rect().center();
+    QDragEnterEvent enter(middle, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree_->viewport(), &enter);
+    QDropEvent drop(middle, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    test::AnswerNextMessageBox(QMessageBox::Ok, &message);
+    QApplication::sendEvent(tree_->viewport(), &drop);
+    EXPECT_TRUE(message.contains(QStringLiteral("c;d.asm"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("not-there.asm"))) << message.toStdString();
+    EXPECT_EQ(tree_->Project().Files().size(), 3u);
 
     ASSERT_TRUE(tree_->Lifecycle().CloseProject());
     ASSERT_TRUE(tree_->Lifecycle().OpenProject(projectPath_.toStdString()));
