@@ -297,7 +297,10 @@ QTreeWidgetItem* CProjectTree::AddFileItem(ProjectFile& file)
     auto* item = new QTreeWidgetItem;
     item->setText(0, FileItemText(file));
     item->setToolTip(0, QDir::toNativeSeparators(DecodedName(file.Path)));
-    item->setIcon(0, QFileIconProvider().icon(QFileInfo(DecodedName(file.Path))));
+    // A name that is not UTF-8 names no file as text: its icon is the plain one.
+    const QFileIconProvider icons;
+    const QIcon icon = IsUtf8(file.Path) ? icons.icon(QFileInfo(DecodedName(file.Path))) : QIcon();
+    item->setIcon(0, icon.isNull() ? icons.icon(QFileIconProvider::File) : icon);
     item->setData(0, kKindRole, kFileItem);
     item->setData(0, kEntryRole, QVariant::fromValue(reinterpret_cast<quintptr>(&file)));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);

@@ -150,7 +150,7 @@ bool CGlobalSettings::Load() {
     if (loaded) {
         loaded = LoadFromText(text);
         if (!loaded)
-            error = Format("%s holds no \"%s\" line", path.c_str(), kHeaderKey);
+            error = Format("no \"%s\" line", kHeaderKey);
     }
     for (const std::string& note : m_loadNotes)
         std::fprintf(stderr, "ZELTM16: %s: %s\n", path.c_str(), note.c_str());
