@@ -345,7 +345,8 @@ void CProjectTree::StoreLayoutOf(QTreeWidgetItem* item, const std::string& seque
     for (int i = 0; i < item->childCount(); ++i) {
         QTreeWidgetItem* child = item->child(i);
         if (child->data(0, kKindRole).toInt() == kFolderItem) {
-            StoreLayoutOf(child, sequence + "\\" + child->data(0, kFolderBytesRole).toByteArray().toStdString(),
+            const QByteArray bytes = child->data(0, kFolderBytesRole).toByteArray();
+            StoreLayoutOf(child, sequence + "\\" + (bytes.isEmpty() ? child->text(0).toUtf8() : bytes).toStdString(),
                           order);
         } else if (ProjectFile* file = FileOfItem(child)) {
             file->FileSequence = sequence;
