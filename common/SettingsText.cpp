@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,9 +25,14 @@ std::vector<SettingsLine> ParseSettingsText(std::string_view text)
     std::string section;
     int lineNumber = 0;
     while (!text.empty()) {
-        const size_t end = text.find('\n');
+        // A line ends at LF, CR LF or a bare CR: files saved by older
+        // editors with CR alone would otherwise read as one long line.
+        const size_t end = text.find_first_of("\r\n");
         std::string_view raw = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        size_t next = end;
+        if (next != std::string_view::npos)
+            next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
+        text = next == std::string_view::npos ? std::string_view() : text.substr(next);
         ++lineNumber;
 
         const size_t comment = raw.find(';');
@@ -86,6 +93,48 @@ bool ReadWholeFile(std::string_view path, std::string& content, std::string* err
     return true;
 }
 
+namespace {
+
+// The six characters mkstemp puts in place of "XXXXXX".
+bool IsTemporarySuffix(std::string_view suffix)
+{
+    if (suffix.size() != 6)
+        return false;
+    for (char c : suffix)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+} // namespace
+
+size_t RemoveLeftoverTemporaries(std::string_view path, std::chrono::seconds minimumAge)
+{
+    const std::string native = ToNativeSeparators(path);
+    const std::string folder = FolderPart(native).empty() ? std::string("./") : FolderPart(native);
+    const std::string prefix = FileNamePart(native) + ".";
+    DIR* directory = opendir(folder.c_str());
+    if (!directory)
+        return 0;
+    const time_t newest = time(nullptr) - static_cast<time_t>(minimumAge.count());
+    size_t removed = 0;
+    while (const dirent* entry = readdir(directory)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0 ||
+            !IsTemporarySuffix(name.substr(prefix.size())))
+            continue;
+        const std::string candidate = folder + std::string(name);
+        struct stat info;
+        // Only our own plain files old enough that no save can still be
+        // writing them.
+        if (lstat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
+            info.st_mtime <= newest && unlink(candidate.c_str()) == 0)
+            ++removed;
+    }
+    closedir(directory);
+    return removed;
+}
+
 bool WriteFileAtomically(std::string_view path, std::string_view content, std::string* error)
 {
     const std::string native = ToNativeSeparators(path);
@@ -115,6 +164,7 @@ bool WriteFileAtomically(std::string_view path, std::string_view content, std::s
         ::unlink(temporary.c_str());
         return false;
     }
+    RemoveLeftoverTemporaries(native);
     return true;
 }
 

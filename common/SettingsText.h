@@ -5,6 +5,7 @@
 // to case, section names stand in brackets. Files are written with CR LF.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -22,7 +23,8 @@ struct SettingsLine {
     bool KeyIs(std::string_view name) const;
 };
 
-// Splits text into its meaningful lines. A section line is "[name]"; a line
+// Splits text into its meaningful lines; LF, CR LF and a bare CR each end a
+// line. A section line is "[name]"; a line
 // with "=" is a key line; any other non-empty line is kept as Plain.
 std::vector<SettingsLine> ParseSettingsText(std::string_view text);
 
@@ -36,6 +38,14 @@ bool ReadWholeFile(std::string_view path, std::string& content, std::string* err
 // it, which is flushed and renamed over the target, so a crash mid-write never
 // leaves a truncated file. A read-only target is replaced as well.
 bool WriteFileAtomically(std::string_view path, std::string_view content, std::string* error = nullptr);
+
+// Deletes what interrupted saves of `path` left behind: the temporary files
+// "<name>.XXXXXX" beside it that belong to this user and were last written
+// at least `minimumAge` ago (a younger one may belong to a save under way in
+// another process). WriteFileAtomically calls it after each save. Returns how
+// many were deleted.
+size_t RemoveLeftoverTemporaries(std::string_view path,
+                                 std::chrono::seconds minimumAge = std::chrono::seconds(60));
 
 // Text with "\n" line ends turned into "\r\n" (existing "\r\n" kept).
 std::string WithCrLf(std::string_view text);

@@ -16,6 +16,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 enum { kBufferBytes = 1024, kListenBacklog = 100 };
@@ -29,6 +30,10 @@ static char* peerNameBuffer = NULL;
 static size_t peerNameCapacity = 0;
 static int consoleInput = -1;
 static int consoleOutput = -1;
+// Sockets this library made or accepted onto the console's descriptor
+// numbers (a process that closed its standard input gets 0 for its next
+// socket): those are sockets, not the console.
+static bool madeSocketOn[2] = {false, false};
 
 static void SetError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 static void SetError(const char* format, ...)
@@ -47,16 +52,41 @@ static void LookUpConsole(void)
         consoleOutput = fileno(stdout);
 }
 
+static bool IsSocket(int descriptor)
+{
+    struct stat info;
+    return fstat(descriptor, &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+static bool IsMadeSocket(int descriptor)
+{
+    return descriptor >= 0 && descriptor < 2 && madeSocketOn[descriptor] && IsSocket(descriptor);
+}
+
+// Records whether a socket of this library now has one of the console's numbers.
+static int NoteSocket(int descriptor)
+{
+    if (descriptor >= 0 && descriptor < 2)
+        madeSocketOn[descriptor] = true;
+    return descriptor;
+}
+
+static void NoteClosed(int descriptor)
+{
+    if (descriptor >= 0 && descriptor < 2)
+        madeSocketOn[descriptor] = false;
+}
+
 static bool IsConsoleInput(int descriptor)
 {
     LookUpConsole();
-    return descriptor == consoleInput;
+    return descriptor == consoleInput && !IsMadeSocket(descriptor);
 }
 
 static bool IsConsoleOutput(int descriptor)
 {
     LookUpConsole();
-    return descriptor == consoleOutput;
+    return descriptor == consoleOutput && !IsMadeSocket(descriptor);
 }
 
 // The platform needs no start-up of its socket layer; the flag keeps the
@@ -112,6 +142,17 @@ static int ReceiveSome(int descriptor, char* buffer, int size)
     return (int)received;
 }
 
+// What has arrived, up to size bytes, left in the socket (blocking until
+// something arrives or the peer closes).
+static int PeekSome(int descriptor, char* buffer, int size)
+{
+    ssize_t received;
+    do {
+        received = recv(descriptor, buffer, (size_t)size, MSG_PEEK);
+    } while (received < 0 && errno == EINTR);
+    return (int)received;
+}
+
 static int SendAll(int descriptor, const char* data, int length)
 {
     ssize_t sent;
@@ -142,7 +183,7 @@ int sockMakeClient(int port, const char* host)
         close(socketDescriptor);
         return -1;
     }
-    return socketDescriptor;
+    return NoteSocket(socketDescriptor);
 }
 
 int sockMakeServer(int port)
@@ -172,7 +213,7 @@ int sockMakeServer(int port)
         close(socketDescriptor);
         return -1;
     }
-    return socketDescriptor;
+    return NoteSocket(socketDescriptor);
 }
 
 int sockAcceptServer(int server, char** peerName)
@@ -184,6 +225,7 @@ int sockAcceptServer(int server, char** peerName)
     do {
         accepted = accept4(server, (struct sockaddr*)&peer, &peerLength, SOCK_CLOEXEC);
     } while (accepted < 0 && errno == EINTR);
+    NoteSocket(accepted);
     if (!peerName)
         return accepted;
     *peerName = NULL;
@@ -209,7 +251,9 @@ int sockAcceptServer(int server, char** peerName)
 
 int sockCloseServer(int a, int b)
 {
+    NoteClosed(a);
     close(a);
+    NoteClosed(b);
     return close(b);
 }
 
@@ -236,20 +280,28 @@ char* sockGetLine(int descriptor, int poll)
     }
     if (poll && !ReadableNow(descriptor))
         return NULL;
-    // Byte by byte, so nothing after the newline is taken from the socket.
-    // At most 1023 bytes, so the terminating zero always fits and a newline
-    // that did not fit stays for the next call.
+    // Nothing after the newline is taken from the socket: a look at what
+    // has arrived finds the newline, and only the line up to it is taken,
+    // in one receive instead of one a byte. At most 1023 bytes, so the
+    // terminating zero always fits and a newline that did not fit stays
+    // for the next call.
     int length = 0;
     while (length < kBufferBytes - 1) {
-        const int received = ReceiveSome(descriptor, lineBuffer + length, 1);
-        if (received < 0)
+        const int peeked = PeekSome(descriptor, lineBuffer + length, kBufferBytes - 1 - length);
+        if (peeked < 0)
             return NULL;
-        if (received == 0) {
+        if (peeked == 0) {
             if (length == 0)
                 return NULL;
             break; // the peer closed after part of a line: hand that part over
         }
-        if (lineBuffer[length++] == '\n')
+        const char* newline = memchr(lineBuffer + length, '\n', (size_t)peeked);
+        const int wanted = newline ? (int)(newline - (lineBuffer + length)) + 1 : peeked;
+        const int received = ReceiveSome(descriptor, lineBuffer + length, wanted);
+        if (received <= 0)
+            return NULL;
+        length += received;
+        if (newline && received == wanted)
             break;
     }
     lineBuffer[length] = '\0';

@@ -3,7 +3,9 @@
  *
  * A read on the descriptor of standard input, or a write on that of standard
  * output, goes to the console instead of the network, so a caller can treat
- * the console and a connection alike.
+ * the console and a connection alike; a socket that this library made or
+ * accepted onto one of those numbers (after the console was closed) is a
+ * socket.
  *
  * All state is process-wide: the returned line, block and peer-name buffers
  * belong to the library and are overwritten by the next call of the same
@@ -41,7 +43,9 @@ WIRELINE_API int sockCloseServer(int a, int b);
  * text and its terminating zero and returns 0. */
 WIRELINE_API int sockPutLine(int descriptor, const char* text);
 
-/* One line with its newline (at most 1023 bytes), or NULL. With poll set,
+/* One line with its newline (at most 1023 bytes), or NULL; nothing after the
+ * newline is taken from the socket, and the line is taken in one receive
+ * rather than byte by byte. With poll set,
  * NULL at once when nothing can be read. A peer that closes after part of a
  * line gives that part; the next call gives NULL. From standard input the
  * line comes without its newline. */

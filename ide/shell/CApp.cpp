@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QTranslator>
 
 #include <cstdio>
@@ -193,6 +194,16 @@ bool CApp::InitInstance(const QStringList& arguments)
         break; // one file, as the shell passes it
     }
     frame_->show();
+    if (!settings_->LoadProblem().empty()) {
+        // Said once: the unusable Global.ini was moved aside, so the next
+        // start reads the new one. Not modal, so nothing waits on it.
+        auto* box = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(),
+                                    QString::fromStdString(settings_->LoadProblem()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                                    QMessageBox::Ok, frame_);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setAccessibleName(QStringLiteral("Global.ini"));
+        box->open();
+    }
     return true;
 }
 

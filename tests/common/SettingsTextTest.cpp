@@ -25,6 +25,34 @@ TEST(SettingsText, FollowsTheReadingStyle)
     EXPECT_EQ(lines[4].key, "");
 }
 
+// Every kind of line end ends a line, whatever the mix: a file saved with
+// bare CRs reads as the same lines as one saved with CR LF.
+TEST(SettingsText, EveryLineEndEndsALine)
+{
+    struct Case {
+        const char* name;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {"CR LF", "[S]\r\nA=1\r\nB = two\r\n"},
+        {"LF", "[S]\nA=1\nB = two\n"},
+        {"bare CR", "[S]\rA=1\rB = two\r"},
+        {"mixed, no final end", "[S]\rA=1\nB = two"},
+        {"blank lines between", "\r\r[S]\r\n\r\nA=1\r\r\nB = two\n\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto lines = ParseSettingsText(c.text);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0].section, "S");
+        EXPECT_TRUE(lines[1].KeyIs("A"));
+        EXPECT_EQ(lines[1].value, "1");
+        EXPECT_TRUE(lines[2].KeyIs("B"));
+        EXPECT_EQ(lines[2].value, "two");
+    }
+    EXPECT_EQ(ParseSettingsText("a=1\rb=2\r\nc=3")[2].lineNumber, 3);
+}
+
 TEST(SettingsText, AtomicWriteReplacesReadOnlyFiles)
 {
     const zelt::test::TempFolder folder;

@@ -5,9 +5,11 @@
 #include "common/TextUtil.h"
 #include "ide/project/buildrunner/LastLineCheck.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <unistd.h>
 
@@ -82,8 +84,14 @@ bool CBuildShellCmd::StartOnRoute(const std::string& command, const std::string&
     bool started;
     if (route_ == Route::Direct) {
         started = StartChild(command, workingDirectory);
-        if (!started && messageBoxText)
+        // The system's reason follows, so that a command line too long for
+        // the system says "Argument list too long" rather than nothing; a
+        // missing program is named by the Build tab's "Unable to start" line.
+        if (!started && messageBoxText) {
             *messageBoxText = LoadText(kStartErrorId);
+            if (StartError() != 0 && StartError() != ENOENT)
+                *messageBoxText += std::strerror(StartError());
+        }
     } else {
         started = pipexecRoute_.Start(
             spawnPath_, command, workingDirectory, [this](std::string_view text) { EmitText(text); },

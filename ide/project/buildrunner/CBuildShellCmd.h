@@ -81,8 +81,10 @@ public:
     // Deletes an old hex file, sends the last-line warnings to the text sink,
     // and starts the assembler. False when it cannot be started: then
     // `messageBoxText` holds what to show ("Start BuildShellCmd error. \r\n"
-    // in the interface language, "Create pipe failed." or "Create process
-    // failed.") and no finished call follows.
+    // in the interface language, followed by the system's reason, such as
+    // "Argument list too long", unless the program is missing; or "Create
+    // pipe failed." or "Create process failed.") and no finished call
+    // follows.
     bool RunBuild(const BuildRequest& request, std::string* messageBoxText);
 
     // Starts `command` in `workingDirectory` on the current route without the

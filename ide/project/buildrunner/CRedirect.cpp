@@ -19,6 +19,10 @@ constexpr int kReadBlockBytes = 1024;
 // After the child has ended and its group is gone, the pipes reach their end
 // at once; only a process that left the group can keep them open longer.
 constexpr int kDrainMilliseconds = 2000;
+// What a reader still takes from its pipe once it is told to give up: what
+// is already there, but not without end when a process outside the group
+// keeps writing.
+constexpr size_t kFinalDrainBytes = 1u << 20;
 constexpr int kGroupEndMilliseconds = 1000;
 constexpr int kUnableToStartId = 61593;
 constexpr size_t kCommandShownMax = 1023;
@@ -59,7 +63,7 @@ struct CRedirect::Run {
     }
 };
 
-CRedirect::CRedirect() = default;
+CRedirect::CRedirect() : drainMilliseconds_(kDrainMilliseconds) {}
 
 CRedirect::~CRedirect()
 {
@@ -69,6 +73,7 @@ CRedirect::~CRedirect()
 bool CRedirect::StartChild(const std::string& command, const std::string& workingDirectory)
 {
     std::lock_guard control(controlMutex_);
+    startError_ = 0;
     if (runThreadOwner == this)
         return false;
     FinishPreviousRun();
@@ -85,7 +90,10 @@ bool CRedirect::StartChild(const std::string& command, const std::string& workin
         launch.workingDirectory = workingDirectory;
         launch.standardOutput = outputPipe[1];
         launch.standardError = errorPipe[1];
-        ok = run->process.Start(launch) == 0;
+        startError_ = run->process.Start(launch);
+        ok = startError_ == 0;
+    } else {
+        startError_ = errno;
     }
     // The parent keeps only its read ends, so the readers see the end of the
     // output when the child's side is gone.
@@ -125,8 +133,10 @@ void CRedirect::ReadPipe(Run* current, int descriptor, bool errorStream)
                 continue;
             break;
         }
-        if (entries[1].revents != 0)
+        if (entries[1].revents != 0) {
+            DrainReadable(descriptor, errorStream);
             break;
+        }
         const ssize_t count = read(descriptor, buffer, sizeof buffer);
         if (count < 0 && errno == EINTR)
             continue;
@@ -143,6 +153,25 @@ void CRedirect::ReadPipe(Run* current, int descriptor, bool errorStream)
     run.readersDone.notify_all();
 }
 
+// Hands over what the pipe holds right now, without waiting for more.
+void CRedirect::DrainReadable(int descriptor, bool errorStream)
+{
+    char buffer[kReadBlockBytes];
+    size_t taken = 0;
+    pollfd entry{descriptor, POLLIN, 0};
+    while (taken < kFinalDrainBytes && poll(&entry, 1, 0) > 0 && (entry.revents & POLLIN) != 0) {
+        const ssize_t count = read(descriptor, buffer, sizeof buffer);
+        if (count <= 0)
+            break;
+        taken += static_cast<size_t>(count);
+        const std::string_view text(buffer, static_cast<size_t>(count));
+        if (errorStream)
+            OnChildErrorOutput(text);
+        else
+            OnChildOutput(text);
+    }
+}
+
 void CRedirect::Watch(Run* current)
 {
     Run& run = *current;
@@ -151,9 +180,12 @@ void CRedirect::Watch(Run* current)
     // Whatever the child left running in its group goes with it.
     run.process.EndGroup(kGroupEndMilliseconds);
     {
+        // After a stop nobody waits for a process that left the group and
+        // still holds the pipes: the readers take what is there and go.
         std::unique_lock lock(run.readersMutex);
-        if (!run.readersDone.wait_for(lock, std::chrono::milliseconds(kDrainMilliseconds),
-                                      [&] { return run.readersLeft == 0; })) {
+        if (!run.readersDone.wait_for(lock, std::chrono::milliseconds(drainMilliseconds_.load()),
+                                      [&] { return run.readersLeft == 0 || run.stopRequested.load(); }) ||
+            run.readersLeft > 0) {
             const char wake = 1;
             [[maybe_unused]] ssize_t written = write(run.wakeWrite, &wake, 1);
         }
@@ -171,18 +203,25 @@ void CRedirect::StopChild()
     if (runThreadOwner == this) {
         // Called from an override on a thread of the run: the watcher
         // finishes the run, which cannot go away while its threads run.
-        run_->stopRequested = true;
-        run_->process.KillGroup();
+        RequestStop(*run_);
         return;
     }
     std::lock_guard control(controlMutex_);
     if (!run_)
         return;
-    if (running_.load()) {
-        run_->stopRequested = true;
-        run_->process.KillGroup();
-    }
+    if (running_.load())
+        RequestStop(*run_);
     FinishPreviousRun();
+}
+
+void CRedirect::RequestStop(Run& run)
+{
+    {
+        std::lock_guard lock(run.readersMutex);
+        run.stopRequested = true;
+    }
+    run.readersDone.notify_all();
+    run.process.KillGroup();
 }
 
 void CRedirect::FinishPreviousRun()

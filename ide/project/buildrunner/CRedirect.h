@@ -44,10 +44,21 @@ public:
     bool ChildRunning() const { return running_.load(); }
 
     // Ends the child and its process group, lets the readers deliver what is
-    // still in the pipes, and joins the threads. Returns when all is done;
-    // called from an override (on a thread of the run) it only asks for the
-    // end, which that run's watcher then completes.
+    // in the pipes at that moment, and joins the threads. Returns when all
+    // is done, without waiting for a process outside the group that still
+    // holds the pipes; called from an override (on a thread of the run) it
+    // only asks for the end, which that run's watcher then completes.
     void StopChild();
+
+    // The errno value of the last failed StartChild (E2BIG for a command line
+    // too long for the system, ENOENT for a missing program), 0 after a
+    // successful one.
+    int StartError() const { return startError_; }
+
+    // How long a child that ended by itself is given for the pipes to reach
+    // their end (a process it started outside its group may hold them);
+    // 2000 ms unless changed, while no child runs.
+    void SetDrainMilliseconds(int milliseconds) { drainMilliseconds_ = milliseconds; }
 
     // Of the last run that ended: its exit code (128 + signal when a signal
     // ended it), and whether StopChild ended it.
@@ -63,6 +74,8 @@ protected:
 private:
     struct Run;
     void ReadPipe(Run* run, int descriptor, bool errorStream);
+    void DrainReadable(int descriptor, bool errorStream);
+    void RequestStop(Run& run);
     void Watch(Run* run);
     void FinishPreviousRun();
 
@@ -71,6 +84,8 @@ private:
     std::atomic<bool> running_{false};
     std::atomic<int> exitCode_{-1};
     std::atomic<bool> stopped_{false};
+    std::atomic<int> drainMilliseconds_;
+    int startError_ = 0;
 };
 
 } // namespace zelt

@@ -1,8 +1,13 @@
 #include "ide/project/buildrunner/CommandLine.h"
 
+#include "common/StringTable.h"
+#include "common/TextUtil.h"
+
 namespace zelt {
 
 namespace {
+
+constexpr int kCommandCutId = 61594;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -70,6 +75,16 @@ std::string ComposeAssemblerCommand(std::string_view assemblerPath, std::string_
         command += processorFamily;
     }
     return command;
+}
+
+std::string ShownCommandText(std::string_view command)
+{
+    if (command.size() <= kLongestShownCommand)
+        return std::string(command);
+    size_t end = kLongestShownCommand;
+    while (end > 0 && (static_cast<unsigned char>(command[end]) & 0xC0) == 0x80)
+        --end; // not inside a UTF-8 sequence
+    return std::string(command.substr(0, end)) + Format(LoadText(kCommandCutId), command.size() - end);
 }
 
 std::string ShellQuoteWord(std::string_view word)

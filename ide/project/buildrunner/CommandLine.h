@@ -29,6 +29,12 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 std::string ComposeAssemblerCommand(std::string_view assemblerPath, std::string_view arguments,
                                     std::string_view processorFamily);
 
+// The command as the Build tab shows it: whole up to 4096 bytes; a longer
+// one (it cannot start anyway) is cut there and followed by how many bytes
+// were left out, so that echoing it never holds up the window.
+std::string ShownCommandText(std::string_view command);
+inline constexpr size_t kLongestShownCommand = 4096;
+
 // The word in single quotes for /bin/sh, so that the shell hands it on
 // unchanged whatever it contains ("'" becomes '\'').
 std::string ShellQuoteWord(std::string_view word);

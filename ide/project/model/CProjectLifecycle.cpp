@@ -23,6 +23,7 @@ enum TextId {
     kSaveFailed = 64109,
     kOpenProjectTitle = 64110,
     kOpenProjectFilter = 64111,
+    kReplaceUnreadLines = 64130,
 };
 
 // Numbered texts are formats with "%s" fields only; each is filled in order.
@@ -225,8 +226,22 @@ bool CProjectLifecycle::CloseProject() {
 
 bool CProjectLifecycle::SaveOrReport() {
     std::string error;
-    if (m_project.Save(&error))
+    if (!m_project.HasUnsavedChanges())
         return true;
+    if (m_project.HoldsUnreadLines()) {
+        // What the reader did not understand would be gone after the save:
+        // only with the user's word, and with the original kept.
+        const std::string question =
+            FillText(kReplaceUnreadLines, {m_project.ProjectFilePath(),
+                                           std::to_string(m_project.UnreadLineCount()),
+                                           m_project.BackupPath()});
+        if (!m_ui.AskYesNo(question, IProjectUi::Icon::Warning))
+            return false;
+        if (m_project.SaveKeepingOriginal(&error))
+            return true;
+    } else if (m_project.Save(&error)) {
+        return true;
+    }
     m_ui.ShowMessage(FillText(kSaveFailed, {m_project.ProjectFilePath(), error}), "",
                      IProjectUi::Icon::Error);
     return false;

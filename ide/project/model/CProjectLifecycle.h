@@ -58,7 +58,10 @@ public:
     bool OpenProjectWithDialog();
 
     // Editors store their marks, the tree its layout, then the file is
-    // written; a failure is shown. True when saved.
+    // written when the project changed; a failure is shown. A file that
+    // held lines the reader did not understand is replaced only when the
+    // user agrees, and its original is kept (CProjectMan::BackupPath).
+    // True when saved or when there was nothing to save.
     bool SaveProject();
 
     // Closes the documents of the project (remembering which were shown),

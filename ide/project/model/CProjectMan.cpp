@@ -6,6 +6,7 @@
 #include "common/TextUtil.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <unordered_set>
 #include <unistd.h>
 
@@ -37,6 +38,19 @@ BreakpointRecord ParseBreakpoint(std::string_view value) {
         record.hitCount =
             std::clamp(SettingsInt(rest.substr(secondComma + 1)), kMinHitCount, kMaxHitCount);
     return record;
+}
+
+bool KnownKey(bool settingsSection, const SettingsLine& line) {
+    static constexpr const char* kSettingsKeys[] = {"ProcessorDesc", "OutputName", "MessageLevel",
+                                                    "MemDump",       "HighVoltage", "Include",
+                                                    "Define"};
+    static constexpr const char* kFileKeys[] = {"Opened",         "ScrollLine", "FileSequence",
+                                                "IsMainEntrance", "Bookmark",   "Breakpoint"};
+    if (settingsSection)
+        return std::any_of(std::begin(kSettingsKeys), std::end(kSettingsKeys),
+                           [&](const char* key) { return line.KeyIs(key); });
+    return std::any_of(std::begin(kFileKeys), std::end(kFileKeys),
+                       [&](const char* key) { return line.KeyIs(key); });
 }
 
 // A word of the assembler's command line in the form the build runner's
@@ -90,6 +104,28 @@ std::string SectionName(const std::string& path, const std::string& directory) {
     return path;
 }
 
+constexpr std::string_view kHeaderLine = "; ZELTM16 Project File";
+constexpr int kMostBackups = 1000;
+
+// Lines whose comment the writer would drop: every comment except the
+// header line the writer puts first itself. Lines end as the reader ends
+// them (LF, CR LF or a bare CR).
+size_t CountDroppedComments(std::string_view text) {
+    size_t dropped = 0;
+    while (!text.empty()) {
+        const size_t end = text.find_first_of("\r\n");
+        const std::string_view line = Trim(text.substr(0, end));
+        size_t next = end;
+        if (next != std::string_view::npos)
+            next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
+        text = next == std::string_view::npos ? std::string_view() : text.substr(next);
+        const size_t comment = line.find(';');
+        if (comment != std::string_view::npos && line != kHeaderLine)
+            ++dropped;
+    }
+    return dropped;
+}
+
 } // namespace
 
 CProjectMan::CProjectMan() = default;
@@ -110,6 +146,8 @@ void CProjectMan::Clear() {
     MessageLevel = 0;
     MemDump = 0;
     HighVoltage = 0;
+    m_storedText.clear();
+    m_unreadLines = 0;
 }
 
 bool CProjectMan::SaveAndClear(std::string* error) {
@@ -220,6 +258,8 @@ ProjectLoadStatus CProjectMan::Load(std::string_view path, std::string* error) {
         return ProjectLoadStatus::OpenFailed;
     }
     ReadProjectText(text);
+    m_unreadLines += CountDroppedComments(text);
+    m_storedText = ToText();
 
     if (!m_mainFile && !m_files.empty())
         m_mainFile = m_files.front().get();
@@ -227,7 +267,7 @@ ProjectLoadStatus CProjectMan::Load(std::string_view path, std::string* error) {
 }
 
 void CProjectMan::ReadProjectText(std::string_view text) {
-    enum class Section { None, Settings, File, Skipped };
+    enum class Section { None, Settings, File, Missing, Skipped };
     Section section = Section::None;
     ProjectFile* current = nullptr;
     // Paths listed so far, in lower case: a project of hundreds of files
@@ -245,18 +285,32 @@ void CProjectMan::ReadProjectText(std::string_view text) {
             }
             // A name with a NUL byte would name a shorter path to the system.
             const std::string path = MakeAbsolutePath(m_projectDirectory, line.section);
-            if (!line.section.empty() && !path.empty() && path.find('\0') == std::string::npos &&
-                listed.insert(ToLowerAscii(path)).second && FileExists(path)) {
+            const bool usable =
+                !line.section.empty() && !path.empty() && path.find('\0') == std::string::npos;
+            // A file that is gone leaves the project, as it always has; a
+            // section that cannot name a file, or names one a second time,
+            // is something this reader did not understand.
+            const bool missing = usable && !FileExists(path);
+            if (usable && !missing && listed.insert(ToLowerAscii(path)).second) {
                 auto entry = std::make_unique<ProjectFile>();
                 entry->Path = path;
                 current = AppendFile(std::move(entry));
             }
-            section = current ? Section::File : Section::Skipped;
+            section = current ? Section::File : missing ? Section::Missing : Section::Skipped;
+            if (section == Section::Skipped)
+                ++m_unreadLines;
             continue;
         }
-        if (line.kind != SettingsLine::Kind::KeyValue || line.key.empty())
+        if (section == Section::Missing)
             continue;
+        if (line.kind != SettingsLine::Kind::KeyValue || line.key.empty() || section == Section::None ||
+            section == Section::Skipped) {
+            ++m_unreadLines;
+            continue;
+        }
         const std::string_view value = line.value;
+        if (!KnownKey(section == Section::Settings, line))
+            ++m_unreadLines;
         if (section == Section::Settings) {
             if (line.KeyIs("ProcessorDesc"))
                 m_processorDesc = value;
@@ -337,10 +391,57 @@ std::string CProjectMan::ToText() const {
     return out;
 }
 
-bool CProjectMan::Save(std::string* error) const {
+bool CProjectMan::HasUnsavedChanges() const {
+    if (!IsOpen())
+        return false;
+    return ToText() != m_storedText || !FileExists(ProjectFilePath());
+}
+
+bool CProjectMan::Save(std::string* error) {
+    if (m_projectDirectory.empty() || m_projectFileName.empty() || !HasUnsavedChanges())
+        return true;
+    if (HoldsUnreadLines()) {
+        if (error)
+            *error = Format("%s holds %zu lines that could not be read; it is not replaced without "
+                            "keeping the original",
+                            ProjectFilePath().c_str(), m_unreadLines);
+        return false;
+    }
+    return WriteProjectFile(error);
+}
+
+bool CProjectMan::SaveKeepingOriginal(std::string* error) {
     if (m_projectDirectory.empty() || m_projectFileName.empty())
         return true;
-    return WriteFileAtomically(ProjectFilePath(), ToText(), error);
+    const std::string path = ProjectFilePath();
+    if (FileExists(path)) {
+        std::string original;
+        if (!ReadWholeFile(path, original, error) ||
+            !WriteFileAtomically(BackupPath(), original, error))
+            return false;
+    }
+    return WriteProjectFile(error);
+}
+
+bool CProjectMan::WriteProjectFile(std::string* error) {
+    std::string text = ToText();
+    if (!WriteFileAtomically(ProjectFilePath(), text, error))
+        return false;
+    m_storedText = std::move(text);
+    m_unreadLines = 0;
+    return true;
+}
+
+std::string CProjectMan::BackupPath() const {
+    const std::string path = ProjectFilePath();
+    if (!FileExists(path + ".bak"))
+        return path + ".bak";
+    for (int number = 2; number < kMostBackups; ++number) {
+        const std::string candidate = Format("%s.%d.bak", path.c_str(), number);
+        if (!FileExists(candidate))
+            return candidate;
+    }
+    return path + ".bak";
 }
 
 std::string CProjectMan::OutputBasePath() const {
@@ -376,7 +477,7 @@ std::string CProjectMan::AssemblerArguments() const {
     for (const std::string& folder : Include)
         out += "-I" + QuotedWord(folder) + " ";
     for (const std::string& definition : Define)
-        out += "-D " + definition + " ";
+        out += "-D " + WordOrQuoted(definition) + " ";
     out += "-o ";
     out +=
         WordOrQuoted(m_outputName.empty() ? FileBaseName(m_mainFile->Path) : m_outputName);

@@ -22,6 +22,12 @@
 // IsMainEntrance, Bookmark and Breakpoint=line,enabled,hitcount lines; CR LF
 // line ends. Save replaces the file in one step, so a crash never leaves a
 // truncated project file.
+//
+// Nothing that was read is lost by saving: Save writes only when the project
+// differs from what was read, and a file that held lines this reader did not
+// understand (comments of its own, unknown keys, junk) is replaced only
+// through SaveKeepingOriginal, after the user agreed, with the original kept
+// beside it (BackupPath).
 #pragma once
 
 #include "ide/project/model/ProjectFile.h"
@@ -56,9 +62,26 @@ public:
     ProjectLoadStatus Load(std::string_view path, std::string* error = nullptr);
 
     // Writes the project file. Does nothing (and returns true) without an
-    // open project; false when the file cannot be written, the old file then
-    // stays as it was.
-    bool Save(std::string* error = nullptr) const;
+    // open project, or when the project is as it was read or last written
+    // and the file is still there. False when the file cannot be written,
+    // and false without writing when the file held lines that were not
+    // understood (HoldsUnreadLines): the old file then stays as it was.
+    bool Save(std::string* error = nullptr);
+    // Copies the project file to BackupPath(), then writes it as Save does,
+    // unread lines or not. The original stays untouched when the copy fails.
+    bool SaveKeepingOriginal(std::string* error = nullptr);
+    // True when Save would write: the project differs from the file as it
+    // was read or last written, or there is no file yet.
+    bool HasUnsavedChanges() const;
+    // Lines of the file as read that this reader did not understand and
+    // that a save would therefore drop: comments other than the header line,
+    // lines without "=", keys outside a section or not known, sections that
+    // name no usable file (other than a missing one) or name one twice.
+    bool HoldsUnreadLines() const { return m_unreadLines > 0; }
+    size_t UnreadLineCount() const { return m_unreadLines; }
+    // Where SaveKeepingOriginal keeps the original: "<name>.zpj.bak", or
+    // "<name>.zpj.<n>.bak" with the first n from 2 that names no file.
+    std::string BackupPath() const;
     // The exact bytes Save writes.
     std::string ToText() const;
 
@@ -79,7 +102,9 @@ public:
 
     // Adds `entry` unless a file with the same path (without regard to case)
     // is listed; sets its Type from the path. Returns the listed entry, or
-    // null when it was a duplicate (the entry is then discarded).
+    // null when it was a duplicate (the entry is then discarded). The user
+    // interface refuses paths that the file cannot carry (ProjectPathProblem)
+    // before it adds them.
     ProjectFile* AddFile(std::unique_ptr<ProjectFile> entry);
     // A new entry for `path` with the defaults, added as AddFile does.
     ProjectFile* AddFile(std::string_view path);
@@ -128,6 +153,7 @@ public:
 
 private:
     void ReadProjectText(std::string_view text);
+    bool WriteProjectFile(std::string* error);
     ProjectFile* AppendFile(std::unique_ptr<ProjectFile> entry);
 
     std::string m_projectDirectory;
@@ -136,6 +162,10 @@ private:
     std::string m_processorDesc;
     std::string m_outputName;
     std::vector<std::unique_ptr<ProjectFile>> m_files;
+    // What the file holds as far as this object knows: the project as read
+    // (before the first file became the main file) or as last written.
+    std::string m_storedText;
+    size_t m_unreadLines = 0;
 };
 
 } // namespace zelt

@@ -4,6 +4,57 @@
 #include "common/TextUtil.h"
 
 namespace zelt {
+namespace {
+
+bool IsBlankByte(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+StoredTextProblem LineProblem(std::string_view text) {
+    if (text.find(';') != std::string_view::npos)
+        return StoredTextProblem::Semicolon;
+    if (text.find_first_of("\r\n") != std::string_view::npos)
+        return StoredTextProblem::LineBreak;
+    return StoredTextProblem::None;
+}
+
+bool HasEdgeBlank(std::string_view text) {
+    return !text.empty() && (IsBlankByte(text.front()) || IsBlankByte(text.back()));
+}
+
+} // namespace
+
+StoredTextProblem ProjectPathProblem(std::string_view path) {
+    if (path.empty())
+        return StoredTextProblem::Empty;
+    if (const StoredTextProblem problem = LineProblem(path); problem != StoredTextProblem::None)
+        return problem;
+    if (path.find('\\') != std::string_view::npos)
+        return StoredTextProblem::Backslash;
+    if (IsBlankByte(path.back()))
+        return StoredTextProblem::EdgeBlank;
+    return StoredTextProblem::None;
+}
+
+StoredTextProblem TreeFolderNameProblem(std::string_view name) {
+    if (name.empty())
+        return StoredTextProblem::Empty;
+    if (const StoredTextProblem problem = LineProblem(name); problem != StoredTextProblem::None)
+        return problem;
+    if (name.find('\\') != std::string_view::npos)
+        return StoredTextProblem::Backslash;
+    if (HasEdgeBlank(name))
+        return StoredTextProblem::EdgeBlank;
+    return StoredTextProblem::None;
+}
+
+StoredTextProblem SettingsValueProblem(std::string_view value) {
+    if (const StoredTextProblem problem = LineProblem(value); problem != StoredTextProblem::None)
+        return problem;
+    if (HasEdgeBlank(value))
+        return StoredTextProblem::EdgeBlank;
+    return StoredTextProblem::None;
+}
 
 int FileTypeOfPath(std::string_view path) {
     const std::string name = FileNamePart(path);

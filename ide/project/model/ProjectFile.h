@@ -39,6 +39,29 @@ std::vector<std::string> FileSequenceFolders(std::string_view sequence);
 // by "\" and each name; "." for a file directly below the root.
 std::string MakeFileSequence(const std::vector<std::string>& folders);
 
+// Why a text cannot be stored in a project file and read back the same: the
+// reader starts a comment at ";", ends a line at CR or LF, trims blanks at
+// the ends of a line and of a section name, reads "\" in a path as a folder
+// separator and splits a FileSequence at it.
+enum class StoredTextProblem {
+    None,
+    Semicolon,
+    LineBreak,
+    Backslash,
+    EdgeBlank,
+    Empty,
+};
+
+// For a file's absolute path: ";" and line breaks anywhere, "\" in any part
+// (the system's separator is "/") and a name that ends in a blank.
+StoredTextProblem ProjectPathProblem(std::string_view path);
+// For a folder of the tree (one part of a FileSequence): empty, ";", line
+// breaks, "\", or blanks at either end.
+StoredTextProblem TreeFolderNameProblem(std::string_view name);
+// For a value of the [Settings] section (Define, Include, OutputName): ";",
+// line breaks, or blanks at either end. An empty value is allowed.
+StoredTextProblem SettingsValueProblem(std::string_view value);
+
 struct ProjectFile {
     std::string Path;             // absolute path of the file (native separators)
     int Type = kFileTypeOther;    // set from the path when the file joins the project

@@ -3,6 +3,7 @@
 #include "common/StringTable.h"
 #include "ide/editor/ViewHints.h"
 #include "ide/project/buildrunner/CBuildShellCmd.h"
+#include "ide/project/buildrunner/CommandLine.h"
 #include "ide/project/model/CProcessorCfg.h"
 #include "ide/project/model/CProjectMan.h"
 #include "ide/project/ui/CBuildSettings.h"
@@ -96,7 +97,7 @@ bool CBuildController::Build()
     if (host_.showOutputPane)
         host_.showOutputPane();
     output_->ClearBuildText();
-    output_->AppendBuildText(QString::fromStdString(command) + QStringLiteral("\r\n"));
+    output_->AppendBuildText(QString::fromStdString(ShownCommandText(command)) + QStringLiteral("\r\n"));
 
     BuildRequest request;
     request.commandLine = command;

@@ -2,6 +2,7 @@
 
 #include "common/StringTable.h"
 #include "ide/project/model/CProjectMan.h"
+#include "ide/project/ui/CMessageBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +15,30 @@
 #include <QVBoxLayout>
 
 namespace zelt {
+namespace {
+
+QString LocalText(int id)
+{
+    return QString::fromUtf8(LoadText(id));
+}
+
+// Why `value` cannot be kept in the project file, in the interface
+// language; "" when it can.
+QString ValueRefusal(const QString& value)
+{
+    const StoredTextProblem problem = SettingsValueProblem(value.toStdString());
+    if (problem == StoredTextProblem::None)
+        return QString();
+    const int reasonId = problem == StoredTextProblem::Semicolon   ? 64132
+                         : problem == StoredTextProblem::LineBreak ? 64133
+                                                                   : 64135;
+    QString text = LocalText(64131);
+    text.replace(text.indexOf(QStringLiteral("%s")), 2, value);
+    text.replace(text.indexOf(QStringLiteral("%s")), 2, LocalText(reasonId));
+    return text;
+}
+
+} // namespace
 
 CBuildSettings::CBuildSettings(CProjectMan& project, QWidget* parent)
     : QDialog(parent), project_(project), include_(new QLineEdit), macro_(new QLineEdit), output_(new QLineEdit),
@@ -93,6 +118,11 @@ QString CBuildSettings::JoinList(const std::vector<std::string>& items)
 
 void CBuildSettings::AppendIncludeFolder(const QString& folder)
 {
+    // The list is ";"-separated: such a folder would come back as two.
+    if (const QString refusal = ValueRefusal(folder); !refusal.isEmpty()) {
+        CMessageBox::Show(this, refusal, QString(), QMessageBox::Ok, QMessageBox::Warning);
+        return;
+    }
     QString text = include_->text();
     if (!text.isEmpty() && !text.endsWith(QLatin1Char(';')))
         text += QLatin1Char(';');
@@ -109,9 +139,14 @@ void CBuildSettings::SelectPath()
 
 void CBuildSettings::accept()
 {
-    QString output = output_->text();
-    while (!output.isEmpty() && output.back().isSpace())
-        output.chop(1);
+    const QString output = output_->text().trimmed();
+    // A name the project file would cut is refused here, while the user can
+    // still mend it, rather than lost at the next opening.
+    if (const QString refusal = ValueRefusal(output); !refusal.isEmpty()) {
+        CMessageBox::Show(this, refusal, QString(), QMessageBox::Ok, QMessageBox::Warning);
+        output_->setFocus();
+        return;
+    }
     project_.SetOutputName(output.toStdString());
     project_.MessageLevel = level_->currentIndex();
     project_.MemDump = memDump_->isChecked() ? 1 : 0;

@@ -1,7 +1,9 @@
 // The project's assembler options dialog "Assembly Setting": include folders
 // and macros (";"-separated), output file name (at most 12 characters, no
-// backslash), message level and memory dump. OK writes the project members;
-// Cancel changes nothing. GUI thread only.
+// backslash, no ";"), message level and memory dump. OK writes the project
+// members; Cancel changes nothing. A text that the project file could not
+// carry (an output name or an include folder with ";") is refused with a
+// message. GUI thread only.
 #pragma once
 
 #include <QDialog>
@@ -36,7 +38,8 @@ public:
     QLineEdit* OutputEdit() const { return output_; }
     QComboBox* LevelList() const { return level_; }
     QCheckBox* MemoryDumpBox() const { return memDump_; }
-    // Appends a chosen folder to the include text (Select Path).
+    // Appends a chosen folder to the include text (Select Path); a folder
+    // whose name holds ";" is refused with a message.
     void AppendIncludeFolder(const QString& folder);
 
 public slots:

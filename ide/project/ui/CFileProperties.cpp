@@ -2,6 +2,7 @@
 
 #include "common/StringTable.h"
 #include "ide/project/model/ProjectFile.h"
+#include "ide/project/ui/NativeNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <ctime>
+#include <sys/stat.h>
 
 namespace zelt {
 namespace {
@@ -45,13 +47,14 @@ QIcon LockIcon(bool locked)
     return QIcon(pixmap);
 }
 
-// The modification time as the system shows it: strftime "%c %A".
-QString ModifiedText(const QString& path)
+// The modification time as the system shows it: strftime "%c %A". The path
+// is the file system's bytes, which need not be UTF-8.
+QString ModifiedText(const std::string& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
         return QString();
-    const std::time_t time = info.lastModified().toSecsSinceEpoch();
+    const std::time_t time = info.st_mtime;
     std::tm local{};
     localtime_r(&time, &local);
     char buffer[128];
@@ -127,11 +130,12 @@ void CFileProperties::ShowEntry(ProjectFile* entry)
         main_->setEnabled(false);
         return;
     }
-    const QString path = QString::fromStdString(entry->Path);
-    name_->setText(QDir::toNativeSeparators(path));
+    name_->setText(QDir::toNativeSeparators(DecodedName(entry->Path)));
     type_->setCurrentIndex(TypeIndex());
-    size_->setText(QStringLiteral("%1 %2").arg(QFileInfo(path).size()).arg(LocalText(61514)));
-    modified_->setText(ModifiedText(path));
+    struct stat info {};
+    const qint64 size = stat(entry->Path.c_str(), &info) == 0 ? static_cast<qint64>(info.st_size) : 0;
+    size_->setText(QStringLiteral("%1 %2").arg(size).arg(LocalText(61514)));
+    modified_->setText(ModifiedText(entry->Path));
     main_->setEnabled(true);
     main_->setChecked(mainFile_ && mainFile_() == entry);
 }

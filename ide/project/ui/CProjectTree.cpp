@@ -7,6 +7,7 @@
 #include "ide/project/ui/CFileProperties.h"
 #include "ide/project/ui/CMessageBox.h"
 #include "ide/project/ui/CNewProject.h"
+#include "ide/project/ui/NativeNames.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -28,6 +29,7 @@ namespace {
 
 constexpr int kKindRole = Qt::UserRole;
 constexpr int kEntryRole = Qt::UserRole + 1;
+constexpr int kFolderBytesRole = Qt::UserRole + 2; // a folder's name as the project file holds it
 constexpr int kNoTargetMargin = 20; // pixels at the left edge where a drop has no target
 const QColor kMainFileColour(0, 0, 200);
 
@@ -71,6 +73,34 @@ QIcon RootIcon()
     p.drawLine(9, 16, 19, 16);
     p.drawLine(9, 20, 21, 20);
     return QIcon(pixmap);
+}
+
+QByteArray Bytes(const std::string& text)
+{
+    return QByteArray::fromStdString(text);
+}
+
+// The reason, in the interface language, why a name cannot be stored in the
+// project file.
+QString ProblemText(StoredTextProblem problem)
+{
+    switch (problem) {
+    case StoredTextProblem::Semicolon: return LocalText(64132);
+    case StoredTextProblem::LineBreak: return LocalText(64133);
+    case StoredTextProblem::Backslash: return LocalText(64134);
+    case StoredTextProblem::EdgeBlank: return LocalText(64135);
+    case StoredTextProblem::Empty: return LocalText(64136);
+    case StoredTextProblem::None: break;
+    }
+    return QString();
+}
+
+QString RefusedNameText(const QString& name, StoredTextProblem problem)
+{
+    QString text = LocalText(64131);
+    text.replace(text.indexOf(QStringLiteral("%s")), 2, name);
+    text.replace(text.indexOf(QStringLiteral("%s")), 2, ProblemText(problem));
+    return text;
 }
 
 } // namespace
@@ -120,26 +150,63 @@ CFileProperties* CProjectTree::PropertiesWindow() const
 
 // ---- building the tree ----------------------------------------------------
 
+// Names are cut and compared as the file system's bytes and only then
+// decoded, so a name that is not UTF-8 still shows its folder part right.
 QString CProjectTree::FileItemText(const ProjectFile& file) const
 {
-    const QString path = Q(file.Path);
+    const std::string& path = file.Path;
     switch (settings_.ShowFullPathname) {
     case 1:
-        return QFileInfo(path).fileName();
+        return DecodedName(FileNamePart(path));
     case 2:
-        return QDir::toNativeSeparators(path);
+        return QDir::toNativeSeparators(DecodedName(path));
     default: {
-        const QString directory = Q(project_.ProjectDirectory());
-        if (!directory.isEmpty() && path.startsWith(directory))
-            return QDir::toNativeSeparators(path.mid(directory.size()));
-        return QDir::toNativeSeparators(path);
+        const std::string& directory = project_.ProjectDirectory();
+        if (!directory.empty() && path.compare(0, directory.size(), directory) == 0)
+            return QDir::toNativeSeparators(DecodedName(std::string_view(path).substr(directory.size())));
+        return QDir::toNativeSeparators(DecodedName(path));
     }
+    }
+}
+
+bool CProjectTree::ShowsTheOpenProject() const
+{
+    if (!root_ || !project_.IsOpen() || builtFor_ != project_.ProjectFilePath())
+        return false;
+    for (const auto& entry : project_.Files()) {
+        const auto* item = static_cast<const QTreeWidgetItem*>(entry->TreeItem);
+        if (!item || item->treeWidget() != this)
+            return false;
+    }
+    return true;
+}
+
+void CProjectTree::RefreshFileTexts(QTreeWidgetItem* item)
+{
+    for (int i = 0; i < item->childCount(); ++i) {
+        QTreeWidgetItem* child = item->child(i);
+        if (const ProjectFile* file = FileOfItem(child))
+            child->setText(0, FileItemText(*file));
+        else
+            RefreshFileTexts(child);
     }
 }
 
 void CProjectTree::Rebuild()
 {
+    // The tree already shows this project (the path display changed): what
+    // the user arranged and has not stored yet, dragged files and new empty
+    // folders, stays; only the file texts follow the display.
+    if (ShowsTheOpenProject()) {
+        StoreLayout();
+        const bool wasRebuilding = rebuilding_;
+        rebuilding_ = true;
+        RefreshFileTexts(root_);
+        rebuilding_ = wasRebuilding;
+        return;
+    }
     rebuilding_ = true;
+    builtFor_.clear();
     clear();
     root_ = nullptr;
     if (!project_.IsOpen()) {
@@ -155,6 +222,7 @@ void CProjectTree::Rebuild()
     bold.setBold(true);
     root_->setFont(0, bold);
     root_->setExpanded(true);
+    builtFor_ = project_.ProjectFilePath();
     for (const auto& entry : project_.Files())
         entry->TreeItem = nullptr;
     std::vector<ProjectFile*> files;
@@ -178,6 +246,7 @@ QTreeWidgetItem* CProjectTree::InsertFolder(QTreeWidgetItem* parent, const QStri
 {
     auto* folder = new QTreeWidgetItem;
     folder->setText(0, name);
+    folder->setData(0, kFolderBytesRole, name.toUtf8());
     folder->setIcon(0, folderIcon_);
     folder->setData(0, kKindRole, kFolderItem);
     folder->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled |
@@ -192,18 +261,21 @@ QTreeWidgetItem* CProjectTree::InsertFolder(QTreeWidgetItem* parent, const QStri
 QTreeWidgetItem* CProjectTree::FolderFor(const std::string& fileSequence)
 {
     QTreeWidgetItem* folder = root_;
-    const QStringList parts = Q(fileSequence).split(QLatin1Char('\\'));
-    for (int i = 1; i < parts.size(); ++i) { // the part before the first "\" is the "."
-        const QString name = parts[i].trimmed();
+    // Folder names are matched and kept as the file's bytes: a name that is
+    // not UTF-8 is written back exactly as it was read.
+    for (const std::string& part : FileSequenceFolders(fileSequence)) {
+        const QByteArray name = Bytes(part);
         QTreeWidgetItem* next = nullptr;
         for (int child = 0; child < folder->childCount() && !next; ++child) {
             QTreeWidgetItem* candidate = folder->child(child);
-            if (candidate->data(0, kKindRole).toInt() == kFolderItem && candidate->text(0) == name)
+            if (candidate->data(0, kKindRole).toInt() == kFolderItem &&
+                candidate->data(0, kFolderBytesRole).toByteArray() == name)
                 next = candidate;
         }
         if (!next) {
             next = new QTreeWidgetItem;
-            next->setText(0, name);
+            next->setText(0, DecodedName(part));
+            next->setData(0, kFolderBytesRole, name);
             next->setIcon(0, folderIcon_);
             next->setData(0, kKindRole, kFolderItem);
             next->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled |
@@ -224,8 +296,11 @@ QTreeWidgetItem* CProjectTree::AddFileItem(ProjectFile& file)
     QTreeWidgetItem* folder = FolderFor(file.FileSequence);
     auto* item = new QTreeWidgetItem;
     item->setText(0, FileItemText(file));
-    item->setToolTip(0, QDir::toNativeSeparators(Q(file.Path)));
-    item->setIcon(0, QFileIconProvider().icon(QFileInfo(Q(file.Path))));
+    item->setToolTip(0, QDir::toNativeSeparators(DecodedName(file.Path)));
+    // A name that is not UTF-8 names no file as text: its icon is the plain one.
+    const QFileIconProvider icons;
+    const QIcon icon = IsUtf8(file.Path) ? icons.icon(QFileInfo(DecodedName(file.Path))) : QIcon();
+    item->setIcon(0, icon.isNull() ? icons.icon(QFileIconProvider::File) : icon);
     item->setData(0, kKindRole, kFileItem);
     item->setData(0, kEntryRole, QVariant::fromValue(reinterpret_cast<quintptr>(&file)));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
@@ -270,7 +345,9 @@ void CProjectTree::StoreLayoutOf(QTreeWidgetItem* item, const std::string& seque
     for (int i = 0; i < item->childCount(); ++i) {
         QTreeWidgetItem* child = item->child(i);
         if (child->data(0, kKindRole).toInt() == kFolderItem) {
-            StoreLayoutOf(child, sequence + "\\" + child->text(0).toStdString(), order);
+            const QByteArray bytes = child->data(0, kFolderBytesRole).toByteArray();
+            StoreLayoutOf(child, sequence + "\\" + (bytes.isEmpty() ? child->text(0).toUtf8() : bytes).toStdString(),
+                          order);
         } else if (ProjectFile* file = FileOfItem(child)) {
             file->FileSequence = sequence;
             order.push_back(file);
@@ -367,8 +444,23 @@ void CProjectTree::AddFilePaths(const QStringList& paths)
     if (!project_.IsOpen() || !root_)
         return;
     QString duplicates;
+    QStringList refused;
     for (const QString& path : paths) {
-        const std::string absolute = QFileInfo(path).absoluteFilePath().toStdString();
+        const QString absolutePath = QFileInfo(path).absoluteFilePath();
+        // Checked before the separators are made native: a "\" in a name
+        // would become a folder separator.
+        const StoredTextProblem problem = ProjectPathProblem(absolutePath.toStdString());
+        if (problem != StoredTextProblem::None) {
+            refused << RefusedNameText(QDir::toNativeSeparators(absolutePath), problem);
+            continue;
+        }
+        const std::string absolute = absolutePath.toStdString();
+        // A name the text cannot hold exactly (not UTF-8) would name another
+        // file: refused rather than listed as a file that does not exist.
+        if (!FileExists(absolute)) {
+            refused << LocalText(61499).replace(QStringLiteral("%s"), QDir::toNativeSeparators(absolutePath));
+            continue;
+        }
         if (project_.HasFile(absolute)) {
             duplicates += QDir::toNativeSeparators(Q(absolute)) + QStringLiteral("\n");
             continue;
@@ -376,6 +468,9 @@ void CProjectTree::AddFilePaths(const QStringList& paths)
         if (ProjectFile* entry = project_.AddFile(absolute))
             AddFileItem(*entry);
     }
+    if (!refused.isEmpty())
+        CMessageBox::Show(window(), refused.join(QStringLiteral("\n\n")), QString(), QMessageBox::Ok,
+                          QMessageBox::Warning);
     if (!duplicates.isEmpty())
         CMessageBox::Show(window(), LocalText(61505).replace(QStringLiteral("%s"), duplicates));
     root_->setExpanded(true);
@@ -396,9 +491,9 @@ void CProjectTree::OnOpenFile()
         ProjectFile* file = FileOfItem(item);
         if (!file)
             continue;
-        if (!QFileInfo::exists(Q(file->Path))) {
-            CMessageBox::Show(window(),
-                              LocalText(61499).replace(QStringLiteral("%s"), QDir::toNativeSeparators(Q(file->Path))));
+        if (!FileExists(file->Path)) {
+            CMessageBox::Show(window(), LocalText(61499).replace(QStringLiteral("%s"),
+                                                                 QDir::toNativeSeparators(DecodedName(file->Path))));
             continue;
         }
         if (host_.openDocument)
@@ -452,11 +547,11 @@ void CProjectTree::OnShellOpen()
         ProjectFile* file = FileOfItem(item);
         if (!file)
             continue;
-        const QString path = Q(file->Path);
-        if (QFileInfo::exists(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        const bool exists = FileExists(file->Path);
+        if (exists && QDesktopServices::openUrl(LocalFileUrl(file->Path)))
             continue;
-        const QString reason = QFileInfo::exists(path) ? tr("No application is registered for this file.")
-                                                       : tr("The system cannot find the file specified.");
+        const QString reason = exists ? tr("No application is registered for this file.")
+                                      : tr("The system cannot find the file specified.");
         QString text = LocalText(61498);
         text.replace(text.indexOf(QStringLiteral("%s")), 2, tr("Shell Open"));
         text.replace(text.indexOf(QStringLiteral("%s")), 2, reason);
@@ -468,7 +563,7 @@ void CProjectTree::OnShellOpen()
 void CProjectTree::OnBrowseProject()
 {
     if (project_.IsOpen())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(Q(project_.ProjectDirectory())));
+        QDesktopServices::openUrl(LocalFileUrl(project_.ProjectDirectory()));
 }
 
 QTreeWidgetItem* CProjectTree::OnAddFolder(bool edit)
@@ -526,14 +621,23 @@ void CProjectTree::OnItemChanged(QTreeWidgetItem* item, int column)
     if (rebuilding_ || column != 0 || item->data(0, kKindRole).toInt() != kFolderItem)
         return;
     const QString trimmed = item->text(0).trimmed();
+    const StoredTextProblem problem = TreeFolderNameProblem(trimmed.toStdString());
+    const bool refused = !trimmed.isEmpty() && problem != StoredTextProblem::None;
     rebuilding_ = true;
-    if (trimmed.isEmpty())
+    if (trimmed.isEmpty() || refused)
         item->setText(0, folderTextBeforeEdit_.isEmpty() ? QStringLiteral("NewFolder") : folderTextBeforeEdit_);
     else if (trimmed != item->text(0))
         item->setText(0, trimmed);
+    // A name left as it was keeps its bytes (it may not be UTF-8); a new
+    // one is stored as the user typed it.
+    if (item->text(0) != DecodedName(item->data(0, kFolderBytesRole).toByteArray().toStdString()))
+        item->setData(0, kFolderBytesRole, item->text(0).toUtf8());
     rebuilding_ = false;
     folderTextBeforeEdit_ = item->text(0);
     StoreLayout();
+    if (refused)
+        CMessageBox::Show(window(), RefusedNameText(trimmed, problem), QString(), QMessageBox::Ok,
+                          QMessageBox::Warning);
 }
 
 // ---- drag and drop ------------------------------------------------------

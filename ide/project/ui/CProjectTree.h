@@ -48,7 +48,10 @@ public:
     const CProjectMan& Project() const { return project_; }
     CProjectLifecycle& Lifecycle() { return lifecycle_; }
 
-    // Recreates the tree from the project (empty without one).
+    // Recreates the tree from the project (empty without one). When the tree
+    // already shows the open project, its layout is stored first and kept,
+    // with empty folders, and only the file texts are renewed (the path
+    // display changed).
     void Rebuild();
     // Writes every file's FileSequence from the tree and gives the project the tree order.
     void StoreLayout();
@@ -113,6 +116,8 @@ protected:
 
 private:
     QString FileItemText(const ProjectFile& file) const;
+    bool ShowsTheOpenProject() const;
+    void RefreshFileTexts(QTreeWidgetItem* item);
     QTreeWidgetItem* FolderFor(const std::string& fileSequence);
     int LeadingFolderCount(const QTreeWidgetItem* parent) const;
     QTreeWidgetItem* DropTargetAt(const QPoint& pos) const;
@@ -132,6 +137,7 @@ private:
     QIcon folderIcon_;
     QString folderTextBeforeEdit_;
     bool rebuilding_ = false;
+    std::string builtFor_; // the project file the tree was built for
 };
 
 } // namespace zelt

@@ -3,9 +3,12 @@
 #include "SettingsValue.h"
 #include "common/Paths.h"
 #include "common/SettingsText.h"
+#include "common/StringTable.h"
 #include "common/TextUtil.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <ctime>
 #include <unistd.h>
 
@@ -14,7 +17,18 @@ namespace {
 
 constexpr const char* kFileName = "Global.ini";
 constexpr const char* kHeaderKey = "ZELTMicroIDE";
+constexpr int kUnreadableSettingsId = 64137;
 constexpr size_t kMaxFileBytes = 8u << 20;
+// Limits no real Global.ini reaches; beyond them a value is cut or left
+// out, so that a damaged or hostile file cannot hold up the first paint.
+constexpr size_t kMaxPathBytes = 4096;  // a path or address longer than this names nothing
+constexpr size_t kMaxNameBytes = 256;   // font names and book titles are cut here
+constexpr size_t kMaxBooks = 1000;
+
+struct IntRange {
+    int low;
+    int high;
+};
 
 std::string ReadRunningProgramVersion() {
     char buffer[PATH_MAX];
@@ -60,6 +74,16 @@ size_t BookTitleStart(std::string_view value) {
         return written + 1;
     const size_t open = value.find('(');
     return open != std::string_view::npos && open > 0 ? open : std::string_view::npos;
+}
+
+// `text` cut to at most `limit` bytes without splitting a UTF-8 sequence.
+std::string_view CutText(std::string_view text, size_t limit) {
+    if (text.size() <= limit)
+        return text;
+    size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
 }
 
 void AppendKey(std::string& out, const char* key, int value) {
@@ -115,18 +139,55 @@ void CGlobalSettings::Reset() {
 }
 
 bool CGlobalSettings::Load() {
-    std::string text;
-    if (!ReadWholeFile(FilePath(), text, nullptr, kMaxFileBytes))
+    m_loadProblem.clear();
+    m_keepFile = false;
+    const std::string path = FilePath();
+    if (!FileExists(path))
         return false;
-    return LoadFromText(text);
+    std::string text;
+    std::string error;
+    bool loaded = ReadWholeFile(path, text, &error, kMaxFileBytes);
+    if (loaded) {
+        loaded = LoadFromText(text);
+        if (!loaded)
+            error = Format("no \"%s\" line", kHeaderKey);
+    }
+    for (const std::string& note : m_loadNotes)
+        std::fprintf(stderr, "ZELTM16: %s: %s\n", path.c_str(), note.c_str());
+    if (!loaded)
+        KeepUnreadableFile(error);
+    return loaded;
+}
+
+// The defaults are used, but the file is not lost: it moves aside before
+// the exit's save writes a new one. Should that fail, Save leaves the file
+// alone.
+void CGlobalSettings::KeepUnreadableFile(const std::string& reason) {
+    const std::string path = FilePath();
+    std::string backup = path + ".bak";
+    for (int number = 2; FileExists(backup) && number < 1000; ++number)
+        backup = Format("%s.%d.bak", path.c_str(), number);
+    if (std::rename(path.c_str(), backup.c_str()) == 0) {
+        m_loadProblem = Format(LoadText(kUnreadableSettingsId), reason.c_str(), backup.c_str());
+    } else {
+        m_keepFile = true;
+        m_loadProblem = Format(LoadText(kUnreadableSettingsId), reason.c_str(), path.c_str());
+    }
+    std::fprintf(stderr, "ZELTM16: %s cannot be used (%s); it is kept as %s\n", path.c_str(),
+                 reason.c_str(), m_keepFile ? path.c_str() : backup.c_str());
 }
 
 bool CGlobalSettings::LoadFromText(std::string_view text) {
     bool sawHeader = false;
+    m_loadNotes.clear();
+    m_booksLeftOut = 0;
     for (const SettingsLine& line : ParseSettingsText(text)) {
         if (line.kind == SettingsLine::Kind::KeyValue)
             ApplyKey(line.key, line.value, sawHeader);
     }
+    if (m_booksLeftOut > 0)
+        m_loadNotes.push_back(Format("%zu Books entries beyond the first %zu are left out", m_booksLeftOut,
+                                     kMaxBooks));
     if (!sawHeader) {
         Reset();
         return false;
@@ -134,32 +195,63 @@ bool CGlobalSettings::LoadFromText(std::string_view text) {
     return true;
 }
 
+// A number outside the range any real file holds is clamped and noted.
+int CGlobalSettings::Clamped(std::string_view key, int value, int low, int high) {
+    const int clamped = std::clamp(value, low, high);
+    if (clamped != value)
+        m_loadNotes.push_back(Format("%.*s = %d is out of range; %d is used", static_cast<int>(key.size()),
+                                     key.data(), value, clamped));
+    return clamped;
+}
+
+// A path, address or name longer than `limit`: paths name nothing and are
+// left out (nullopt), names are cut. Both are noted.
+std::optional<std::string> CGlobalSettings::Bounded(std::string_view key, std::string_view value, size_t limit,
+                                                    bool cut) {
+    if (value.size() <= limit)
+        return std::string(value);
+    m_loadNotes.push_back(Format("%.*s: a value of %zu bytes is %s", static_cast<int>(key.size()), key.data(),
+                                 value.size(), cut ? "cut" : "left out"));
+    if (!cut)
+        return std::nullopt;
+    return std::string(CutText(value, limit));
+}
+
 void CGlobalSettings::ApplyKey(std::string_view key, std::string_view value, bool& sawHeader) {
     struct IntKey {
         const char* name;
         int CGlobalSettings::*member;
+        IntRange range;
     };
+    // Switches keep any value (a non-zero one is on); sizes, counts and
+    // addresses stay within what the IDE can use.
+    constexpr IntRange kAny{INT_MIN, INT_MAX};
     static constexpr IntKey kIntKeys[] = {
-        {"Language", &CGlobalSettings::Language},
-        {"LastProjectNum", &CGlobalSettings::LastProjectNum},
-        {"LoadLastPrj", &CGlobalSettings::LoadLastPrj},
-        {"AutoReloadFile", &CGlobalSettings::AutoReloadFile},
-        {"ShowFullPathname", &CGlobalSettings::ShowFullPathname},
-        {"MemAutoUpdate", &CGlobalSettings::MemAutoUpdate},
-        {"RegAutoUpdate", &CGlobalSettings::RegAutoUpdate},
-        {"StackAutoUpdate", &CGlobalSettings::StackAutoUpdate},
-        {"MemBarAddr", &CGlobalSettings::MemBarAddr},
-        {"ViewLineNumber", &CGlobalSettings::ViewLineNumber},
-        {"EditorTabSize", &CGlobalSettings::EditorTabSize},
-        {"EditorFontSize", &CGlobalSettings::EditorFontSize},
-        {"EditorCharaCterSet", &CGlobalSettings::EditorCharaCterSet},
-        {"ClearRegistryVariables", &CGlobalSettings::ClearRegistryVariables},
+        {"Language", &CGlobalSettings::Language, kAny},
+        {"LastProjectNum", &CGlobalSettings::LastProjectNum, {0, 100}},
+        {"LoadLastPrj", &CGlobalSettings::LoadLastPrj, kAny},
+        {"AutoReloadFile", &CGlobalSettings::AutoReloadFile, kAny},
+        {"ShowFullPathname", &CGlobalSettings::ShowFullPathname, {0, 2}},
+        {"MemAutoUpdate", &CGlobalSettings::MemAutoUpdate, kAny},
+        {"RegAutoUpdate", &CGlobalSettings::RegAutoUpdate, kAny},
+        {"StackAutoUpdate", &CGlobalSettings::StackAutoUpdate, kAny},
+        {"MemBarAddr", &CGlobalSettings::MemBarAddr, {0, 0xFFFFFF}},
+        {"ViewLineNumber", &CGlobalSettings::ViewLineNumber, kAny},
+        {"EditorTabSize", &CGlobalSettings::EditorTabSize, {0, 64}},
+        {"EditorFontSize", &CGlobalSettings::EditorFontSize, {0, 400}},
+        {"EditorCharaCterSet", &CGlobalSettings::EditorCharaCterSet, kAny},
+        {"ClearRegistryVariables", &CGlobalSettings::ClearRegistryVariables, kAny},
     };
     for (const IntKey& entry : kIntKeys) {
         if (EqualsIgnoreCase(key, entry.name)) {
-            this->*entry.member = SettingsInt(value);
+            this->*entry.member = Clamped(entry.name, SettingsInt(value), entry.range.low, entry.range.high);
             return;
         }
+    }
+    if (value.size() > kMaxPathBytes && !EqualsIgnoreCase(key, "EditorENFontStyle") &&
+        !EqualsIgnoreCase(key, "EditorCHFontStyle") && !EqualsIgnoreCase(key, "Books")) {
+        Bounded(key, value, kMaxPathBytes, false);
+        return;
     }
     if (EqualsIgnoreCase(key, kHeaderKey)) {
         sawHeader = true;
@@ -167,7 +259,7 @@ void CGlobalSettings::ApplyKey(std::string_view key, std::string_view value, boo
         // The memory view needs whole rows of 16 bytes; zero or a negative
         // size would leave it nothing to show.
         const int size = SettingsInt(value);
-        MemBarSize = (size > 0 && size % 16 == 0) ? size : 64;
+        MemBarSize = (size > 0 && size % 16 == 0) ? Clamped(key, size, 16, 4096) : 64;
     } else if (EqualsIgnoreCase(key, "LastProjectFile")) {
         LastProjectFile = value;
     } else if (EqualsIgnoreCase(key, "LastProjects")) {
@@ -181,9 +273,9 @@ void CGlobalSettings::ApplyKey(std::string_view key, std::string_view value, boo
     } else if (EqualsIgnoreCase(key, "ServerName")) {
         ServerName = value.empty() ? std::string(kDefaultServerName) : std::string(value);
     } else if (EqualsIgnoreCase(key, "EditorENFontStyle")) {
-        EditorENFontStyle = value;
+        EditorENFontStyle = *Bounded(key, value, kMaxNameBytes, true);
     } else if (EqualsIgnoreCase(key, "EditorCHFontStyle")) {
-        EditorCHFontStyle = value;
+        EditorCHFontStyle = *Bounded(key, value, kMaxNameBytes, true);
     }
 }
 
@@ -203,6 +295,10 @@ void CGlobalSettings::AddRecentFromFile(std::string_view value) {
 }
 
 void CGlobalSettings::AddBookFromFile(std::string_view value) {
+    if (Books.size() >= kMaxBooks) {
+        ++m_booksLeftOut;
+        return;
+    }
     ReferenceBookEntry entry;
     const size_t open = BookTitleStart(value);
     if (open != std::string_view::npos) {
@@ -215,6 +311,12 @@ void CGlobalSettings::AddBookFromFile(std::string_view value) {
         entry.Path = value;
         entry.Title = FileBaseName(value); // a book without a title shows its name
     }
+    if (entry.Path.size() > kMaxPathBytes) {
+        Bounded("Books", entry.Path, kMaxPathBytes, false);
+        return;
+    }
+    if (entry.Title.size() > kMaxNameBytes)
+        entry.Title = *Bounded("Books", entry.Title, kMaxNameBytes, true);
     entry.FullPath = MakeAbsolutePath(m_directory, entry.Path);
     Books.push_back(std::move(entry));
 }
@@ -299,6 +401,11 @@ std::string CGlobalSettings::ToText() const {
 }
 
 bool CGlobalSettings::Save(std::string* error) const {
+    if (m_keepFile) {
+        if (error)
+            *error = FilePath() + " could not be read nor moved aside; it is left as it is";
+        return false;
+    }
     return WriteFileAtomically(FilePath(), ToText(), error);
 }
 

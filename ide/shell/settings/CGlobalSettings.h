@@ -27,6 +27,7 @@
 #include "ide/shell/settings/ReferenceBookEntry.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,10 +53,21 @@ public:
 
     // Reads Global.ini. True only when the file was read and held the header
     // key "ZELTMicroIDE"; a file without it leaves every member at its
-    // default (Reset). A missing file changes nothing.
+    // default (Reset). A missing file changes nothing. A file that is there
+    // but cannot be used (larger than 8 MB, unreadable, no header) is moved
+    // aside to "Global.ini.bak" (or ".<n>.bak") so that the exit's save does
+    // not replace it, and LoadProblem() tells the user; when it cannot be
+    // moved, Save leaves it alone. Numbers outside sane ranges are clamped
+    // and over-long values and lists cut (LoadNotes); both kinds of notes
+    // also go to the standard error output.
     bool Load();
     // The same reading from text that is already in memory.
     bool LoadFromText(std::string_view text);
+    // For the user, once: why Global.ini was not used and where it is kept;
+    // "" when it was read (or there was none).
+    const std::string& LoadProblem() const { return m_loadProblem; }
+    // What the last reading clamped, cut or left out, one line each.
+    const std::vector<std::string>& LoadNotes() const { return m_loadNotes; }
 
     // Writes Global.ini; false (and the old file untouched) when it cannot be
     // written. `error` receives the reason when given.
@@ -117,11 +129,18 @@ public:
 
 private:
     void ApplyKey(std::string_view key, std::string_view value, bool& sawHeader);
+    int Clamped(std::string_view key, int value, int low, int high);
+    std::optional<std::string> Bounded(std::string_view key, std::string_view value, size_t limit, bool cut);
+    void KeepUnreadableFile(const std::string& reason);
     void AddRecentFromFile(std::string_view value);
     void AddBookFromFile(std::string_view value);
     std::string ToolPathFromFile(std::string_view value, const char* defaultName) const;
 
     std::string m_directory;
+    std::string m_loadProblem;
+    std::vector<std::string> m_loadNotes;
+    size_t m_booksLeftOut = 0;
+    bool m_keepFile = false; // the unreadable file could not be moved aside
 };
 
 } // namespace zelt

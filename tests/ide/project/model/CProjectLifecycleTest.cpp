@@ -329,3 +329,39 @@ TEST(NewProjectInput, NameAndPathAreRequired) {
         EXPECT_EQ(name, c.trimmedName);
     }
 }
+
+// A project file with lines the reader did not understand is replaced only
+// when the user agrees, and its original stays beside it; with no change
+// there is nothing to ask and nothing is written.
+TEST_F(LifecycleTest, AFileWithUnreadLinesIsReplacedOnlyWhenTheUserAgrees) {
+    const std::string original = "; my notes about this board\r\n[Settings]\r\nProcessorDesc=QX202\r\n"
+                                 "[.\\main.asm]\r\nOpened=0\r\nIsMainEntrance=1\r\n";
+    folder.Write("work/Old/Old.zpj", original);
+    const std::string extra = folder.Write("work/Old/extra.asm", "\tnop\n");
+
+    ASSERT_TRUE(lifecycle.OpenProject(oldProject));
+    ASSERT_TRUE(lifecycle.CloseProject());
+    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_EQ(ReadFile(oldProject), original);
+
+    ASSERT_TRUE(lifecycle.OpenProject(oldProject));
+    project.AddFile(extra);
+    ui.answers = {false};
+    EXPECT_FALSE(lifecycle.CloseProject());
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_NE(ui.questions[0].find(oldProject), std::string::npos) << ui.questions[0];
+    EXPECT_NE(ui.questions[0].find(oldProject + ".bak"), std::string::npos) << ui.questions[0];
+    EXPECT_EQ(ReadFile(oldProject), original);
+    EXPECT_FALSE(std::filesystem::exists(oldProject + ".bak"));
+    EXPECT_TRUE(ui.messages.empty());
+
+    ASSERT_TRUE(lifecycle.OpenProject(oldProject));
+    project.AddFile(extra);
+    ui.answers = {true};
+    EXPECT_TRUE(lifecycle.SaveProject());
+    EXPECT_EQ(ReadFile(oldProject + ".bak"), original);
+    EXPECT_NE(ReadFile(oldProject).find("[.\\extra.asm]"), std::string::npos);
+    EXPECT_EQ(ui.questions.size(), 2u);
+    ASSERT_TRUE(lifecycle.CloseProject()); // written by this program now: no further question
+    EXPECT_EQ(ui.questions.size(), 2u);
+}

@@ -52,6 +52,8 @@ int main() {
         const auto start = Clock::now();
         project.Load(path);
         const auto loaded = Clock::now();
+        // Save writes only a changed project: one change, so that it writes.
+        project.MessageLevel = project.MessageLevel == 1 ? 2 : 1;
         project.Save();
         total.push_back(since(start));
         loading.push_back(std::chrono::duration<double, std::milli>(loaded - start).count());
