@@ -64,7 +64,7 @@ TEST(WatchList, HeadsInParenthesesAndBracketsAddRegistersAndBlocks) {
 }
 
 TEST(WatchList, AnEmptyOrBinaryTextGivesAnEmptyList) {
-    for (const std::string text : {std::string(), std::string("\0\t\0", 3), std::string("\t\t\t")}) {
+    for (const std::string& text : {std::string(), std::string("\0\t\0", 3), std::string("\t\t\t")}) {
         const driver::WatchList list = driver::ParseWatchList(text);
         EXPECT_TRUE(list.addresses.empty());
         EXPECT_TRUE(list.blocks.empty());
