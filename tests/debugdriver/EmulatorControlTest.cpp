@@ -7,6 +7,9 @@
 #include "debugdriver/CDebug.h"
 #include "debugdriver/CDriverDialogs.h"
 #include "debugdriver/DriverSettings.h"
+#include "debugdriver/interface/WindowMessage.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -88,7 +91,7 @@ private:
 class EmulatorControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        int argc = 1;
+        static int argc = 1;
         static char name[] = "emulator_test";
         static char* argv[] = {name, nullptr};
         if (!QCoreApplication::instance())

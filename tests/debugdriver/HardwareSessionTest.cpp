@@ -112,6 +112,23 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"SerialBoardKind2", Link::Serial, "2", "QX145", "Verify = 0\r\n"}),
     [](const ::testing::TestParamInfo<LinkCase>& info) { return info.param.name; });
 
+TEST_F(HardwareSessionTest, ASelectedAscFileIsLaidIntoTheBoardsImage) {
+    TempFolder code;
+    code.Write("code.ASC", "@100\n12\n34\n");
+    HardwareSession session(
+        library, {Link::Usb, "QX101", {},
+                  "bSelectFile = 1\r\nstrSelectFile = " + code.Path() + "/code.ASC\r\n"});
+    ASSERT_EQ(session->Open(0), 1) << OutputRecorder::Joined();
+    uint8_t bytes[2] = {};
+    ASSERT_EQ(session->ReadMemory(kInternalProgram, 0x100, 2, bytes), 0);
+    EXPECT_EQ(bytes[0], 0x12);
+    EXPECT_EQ(bytes[1], 0x34);
+    // Where the file has nothing the image is blank, not the earlier program.
+    ASSERT_EQ(session->ReadMemory(kInternalProgram, 0, 2, bytes), 0);
+    EXPECT_EQ(bytes[0], 0xFF);
+    EXPECT_EQ(bytes[1], 0xFF);
+}
+
 TEST_F(HardwareSessionTest, AnUnconfiguredBoardIsConfiguredBeforeUse) {
     struct Case {
         const char* name;

@@ -6,7 +6,7 @@ namespace vboard {
 namespace {
 
 bool ParseUnsigned(const std::string& text, uint64_t& value) {
-    if (text.empty())
+    if (text.empty() || text[0] < '0' || text[0] > '9')
         return false;
     char* end = nullptr;
     value = std::strtoull(text.c_str(), &end, 10);
