@@ -95,8 +95,8 @@ BoardConfigEntry ParseBoardConfig(const std::string& text, const std::string& ch
     ForEachLine(text, [&](std::string_view line) {
         if (line.front() == '[') {
             const size_t close = line.find(']');
-            const std::string_view name =
-                zelt::Trim(line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1));
+            const std::string_view name = zelt::Trim(
+                line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1));
             inSection = zelt::EqualsIgnoreCase(name, chip);
             return;
         }
@@ -106,7 +106,8 @@ BoardConfigEntry ParseBoardConfig(const std::string& text, const std::string& ch
         const std::string_view key = zelt::Trim(line.substr(0, equals));
         const std::string_view value = zelt::Trim(line.substr(equals + 1));
         if (zelt::EqualsIgnoreCase(key, "Mode")) {
-            entry.mode = static_cast<uint8_t>(std::strtoul(std::string(value).c_str(), nullptr, 16));
+            entry.mode =
+                static_cast<uint8_t>(std::strtoul(std::string(value).c_str(), nullptr, 16));
         } else if (zelt::EqualsIgnoreCase(key, "CFGFile") && !value.empty()) {
             entry.cfgFile = std::string(value);
             haveFile = true;
@@ -121,7 +122,8 @@ uint16_t Crc16Modbus(const uint8_t* bytes, size_t length) {
     for (size_t i = 0; i < length; ++i) {
         crc ^= bytes[i];
         for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : static_cast<uint16_t>(crc >> 1);
+            crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001)
+                            : static_cast<uint16_t>(crc >> 1);
     }
     return crc;
 }

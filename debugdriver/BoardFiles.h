@@ -19,17 +19,17 @@ struct RegisterBlock {
 };
 
 struct WatchList {
-    std::vector<uint16_t> addresses;    // single registers, "(F80H)" heads
-    std::vector<RegisterBlock> blocks;  // register blocks, "[F80H]" heads
-    uint32_t blockBytes = 0;            // the blocks' sizes added up
+    std::vector<uint16_t> addresses;   // single registers, "(F80H)" heads
+    std::vector<RegisterBlock> blocks; // register blocks, "[F80H]" heads
+    uint32_t blockBytes = 0;           // the blocks' sizes added up
 };
 
 WatchList ParseWatchList(const std::string& text);
 
 struct BoardConfigEntry {
-    bool found = false;     // the chip's section holds a CFGFile entry
-    std::string cfgFile;    // as written in the file, relative to Cfg/Fpga
-    uint8_t mode = 0;       // the Mode entry, hexadecimal
+    bool found = false;  // the chip's section holds a CFGFile entry
+    std::string cfgFile; // as written in the file, relative to Cfg/Fpga
+    uint8_t mode = 0;    // the Mode entry, hexadecimal
 };
 
 // The section named like `chip` (case-insensitive) of a "ZELTExploit.cfg" text.

@@ -80,9 +80,9 @@ bool CCodeDownload::ReadCodeFile(bool forEmulator) {
         if (forEmulator)
             m_debug.m_debugFilePath = file.substr(0, file.size() - 3) + "cod";
     }
-    const bool loaded = forEmulator ? driver::LoadHexImage(m_fileProcess, m_image, m_programSize,
-                                                           hexPath, output)
-                                    : driver::LoadInhx32(hexPath, m_debug.m_codeSegments, output);
+    const bool loaded =
+        forEmulator ? driver::LoadHexImage(m_fileProcess, m_image, m_programSize, hexPath, output)
+                    : driver::LoadInhx32(hexPath, m_debug.m_codeSegments, output);
     if (!loaded)
         WriteMessage(output, kError, TextOf(5056, hexPath.c_str()));
     return loaded;

@@ -98,8 +98,8 @@ std::unique_ptr<CTargetBackend> CDebug::MakeBackend(int32_t kind) {
         return std::make_unique<CEmulatorTarget>(m_emulator, m_output, m_breakpoints, m_createInfo,
                                                  frame);
     case kTargetOtpWriter:
-        return std::make_unique<COtpWriterTarget>(m_emulator, m_output, m_breakpoints,
-                                                  m_createInfo, frame);
+        return std::make_unique<COtpWriterTarget>(m_emulator, m_output, m_breakpoints, m_createInfo,
+                                                  frame);
     case kTargetSimulator:
         return std::make_unique<CSimulatorTarget>(m_output);
     default:
@@ -211,7 +211,8 @@ int32_t CDebug::Open(int32_t extendedInstructions) {
         // The OTP writer runs its one operation and ends the session.
         if (CanDownload()) {
             CSessionMemory memory(*this);
-            if (CCodeDownload(*this, memory, m_kind, m_emulator.ProgramSize(), m_fileProcess, m_image)
+            if (CCodeDownload(*this, memory, m_kind, m_emulator.ProgramSize(), m_fileProcess,
+                              m_image)
                     .RunOtpOperation() == 0)
                 WriteMessage(m_output, kNotice, "-- OTP操作成功 --.\r\n");
         }
@@ -226,7 +227,8 @@ int32_t CDebug::Open(int32_t extendedInstructions) {
 }
 
 bool CDebug::WaitUntilStopped(int milliseconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (m_state.IsRunning()) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
@@ -339,7 +341,8 @@ bool CDebug::RunTarget() {
         WriteTargetError();
         m_state.SetStopReason(StopReason::TargetFailure);
     } else if (m_state.LastStopReason() == StopReason::None) {
-        m_state.SetStopReason(m_state.StopRequested() ? StopReason::Halted : StopReason::Breakpoint);
+        m_state.SetStopReason(m_state.StopRequested() ? StopReason::Halted
+                                                      : StopReason::Breakpoint);
     }
     return ok;
 }

@@ -163,8 +163,8 @@ void CEmuDebugCtrl::Disconnect() {
 
 bool CEmuDebugCtrl::Identify() {
     uint8_t reply = 0;
-    const bool moved = m_link.CarriesTraffic() && m_link.SendByte(kIdentify) &&
-                       m_link.ReceiveByte(reply);
+    const bool moved =
+        m_link.CarriesTraffic() && m_link.SendByte(kIdentify) && m_link.ReceiveByte(reply);
     m_lastIdentification = moved ? reply : 0;
     if (moved && reply == 0x5F) {
         m_boardKind = 1;
@@ -477,7 +477,8 @@ bool CEmuDebugCtrl::ReadAdcValue(int channel, uint32_t& value) {
             ok = ReadSpecialRegister(static_cast<uint16_t>(address + i), bytes[i]);
     }
     if (ok)
-        value = static_cast<uint32_t>(bytes[0]) << 16 | static_cast<uint32_t>(bytes[1]) << 8 | bytes[2];
+        value =
+            static_cast<uint32_t>(bytes[0]) << 16 | static_cast<uint32_t>(bytes[1]) << 8 | bytes[2];
     return ok;
 }
 
@@ -559,7 +560,8 @@ bool CEmuDebugCtrl::LoadConfiguration(driver::BoardConfigEntry& entry) {
     std::ifstream index(folder + "ZELTExploit.cfg", std::ios::binary);
     if (!index)
         return false;
-    entry = driver::ParseBoardConfig(std::string(std::istreambuf_iterator<char>(index), {}), m_chip);
+    entry =
+        driver::ParseBoardConfig(std::string(std::istreambuf_iterator<char>(index), {}), m_chip);
     if (!entry.found)
         return false;
     std::ifstream data(folder + entry.cfgFile, std::ios::binary);
@@ -612,13 +614,14 @@ void CEmuDebugCtrl::WaitUntilConfigured() {
 // --- The run loop -----------------------------------------------------------
 
 bool CEmuDebugCtrl::PollStatus(RunLoopContext& context, uint8_t& status) {
-    int retries = 0;
+    bool failing = false;
     std::chrono::steady_clock::time_point firstFailure;
     while (!ReadStatus(status)) {
         const auto now = std::chrono::steady_clock::now();
-        if (retries == 0)
+        if (!failing)
             firstFailure = now;
-        if (++retries > kStatusRetries || now - firstFailure >= kStatusRecoveryLimit) {
+        failing = true;
+        if (++m_statusRetries > kStatusRetries || now - firstFailure >= kStatusRecoveryLimit) {
             context.session.SetStopReason(StopReason::TargetFailure);
             return false;
         }
@@ -662,7 +665,8 @@ void CEmuDebugCtrl::PostSamples(RunLoopContext& context, uint8_t status) {
     if (context.displayWindow) {
         const size_t count = SampleRegisters();
         PostWindowMessage(context.displayWindow, kLcdData,
-                          reinterpret_cast<uintptr_t>(m_samples.data()), static_cast<intptr_t>(count));
+                          reinterpret_cast<uintptr_t>(m_samples.data()),
+                          static_cast<intptr_t>(count));
     }
     PostWindowMessage(context.frameWindow, kAdc1Code, static_cast<uintptr_t>(m_adcInterval[0]),
                       static_cast<intptr_t>(m_adcValue[0]));
@@ -697,6 +701,7 @@ bool CEmuDebugCtrl::RunLoop(RunLoopContext& context) {
         return false;
     }
     m_firstSample[0] = m_firstSample[1] = true;
+    m_statusRetries = 0;
     CSessionState& session = context.session;
     // The status polls may not wait the serial link's full transfer time, so
     // that a silent board ends the run promptly.
@@ -714,7 +719,8 @@ bool CEmuDebugCtrl::RunLoop(RunLoopContext& context) {
             session.MoveTo(sleeping ? SessionState::Sleeping : SessionState::Running);
         for (int channel = 0; channel < 2; ++channel) {
             const uint8_t bit = channel == 0 ? kStatusNewAdc : kStatusNewAdc2;
-            if (!running || sleeping || !(status & bit) || (channel == 1 && !driver::HasSecondAdcChannel(m_chip)))
+            if (!running || sleeping || !(status & bit) ||
+                (channel == 1 && !driver::HasSecondAdcChannel(m_chip)))
                 continue;
             const int64_t now = TickCount();
             if (ReadAdcValue(channel + 1, m_adcValue[channel])) {

@@ -25,9 +25,9 @@ struct RunLoopContext {
     CSessionState& session;
     DEBUG_BP* breakpoints; // the driver's 256-row table
     Output output;
-    WindowHandle frameWindow;  // ADC codes for the status bar
-    WindowHandle adcWindow1;   // first ADC pane
-    WindowHandle adcWindow2;   // second ADC pane
+    WindowHandle frameWindow;   // ADC codes for the status bar
+    WindowHandle adcWindow1;    // first ADC pane
+    WindowHandle adcWindow2;    // second ADC pane
     WindowHandle displayWindow; // LCD/LED pane
 };
 
@@ -108,16 +108,18 @@ private:
         uint32_t address = 0; // 0x22, 0x23 and, for program addresses, 0x24
         bool programAddress = false;
         bool hasData = false;
-        uint8_t data = 0;     // 0x25
+        uint8_t data = 0; // 0x25
         bool hasData2 = false;
-        uint8_t data2 = 0;    // 0x26
+        uint8_t data2 = 0; // 0x26
     };
     bool SendCommand(uint8_t function, const Registers& registers);
     bool ReadRegister(uint8_t prefix, uint8_t& value);
     bool ReadSpecialBlock(uint16_t address, uint8_t* buffer, uint8_t count);
     bool ExpectAcknowledge();
-    bool ExchangeFrame(const std::vector<uint8_t>& request, uint8_t function, uint8_t* exceptionCode);
-    bool SendConfigurationFrame(uint8_t function, const std::vector<uint8_t>& payload, int timeoutMs);
+    bool ExchangeFrame(const std::vector<uint8_t>& request, uint8_t function,
+                       uint8_t* exceptionCode);
+    bool SendConfigurationFrame(uint8_t function, const std::vector<uint8_t>& payload,
+                                int timeoutMs);
     bool LoadConfiguration(driver::BoardConfigEntry& entry);
     void SetUsbTimeouts(int milliseconds);
     bool PollStatus(RunLoopContext& context, uint8_t& status);
@@ -143,4 +145,5 @@ private:
     int64_t m_adcTick[2] = {0, 0};
     int64_t m_adcInterval[2] = {0, 0};
     bool m_firstSample[2] = {true, true};
+    int m_statusRetries = 0; // failed status reads in this run
 };

@@ -11,12 +11,18 @@ struct Move {
 // come while a worker still runs, and the worker's own move back to Idle then
 // fails harmlessly.
 constexpr Move kAllowedMoves[] = {
-    {SessionState::Closed, SessionState::Idle},      {SessionState::Idle, SessionState::Stepping},
-    {SessionState::Stepping, SessionState::Idle},    {SessionState::Idle, SessionState::Running},
-    {SessionState::Running, SessionState::Sleeping}, {SessionState::Sleeping, SessionState::Running},
-    {SessionState::Running, SessionState::Idle},     {SessionState::Sleeping, SessionState::Idle},
-    {SessionState::Idle, SessionState::Closed},      {SessionState::Stepping, SessionState::Closed},
-    {SessionState::Running, SessionState::Closed},   {SessionState::Sleeping, SessionState::Closed},
+    {SessionState::Closed, SessionState::Idle},
+    {SessionState::Idle, SessionState::Stepping},
+    {SessionState::Stepping, SessionState::Idle},
+    {SessionState::Idle, SessionState::Running},
+    {SessionState::Running, SessionState::Sleeping},
+    {SessionState::Sleeping, SessionState::Running},
+    {SessionState::Running, SessionState::Idle},
+    {SessionState::Sleeping, SessionState::Idle},
+    {SessionState::Idle, SessionState::Closed},
+    {SessionState::Stepping, SessionState::Closed},
+    {SessionState::Running, SessionState::Closed},
+    {SessionState::Sleeping, SessionState::Closed},
 };
 
 } // namespace

@@ -16,11 +16,11 @@
 #include <string>
 
 struct TargetCapabilities {
-    int8_t memoryAccess;       // GetMemoryAccess bits: 1 readable, 2 writable
-    int32_t maxBreakpoints;    // rows the target can hold
-    bool executes;             // run, step, reset and the PC exist
-    bool singleByteAccess;     // memory items and registers can be read and written
-    bool accessWhileRunning;   // memory may be touched while a run is in progress
+    int8_t memoryAccess;     // GetMemoryAccess bits: 1 readable, 2 writable
+    int32_t maxBreakpoints;  // rows the target can hold
+    bool executes;           // run, step, reset and the PC exist
+    bool singleByteAccess;   // memory items and registers can be read and written
+    bool accessWhileRunning; // memory may be touched while a run is in progress
     // The driver's own run loop watches the run: running and sleeping come
     // from the target's status, and a stop request is taken at its next poll.
     bool driverRunLoop;

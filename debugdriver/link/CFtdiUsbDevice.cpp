@@ -92,6 +92,7 @@ uint32_t CFtdiUsbDevice::SetTimeouts(int readMs, int writeMs) {
 uint32_t CFtdiUsbDevice::SetLatencyTimer(int milliseconds) {
     if (!m_context)
         return kInvalidHandle;
-    return ftdi_set_latency_timer(m_context, static_cast<unsigned char>(milliseconds)) == 0 ? kOk
-                                                                                            : kIoError;
+    return ftdi_set_latency_timer(m_context, static_cast<unsigned char>(milliseconds)) == 0
+               ? kOk
+               : kIoError;
 }

@@ -19,18 +19,30 @@ using Clock = std::chrono::steady_clock;
 
 speed_t SpeedFor(int baudRate) {
     switch (baudRate) {
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
-    case 460800: return B460800;
-    case 921600: return B921600;
-    default: return B0;
+    case 1200:
+        return B1200;
+    case 2400:
+        return B2400;
+    case 4800:
+        return B4800;
+    case 9600:
+        return B9600;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    case 57600:
+        return B57600;
+    case 115200:
+        return B115200;
+    case 230400:
+        return B230400;
+    case 460800:
+        return B460800;
+    case 921600:
+        return B921600;
+    default:
+        return B0;
     }
 }
 
@@ -59,8 +71,8 @@ std::string CSerial::DevicePathFor(int portIndex) {
 }
 
 bool CSerial::FailCall(const char* operation, int error) {
-    m_errorText = zelt::Format("'%s' failed with the following error: %s", operation,
-                               std::strerror(error));
+    m_errorText =
+        zelt::Format("'%s' failed with the following error: %s", operation, std::strerror(error));
     return false;
 }
 
@@ -128,6 +140,9 @@ void CSerial::Close() {
     if (m_fd < 0)
         return;
     tcflush(m_fd, TCIOFLUSH);
+    // The exclusive claim would otherwise outlive us while another process
+    // (a virtual board) keeps the terminal open, and refuse the next session.
+    ioctl(m_fd, TIOCNXCL);
     ::close(m_fd);
     m_fd = -1;
 }
@@ -159,7 +174,8 @@ bool CSerial::Read(uint8_t* buffer, size_t count) {
         }
         if (ready == 0) {
             if (received == 0) {
-                m_errorText = "The time-out interval elapsed, and the object's state is nonsignaled.";
+                m_errorText =
+                    "The time-out interval elapsed, and the object's state is nonsignaled.";
                 PurgeAfterFailure();
                 return false;
             }

@@ -17,7 +17,7 @@ struct SerialConfig {
     int portIndex = 0; // 0 is COM1
     int baudRate = 57600;
     int parityCheck = 1;
-    int parity = 1;   // 0 none, 1 odd, 2 even
+    int parity = 1; // 0 none, 1 odd, 2 even
     int dataBits = 8;
     int stopBits = 0; // 0 one, 2 two
     int overlapped = 1;

@@ -90,7 +90,8 @@ uint32_t CSocketUsbDevice::Write(const uint8_t* bytes, size_t count, size_t& mov
         return kInvalidHandle;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(m_writeTimeoutMs);
     while (moved < count) {
-        const ssize_t sent = send(m_socket, bytes + moved, count - moved, MSG_DONTWAIT | MSG_NOSIGNAL);
+        const ssize_t sent =
+            send(m_socket, bytes + moved, count - moved, MSG_DONTWAIT | MSG_NOSIGNAL);
         if (sent > 0) {
             moved += static_cast<size_t>(sent);
             continue;

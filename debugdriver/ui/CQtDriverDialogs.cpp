@@ -49,14 +49,16 @@ bool CQtDriverDialogs::ConfirmStopWhileSleeping(WindowHandle owner) {
         return true;
     const auto ask = [owner] {
         // The chips' warning exists only in Chinese.
-        return QMessageBox::question(
-                   driver_ui::ParentWidget(owner), QStringLiteral("warning"),
-                   QStringLiteral("当前处于Sleep状态(待机模式可以直接点击确定),停止运行会导致USB通信失败，是否停止运行?"),
-                   QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
+        return QMessageBox::question(driver_ui::ParentWidget(owner), QStringLiteral("warning"),
+                                     QStringLiteral("当前处于Sleep状态(待机模式可以直接点击确定),"
+                                                    "停止运行会导致USB通信失败，是否停止运行?"),
+                                     QMessageBox::Ok | QMessageBox::Cancel,
+                                     QMessageBox::Ok) == QMessageBox::Ok;
     };
     if (QThread::currentThread() == application->thread())
         return ask();
     bool answer = true;
-    QMetaObject::invokeMethod(application, [&] { answer = ask(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        application, [&] { answer = ask(); }, Qt::BlockingQueuedConnection);
     return answer;
 }

@@ -16,11 +16,18 @@ TEST(ChipTable, NamesMatchExactlyAndUnknownOnesGetTheDefaults) {
         uint16_t adc, size;
     };
     const Case cases[] = {
-        {"QX101", 0x0009, 0x4000}, {"QX123", 0x0009, 0x5800}, {"QX107", 0x000F, 0x1000},
-        {"QX144", 0x000F, 0x6000}, {"QX122", 0x0027, 0x5400}, {"QX146", 0x0FB7, 0x4000},
-        {"QX145", 0xFFFF, 0x1000}, {"QX118x", 0x0009, 0x4000},
+        {"QX101", 0x0009, 0x4000},
+        {"QX123", 0x0009, 0x5800},
+        {"QX107", 0x000F, 0x1000},
+        {"QX144", 0x000F, 0x6000},
+        {"QX122", 0x0027, 0x5400},
+        {"QX146", 0x0FB7, 0x4000},
+        {"QX145", 0xFFFF, 0x1000},
+        {"QX118x", 0x0009, 0x4000},
         // Case matters, and so does every character.
-        {"qx101", 0xFFFF, 0x4000}, {"QX118X", 0xFFFF, 0x4000}, {"", 0xFFFF, 0x4000},
+        {"qx101", 0xFFFF, 0x4000},
+        {"QX118X", 0xFFFF, 0x4000},
+        {"", 0xFFFF, 0x4000},
         {"QX1011", 0xFFFF, 0x4000},
     };
     for (const Case& c : cases) {
@@ -64,7 +71,8 @@ TEST(WatchList, HeadsInParenthesesAndBracketsAddRegistersAndBlocks) {
 }
 
 TEST(WatchList, AnEmptyOrBinaryTextGivesAnEmptyList) {
-    for (const std::string& text : {std::string(), std::string("\0\t\0", 3), std::string("\t\t\t")}) {
+    for (const std::string& text :
+         {std::string(), std::string("\0\t\0", 3), std::string("\t\t\t")}) {
         const driver::WatchList list = driver::ParseWatchList(text);
         EXPECT_TRUE(list.addresses.empty());
         EXPECT_TRUE(list.blocks.empty());

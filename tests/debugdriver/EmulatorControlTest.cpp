@@ -144,8 +144,8 @@ TEST_F(EmulatorControlTest, SavedRegistersAreReadFromTheirCopiesAndWrittenToThem
         int32_t address;
         int32_t copy;
     };
-    for (const Case c : {Case{"BSR", 0xFE0, 0xF54}, Case{"WREG", 0xFE8, 0xF55},
-                         Case{"STATUS", 0xFD8, 0xF56}}) {
+    for (const Case c :
+         {Case{"BSR", 0xFE0, 0xF54}, Case{"WREG", 0xFE8, 0xF55}, Case{"STATUS", 0xFD8, 0xF56}}) {
         SCOPED_TRACE(c.name);
         // The copy changed behind the register's back: a read shows the copy.
         const uint8_t copy = 0x07;

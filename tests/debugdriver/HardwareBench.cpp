@@ -48,8 +48,8 @@ void MeasureDownload(const DriverLibrary& library, Link link, const char* chip, 
         const double floor = SerialFloorSeconds(bytes);
         std::printf("download+verify %u bytes over serial: %.2f s; pacing floor %.2f s (%.0f%% of "
                     "the time is pacing); 16 KiB would take about %.0f s (floor %.0f s) (%s)\n",
-                    bytes, seconds, floor, 100.0 * floor / seconds,
-                    seconds * 16384.0 / bytes, SerialFloorSeconds(16384), result == 0 ? "ok" : "FAILED");
+                    bytes, seconds, floor, 100.0 * floor / seconds, seconds * 16384.0 / bytes,
+                    SerialFloorSeconds(16384), result == 0 ? "ok" : "FAILED");
     }
 }
 

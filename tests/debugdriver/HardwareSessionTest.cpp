@@ -101,7 +101,8 @@ TEST_P(ConnectTest, OpensDownloadsVerifiesStepsAndCloses) {
 
     session->Close(-1);
     EXPECT_EQ(session->IsOpen(), 0);
-    EXPECT_NE(OutputRecorder::Joined().find("-- ZELTMicro EmuDebug module closed."), std::string::npos);
+    EXPECT_NE(OutputRecorder::Joined().find("-- ZELTMicro EmuDebug module closed."),
+              std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,7 +117,9 @@ TEST_F(HardwareSessionTest, ASelectedAscFileIsLaidIntoTheBoardsImage) {
     TempFolder code;
     code.Write("code.ASC", "@100\n12\n34\n");
     HardwareSession session(
-        library, {Link::Usb, "QX101", {},
+        library, {Link::Usb,
+                  "QX101",
+                  {},
                   "bSelectFile = 1\r\nstrSelectFile = " + code.Path() + "/code.ASC\r\n"});
     ASSERT_EQ(session->Open(0), 1) << OutputRecorder::Joined();
     uint8_t bytes[2] = {};
@@ -154,9 +157,9 @@ TEST_F(HardwareSessionTest, AnUnconfiguredBoardIsConfiguredBeforeUse) {
         EXPECT_EQ(OutputRecorder::Contains("Development board configuration successful\r\n",
                                            colour::kNote),
                   c.opens);
-        EXPECT_EQ(OutputRecorder::Contains("Development board configuration failed\r\n",
-                                           colour::kError),
-                  !c.opens);
+        EXPECT_EQ(
+            OutputRecorder::Contains("Development board configuration failed\r\n", colour::kError),
+            !c.opens);
         EXPECT_EQ(session->IsOpen(), c.opens ? 1 : 0);
     }
 }
@@ -169,8 +172,8 @@ TEST_F(HardwareSessionTest, ARunStopsAtAHardwareBreakpointOnItsCount) {
     ASSERT_TRUE(session.OnWorker([&] { pc = session->Run(0); }));
     EXPECT_EQ(pc, session.AddressOf("count")) << OutputRecorder::Joined();
     EXPECT_EQ(CountLines("Breakpoint hit: Address="), 2);
-    EXPECT_TRUE(OutputRecorder::Contains(
-        "** Stopped at breakpoint address 0x2. TotalHits = 3.\r\n", colour::kWarning));
+    EXPECT_TRUE(OutputRecorder::Contains("** Stopped at breakpoint address 0x2. TotalHits = 3.\r\n",
+                                         colour::kWarning));
     // Three arrivals at the increment: two executed it, the third stopped before it.
     uint8_t counter = 0;
     ASSERT_EQ(session->ReadMemory(kInternalData, kCounter, 1, &counter), 0);
@@ -232,10 +235,11 @@ TEST_F(HardwareSessionTest, AdcAndDisplaySamplesArePostedWhileRunning) {
                          Case{"2", "(41H)\tDIGIT1\r\n[3FH]\t2\r\n", 2}}) {
         SCOPED_TRACE(c.kind);
         OutputRecorder::Clear();
-        HardwareSession session(
-            library, {Link::Usb, "QX101",
-                      {"--kind", c.kind, "--signal", "offset=1000", "--rate", "50"},
-                      "Verify = 0\r\n"});
+        HardwareSession session(library,
+                                {Link::Usb,
+                                 "QX101",
+                                 {"--kind", c.kind, "--signal", "offset=1000", "--rate", "50"},
+                                 "Verify = 0\r\n"});
         session.Folder().Write("Cfg/Register/QX101.sc", std::string("; display RAM\r\n") + c.map);
         ASSERT_EQ(session->Open(0), 1) << OutputRecorder::Joined();
         int32_t pc = -2;
@@ -271,7 +275,7 @@ TEST_F(HardwareSessionTest, AdcAndDisplaySamplesArePostedWhileRunning) {
 struct OtpCase {
     const char* name;
     std::string settings;
-    int programmedBytes;  // bytes of the part already programmed (0x00) from address 0x100
+    int programmedBytes; // bytes of the part already programmed (0x00) from address 0x100
     bool succeeds;
     std::vector<std::string> expected; // lines that must appear
     int mismatches;
@@ -286,13 +290,14 @@ TEST_P(OtpTest, RunsItsOperationAndEndsTheSession) {
     for (int i = 0; i < c.programmedBytes; ++i)
         image[0x100 + i] = '\0';
     part.Write("part.bin", image);
-    HardwareSession session(library, {Link::Usb, "QX101", {"--otp", part.Path() + "/part.bin"},
-                                      c.settings, 1});
+    HardwareSession session(
+        library, {Link::Usb, "QX101", {"--otp", part.Path() + "/part.bin"}, c.settings, 1});
     EXPECT_EQ(session->Open(0), 0);
     EXPECT_EQ(session->IsOpen(), 0);
     for (const std::string& line : c.expected)
         EXPECT_NE(OutputRecorder::Joined().find(line), std::string::npos)
-            << line << "\n" << OutputRecorder::Joined();
+            << line << "\n"
+            << OutputRecorder::Joined();
     EXPECT_EQ(OutputRecorder::Contains("-- OTP操作成功 --.\r\n", colour::kNotice), c.succeeds)
         << OutputRecorder::Joined();
     EXPECT_EQ(CountLines("++ mismatched:"), c.mismatches);
@@ -309,10 +314,18 @@ TEST_P(OtpTest, RunsItsOperationAndEndsTheSession) {
 INSTANTIATE_TEST_SUITE_P(
     Operations, OtpTest,
     ::testing::Values(
-        OtpCase{"BlankCheckOnABlankPart", "OnlyBlank = 1\r\n", 0, true,
-                {"Connect to OTPWriter successfully.", "Checking empty success."}, 0},
-        OtpCase{"BlankCheckOnAUsedPart", "OnlyBlank = 1\r\n", 12, false,
-                {"More than 10 bytes not is empty"}, 10},
+        OtpCase{"BlankCheckOnABlankPart",
+                "OnlyBlank = 1\r\n",
+                0,
+                true,
+                {"Connect to OTPWriter successfully.", "Checking empty success."},
+                0},
+        OtpCase{"BlankCheckOnAUsedPart",
+                "OnlyBlank = 1\r\n",
+                12,
+                false,
+                {"More than 10 bytes not is empty"},
+                10},
         OtpCase{"ProgramsABlankPart", "Verify = 1\r\n", 0, true, {"Check success."}, 0},
         // The program's first bytes cannot be raised from 0 back to 1.
         OtpCase{"VerificationFindsMismatches", "OnlyCheck = 1\r\n", 0, false, {}, 10}),
@@ -324,7 +337,8 @@ struct FaultCase {
     const char* mode;
 };
 
-class BoardFaultTest : public HardwareSessionTest, public ::testing::WithParamInterface<FaultCase> {};
+class BoardFaultTest : public HardwareSessionTest,
+                       public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(BoardFaultTest, ARunEndsWithTheLinksErrorAndANewSessionWorks) {
     const FaultCase& c = GetParam();

@@ -16,11 +16,16 @@ constexpr S kStates[] = {S::Closed, S::Idle, S::Stepping, S::Running, S::Sleepin
 
 const char* NameOf(S state) {
     switch (state) {
-    case S::Closed: return "Closed";
-    case S::Idle: return "Idle";
-    case S::Stepping: return "Stepping";
-    case S::Running: return "Running";
-    case S::Sleeping: return "Sleeping";
+    case S::Closed:
+        return "Closed";
+    case S::Idle:
+        return "Idle";
+    case S::Stepping:
+        return "Stepping";
+    case S::Running:
+        return "Running";
+    case S::Sleeping:
+        return "Sleeping";
     }
     return "?";
 }
@@ -68,8 +73,8 @@ TEST(SessionState, QueriesFollowTheState) {
         bool open, idle, running, sleeping;
     };
     const Row rows[] = {
-        {S::Closed, false, false, false, false},  {S::Idle, true, true, false, false},
-        {S::Stepping, true, false, true, false},  {S::Running, true, false, true, false},
+        {S::Closed, false, false, false, false}, {S::Idle, true, true, false, false},
+        {S::Stepping, true, false, true, false}, {S::Running, true, false, true, false},
         {S::Sleeping, true, false, true, true},
     };
     for (const Row& row : rows) {

@@ -229,8 +229,9 @@ void CBoardProtocol::OnFrameByte(uint8_t byte, std::vector<uint8_t>& output) {
     if (function == 0x64) {
         if (m_frame.size() < 6)
             return;
-        payload = 4 + (static_cast<size_t>(m_frame[2]) << 24 | static_cast<size_t>(m_frame[3]) << 16 |
-                       static_cast<size_t>(m_frame[4]) << 8 | m_frame[5]);
+        payload =
+            4 + (static_cast<size_t>(m_frame[2]) << 24 | static_cast<size_t>(m_frame[3]) << 16 |
+                 static_cast<size_t>(m_frame[4]) << 8 | m_frame[5]);
     } else if (function == 0x65) {
         if (m_frame.size() < 3)
             return;

@@ -66,9 +66,8 @@ bool CVirtualBoard::Start(std::string& error) {
 void CVirtualBoard::ExecutorLoop() {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (true) {
-        m_changed.wait(lock, [&] {
-            return m_quit || (m_wantRun && m_pauses == 0 && !m_boardSleeping);
-        });
+        m_changed.wait(lock,
+                       [&] { return m_quit || (m_wantRun && m_pauses == 0 && !m_boardSleeping); });
         if (m_quit)
             return;
         // Back from a pause on a breakpoint's address: that is an arrival.
@@ -270,7 +269,8 @@ void CVirtualBoard::WriteProgram(uint32_t address, uint8_t value) {
 
 void CVirtualBoard::SaveOtp() {
     std::ofstream file(m_setup.otpFile, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(m_otp.data()), static_cast<std::streamsize>(m_otp.size()));
+    file.write(reinterpret_cast<const char*>(m_otp.data()),
+               static_cast<std::streamsize>(m_otp.size()));
 }
 
 // --- ADC feed ---------------------------------------------------------------

@@ -84,8 +84,8 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    bool m_wantRun = false;     // the board runs the target
-    bool m_inRun = false;       // the executor is inside the core's run
+    bool m_wantRun = false; // the board runs the target
+    bool m_inRun = false;   // the executor is inside the core's run
     bool m_boardSleeping = false;
     int m_pauses = 0;
     bool m_resumeAfterPause = false;

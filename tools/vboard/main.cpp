@@ -160,7 +160,8 @@ int ServeUsb(CVirtualBoard& board, const vboard::Options& options) {
     std::memcpy(address.sun_path, options.usbPath.c_str(), options.usbPath.size() + 1);
     const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     unlink(options.usbPath.c_str());
-    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+    if (listener < 0 ||
+        bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         listen(listener, 1) != 0) {
         std::fprintf(stderr, "vboard: cannot listen on %s: %s\n", options.usbPath.c_str(),
                      std::strerror(errno));

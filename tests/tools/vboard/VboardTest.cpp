@@ -122,8 +122,12 @@ TEST(Options, TheCommandLineIsCheckedWhole) {
 
 // Register frames as the driver sends them over USB.
 std::vector<uint8_t> WriteBlockFrame(uint32_t address, const std::vector<uint8_t>& bytes) {
-    std::vector<uint8_t> frame = {0x21, 16, 0x22, uint8_t(address), 0x23, uint8_t(address >> 8),
-                                  0x24, uint8_t(address >> 16), 0x25, uint8_t(bytes.size()), 0x20};
+    std::vector<uint8_t> frame = {0x21, 16,
+                                  0x22, uint8_t(address),
+                                  0x23, uint8_t(address >> 8),
+                                  0x24, uint8_t(address >> 16),
+                                  0x25, uint8_t(bytes.size()),
+                                  0x20};
     for (const uint8_t byte : bytes)
         frame.insert(frame.end(), {0x25, byte, 0x20});
     frame.push_back(0xE0);
@@ -131,8 +135,12 @@ std::vector<uint8_t> WriteBlockFrame(uint32_t address, const std::vector<uint8_t
 }
 
 std::vector<uint8_t> ReadBlockFrame(uint32_t address, uint8_t count) {
-    return {0x21, 17, 0x22, uint8_t(address), 0x23, uint8_t(address >> 8), 0x24,
-            uint8_t(address >> 16), 0x25, count, 0x20};
+    return {0x21, 17,
+            0x22, uint8_t(address),
+            0x23, uint8_t(address >> 8),
+            0x24, uint8_t(address >> 16),
+            0x25, count,
+            0x20};
 }
 
 TEST(OtpWriter, BitsOnlyGoFromOneToZeroAndLiveInTheFile) {
@@ -172,7 +180,8 @@ TEST(Configuration, AnUnconfiguredBoardChecksEachFramesCrc) {
     CVirtualBoard board(std::move(setup));
     std::string error;
     ASSERT_TRUE(board.Start(error)) << error;
-    CBoardProtocol protocol(board, CBoardProtocol::Link::Usb, CBoardProtocol::Identity::Unconfigured);
+    CBoardProtocol protocol(board, CBoardProtocol::Link::Usb,
+                            CBoardProtocol::Identity::Unconfigured);
     std::vector<uint8_t> output;
     const uint8_t identify = 0xE0;
     protocol.Feed(&identify, 1, output);
@@ -220,8 +229,8 @@ TEST(Program, HelpNamesEveryOptionAndBadInputIsRefused) {
     std::string help;
     ASSERT_EQ(RunProgram("--help", help), 0);
     for (const char* option : {"--serial", "--usb PATH", "--chip NAME", "--kind", "--otp FILE",
-                               "--signal SPEC", "--rate HZ", "--seed N", "--fail MODE", "--extended",
-                               "ZELTM16_USB_SOCKET", "ZELTM16_COMn", "Exit status"})
+                               "--signal SPEC", "--rate HZ", "--seed N", "--fail MODE",
+                               "--extended", "ZELTM16_USB_SOCKET", "ZELTM16_COMn", "Exit status"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     struct Case {
         const char* arguments;
