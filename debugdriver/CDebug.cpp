@@ -240,7 +240,7 @@ bool CDebug::WaitUntilStopped(int milliseconds) {
 }
 
 void CDebug::Close(int32_t how) {
-    m_state.RequestStop();
+    m_state.RequestForcedStop();
     if (m_backend)
         m_backend->RequestStop();
     SleepMs(10);
@@ -349,8 +349,10 @@ bool CDebug::RunTarget() {
 
 // Back to Idle after a run; the PC where it stopped, or -1.
 int32_t CDebug::FinishRun(bool ran) {
-    m_state.MoveTo(SessionState::Idle);
+    // The PC is read while the session still counts as running, so that a
+    // Close waiting for the run does not take the link away meanwhile.
     const int32_t result = ran ? GetPC() : -1;
+    m_state.MoveTo(SessionState::Idle);
     m_state.ClearStopRequest();
     return result;
 }

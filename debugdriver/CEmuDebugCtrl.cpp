@@ -684,7 +684,7 @@ void CEmuDebugCtrl::PostSamples(RunLoopContext& context, uint8_t status) {
 }
 
 bool CEmuDebugCtrl::HandleStopRequest(RunLoopContext& context, bool sleeping) {
-    if (sleeping && driver::IsSleepWarningChip(m_chip) &&
+    if (sleeping && !context.session.StopIsForced() && driver::IsSleepWarningChip(m_chip) &&
         !CDriverDialogs::Current().ConfirmStopWhileSleeping(context.frameWindow)) {
         context.session.ClearStopRequest();
         return true;

@@ -47,7 +47,16 @@ public:
     void SetStopReason(StopReason reason) { m_stopReason = reason; }
 
     void RequestStop() { m_stopRequested = 1; }
-    void ClearStopRequest() { m_stopRequested = 0; }
+    // A stop nobody may cancel (the session is closing): no question is asked.
+    void RequestForcedStop() {
+        m_stopForced = 1;
+        m_stopRequested = 1;
+    }
+    bool StopIsForced() const { return m_stopForced.load() != 0; }
+    void ClearStopRequest() {
+        m_stopRequested = 0;
+        m_stopForced = 0;
+    }
     bool StopRequested() const { return m_stopRequested.load() != 0; }
     // The raw word, for loops that poll it.
     const std::atomic<int32_t>& StopRequestWord() const { return m_stopRequested; }
@@ -56,4 +65,5 @@ private:
     std::atomic<SessionState> m_state{SessionState::Closed};
     std::atomic<StopReason> m_stopReason{StopReason::None};
     std::atomic<int32_t> m_stopRequested{0};
+    std::atomic<int32_t> m_stopForced{0};
 };

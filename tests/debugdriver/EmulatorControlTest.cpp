@@ -135,6 +135,26 @@ TEST_F(EmulatorControlTest, StoppingASleepingChipAsksFirstOnlyForTheWarningChips
     }
 }
 
+TEST_F(EmulatorControlTest, ClosingStopsASleepingWarningChipWithoutAsking) {
+    user.Answer({false});
+    DirectSession session("QX107");
+    CDebug& debug = session.Debug();
+    ASSERT_EQ(debug.Open(0), 1) << OutputRecorder::Joined();
+    ASSERT_EQ(debug.SetPC(session.AddressOf("sleep")), 1);
+    std::atomic<bool> ended{false};
+    std::thread worker([&] {
+        debug.Run(0);
+        ended = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return debug.IsSleeping(); }));
+    debug.Close(-1);
+    ASSERT_TRUE(PumpUntil([&] { return ended.load(); }));
+    worker.join();
+    EXPECT_EQ(user.Questions(), 0);
+    EXPECT_EQ(debug.IsOpen(), 0);
+    EXPECT_EQ(debug.State().LastStopReason(), StopReason::Closed);
+}
+
 TEST_F(EmulatorControlTest, SavedRegistersAreReadFromTheirCopiesAndWrittenToThemselves) {
     DirectSession session("QX101");
     CDebug& debug = session.Debug();

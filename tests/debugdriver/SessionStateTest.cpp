@@ -118,6 +118,12 @@ TEST(SessionState, StopRequestAndReasonAreKeptApartFromTheState) {
     state.SetStopReason(StopReason::Breakpoint);
     state.ClearStopRequest();
     EXPECT_FALSE(state.StopRequested());
+    // A forced stop is a stop request that also says nobody may cancel it.
+    state.RequestForcedStop();
+    EXPECT_TRUE(state.StopRequested());
+    EXPECT_TRUE(state.StopIsForced());
+    state.ClearStopRequest();
+    EXPECT_FALSE(state.StopIsForced());
     EXPECT_EQ(state.LastStopReason(), StopReason::Breakpoint);
 }
 
