@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <random>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <termios.h>
 #include <unistd.h>
@@ -159,7 +160,10 @@ int ServeUsb(CVirtualBoard& board, const vboard::Options& options) {
     }
     std::memcpy(address.sun_path, options.usbPath.c_str(), options.usbPath.size() + 1);
     const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    unlink(options.usbPath.c_str());
+    // A socket left by an earlier board is replaced; any other file is kept.
+    struct stat existing {};
+    if (lstat(options.usbPath.c_str(), &existing) == 0 && S_ISSOCK(existing.st_mode))
+        unlink(options.usbPath.c_str());
     if (listener < 0 ||
         bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         listen(listener, 1) != 0) {

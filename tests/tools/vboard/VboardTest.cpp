@@ -247,4 +247,17 @@ TEST(Program, HelpNamesEveryOptionAndBadInputIsRefused) {
     }
 }
 
+TEST(Program, AnOrdinaryFileInTheSocketsPlaceIsKept) {
+    char name[] = "/tmp/vboard_keepXXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "data", 4), 4);
+    close(fd);
+    std::string output;
+    EXPECT_EQ(RunProgram(std::string("--usb ") + name, output), 2);
+    EXPECT_NE(output.find("cannot listen on"), std::string::npos) << output;
+    EXPECT_EQ(std::filesystem::file_size(name), 4u);
+    std::filesystem::remove(name);
+}
+
 } // namespace
