@@ -2,7 +2,9 @@
 
 #include "common/OutputColour.h"
 #include "common/TextUtil.h"
-#include "debugdriver/CDebug.h"
+#include "debugdriver/CFileProcess.h"
+#include "debugdriver/CMemoryPort.h"
+#include "debugdriver/interface/CDebugInterface.h"
 #include "debugdriver/CDriverDialogs.h"
 #include "debugdriver/CodeFileReaders.h"
 #include "debugdriver/DriverSettings.h"
@@ -25,7 +27,10 @@ constexpr int kMismatchLimit = 10;
 
 } // namespace
 
-CCodeDownload::CCodeDownload(CDebug& debug) : m_debug(debug) {}
+CCodeDownload::CCodeDownload(CDebugInterface& session, CMemoryPort& memory, int32_t kind,
+                             size_t programSize, const CFileProcess& fileProcess, HexImage& image)
+    : m_debug(session), m_memory(memory), m_kind(kind), m_programSize(programSize),
+      m_fileProcess(fileProcess), m_image(image) {}
 
 CCodeDownload::~CCodeDownload() = default;
 
@@ -64,7 +69,7 @@ bool CCodeDownload::ReadCodeFile(bool forEmulator) {
                 WriteMessage(output, kError, TextOf(5055, file.c_str()));
                 return false;
             }
-            return true;
+            return !forEmulator || FillImageFromSegments();
         }
         if (!zelt::EndsWithIgnoreCase(file, ".hex")) {
             WriteMessage(output, kError, TextOf(5057, file.c_str()));
@@ -75,18 +80,29 @@ bool CCodeDownload::ReadCodeFile(bool forEmulator) {
         if (forEmulator)
             m_debug.m_debugFilePath = file.substr(0, file.size() - 3) + "cod";
     }
-    const bool loaded = forEmulator ? driver::LoadHexImage(m_debug.m_fileProcess, m_debug.m_image,
-                                                           kEmulatorProgramBytes, hexPath, output)
-                                    : driver::LoadInhx32(hexPath, m_debug.m_codeSegments, output);
+    const bool loaded =
+        forEmulator ? driver::LoadHexImage(m_fileProcess, m_image, m_programSize, hexPath, output)
+                    : driver::LoadInhx32(hexPath, m_debug.m_codeSegments, output);
     if (!loaded)
         WriteMessage(output, kError, TextOf(5056, hexPath.c_str()));
     return loaded;
 }
 
+// The emulator takes a whole program image; an ASC file's segments are laid
+// into one, 0xFF where the file has nothing, as an INHX32 file would be.
+bool CCodeDownload::FillImageFromSegments() {
+    m_fileProcess.PrepareImage(m_image, m_programSize);
+    for (const CodeSegment& segment : m_debug.m_codeSegments)
+        for (size_t k = 0; k < segment.bytes.size(); ++k)
+            if (uint64_t(segment.start) + k < m_programSize)
+                m_image.bytes[segment.start + k] = segment.bytes[k];
+    return true;
+}
+
 int32_t CCodeDownload::Download(int32_t) {
     if (!CDriverDialogs::Current().ConfirmDownloadSettings(m_debug.m_frameWindow))
         return -1;
-    return m_debug.Kind() == kTargetEmulator ? DownloadImage() : DownloadSegments();
+    return m_kind == kTargetEmulator ? DownloadImage() : DownloadSegments();
 }
 
 bool CCodeDownload::Compare(uint32_t address, const uint8_t* expected, const uint8_t* read,
@@ -120,8 +136,7 @@ int32_t CCodeDownload::DownloadSegments() {
             WriteMessage(output, kNotice, TextOf(5061));
             return -1;
         }
-        if (m_debug.WriteMemory(kInternalProgram, static_cast<int32_t>(block.start),
-                                static_cast<int32_t>(block.Length()), block.bytes.data()) != 0) {
+        if (!m_memory.WriteProgram(block.start, block.bytes.data(), block.Length())) {
             WriteMessage(output, kError, TextOf(5060, m_shownName.c_str()));
             return -1;
         }
@@ -141,8 +156,7 @@ int32_t CCodeDownload::DownloadSegments() {
             return -1;
         }
         readBack.assign(block.Length(), 0);
-        if (m_debug.ReadMemory(kInternalProgram, static_cast<int32_t>(block.start),
-                               static_cast<int32_t>(block.Length()), readBack.data()) != 0) {
+        if (!m_memory.ReadProgram(block.start, readBack.data(), block.Length())) {
             WriteMessage(output, kError, TextOf(5064));
             return -1;
         }
@@ -157,7 +171,7 @@ int32_t CCodeDownload::DownloadImage() {
     if (!ReadCodeFile(true))
         return -1;
     m_debug.LoadDebugInfo();
-    const std::vector<uint8_t> image = m_debug.m_image.bytes;
+    const std::vector<uint8_t> image = m_image.bytes;
     // Full blocks of 255 bytes; the rest follows the last full one as a block of its own.
     const size_t fullBlocks = image.size() / kBlockBytes;
     std::vector<std::pair<size_t, size_t>> blocks; // offset, length
@@ -175,8 +189,7 @@ int32_t CCodeDownload::DownloadImage() {
             return -1;
         }
         const auto [offset, length] = blocks[i];
-        if (!m_debug.WriteBlock(CDebug::Space::Program, static_cast<int32_t>(offset),
-                                static_cast<int32_t>(length), image.data() + offset)) {
+        if (!m_memory.WriteProgram(static_cast<uint32_t>(offset), image.data() + offset, length)) {
             WriteMessage(output, kError, TextOf(5060, m_shownName.c_str()));
             return -1;
         }
@@ -195,8 +208,7 @@ int32_t CCodeDownload::DownloadImage() {
         }
         const auto [offset, length] = blocks[i];
         readBack.assign(length, 0);
-        if (!m_debug.ReadBlock(CDebug::Space::Program, static_cast<int32_t>(offset),
-                               static_cast<int32_t>(length), readBack.data())) {
+        if (!m_memory.ReadProgram(static_cast<uint32_t>(offset), readBack.data(), length)) {
             WriteMessage(output, kError, TextOf(5064));
             return -1;
         }
@@ -220,8 +232,7 @@ int32_t CCodeDownload::BlankCheck() {
     constexpr size_t kCheckedBytes = 0x3FFE;
     OpenProgress(0, 1, 1, TextOf(5090, 8));
     std::vector<uint8_t> read(kCheckedBytes, 0);
-    if (m_debug.ReadMemory(kInternalProgram, 0, static_cast<int32_t>(kCheckedBytes), read.data()) !=
-        0) {
+    if (!m_memory.ReadProgram(0, read.data(), kCheckedBytes)) {
         WriteMessage(output, kError, TextOf(5091));
         return -1;
     }
@@ -263,8 +274,7 @@ int32_t CCodeDownload::ProgramOtp(bool write) {
     StepProgress();
     if (write) {
         SetProgressText(TextOf(5095, length / 1024 + 1));
-        if (m_debug.WriteMemory(kInternalProgram, static_cast<int32_t>(first),
-                                static_cast<int32_t>(written), image.data() + first) != 0) {
+        if (!m_memory.WriteProgram(first, image.data() + first, written)) {
             WriteMessage(output, kError, TextOf(5099));
             return -1;
         }
@@ -281,8 +291,7 @@ int32_t CCodeDownload::ProgramOtp(bool write) {
         SetProgressText(TextOf(5095, length / 2048 + 1));
     }
     std::vector<uint8_t> read(written, 0);
-    if (m_debug.ReadMemory(kInternalProgram, static_cast<int32_t>(first),
-                           static_cast<int32_t>(written), read.data()) != 0) {
+    if (!m_memory.ReadProgram(first, read.data(), written)) {
         WriteMessage(output, kError, TextOf(5096));
         return -1;
     }

@@ -3,8 +3,9 @@
 // target in blocks with progress and cancel, then read it back and report
 // every mismatch.
 //
-// A short-lived helper over the driver object, run on the caller's thread
-// (the IDE's GUI thread: the progress dialog pumps its events).
+// A short-lived helper over the session's data (paths, code segments, debug
+// information, output) and a memory port, run on the caller's thread (the
+// IDE's GUI thread: the progress dialog pumps its events).
 #pragma once
 
 #include "debugdriver/interface/DebugRecords.h"
@@ -14,15 +15,19 @@
 #include <string>
 #include <vector>
 
-class CDebug;
+class CDebugInterface;
+class CFileProcess;
+class CMemoryPort;
 class CProgressSink;
+struct HexImage;
 
 class CCodeDownload {
 public:
     static constexpr size_t kOtpImageBytes = 0x4000;
-    static constexpr size_t kEmulatorProgramBytes = 0x4000;
 
-    explicit CCodeDownload(CDebug& debug);
+    // `programSize` is the emulator's image size (the chip's program memory).
+    CCodeDownload(CDebugInterface& session, CMemoryPort& memory, int32_t kind, size_t programSize,
+                  const CFileProcess& fileProcess, HexImage& image);
     ~CCodeDownload();
 
     // 0 on success; -1 on failure, cancel or a verification mismatch.
@@ -48,7 +53,14 @@ private:
     void SetProgressText(const std::string& text);
     bool Cancelled();
 
-    CDebug& m_debug;
+    bool FillImageFromSegments();
+
+    CDebugInterface& m_debug;
+    CMemoryPort& m_memory;
+    int32_t m_kind;
+    size_t m_programSize;
+    const CFileProcess& m_fileProcess;
+    HexImage& m_image;
     std::unique_ptr<CProgressSink> m_progress;
     std::string m_shownName; // the file named in progress texts
 };

@@ -4,6 +4,8 @@
 #include "common/Paths.h"
 #include "common/StringTable.h"
 #include "debugdriver/CCodeDownload.h"
+#include "debugdriver/COtpWriterTarget.h"
+#include "debugdriver/CSimulatorTarget.h"
 #include "debugdriver/DriverSettings.h"
 #include "debugdriver/DriverText.h"
 #include "debugdriver/interface/WindowMessage.h"
@@ -22,6 +24,10 @@ using zelt::OutputColour::kWarning;
 
 namespace {
 
+// The driver's own texts (no number of the IDE's table).
+constexpr int kHaltTimedOutText = 64370;
+constexpr int kBusyText = 64371;
+
 void SleepMs(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
@@ -35,28 +41,91 @@ std::string LocalTimeText() {
     return buffer;
 }
 
-// Clears a flag when a run or step ends, however it ends.
-class CFlagScope {
+} // namespace
+
+// The memory downloads write through: the emulator's image goes to the board
+// directly (a failure writes the link's reason), every other target through
+// the driver's own memory operations with their messages.
+class CDebug::CSessionMemory : public CMemoryPort {
 public:
-    explicit CFlagScope(std::atomic<int32_t>& flag) : m_flag(flag) { m_flag = 1; }
-    ~CFlagScope() { m_flag = 0; }
-    CFlagScope(const CFlagScope&) = delete;
-    CFlagScope& operator=(const CFlagScope&) = delete;
+    explicit CSessionMemory(CDebug& debug) : m_debug(debug) {}
+
+    bool ReadProgram(uint32_t address, uint8_t* buffer, size_t length) override {
+        if (m_debug.Kind() == kTargetEmulator)
+            return Reported(m_debug.Backend()->ReadProgram(address, buffer, length));
+        return m_debug.ReadMemory(kInternalProgram, static_cast<int32_t>(address),
+                                  static_cast<int32_t>(length), buffer) == 0;
+    }
+    bool WriteProgram(uint32_t address, const uint8_t* bytes, size_t length) override {
+        if (m_debug.Kind() == kTargetEmulator)
+            return Reported(m_debug.Backend()->WriteProgram(address, bytes, length));
+        return m_debug.WriteMemory(kInternalProgram, static_cast<int32_t>(address),
+                                   static_cast<int32_t>(length), bytes) == 0;
+    }
+    bool ReadData(uint32_t address, uint8_t* buffer, size_t length) override {
+        return m_debug.ReadMemory(kInternalData, static_cast<int32_t>(address),
+                                  static_cast<int32_t>(length), buffer) == 0;
+    }
+    bool WriteData(uint32_t address, const uint8_t* bytes, size_t length) override {
+        return m_debug.WriteMemory(kInternalData, static_cast<int32_t>(address),
+                                   static_cast<int32_t>(length), bytes) == 0;
+    }
 
 private:
-    std::atomic<int32_t>& m_flag;
+    bool Reported(bool ok) {
+        if (!ok)
+            m_debug.WriteTargetError();
+        return ok;
+    }
+    CDebug& m_debug;
 };
-
-} // namespace
 
 CDebug::CDebug() = default;
 
 CDebug::~CDebug() {
-    m_simulator.Unbind();
+    if (m_backend)
+        m_backend->Close(-1);
 }
 
 int32_t CDebug::Kind() const {
     return m_kind >= 0 ? m_kind : driver::CurrentSettings().target;
+}
+
+std::unique_ptr<CTargetBackend> CDebug::MakeBackend(int32_t kind) {
+    const WindowHandle frame = m_frameWindow;
+    switch (kind) {
+    case kTargetEmulator:
+        return std::make_unique<CEmulatorTarget>(m_emulator, m_output, m_breakpoints, m_createInfo,
+                                                 frame);
+    case kTargetOtpWriter:
+        return std::make_unique<COtpWriterTarget>(m_emulator, m_output, m_breakpoints, m_createInfo,
+                                                  frame);
+    case kTargetSimulator:
+        return std::make_unique<CSimulatorTarget>(m_output);
+    default:
+        return nullptr;
+    }
+}
+
+CTargetBackend* CDebug::Backend() {
+    const int32_t kind = Kind();
+    if (kind != m_backendKind || !m_backend) {
+        if (m_backend)
+            m_backend->Close(-1);
+        m_backend = MakeBackend(kind);
+        m_backendKind = kind;
+    }
+    return m_backend.get();
+}
+
+std::string CDebug::InstallationFolder() const {
+    // The driver lies in the installation's IDE/ folder, beside the program.
+    const std::string& library =
+        m_driverLibraryPath.empty() ? zelt::ProgramDirectory() : m_driverLibraryPath;
+    std::string folder = zelt::FolderPart(library);
+    if (!folder.empty() && folder.back() == '/')
+        folder.pop_back();
+    return zelt::FolderPart(folder);
 }
 
 CDebug::Space CDebug::SpaceOf(int32_t space) {
@@ -67,19 +136,25 @@ CDebug::Space CDebug::SpaceOf(int32_t space) {
     return Space::Unknown;
 }
 
-bool CDebug::CanAccessMemory() const {
-    switch (Kind()) {
-    case kTargetEmulator:
-        return IsOpenAndIdle();
-    case kTargetSimulator:
-        return m_open != 0;
-    default:
+bool CDebug::CanAccessMemory() {
+    CTargetBackend* backend = Backend();
+    if (!backend || backend->Capabilities().memoryAccess == 0)
         return false;
-    }
+    return m_state.IsIdle() || (m_state.IsOpen() && backend->Capabilities().accessWhileRunning);
 }
 
-void CDebug::WriteLinkError() {
-    WriteMessage(m_output, kError, m_emulator.LastError() + "\r\n");
+// Memory of a running target is out of reach unless the target allows it:
+// the simulator's machine belongs to the running thread.
+bool CDebug::MemoryBusy() {
+    CTargetBackend* backend = Backend();
+    return m_state.IsRunning() && !(backend && backend->Capabilities().accessWhileRunning);
+}
+
+void CDebug::WriteTargetError() {
+    CTargetBackend* backend = Backend();
+    const std::string reason = backend ? backend->LastError() : std::string();
+    if (!reason.empty())
+        WriteMessage(m_output, kError, reason + "\r\n");
 }
 
 void CDebug::FormatBanner() {
@@ -90,35 +165,6 @@ void CDebug::FormatBanner() {
 }
 
 // --- Session ---------------------------------------------------------------
-
-bool CDebug::OpenTarget(int32_t extendedInstructions) {
-    switch (m_kind) {
-    case kTargetEmulator:
-        WriteMessage(m_output, kNote, TextOf(5018));
-        if (!m_emulator.Connect()) {
-            WriteLinkError();
-            WriteMessage(m_output, kError, TextOf(5019));
-            m_emulator.Disconnect(-1);
-            return false;
-        }
-        WriteMessage(m_output, kNote, TextOf(5020));
-        return true;
-    case kTargetOtpWriter:
-        WriteMessage(m_output, kNote, TextOf(5027));
-        if (!m_emulator.Connect()) {
-            WriteLinkError();
-            WriteMessage(m_output, kError, TextOf(5029));
-            m_emulator.Disconnect(-1);
-            return false;
-        }
-        WriteMessage(m_output, kNote, TextOf(5030));
-        return true;
-    case kTargetSimulator:
-        return m_simulator.Bind(extendedInstructions, m_output);
-    default:
-        return false;
-    }
-}
 
 // Reset, download and reset again, as a new session starts.
 bool CDebug::PrepareSession() {
@@ -133,49 +179,82 @@ bool CDebug::PrepareSession() {
     return true;
 }
 
+// A session that did not come up leaves nothing open behind it.
+void CDebug::AbandonOpen() {
+    if (m_backend)
+        m_backend->Close(-1);
+    m_state.MoveTo(SessionState::Closed);
+}
+
 int32_t CDebug::Open(int32_t extendedInstructions) {
     FormatBanner();
-    m_open = 0;
+    if (m_state.IsOpen()) {
+        if (!m_state.IsIdle())
+            return 0;
+        AbandonOpen();
+    }
     m_kind = driver::CurrentSettings().target;
-    m_emulator.SetLinkSettings(driver::CurrentSettings());
-    if (!OpenTarget(extendedInstructions))
-        return 0;
-    m_open = 1;
-    if (m_emulator.HasBoardToConfigure()) {
-        WriteMessage(m_output, kError, TextOf(5041));
+    const driver::DriverSettings& settings = driver::CurrentSettings();
+    m_emulator.SetLinkSettings(settings);
+    m_emulator.SetChip(m_createInfo && m_createInfo->chipName ? m_createInfo->chipName : "",
+                       InstallationFolder());
+    // A new back end per session: no state of an earlier one carries over.
+    m_backend.reset();
+    CTargetBackend* backend = Backend();
+    if (!backend || !backend->Open(extendedInstructions)) {
+        AbandonOpen();
         return 0;
     }
+    m_state.SetStopReason(StopReason::None);
+    m_state.MoveTo(SessionState::Idle);
     if (m_kind == kTargetOtpWriter) {
         // The OTP writer runs its one operation and ends the session.
-        if (CanDownload() && CCodeDownload(*this).RunOtpOperation() == 0)
-            WriteMessage(m_output, kNotice, "-- OTP操作成功 --.\r\n");
+        if (CanDownload()) {
+            CSessionMemory memory(*this);
+            if (CCodeDownload(*this, memory, m_kind, m_emulator.ProgramSize(), m_fileProcess,
+                              m_image)
+                    .RunOtpOperation() == 0)
+                WriteMessage(m_output, kNotice, "-- OTP操作成功 --.\r\n");
+        }
+        AbandonOpen();
         return 0;
     }
-    return PrepareSession() ? 1 : 0;
+    if (!PrepareSession()) {
+        AbandonOpen();
+        return 0;
+    }
+    return 1;
+}
+
+bool CDebug::WaitUntilStopped(int milliseconds) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (m_state.IsRunning()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        if (CTargetBackend* backend = Backend(); backend && !backend->Capabilities().driverRunLoop)
+            backend->RequestStop();
+        SleepMs(1);
+    }
+    return true;
 }
 
 void CDebug::Close(int32_t how) {
-    m_sleeping = 0;
-    m_stopRequested = 1;
+    m_state.RequestForcedStop();
+    if (m_backend)
+        m_backend->RequestStop();
     SleepMs(10);
+    // A run still in progress ends before its target goes away.
+    WaitUntilStopped(kHaltDeadlineMs);
+    CTargetBackend* backend = Backend();
     int moduleText = 0;
-    switch (Kind()) {
-    case kTargetEmulator:
-        m_emulator.Disconnect(how);
-        moduleText = 5023;
-        break;
-    case kTargetOtpWriter:
-        m_emulator.Disconnect(how);
-        moduleText = 5024;
-        break;
-    case kTargetSimulator:
-        m_simulator.Unbind();
-        moduleText = 5025;
-        break;
-    default:
-        break;
+    if (backend) {
+        backend->Close(how);
+        moduleText = backend->ModuleTextId();
     }
-    m_open = 0;
+    m_state.MoveTo(SessionState::Closed);
+    m_state.SetStopReason(StopReason::Closed);
+    m_state.ClearStopRequest();
     m_kind = -1;
     const std::string closed = TextOf(5026, moduleText ? zelt::LoadText(moduleText) : "");
     const std::string time = LocalTimeText();
@@ -186,110 +265,96 @@ void CDebug::Close(int32_t how) {
 // --- Target state ----------------------------------------------------------
 
 int8_t CDebug::GetMemoryAccess(int32_t) {
-    const int32_t kind = Kind();
-    return (kind == kTargetEmulator || kind == kTargetSimulator) ? 3 : 0;
+    CTargetBackend* backend = Backend();
+    return backend ? backend->Capabilities().memoryAccess : 0;
 }
 
 int32_t CDebug::MaxBreakpoints() {
-    switch (Kind()) {
-    case kTargetEmulator:
-    case kTargetOtpWriter:
-        return 8;
-    case kTargetSimulator:
-        return kBreakpointRows;
-    default:
-        return -1;
-    }
+    CTargetBackend* backend = Backend();
+    return backend ? backend->Capabilities().maxBreakpoints : -1;
 }
 
 int32_t CDebug::GetPC() {
+    CTargetBackend* backend = Backend();
     int32_t pc = -1;
-    switch (Kind()) {
-    case kTargetEmulator:
-        if (!m_emulator.ReadPC(pc)) {
-            WriteLinkError();
-            return -1;
-        }
-        return pc;
-    case kTargetSimulator:
-        return m_simulator.GetPC(pc) ? pc : -1;
-    default:
+    if (!backend || !backend->Capabilities().executes)
+        return -1;
+    if (!backend->ReadPC(pc)) {
+        WriteTargetError();
         return -1;
     }
+    return pc;
 }
 
 int32_t CDebug::SetPC(int32_t pc) {
-    switch (Kind()) {
-    case kTargetEmulator:
-        if (!m_emulator.WritePC(pc)) {
-            WriteLinkError();
-            return 0;
-        }
-        return 1;
-    case kTargetSimulator:
-        return m_simulator.SetPC(pc) ? 1 : 0;
-    default:
+    CTargetBackend* backend = Backend();
+    if (!backend || !backend->Capabilities().executes)
+        return 0;
+    if (!backend->WritePC(pc)) {
+        WriteTargetError();
         return 0;
     }
+    return 1;
 }
 
 bool CDebug::IsRunning() {
-    switch (Kind()) {
-    case kTargetEmulator:
-        return m_running != 0;
-    case kTargetSimulator:
-        return m_simulator.IsRunning() != 0;
-    default:
+    CTargetBackend* backend = Backend();
+    if (!backend || !backend->Capabilities().executes)
         return false;
-    }
+    return m_state.IsRunning() || (!backend->Capabilities().driverRunLoop && backend->IsRunning());
 }
 
 bool CDebug::IsSleeping() {
-    switch (Kind()) {
-    case kTargetEmulator:
-        return m_sleeping != 0;
-    case kTargetSimulator:
-        return m_simulator.IsAsleep() != 0;
-    default:
+    CTargetBackend* backend = Backend();
+    if (!backend || !backend->Capabilities().executes)
         return false;
-    }
+    return backend->Capabilities().driverRunLoop ? m_state.IsSleeping() : backend->IsSleeping();
 }
 
 // --- Execution -------------------------------------------------------------
 
 int32_t CDebug::Step(int32_t) {
-    CFlagScope running(m_running);
-    bool ok = false;
-    switch (Kind()) {
-    case kTargetEmulator:
-        ok = m_emulator.Step();
-        if (!ok)
-            WriteLinkError();
-        break;
-    case kTargetSimulator:
-        ok = m_simulator.Step();
-        break;
-    default:
+    CTargetBackend* backend = Backend();
+    if (!backend || !backend->Capabilities().executes)
+        return -1;
+    if (!m_state.MoveFrom(SessionState::Idle, SessionState::Stepping)) {
+        WriteMessage(m_output, kWarning, TextOf(kBusyText));
         return -1;
     }
+    const bool ok = backend->Step();
+    if (!ok)
+        WriteTargetError();
     SleepMs(5);
-    return ok ? GetPC() : -1;
+    const int32_t result = ok ? GetPC() : -1;
+    m_state.SetStopReason(ok ? StopReason::StepDone : StopReason::TargetFailure);
+    m_state.MoveFrom(SessionState::Stepping, SessionState::Idle);
+    return result;
 }
 
-// The run itself; false when the target reported a failure.
+// The run itself, between the moves to Running and back to Idle.
 bool CDebug::RunTarget() {
-    switch (Kind()) {
-    case kTargetEmulator:
-        if (!m_emulator.RunUntilStop(&m_stopRequested)) {
-            WriteLinkError();
-            return false;
-        }
-        return true;
-    case kTargetSimulator:
-        return m_simulator.Run();
-    default:
-        return false;
+    CTargetBackend* backend = Backend();
+    m_state.ClearStopRequest();
+    m_state.SetStopReason(StopReason::None);
+    const bool ok = backend->Run(m_state);
+    if (!ok) {
+        WriteTargetError();
+        m_state.SetStopReason(StopReason::TargetFailure);
+    } else if (m_state.LastStopReason() == StopReason::None) {
+        m_state.SetStopReason(m_state.StopRequested() ? StopReason::Halted
+                                                      : StopReason::Breakpoint);
     }
+    return ok;
+}
+
+// Back to Idle after a run; the PC where it stopped, or -1.
+int32_t CDebug::FinishRun(bool ran) {
+    // The PC is read while the session still counts as running, so that a
+    // Close waiting for the run does not take the link away meanwhile.
+    const int32_t result = ran ? GetPC() : -1;
+    m_state.MoveTo(SessionState::Idle);
+    m_state.ClearStopRequest();
+    return result;
 }
 
 int32_t CDebug::Run(int32_t) {
@@ -297,15 +362,17 @@ int32_t CDebug::Run(int32_t) {
         WriteMessage(m_output, kError, TextOf(5081));
         return -1;
     }
-    int32_t result = -1;
-    {
-        m_stopRequested = 0;
-        CFlagScope running(m_running);
-        if (RunTarget())
-            result = GetPC();
+    CTargetBackend* backend = Backend();
+    if (!backend->Capabilities().executes)
+        return -1;
+    if (!m_state.MoveFrom(SessionState::Idle, SessionState::Running)) {
+        WriteMessage(m_output, kWarning, TextOf(kBusyText));
+        return -1;
     }
-    m_stopRequested = 0;
-    if (!ClearTargetBreakpoints())
+    const bool ran = RunTarget();
+    const int32_t result = FinishRun(ran);
+    // A link that failed cannot clear the board's breakpoints either.
+    if (ran && !ClearTargetBreakpoints())
         WriteMessage(m_output, kError, TextOf(5082));
     return result;
 }
@@ -333,15 +400,16 @@ int32_t CDebug::RunToLine(const char* fileName, int32_t line) {
         WriteMessage(m_output, kError, TextOf(5087));
         return -1;
     }
-    int32_t result = -1;
-    {
-        m_stopRequested = 0;
-        CFlagScope running(m_running);
-        WriteMessage(m_output, kNote, TextOf(5088, name, line + 1));
-        if (RunTarget())
-            result = GetPC();
+    if (!Backend()->Capabilities().executes ||
+        !m_state.MoveFrom(SessionState::Idle, SessionState::Running)) {
+        WriteMessage(m_output, kWarning, TextOf(kBusyText));
+        return -1;
     }
-    m_stopRequested = 0;
+    WriteMessage(m_output, kNote, TextOf(5088, name, line + 1));
+    const bool ran = RunTarget();
+    const int32_t result = FinishRun(ran);
+    if (!ran)
+        return result;
     if (needsTemporary && !ClearTargetBreakpoint(limit - 1, temporary)) {
         WriteMessage(m_output, kNote, TextOf(5089));
         return result;
@@ -362,37 +430,46 @@ int32_t CDebug::JumpToLine(const char* fileName, int32_t line) {
 }
 
 int32_t CDebug::Reset(int32_t) {
-    switch (Kind()) {
-    case kTargetEmulator: {
-        const bool ok = m_emulator.Reset();
-        if (!ok)
-            WriteLinkError();
-        SleepMs(20);
-        while (m_sleeping)
-            SleepMs(10);
-        return ok ? GetPC() : -1;
-    }
-    case kTargetSimulator:
-        return m_simulator.Reset() ? GetPC() : -1;
-    default:
+    CTargetBackend* backend = Backend();
+    if (!backend || !backend->Capabilities().executes)
         return -1;
+    const bool ok = backend->Reset();
+    if (!ok)
+        WriteTargetError();
+    if (backend->Capabilities().driverRunLoop) {
+        // The board needs a moment before it answers again.
+        SleepMs(20);
+        while (m_state.IsSleeping())
+            SleepMs(10);
     }
+    return ok ? GetPC() : -1;
 }
 
 int32_t CDebug::Halt(int32_t) {
-    switch (Kind()) {
-    case kTargetEmulator:
-        m_stopRequested = 1;
-        return 1;
-    case kTargetSimulator:
-        return m_simulator.Stop();
-    default:
+    CTargetBackend* backend = Backend();
+    if (!backend || !backend->Capabilities().executes)
         return 0;
-    }
+    m_state.RequestStop();
+    // The driver's run loop takes the request at its next poll (it may have
+    // to ask the user first, on this very thread); nothing to wait for here.
+    if (backend->Capabilities().driverRunLoop)
+        return 1;
+    // A target that runs on its own may miss one request (one that comes just
+    // before its run starts): repeat it until the run has ended.
+    backend->RequestStop();
+    if (WaitUntilStopped(kHaltDeadlineMs))
+        return 1;
+    WriteMessage(m_output, kError, TextOf(kHaltTimedOutText, kHaltDeadlineMs));
+    return 0;
 }
 
 int32_t CDebug::Download(int32_t fromMenu) {
-    return CCodeDownload(*this).Download(fromMenu);
+    CTargetBackend* backend = Backend();
+    if (!backend)
+        return -1;
+    CSessionMemory memory(*this);
+    return CCodeDownload(*this, memory, Kind(), m_emulator.ProgramSize(), m_fileProcess, m_image)
+        .Download(fromMenu);
 }
 
 // --- Breakpoint transfer ---------------------------------------------------
@@ -413,92 +490,44 @@ bool CDebug::SendBreakpoints() {
 bool CDebug::SetTargetBreakpoint(int number, const DEBUG_BP& row) {
     if (row.enabled == 0)
         return true;
-    switch (Kind()) {
-    case kTargetEmulator:
-        return m_emulator.SetHardwareBreakpoint(number, row.address);
-    case kTargetSimulator:
-        return m_simulator.SetBreakpoint(static_cast<uint32_t>(row.address),
-                                         static_cast<uint32_t>(row.hitCount));
-    default:
-        return false;
-    }
+    CTargetBackend* backend = Backend();
+    return backend && backend->SetBreakpoint(number, row);
 }
 
 bool CDebug::ClearTargetBreakpoint(int number, const DEBUG_BP& row) {
-    switch (Kind()) {
-    case kTargetEmulator:
-        return m_emulator.ClearHardwareBreakpoint(number);
-    case kTargetSimulator:
-        return m_simulator.ClearBreakpoint(static_cast<uint32_t>(row.address));
-    default:
-        return false;
-    }
+    CTargetBackend* backend = Backend();
+    return backend && backend->ClearBreakpoint(number, row);
 }
 
 bool CDebug::ClearTargetBreakpoints() {
-    switch (Kind()) {
-    case kTargetEmulator:
-        for (int number = 0; number < 8; ++number)
-            if (!m_emulator.ClearHardwareBreakpoint(number))
-                return false;
-        return true;
-    case kTargetSimulator:
-        return m_simulator.ClearAllBreakpoints();
-    default:
-        return false;
-    }
+    CTargetBackend* backend = Backend();
+    return backend && backend->ClearAllBreakpoints();
 }
 
 // --- Memory and registers --------------------------------------------------
 
 bool CDebug::WriteBlock(Space space, int32_t address, int32_t length, const uint8_t* bytes) {
-    if (!bytes || length < 0)
+    CTargetBackend* backend = Backend();
+    if (!backend || !bytes || length < 0 || address < 0 || MemoryBusy())
         return false;
-    switch (Kind()) {
-    case kTargetSimulator:
-        return space == Space::Program ? m_simulator.WriteProgram(address, bytes, length)
-                                       : m_simulator.WriteData(address, bytes, length);
-    case kTargetEmulator: {
-        bool ok = true;
-        if (space == Space::Program)
-            ok = m_emulator.WriteProgram(address, bytes, length);
-        else
-            for (int32_t i = 0; ok && i < length; ++i)
-                ok = m_emulator.WriteData(address + i, bytes + i, 1);
-        if (!ok)
-            WriteLinkError();
-        return ok;
-    }
-    case kTargetOtpWriter:
-        if (!m_emulator.WriteProgram(address, bytes, length)) {
-            WriteLinkError();
-            return false;
-        }
-        return true;
-    default:
-        return false;
-    }
+    const bool ok = space == Space::Program
+                        ? backend->WriteProgram(static_cast<uint32_t>(address), bytes, length)
+                        : backend->WriteData(static_cast<uint32_t>(address), bytes, length);
+    if (!ok)
+        WriteTargetError();
+    return ok;
 }
 
 bool CDebug::ReadBlock(Space space, int32_t address, int32_t length, uint8_t* buffer) {
-    if (!buffer || length < 0)
+    CTargetBackend* backend = Backend();
+    if (!backend || !buffer || length < 0 || address < 0 || MemoryBusy())
         return false;
-    switch (Kind()) {
-    case kTargetSimulator:
-        return space == Space::Program ? m_simulator.ReadProgram(address, buffer, length)
-                                       : m_simulator.ReadData(address, buffer, length);
-    case kTargetEmulator:
-    case kTargetOtpWriter: {
-        const bool ok = (space == Space::Program || m_kind == kTargetOtpWriter)
-                            ? m_emulator.ReadProgram(address, buffer, length)
-                            : m_emulator.ReadData(address, buffer, length);
-        if (!ok)
-            WriteLinkError();
-        return ok;
-    }
-    default:
-        return false;
-    }
+    const bool ok = space == Space::Program
+                        ? backend->ReadProgram(static_cast<uint32_t>(address), buffer, length)
+                        : backend->ReadData(static_cast<uint32_t>(address), buffer, length);
+    if (!ok)
+        WriteTargetError();
+    return ok;
 }
 
 int32_t CDebug::WriteMemory(int32_t space, int32_t address, int32_t length, const uint8_t* bytes) {
@@ -523,7 +552,8 @@ int32_t CDebug::WriteMemoryItem(MEM_CELL* item) {
     if (!item)
         return -1;
     const Space kind = SpaceOf(item->space);
-    if (kind == Space::Unknown || Kind() == kTargetOtpWriter ||
+    CTargetBackend* backend = Backend();
+    if (kind == Space::Unknown || !backend || !backend->Capabilities().singleByteAccess ||
         !WriteBlock(kind, item->address, 1, &item->value)) {
         WriteMessage(m_output, kError, TextOf(5102, item->space, item->address));
         return -1;
@@ -536,7 +566,8 @@ int32_t CDebug::ReadMemoryItem(MEM_CELL* item) {
         return -1;
     CDebugInterface::ReadMemoryItem(item);
     const Space kind = SpaceOf(item->space);
-    if (kind == Space::Unknown || Kind() == kTargetOtpWriter ||
+    CTargetBackend* backend = Backend();
+    if (kind == Space::Unknown || !backend || !backend->Capabilities().singleByteAccess ||
         !ReadBlock(kind, item->address, 1, &item->value)) {
         WriteMessage(m_output, kError, TextOf(5104, item->space, item->address));
         return -1;
@@ -548,11 +579,13 @@ int32_t CDebug::WriteRegister(DATA_CELL* item) {
     if (!item)
         return -1;
     const int32_t address = item->address & 0xFFFF;
-    bool ok = false;
-    if (Kind() == kTargetSimulator)
-        ok = m_simulator.WriteDataByte(address, item->value);
-    else if (Kind() == kTargetEmulator)
-        ok = WriteBlock(Space::Data, address, 1, &item->value);
+    CTargetBackend* backend = Backend();
+    bool ok = backend && backend->Capabilities().singleByteAccess && !MemoryBusy();
+    if (ok) {
+        ok = backend->WriteRegister(static_cast<uint32_t>(address), item->value);
+        if (!ok)
+            WriteTargetError();
+    }
     if (!ok) {
         WriteMessage(m_output, kError, TextOf(5105, item->name.c_str(), address));
         return -1;
@@ -565,11 +598,13 @@ int32_t CDebug::ReadRegister(DATA_CELL* item) {
         return -1;
     CDebugInterface::ReadRegister(item);
     const int32_t address = item->address & 0xFFFF;
-    bool ok = false;
-    if (Kind() == kTargetSimulator)
-        ok = m_simulator.ReadDataByte(address, item->value);
-    else if (Kind() == kTargetEmulator)
-        ok = ReadBlock(Space::Data, address, 1, &item->value);
+    CTargetBackend* backend = Backend();
+    bool ok = backend && backend->Capabilities().singleByteAccess && !MemoryBusy();
+    if (ok) {
+        ok = backend->ReadRegister(static_cast<uint32_t>(address), item->value);
+        if (!ok)
+            WriteTargetError();
+    }
     if (!ok) {
         WriteMessage(m_output, kError, TextOf(5106, item->name.c_str(), address));
         return -1;

@@ -1,48 +1,56 @@
-// The driver object: one CDebugInterface over the three target kinds (the
-// hardware emulator, the OTP writer and the simulator), chosen by the
-// process-wide settings when the object is created.
+// The driver object: the IDE's fixed 42-operation interface adapted onto one
+// target back end (simulator, emulator board or OTP writer) chosen from the
+// process-wide settings, with an explicit session state and stop reason.
 //
 // Created by CreateDebugInstance and owned by the library (deleted when it
 // is unloaded). Run, Step and RunToLine block on the caller's thread (an IDE
 // worker); Halt and the state queries may be called from another thread
-// meanwhile, which is why the run-state words are atomic.
+// meanwhile, and read only the session state and the back end's run words.
 #pragma once
 
 #include "debugdriver/CEmuDebugCtrl.h"
 #include "debugdriver/CFileProcess.h"
-#include "debugdriver/CSimulatorBackend.h"
+#include "debugdriver/CSessionState.h"
+#include "debugdriver/CTargetBackend.h"
 #include "debugdriver/interface/CDebugInterface.h"
 
-#include <atomic>
+#include <memory>
 
 class CDebug : public CDebugInterface {
 public:
+    // How long Halt keeps repeating its stop request before it reports failure.
+    static constexpr int kHaltDeadlineMs = 3000;
+
     CDebug();
     ~CDebug() override;
 
+    // The creation record: the chip name and the pane windows the emulator's
+    // run loop feeds. Kept by address, as the IDE owns it for the session.
+    void SetCreateInfo(const DEBUG_CREATE_INFO* info) { m_createInfo = info; }
+
     int32_t Open(int32_t extendedInstructions) override;
     void Close(int32_t how) override;
-    int32_t IsOpen() override { return m_open; }
-    int32_t CanClose() override { return IsOpenAndIdle(); }
+    int32_t IsOpen() override { return m_state.IsOpen() ? 1 : 0; }
+    int32_t CanClose() override { return m_state.IsIdle() ? 1 : 0; }
     int8_t GetMemoryAccess(int32_t space) override;
     int32_t GetPC() override;
     int32_t SetPC(int32_t pc) override;
     bool IsRunning() override;
     bool IsSleeping() override;
     int32_t Step(int32_t unused) override;
-    bool CanStep(int32_t) override { return IsOpenAndIdle(); }
+    bool CanStep(int32_t) override { return m_state.IsIdle(); }
     int32_t Run(int32_t unused) override;
-    bool CanRun(int32_t) override { return IsOpenAndIdle(); }
+    bool CanRun(int32_t) override { return m_state.IsIdle(); }
     int32_t Reset(int32_t unused) override;
-    bool CanReset() override { return m_open && !m_running; }
+    bool CanReset() override { return m_state.IsIdle(); }
     int32_t Halt(int32_t unused) override;
-    bool CanHalt() override { return m_open && (m_running || m_sleeping); }
+    bool CanHalt() override { return m_state.IsRunning() || IsSleeping(); }
     int32_t RunToLine(const char* fileName, int32_t line) override;
-    bool CanRunToLine(const char*, int32_t) override { return IsOpenAndIdle(); }
+    bool CanRunToLine(const char*, int32_t) override { return m_state.IsIdle(); }
     int32_t JumpToLine(const char* fileName, int32_t line) override;
-    bool CanJumpToLine(const char*, int32_t) override { return IsOpenAndIdle(); }
+    bool CanJumpToLine(const char*, int32_t) override { return m_state.IsIdle(); }
     int32_t Download(int32_t fromMenu) override;
-    bool CanDownload() override { return IsOpenAndIdle(); }
+    bool CanDownload() override { return m_state.IsIdle(); }
     int32_t WriteMemoryItem(MEM_CELL* item) override;
     int32_t WriteMemory(int32_t space, int32_t address, int32_t length,
                         const uint8_t* bytes) override;
@@ -58,7 +66,7 @@ public:
 
     // The target kind: fixed by Open until Close, the current settings' before.
     int32_t Kind() const;
-    CSimulatorBackend& Simulator() { return m_simulator; }
+    const CSessionState& State() const { return m_state; }
 
     // Breakpoint transfer between the table and the target.
     bool SendBreakpoints();
@@ -67,27 +75,32 @@ public:
     bool ClearTargetBreakpoints();
 
 private:
-    friend class CCodeDownload;
     enum class Space { Program, Data, Unknown };
+    class CSessionMemory;
     static Space SpaceOf(int32_t space);
 
-    bool IsOpenAndIdle() const { return m_open && !m_running && !m_sleeping; }
-    bool CanAccessMemory() const;
-    bool OpenTarget(int32_t extendedInstructions);
+    // The back end of Kind(), made when first needed; null for an unknown kind.
+    CTargetBackend* Backend();
+    std::unique_ptr<CTargetBackend> MakeBackend(int32_t kind);
+    std::string InstallationFolder() const;
+    bool CanAccessMemory();
+    bool MemoryBusy();
     bool PrepareSession();
+    void AbandonOpen();
     bool RunTarget();
+    int32_t FinishRun(bool ran);
+    bool WaitUntilStopped(int milliseconds);
     bool WriteBlock(Space space, int32_t address, int32_t length, const uint8_t* bytes);
     bool ReadBlock(Space space, int32_t address, int32_t length, uint8_t* buffer);
-    void WriteLinkError();
+    void WriteTargetError();
     void FormatBanner();
 
     int32_t m_kind = -1;
-    std::atomic<int32_t> m_open{0};
-    std::atomic<int32_t> m_running{0};
-    std::atomic<int32_t> m_sleeping{0};
-    std::atomic<int32_t> m_stopRequested{0};
+    CSessionState m_state;
+    const DEBUG_CREATE_INFO* m_createInfo = nullptr;
     CEmuDebugCtrl m_emulator;
-    CSimulatorBackend m_simulator;
+    std::unique_ptr<CTargetBackend> m_backend;
+    int32_t m_backendKind = -1;
     CFileProcess m_fileProcess;
     HexImage m_image;
 };

@@ -6,6 +6,8 @@ class CHeadlessDialogs : public CDriverDialogs {
 public:
     bool ConfirmDownloadSettings(WindowHandle) override { return true; }
     std::unique_ptr<CProgressSink> OpenProgress(WindowHandle) override { return nullptr; }
+    // Nobody to ask: the stop was requested, so it goes ahead.
+    bool ConfirmStopWhileSleeping(WindowHandle) override { return true; }
 };
 
 CDriverDialogs*& Installed() {

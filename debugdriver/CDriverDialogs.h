@@ -30,6 +30,10 @@ public:
     // settings are then stored and written), false for Cancel.
     virtual bool ConfirmDownloadSettings(WindowHandle owner) = 0;
 
+    // Asks whether a sleeping chip may be stopped (its USB link may not
+    // survive); true for OK. May be called from the run loop's thread.
+    virtual bool ConfirmStopWhileSleeping(WindowHandle owner) = 0;
+
     // The progress dialog (CProg) over `owner`, or null when none can be shown.
     virtual std::unique_ptr<CProgressSink> OpenProgress(WindowHandle owner) = 0;
 

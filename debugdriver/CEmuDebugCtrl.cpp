@@ -1,49 +1,753 @@
 #include "debugdriver/CEmuDebugCtrl.h"
 
-#include "common/StringTable.h"
+#include "common/OutputColour.h"
 #include "common/TextUtil.h"
+#include "debugdriver/CDriverDialogs.h"
+#include "debugdriver/ChipTable.h"
+#include "debugdriver/DriverText.h"
+#include "debugdriver/interface/WindowMessage.h"
 
-bool CEmuDebugCtrl::NotConnected() {
-    m_lastError = m_settings.portType == 3
-                      ? std::string(zelt::LoadText(5021))
-                      : zelt::Format("COM%d: not connected", m_settings.port + 1);
+#include <QObject>
+#include <QVariant>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+using driver::TextOf;
+using driver::WriteMessage;
+using zelt::OutputColour::kError;
+using zelt::OutputColour::kNote;
+using zelt::OutputColour::kWarning;
+
+namespace {
+
+// Register prefixes of the board's command interface.
+constexpr uint8_t kExecute = 0x20;
+constexpr uint8_t kFunction = 0x21;
+constexpr uint8_t kAddressLow = 0x22;
+constexpr uint8_t kAddressHigh = 0x23;
+constexpr uint8_t kAddressUpper = 0x24;
+constexpr uint8_t kData = 0x25;
+constexpr uint8_t kData2 = 0x26;
+constexpr uint8_t kResult0 = 0x42;
+constexpr uint8_t kResult1 = 0x43;
+constexpr uint8_t kResult2 = 0x44;
+constexpr uint8_t kDataOrAck = 0x45;
+constexpr uint8_t kStatus = 0x48;
+constexpr uint8_t kIdentify = 0xE0;
+
+// Function codes.
+enum Function : uint8_t {
+    kHalt = 1,
+    kReset = 2,
+    kStep = 3,
+    kRun = 4,
+    kReadPc = 5,
+    kWritePc = 6,
+    kReadSpecial = 7,
+    kWriteSpecial = 8,
+    kSetBreakpoint = 9,
+    kClearBreakpoint = 10,
+    kReadData = 11,
+    kWriteData = 12,
+    kReadProgramByte = 13,
+    kWriteProgramByte = 14,
+    kWriteProgramBlock = 16,
+    kReadProgramBlock = 17,
+    kReadDataBlock = 18,
+};
+
+// Configuration frames.
+constexpr uint8_t kFrameAddress = 0xA7;
+constexpr uint8_t kConfigBegin = 0x67;
+constexpr uint8_t kConfigData = 0x64;
+constexpr uint8_t kConfigMode = 0x65;
+constexpr uint8_t kConfigFinish = 0x66;
+constexpr uint8_t kExceptionBusy = 6;
+
+// Window messages of the run loop (WM_USER + n).
+constexpr uint32_t kAdcSample = kWindowMessageBase + 1400;
+constexpr uint32_t kAdc1Code = kWindowMessageBase + 1500;
+constexpr uint32_t kLcdData = kWindowMessageBase + 1600;
+constexpr uint32_t kAdc2Code = kWindowMessageBase + 2100;
+constexpr uint32_t kAdc2Sample = kWindowMessageBase + 2200;
+
+constexpr int kStatusRetries = 11;
+// A board that stops answering ends the run within this time after its first
+// failed poll, however long each read waits.
+constexpr auto kStatusRecoveryLimit = std::chrono::milliseconds(1000);
+
+void SleepMs(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+int64_t TickCount() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A pane that is a widget is sampled only while it is visible.
+bool IsVisibleWindow(WindowHandle window) {
+    if (!window)
+        return false;
+    const QVariant visible = ReceiverOf(window)->property("visible");
+    return !visible.isValid() || visible.toBool();
+}
+
+void AppendFrameCrc(std::vector<uint8_t>& frame) {
+    const uint16_t crc = driver::Crc16Modbus(frame.data(), frame.size());
+    frame.push_back(static_cast<uint8_t>(crc & 0xFF));
+    frame.push_back(static_cast<uint8_t>(crc >> 8));
+}
+
+} // namespace
+
+CEmuDebugCtrl::CEmuDebugCtrl()
+    : m_readRemap{{0x0FE0, 0x0F54}, {0x0FE8, 0x0F55}, {0x0FD8, 0x0F56}},
+      m_adcAddress(driver::kNoAdc), m_programSize(driver::kDefaultProgramSize) {}
+
+CEmuDebugCtrl::~CEmuDebugCtrl() = default;
+
+void CEmuDebugCtrl::SetChip(const std::string& chip, const std::string& installFolder) {
+    m_chip = chip;
+    m_installFolder = installFolder;
+    std::ifstream file(installFolder + "Cfg/Register/" + chip + ".sc", std::ios::binary);
+    m_watches = file ? driver::ParseWatchList(std::string(std::istreambuf_iterator<char>(file), {}))
+                     : driver::WatchList();
+    const driver::ChipInfo info = driver::LookupChip(chip);
+    m_adcAddress = info.adcAddress;
+    m_programSize = info.programSize;
+    m_samples.assign(std::max<size_t>(52, m_watches.addresses.size() + m_watches.blockBytes), 0);
+}
+
+void CEmuDebugCtrl::SetLinkSettings(const driver::DriverSettings& settings) {
+    m_link.SetPort(settings.portType, settings.port, settings.baudRate);
+}
+
+uint16_t CEmuDebugCtrl::RemapForRead(uint16_t address) const {
+    const auto found = m_readRemap.find(address);
+    return found == m_readRemap.end() ? address : found->second;
+}
+
+// --- Link and identity ------------------------------------------------------
+
+bool CEmuDebugCtrl::Connect(Output output, int connectingText, int failedText, int connectedText) {
+    WriteMessage(output, kNote, TextOf(connectingText));
+    if (!m_link.LinkConnect()) {
+        WriteMessage(output, kError, m_link.LinkErrorText() + "\r\n");
+        WriteMessage(output, kError, TextOf(failedText));
+        m_link.LinkClose();
+        return false;
+    }
+    WriteMessage(output, kNote, TextOf(connectedText));
+    // The board's identity decides the command forms and whether it needs its
+    // configuration first.
+    m_lastIdentification = 0;
+    if (m_link.CarriesTraffic() && !Identify()) {
+        WriteMessage(output, kError, m_link.LinkErrorText() + "\r\n");
+        WriteMessage(output, kError, TextOf(failedText));
+        m_link.LinkClose();
+        return false;
+    }
+    return true;
+}
+
+void CEmuDebugCtrl::Disconnect() {
+    if (m_link.LinkIsOpen())
+        m_link.LinkClose();
+}
+
+bool CEmuDebugCtrl::Identify() {
+    uint8_t reply = 0;
+    const bool moved =
+        m_link.CarriesTraffic() && m_link.SendByte(kIdentify) && m_link.ReceiveByte(reply);
+    m_lastIdentification = moved ? reply : 0;
+    if (moved && reply == 0x5F) {
+        m_boardKind = 1;
+        return true;
+    }
+    if (moved && (reply == 0xF5 || reply == 0x50)) {
+        m_boardKind = 2;
+        return true;
+    }
+    const std::string linkError = m_link.LinkErrorText();
+    std::string text = zelt::Format("与设备通信失败. 返回值 = 0x%02x.", moved ? reply : 0);
+    // A transfer that failed keeps its own reason beside ours.
+    if (!moved && !linkError.empty() && linkError.find("与设备通信失败") == std::string::npos)
+        text += " " + linkError;
+    m_link.SetLinkErrorText(text);
     return false;
 }
 
-bool CEmuDebugCtrl::Connect() {
-    return NotConnected();
+// --- Frames -----------------------------------------------------------------
+
+bool CEmuDebugCtrl::SendCommand(uint8_t function, const Registers& registers) {
+    if (!m_link.CarriesTraffic())
+        return true;
+    std::vector<uint8_t> frame = {kFunction, function};
+    if (registers.hasAddress) {
+        frame.insert(frame.end(), {kAddressLow, static_cast<uint8_t>(registers.address)});
+        frame.insert(frame.end(), {kAddressHigh, static_cast<uint8_t>(registers.address >> 8)});
+        if (registers.programAddress)
+            frame.insert(frame.end(),
+                         {kAddressUpper, static_cast<uint8_t>(registers.address >> 16)});
+    }
+    if (registers.hasData)
+        frame.insert(frame.end(), {kData, registers.data});
+    if (registers.hasData2)
+        frame.insert(frame.end(), {kData2, registers.data2});
+    frame.push_back(kExecute);
+    if (m_link.IsUsb())
+        return m_link.SendBlock(frame.data(), frame.size());
+    // Serial: each byte alone, and a further pause after every register pair.
+    for (size_t i = 0; i < frame.size(); ++i) {
+        if (!m_link.SendByte(frame[i]))
+            return false;
+        if (i % 2 == 1)
+            CHostLink::Pause();
+    }
+    return true;
 }
-void CEmuDebugCtrl::Disconnect(int32_t) {}
+
+bool CEmuDebugCtrl::ReadRegister(uint8_t prefix, uint8_t& value) {
+    if (!m_link.CarriesTraffic())
+        return true;
+    return m_link.SendByte(prefix) && m_link.ReceiveByte(value);
+}
+
+bool CEmuDebugCtrl::ExpectAcknowledge() {
+    uint8_t reply = 0;
+    if (!ReadRegister(kDataOrAck, reply))
+        return false;
+    if (m_link.CarriesTraffic() && reply != USB::kAcknowledge) {
+        m_link.SetLinkErrorText(zelt::Format("与设备通信失败. 返回值 = 0x%02x.", reply));
+        return false;
+    }
+    return true;
+}
+
+// --- Commands ---------------------------------------------------------------
+
+bool CEmuDebugCtrl::Halt() {
+    if (!SendCommand(kHalt, {}))
+        return false;
+    if (m_link.IsSerial()) {
+        for (int i = 0; i < 4; ++i)
+            CHostLink::Pause();
+        SleepMs(50);
+    }
+    uint8_t ignored = 0;
+    if (m_link.CarriesTraffic() && !m_link.ReceiveByte(ignored))
+        return false;
+    return Identify();
+}
+
+bool CEmuDebugCtrl::ResetTarget() {
+    return SendCommand(kReset, {});
+}
+
 bool CEmuDebugCtrl::Step() {
-    return NotConnected();
+    if (!SendCommand(kStep, {}))
+        return false;
+    SleepMs(5);
+    return Identify();
 }
-bool CEmuDebugCtrl::RunUntilStop(const std::atomic<int32_t>*) {
-    return NotConnected();
+
+bool CEmuDebugCtrl::Run() {
+    return SendCommand(kRun, {});
 }
-bool CEmuDebugCtrl::Reset() {
-    return NotConnected();
+
+bool CEmuDebugCtrl::ReadPC(int32_t& pc) {
+    if (m_boardKind == 2 && m_link.IsUsb() && !m_link.Usb().Purge())
+        return false;
+    if (!SendCommand(kReadPc, {}))
+        return false;
+    uint8_t bytes[3] = {};
+    if (!ReadRegister(kResult0, bytes[0]) || !ReadRegister(kResult1, bytes[1]) ||
+        !ReadRegister(kResult2, bytes[2]))
+        return false;
+    pc = bytes[2] * 65536 + bytes[1] * 256 + bytes[0];
+    return Identify();
 }
-bool CEmuDebugCtrl::ReadPC(int32_t&) {
-    return NotConnected();
+
+bool CEmuDebugCtrl::WritePC(int32_t pc) {
+    Registers registers;
+    registers.hasAddress = true;
+    registers.programAddress = true;
+    registers.address = static_cast<uint32_t>(pc);
+    if (!SendCommand(kWritePc, registers))
+        return false;
+    SleepMs(5);
+    const bool ok = Identify();
+    SleepMs(5);
+    return ok;
 }
-bool CEmuDebugCtrl::WritePC(int32_t) {
-    return NotConnected();
+
+bool CEmuDebugCtrl::ReadSpecialBlock(uint16_t address, uint8_t* buffer, uint8_t count) {
+    const uint8_t frame[] = {kFunction, kReadSpecial, static_cast<uint8_t>(address),
+                             static_cast<uint8_t>(address >> 8), count};
+    return m_link.SendBlock(frame, sizeof frame) && m_link.ReceiveBlock(buffer, count);
 }
-bool CEmuDebugCtrl::SetHardwareBreakpoint(int, int32_t) {
-    return NotConnected();
+
+bool CEmuDebugCtrl::ReadSpecialRegister(uint16_t address, uint8_t& value) {
+    const uint16_t source = RemapForRead(address);
+    if (!m_link.CarriesTraffic())
+        return true;
+    if (m_link.IsUsb()) {
+        // A board of kind 2 takes the count in place of the execute byte.
+        if (m_boardKind == 2)
+            return ReadSpecialBlock(source, &value, 1);
+        const uint8_t frame[] = {kFunction, kReadSpecial, static_cast<uint8_t>(source),
+                                 static_cast<uint8_t>(source >> 8), kExecute};
+        return m_link.SendBlock(frame, sizeof frame) && m_link.ReceiveByte(value);
+    }
+    Registers registers;
+    registers.hasAddress = true;
+    registers.address = source;
+    return SendCommand(kReadSpecial, registers) && ReadRegister(kDataOrAck, value);
 }
-bool CEmuDebugCtrl::ClearHardwareBreakpoint(int) {
-    return NotConnected();
+
+bool CEmuDebugCtrl::WriteSpecialRegister(uint16_t address, uint8_t value) {
+    Registers registers;
+    registers.hasAddress = true;
+    registers.address = address;
+    registers.hasData = true;
+    registers.data = value;
+    return SendCommand(kWriteSpecial, registers) && (!m_link.CarriesTraffic() || Identify());
 }
-bool CEmuDebugCtrl::WriteProgram(int32_t, const uint8_t*, int32_t) {
-    return NotConnected();
+
+bool CEmuDebugCtrl::SetHardwareBreakpoint(int index, int32_t address) {
+    Registers registers;
+    registers.hasAddress = true;
+    registers.programAddress = true;
+    registers.address = static_cast<uint32_t>(address);
+    registers.hasData = true;
+    registers.data = static_cast<uint8_t>(index % kHardwareBreakpoints);
+    return SendCommand(kSetBreakpoint, registers) && (!m_link.CarriesTraffic() || Identify());
 }
-bool CEmuDebugCtrl::ReadProgram(int32_t, uint8_t*, int32_t) {
-    return NotConnected();
+
+bool CEmuDebugCtrl::ClearHardwareBreakpoint(int index) {
+    Registers registers;
+    registers.hasData = true;
+    registers.data = static_cast<uint8_t>(index % kHardwareBreakpoints);
+    return SendCommand(kClearBreakpoint, registers) && (!m_link.CarriesTraffic() || Identify());
 }
-bool CEmuDebugCtrl::WriteData(int32_t, const uint8_t*, int32_t) {
-    return NotConnected();
+
+bool CEmuDebugCtrl::ClearAllBreakpoints() {
+    for (int channel = 0; channel < kHardwareBreakpoints; ++channel)
+        if (!ClearHardwareBreakpoint(channel))
+            return false;
+    return true;
 }
-bool CEmuDebugCtrl::ReadData(int32_t, uint8_t*, int32_t) {
-    return NotConnected();
+
+bool CEmuDebugCtrl::ReadData(uint16_t address, uint8_t& value) {
+    Registers registers;
+    registers.hasAddress = true;
+    registers.address = RemapForRead(address);
+    return SendCommand(kReadData, registers) && ReadRegister(kDataOrAck, value);
+}
+
+bool CEmuDebugCtrl::WriteData(uint16_t address, uint8_t value) {
+    Registers registers;
+    registers.hasAddress = true;
+    registers.address = address;
+    registers.hasData = true;
+    registers.data = value;
+    return SendCommand(kWriteData, registers) && (!m_link.CarriesTraffic() || Identify());
+}
+
+bool CEmuDebugCtrl::ReadProgramByte(uint32_t address, uint8_t& value) {
+    Registers registers;
+    registers.hasAddress = true;
+    registers.programAddress = true;
+    registers.address = address;
+    return SendCommand(kReadProgramByte, registers) && ReadRegister(kDataOrAck, value);
+}
+
+bool CEmuDebugCtrl::WriteProgramByte(uint32_t address, uint8_t value) {
+    Registers registers;
+    registers.hasAddress = true;
+    registers.programAddress = true;
+    registers.address = address;
+    registers.hasData = true;
+    registers.data = value;
+    registers.hasData2 = true;
+    registers.data2 = 0;
+    return SendCommand(kWriteProgramByte, registers) && ExpectAcknowledge();
+}
+
+bool CEmuDebugCtrl::WriteProgramBlock(uint32_t address, const uint8_t* bytes, size_t count) {
+    if (count == 0 || count > 255)
+        return count == 0;
+    Registers registers;
+    registers.hasAddress = true;
+    registers.programAddress = true;
+    registers.address = address;
+    registers.hasData = true;
+    registers.data = static_cast<uint8_t>(count);
+    if (!SendCommand(kWriteProgramBlock, registers))
+        return false;
+    if (!m_link.CarriesTraffic())
+        return true;
+    std::vector<uint8_t> body;
+    body.reserve(count * 3);
+    for (size_t i = 0; i < count; ++i)
+        body.insert(body.end(), {kData, bytes[i], kExecute});
+    if (m_link.IsUsb()) {
+        if (!m_link.SendBlock(body.data(), body.size()))
+            return false;
+    } else {
+        for (size_t i = 0; i < body.size(); ++i) {
+            if (!m_link.SendByte(body[i]))
+                return false;
+            if (i % 3 == 1)
+                CHostLink::Pause();
+        }
+    }
+    return Identify();
+}
+
+bool CEmuDebugCtrl::ReadProgramBlock(uint32_t address, uint8_t* buffer, size_t count) {
+    if (count == 0 || count > 255)
+        return count == 0;
+    if (m_link.IsSerial()) {
+        for (size_t i = 0; i < count; ++i)
+            if (!ReadProgramByte(address + static_cast<uint32_t>(i), buffer[i]))
+                return false;
+        return true;
+    }
+    Registers registers;
+    registers.hasAddress = true;
+    registers.programAddress = true;
+    registers.address = address;
+    registers.hasData = true;
+    registers.data = static_cast<uint8_t>(count);
+    if (!SendCommand(kReadProgramBlock, registers))
+        return false;
+    if (!m_link.CarriesTraffic())
+        return true;
+    return m_link.ReceiveBlock(buffer, count) && Identify();
+}
+
+bool CEmuDebugCtrl::ReadDataBlock(uint16_t address, uint8_t* buffer, size_t count) {
+    if (count == 0 || count > 255)
+        return count == 0;
+    if (m_link.IsSerial()) {
+        for (size_t i = 0; i < count; ++i)
+            if (!ReadData(static_cast<uint16_t>(address + i), buffer[i]))
+                return false;
+        return true;
+    }
+    Registers registers;
+    registers.hasAddress = true;
+    registers.address = address;
+    registers.hasData = true;
+    registers.data = static_cast<uint8_t>(count);
+    if (!SendCommand(kReadDataBlock, registers))
+        return false;
+    if (!m_link.CarriesTraffic())
+        return true;
+    return m_link.ReceiveBlock(buffer, count) && Identify();
+}
+
+bool CEmuDebugCtrl::ReadStatus(uint8_t& status) {
+    if (m_link.IsSerial())
+        return ReadRegister(kStatus, status);
+    if (!m_link.IsUsb())
+        return true;
+    if (m_boardKind == 2)
+        return ReadSpecialBlock(kStatusAddress, &status, 1);
+    return ReadSpecialRegister(kStatusAddress, status);
+}
+
+bool CEmuDebugCtrl::ReadAdcValue(int channel, uint32_t& value) {
+    if (m_adcAddress > 0x0FFF)
+        return false;
+    const uint16_t address = static_cast<uint16_t>(m_adcAddress + (channel == 2 ? 3 : 0));
+    uint8_t bytes[3] = {};
+    bool ok = true;
+    if (m_boardKind == 2 && m_link.IsUsb()) {
+        ok = ReadSpecialBlock(address, bytes, 3);
+    } else {
+        for (int i = 0; ok && i < 3; ++i)
+            ok = ReadSpecialRegister(static_cast<uint16_t>(address + i), bytes[i]);
+    }
+    if (ok)
+        value =
+            static_cast<uint32_t>(bytes[0]) << 16 | static_cast<uint32_t>(bytes[1]) << 8 | bytes[2];
+    return ok;
+}
+
+size_t CEmuDebugCtrl::SampleRegisters() {
+    if (!m_link.IsUsb())
+        return 0;
+    size_t count = 0;
+    if (m_boardKind == 1) {
+        m_link.Usb().SetLatency(2);
+        for (const uint16_t address : m_watches.addresses) {
+            if (!ReadSpecialRegister(address, m_samples[count]))
+                break;
+            ++count;
+        }
+    } else {
+        for (const driver::RegisterBlock& block : m_watches.blocks) {
+            if (!ReadSpecialBlock(block.address, m_samples.data() + count, block.size))
+                break;
+            count += block.size;
+        }
+    }
+    m_link.Usb().SetLatency(16);
+    return count;
+}
+
+// --- Board configuration ----------------------------------------------------
+
+void CEmuDebugCtrl::SetUsbTimeouts(int milliseconds) {
+    if (m_link.IsUsb())
+        m_link.Usb().SetTimeouts(milliseconds, milliseconds);
+}
+
+bool CEmuDebugCtrl::ExchangeFrame(const std::vector<uint8_t>& request, uint8_t function,
+                                  uint8_t* exceptionCode) {
+    *exceptionCode = 0;
+    if (m_link.IsUsb())
+        m_link.Usb().PurgeQuiet();
+    if (!m_link.SendBlock(request.data(), request.size()))
+        return false;
+    std::vector<uint8_t> reply(2);
+    if (!m_link.ReceiveBlock(reply.data(), 2))
+        return false;
+    const bool exception = reply[0] == kFrameAddress && reply[1] == (function | 0x80);
+    reply.resize(exception ? 5 : 4);
+    if (!m_link.ReceiveBlock(reply.data() + 2, reply.size() - 2))
+        return false;
+    const size_t covered = reply.size() - 2;
+    const uint16_t crc = driver::Crc16Modbus(reply.data(), covered);
+    const bool crcOk = reply[covered] == (crc & 0xFF) && reply[covered + 1] == (crc >> 8);
+    if (crcOk && exception) {
+        *exceptionCode = reply[2];
+        return false;
+    }
+    if (crcOk && reply[0] == kFrameAddress && reply[1] == function)
+        return true;
+    m_link.SetLinkErrorText(zelt::Format("与设备通信失败. 返回值 = 0x%02x.", reply[1]));
+    return false;
+}
+
+bool CEmuDebugCtrl::SendConfigurationFrame(uint8_t function, const std::vector<uint8_t>& payload,
+                                           int timeoutMs) {
+    SetUsbTimeouts(timeoutMs);
+    std::vector<uint8_t> frame(2 + payload.size());
+    frame[0] = kFrameAddress;
+    frame[1] = function;
+    std::copy(payload.begin(), payload.end(), frame.begin() + 2);
+    AppendFrameCrc(frame);
+    uint8_t exception = 0;
+    bool ok = ExchangeFrame(frame, function, &exception);
+    if (!ok && function == kConfigBegin && exception == kExceptionBusy) {
+        SleepMs(1);
+        ok = ExchangeFrame(frame, function, &exception);
+    }
+    return ok;
+}
+
+bool CEmuDebugCtrl::LoadConfiguration(driver::BoardConfigEntry& entry) {
+    const std::string folder = m_installFolder + "Cfg/Fpga/";
+    std::ifstream index(folder + "ZELTExploit.cfg", std::ios::binary);
+    if (!index)
+        return false;
+    entry =
+        driver::ParseBoardConfig(std::string(std::istreambuf_iterator<char>(index), {}), m_chip);
+    if (!entry.found)
+        return false;
+    std::ifstream data(folder + entry.cfgFile, std::ios::binary);
+    if (!data)
+        return false;
+    m_configuration.clear();
+    char chunk[65536];
+    while (data.read(chunk, sizeof chunk) || data.gcount() > 0) {
+        m_configuration.insert(m_configuration.end(), chunk, chunk + data.gcount());
+        // A file larger than the board can take is refused, not cut.
+        if (m_configuration.size() > kMaxConfigurationBytes)
+            return false;
+    }
+    return true;
+}
+
+bool CEmuDebugCtrl::ConfigureBoard() {
+    bool ok = SendConfigurationFrame(kConfigBegin, {}, 500);
+    driver::BoardConfigEntry entry;
+    ok = ok && LoadConfiguration(entry);
+    if (ok) {
+        const uint32_t length = static_cast<uint32_t>(m_configuration.size());
+        std::vector<uint8_t> payload(4 + length);
+        for (int i = 0; i < 4; ++i)
+            payload[i] = static_cast<uint8_t>(length >> (24 - 8 * i));
+        std::copy(m_configuration.begin(), m_configuration.end(), payload.begin() + 4);
+        ok = SendConfigurationFrame(kConfigData, payload, 1000);
+    }
+    if (ok) {
+        SleepMs(1);
+        std::vector<uint8_t> payload(2 + entry.cfgFile.size());
+        payload[0] = static_cast<uint8_t>(entry.cfgFile.size() + 1);
+        payload[1] = entry.mode;
+        std::copy(entry.cfgFile.begin(), entry.cfgFile.end(), payload.begin() + 2);
+        ok = entry.cfgFile.size() < 255 && SendConfigurationFrame(kConfigMode, payload, 1000);
+    }
+    ok = ok && SendConfigurationFrame(kConfigFinish, {}, 500);
+    SetUsbTimeouts(USB::kDefaultTimeoutMs);
+    return ok;
+}
+
+void CEmuDebugCtrl::WaitUntilConfigured() {
+    for (int wait = 0; wait < 4; ++wait) {
+        SleepMs(500);
+        if (wait < 3 && Identify() && m_lastIdentification == 0xF5)
+            return;
+    }
+}
+
+// --- The run loop -----------------------------------------------------------
+
+bool CEmuDebugCtrl::PollStatus(RunLoopContext& context, uint8_t& status) {
+    bool failing = false;
+    std::chrono::steady_clock::time_point firstFailure;
+    while (!ReadStatus(status)) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!failing)
+            firstFailure = now;
+        failing = true;
+        if (++m_statusRetries > kStatusRetries || now - firstFailure >= kStatusRecoveryLimit) {
+            context.session.SetStopReason(StopReason::TargetFailure);
+            return false;
+        }
+        SleepMs(100);
+    }
+    return true;
+}
+
+CEmuDebugCtrl::HaltOutcome CEmuDebugCtrl::HandleHalt(RunLoopContext& context) {
+    SleepMs(100);
+    int32_t pc = -1;
+    if (!ReadPC(pc)) {
+        context.session.SetStopReason(StopReason::TargetFailure);
+        return HaltOutcome::Failed;
+    }
+    DEBUG_BP* match = nullptr;
+    for (int i = 0; i < kBreakpointRows && !match; ++i)
+        if (context.breakpoints[i].address != -1 && context.breakpoints[i].address == pc)
+            match = &context.breakpoints[i];
+    // A requested stop ends the run even on a breakpoint short of its count.
+    if (!match || context.session.StopRequested()) {
+        context.session.SetStopReason(StopReason::Halted);
+        SleepMs(50);
+        return HaltOutcome::Finished;
+    }
+    if (match->hits + 1 < match->hitCount) {
+        ++match->hits;
+        WriteMessage(context.output, kNote,
+                     TextOf(5032, match->address, match->hitCount, match->hits, match->fileIndex,
+                            match->line + 1));
+        return Run() ? HaltOutcome::Resumed : HaltOutcome::Failed;
+    }
+    match->hits = 0;
+    WriteMessage(context.output, kWarning, TextOf(5031, match->address, match->hitCount));
+    context.session.SetStopReason(StopReason::Breakpoint);
+    SleepMs(50);
+    return HaltOutcome::Finished;
+}
+
+void CEmuDebugCtrl::PostSamples(RunLoopContext& context, uint8_t status) {
+    if (context.displayWindow) {
+        const size_t count = SampleRegisters();
+        PostWindowMessage(context.displayWindow, kLcdData,
+                          reinterpret_cast<uintptr_t>(m_samples.data()),
+                          static_cast<intptr_t>(count));
+    }
+    PostWindowMessage(context.frameWindow, kAdc1Code, static_cast<uintptr_t>(m_adcInterval[0]),
+                      static_cast<intptr_t>(m_adcValue[0]));
+    if ((status & kStatusNewAdc) && IsVisibleWindow(context.adcWindow1))
+        PostWindowMessage(context.adcWindow1, kAdcSample, static_cast<uintptr_t>(m_adcInterval[0]),
+                          static_cast<intptr_t>(m_adcValue[0]));
+    if (driver::HasSecondAdcChannel(m_chip)) {
+        PostWindowMessage(context.frameWindow, kAdc2Code, static_cast<uintptr_t>(m_adcInterval[1]),
+                          static_cast<intptr_t>(m_adcValue[1]));
+        if ((status & kStatusNewAdc2) && IsVisibleWindow(context.adcWindow2))
+            PostWindowMessage(context.adcWindow2, kAdc2Sample,
+                              static_cast<uintptr_t>(m_adcInterval[1]),
+                              static_cast<intptr_t>(m_adcValue[1]));
+    }
+}
+
+bool CEmuDebugCtrl::HandleStopRequest(RunLoopContext& context, bool sleeping) {
+    if (sleeping && !context.session.StopIsForced() && driver::IsSleepWarningChip(m_chip) &&
+        !CDriverDialogs::Current().ConfirmStopWhileSleeping(context.frameWindow)) {
+        context.session.ClearStopRequest();
+        return true;
+    }
+    if (Halt())
+        return true;
+    context.session.SetStopReason(StopReason::TargetFailure);
+    return false;
+}
+
+bool CEmuDebugCtrl::RunLoop(RunLoopContext& context) {
+    if (!Run()) {
+        context.session.SetStopReason(StopReason::TargetFailure);
+        return false;
+    }
+    m_firstSample[0] = m_firstSample[1] = true;
+    m_statusRetries = 0;
+    CSessionState& session = context.session;
+    // The status polls may not wait the serial link's full transfer time, so
+    // that a silent board ends the run promptly.
+    m_link.Serial().SetTransferWaitMs(1000);
+    bool ok = true;
+    while (true) {
+        uint8_t status = 0;
+        if (!PollStatus(context, status)) {
+            ok = false;
+            break;
+        }
+        const bool running = (status & kStatusHalted) == 0;
+        const bool sleeping = (status & kStatusSleeping) != 0;
+        if (running)
+            session.MoveTo(sleeping ? SessionState::Sleeping : SessionState::Running);
+        for (int channel = 0; channel < 2; ++channel) {
+            const uint8_t bit = channel == 0 ? kStatusNewAdc : kStatusNewAdc2;
+            if (!running || sleeping || !(status & bit) ||
+                (channel == 1 && !driver::HasSecondAdcChannel(m_chip)))
+                continue;
+            const int64_t now = TickCount();
+            if (ReadAdcValue(channel + 1, m_adcValue[channel])) {
+                m_adcInterval[channel] = m_firstSample[channel] ? 0 : now - m_adcTick[channel];
+                m_adcTick[channel] = now;
+                m_firstSample[channel] = false;
+            }
+        }
+        if (sleeping && !running) {
+            session.SetStopReason(StopReason::Halted);
+            SleepMs(50);
+            break;
+        }
+        if (!running) {
+            const HaltOutcome outcome = HandleHalt(context);
+            if (outcome == HaltOutcome::Failed)
+                ok = false;
+            if (outcome != HaltOutcome::Resumed)
+                break;
+        } else if (!sleeping) {
+            PostSamples(context, status);
+        }
+        if (session.StopRequested() && !HandleStopRequest(context, sleeping)) {
+            ok = false;
+            break;
+        }
+    }
+    m_link.Serial().SetTransferWaitMs(CSerial::kTransferWaitMs);
+    return ok;
 }

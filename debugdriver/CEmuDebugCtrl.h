@@ -1,42 +1,149 @@
-// Control of the hardware emulator board and of the OTP writer over the host
-// link. This build carries no link transport yet: every operation that needs
-// the link fails with "not connected" as its last error, so the driver's
-// emulator and OTP rows report a clean failure.
+// Control of the emulator board (and the OTP writer's link): the chip's
+// table values, the watch list from its segment map file, the board's
+// commands as register frames over the byte channel, identification and the
+// board configuration frames, and the run loop that watches a running target
+// and feeds the IDE's ADC, status-bar and display panes.
 //
-// Owned by CDebug; used on the caller's thread.
+// Owned by the emulator and OTP-writer back ends. Commands run on the
+// caller's thread and never overlap; the run loop runs on the thread that
+// started the run and is stopped through the session's stop request.
 #pragma once
 
+#include "debugdriver/BoardFiles.h"
+#include "debugdriver/CSessionState.h"
 #include "debugdriver/DriverSettings.h"
+#include "debugdriver/interface/DebugRecords.h"
+#include "debugdriver/link/CHostLink.h"
 
-#include <atomic>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
+
+// What the run loop needs from the session around it.
+struct RunLoopContext {
+    CSessionState& session;
+    DEBUG_BP* breakpoints; // the driver's 256-row table
+    Output output;
+    WindowHandle frameWindow;   // ADC codes for the status bar
+    WindowHandle adcWindow1;    // first ADC pane
+    WindowHandle adcWindow2;    // second ADC pane
+    WindowHandle displayWindow; // LCD/LED pane
+};
 
 class CEmuDebugCtrl {
 public:
-    void SetLinkSettings(const driver::DriverSettings& settings) { m_settings = settings; }
+    static constexpr uint16_t kStatusAddress = 0x0E0A;
+    static constexpr int kHardwareBreakpoints = 8;
+    static constexpr size_t kMaxConfigurationBytes = 2100000;
 
-    bool Connect();
-    void Disconnect(int32_t how);
-    bool IsConnected() const { return false; }
-    bool HasBoardToConfigure() const { return false; }
-    const std::string& LastError() const { return m_lastError; }
+    // Status byte bits.
+    static constexpr uint8_t kStatusHalted = 0x01; // clear while running
+    static constexpr uint8_t kStatusSleeping = 0x02;
+    static constexpr uint8_t kStatusNewAdc = 0x10;
+    static constexpr uint8_t kStatusNewAdc2 = 0x40;
 
+    CEmuDebugCtrl();
+    virtual ~CEmuDebugCtrl();
+
+    // The chip named in the creation record and the installation folder
+    // (with a trailing '/') below which Cfg/Register and Cfg/Fpga lie.
+    void SetChip(const std::string& chip, const std::string& installFolder);
+    void SetLinkSettings(const driver::DriverSettings& settings);
+
+    const std::string& Chip() const { return m_chip; }
+    uint16_t AdcAddress() const { return m_adcAddress; }
+    uint16_t ProgramSize() const { return m_programSize; }
+    uint8_t BoardKind() const { return m_boardKind; }
+    const driver::WatchList& Watches() const { return m_watches; }
+    uint16_t RemapForRead(uint16_t address) const;
+
+    CHostLink& Link() { return m_link; }
+    std::string LastError() const { return m_link.LinkErrorText(); }
+
+    // Connecting and the board's identity.
+    bool Connect(Output output, int connectingText, int failedText, int connectedText);
+    void Disconnect();
+    bool Identify();
+    uint8_t LastIdentification() const { return m_lastIdentification; }
+    bool NeedsConfiguration() const { return m_lastIdentification == 0x50; }
+    bool ConfigureBoard();
+    // After a configuration: up to four waits of 500 ms for the board to
+    // answer as configured (0xF5).
+    void WaitUntilConfigured();
+
+    // Board commands.
+    bool Halt();
+    bool ResetTarget();
     bool Step();
-    bool RunUntilStop(const std::atomic<int32_t>* stopRequested);
-    bool Reset();
+    bool Run();
     bool ReadPC(int32_t& pc);
     bool WritePC(int32_t pc);
-    bool SetHardwareBreakpoint(int number, int32_t address);
-    bool ClearHardwareBreakpoint(int number);
-    bool WriteProgram(int32_t address, const uint8_t* bytes, int32_t length);
-    bool ReadProgram(int32_t address, uint8_t* buffer, int32_t length);
-    bool WriteData(int32_t address, const uint8_t* bytes, int32_t length);
-    bool ReadData(int32_t address, uint8_t* buffer, int32_t length);
+    bool ReadSpecialRegister(uint16_t address, uint8_t& value);
+    bool WriteSpecialRegister(uint16_t address, uint8_t value);
+    bool SetHardwareBreakpoint(int index, int32_t address);
+    bool ClearHardwareBreakpoint(int index);
+    bool ClearAllBreakpoints();
+    bool ReadData(uint16_t address, uint8_t& value);
+    bool WriteData(uint16_t address, uint8_t value);
+    bool ReadProgramByte(uint32_t address, uint8_t& value);
+    bool WriteProgramByte(uint32_t address, uint8_t value);
+    bool WriteProgramBlock(uint32_t address, const uint8_t* bytes, size_t count);
+    bool ReadProgramBlock(uint32_t address, uint8_t* buffer, size_t count);
+    bool ReadDataBlock(uint16_t address, uint8_t* buffer, size_t count);
+    bool ReadStatus(uint8_t& status);
+    bool ReadAdcValue(int channel, uint32_t& value);
+    // The watch list's registers into the sample buffer; the count of bytes read.
+    size_t SampleRegisters();
+
+    // Runs the target until it stops; false when the link failed.
+    bool RunLoop(RunLoopContext& context);
+
+    // The sample buffer posted to the display pane with WM_LCD_DATA.
+    const std::vector<uint8_t>& Samples() const { return m_samples; }
 
 private:
-    bool NotConnected();
+    struct Registers {
+        bool hasAddress = false;
+        uint32_t address = 0; // 0x22, 0x23 and, for program addresses, 0x24
+        bool programAddress = false;
+        bool hasData = false;
+        uint8_t data = 0; // 0x25
+        bool hasData2 = false;
+        uint8_t data2 = 0; // 0x26
+    };
+    bool SendCommand(uint8_t function, const Registers& registers);
+    bool ReadRegister(uint8_t prefix, uint8_t& value);
+    bool ReadSpecialBlock(uint16_t address, uint8_t* buffer, uint8_t count);
+    bool ExpectAcknowledge();
+    bool ExchangeFrame(const std::vector<uint8_t>& request, uint8_t function,
+                       uint8_t* exceptionCode);
+    bool SendConfigurationFrame(uint8_t function, const std::vector<uint8_t>& payload,
+                                int timeoutMs);
+    bool LoadConfiguration(driver::BoardConfigEntry& entry);
+    void SetUsbTimeouts(int milliseconds);
+    bool PollStatus(RunLoopContext& context, uint8_t& status);
+    enum class HaltOutcome { Finished, Resumed, Failed };
+    HaltOutcome HandleHalt(RunLoopContext& context);
+    bool HandleStopRequest(RunLoopContext& context, bool sleeping);
+    void PostSamples(RunLoopContext& context, uint8_t status);
 
-    driver::DriverSettings m_settings;
-    std::string m_lastError;
+    CHostLink m_link;
+    std::string m_chip;
+    std::string m_installFolder;
+    driver::WatchList m_watches;
+    std::map<uint16_t, uint16_t> m_readRemap;
+    uint16_t m_adcAddress;
+    uint16_t m_programSize;
+    uint8_t m_boardKind = 1;
+    uint8_t m_lastIdentification = 0;
+    std::vector<uint8_t> m_configuration;
+    std::vector<uint8_t> m_samples;
+
+    // The run loop's ADC bookkeeping.
+    uint32_t m_adcValue[2] = {0, 0};
+    int64_t m_adcTick[2] = {0, 0};
+    int64_t m_adcInterval[2] = {0, 0};
+    bool m_firstSample[2] = {true, true};
+    int m_statusRetries = 0; // failed status reads in this run
 };

@@ -37,8 +37,11 @@ template <typename Transfer>
         pointer -= 1;
         break;
     default:
+        // From 0xFFFFFF the access lands on byte 0x1000000, beyond every
+        // program memory, and must not wrap onto the reset vector; only the
+        // stored pointer keeps 24 bits.
         pointer += 1;
-        transfer(pointer & 0xFFFFFF);
+        transfer(pointer);
         break;
     }
     WriteTablePointer(core.ram, pointer);

@@ -4,6 +4,10 @@
 #include "debugdriver/ui/CProg.h"
 #include "debugdriver/ui/DialogSupport.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QThread>
+
 namespace {
 
 class CProgProgress : public CProgressSink {
@@ -37,4 +41,24 @@ std::unique_ptr<CProgressSink> CQtDriverDialogs::OpenProgress(WindowHandle owner
     if (!driver_ui::CanShowWidgets())
         return nullptr;
     return std::make_unique<CProgProgress>(driver_ui::ParentWidget(owner));
+}
+
+bool CQtDriverDialogs::ConfirmStopWhileSleeping(WindowHandle owner) {
+    QApplication* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application || driver_ui::AutoAcceptDialogs())
+        return true;
+    const auto ask = [owner] {
+        // The chips' warning exists only in Chinese.
+        return QMessageBox::question(driver_ui::ParentWidget(owner), QStringLiteral("warning"),
+                                     QStringLiteral("当前处于Sleep状态(待机模式可以直接点击确定),"
+                                                    "停止运行会导致USB通信失败，是否停止运行?"),
+                                     QMessageBox::Ok | QMessageBox::Cancel,
+                                     QMessageBox::Ok) == QMessageBox::Ok;
+    };
+    if (QThread::currentThread() == application->thread())
+        return ask();
+    bool answer = true;
+    QMetaObject::invokeMethod(
+        application, [&] { answer = ask(); }, Qt::BlockingQueuedConnection);
+    return answer;
 }

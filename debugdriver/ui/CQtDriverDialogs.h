@@ -10,4 +10,6 @@ class CQtDriverDialogs : public CDriverDialogs {
 public:
     bool ConfirmDownloadSettings(WindowHandle owner) override;
     std::unique_ptr<CProgressSink> OpenProgress(WindowHandle owner) override;
+    // The question box runs on the GUI thread; the run loop's thread waits for it.
+    bool ConfirmStopWhileSleeping(WindowHandle owner) override;
 };

@@ -55,6 +55,7 @@ ZELT_EXPORT int32_t CreateDebugInstance(DEBUG_CREATE_INFO* info) {
         g_debug->m_driverLibraryPath = Text(info->driverLibraryPath);
         g_debug->m_frameWindow = info->frameWindow;
         g_debug->m_output = output;
+        g_debug->SetCreateInfo(info);
     }
     info->driver = g_debug.get();
     info->userCommands = g_userCommands;

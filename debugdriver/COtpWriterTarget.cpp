@@ -1,0 +1,50 @@
+#include "debugdriver/COtpWriterTarget.h"
+
+namespace {
+
+constexpr size_t kBlockBytes = 255;
+
+} // namespace
+
+TargetCapabilities COtpWriterTarget::Capabilities() const {
+    return {0, CEmuDebugCtrl::kHardwareBreakpoints, false, false, false, false};
+}
+
+bool COtpWriterTarget::Open(int32_t) {
+    return ConnectBoard(5027, 5029, 5030);
+}
+
+template <typename Transfer>
+bool COtpWriterTarget::WithLongTimeouts(size_t length, Transfer transfer) {
+    USB& usb = m_control.Link().Usb();
+    const bool large = length > kBlockBytes && m_control.Link().IsUsb();
+    if (large)
+        usb.SetTimeouts(kLongTimeoutMs, kLongTimeoutMs);
+    const bool ok = transfer();
+    if (large) {
+        const std::string reason = usb.ErrorText();
+        usb.SetTimeouts(USB::kDefaultTimeoutMs, USB::kDefaultTimeoutMs);
+        usb.SetErrorText(reason);
+    }
+    return ok;
+}
+
+bool COtpWriterTarget::ReadProgram(uint32_t address, uint8_t* buffer, size_t length) {
+    return WithLongTimeouts(length, [&] {
+        for (size_t done = 0; done < length; done += kBlockBytes)
+            if (!m_control.ReadProgramBlock(address + static_cast<uint32_t>(done), buffer + done,
+                                            std::min(kBlockBytes, length - done)))
+                return false;
+        return true;
+    });
+}
+
+bool COtpWriterTarget::WriteProgram(uint32_t address, const uint8_t* bytes, size_t length) {
+    return WithLongTimeouts(length, [&] {
+        for (size_t done = 0; done < length; done += kBlockBytes)
+            if (!m_control.WriteProgramBlock(address + static_cast<uint32_t>(done), bytes + done,
+                                             std::min(kBlockBytes, length - done)))
+                return false;
+        return true;
+    });
+}

@@ -1,0 +1,44 @@
+// The simulator as a target back end: the driver's operations mapped onto
+// the TargetOps table of libPemsim.so through CSimulatorBackend, which
+// reports every failure itself.
+//
+// Owned by CDebug; threads as CTargetBackend says.
+#pragma once
+
+#include "debugdriver/CSimulatorBackend.h"
+#include "debugdriver/CTargetBackend.h"
+
+class CSimulatorTarget : public CTargetBackend {
+public:
+    explicit CSimulatorTarget(Output output) : m_output(output) {}
+    ~CSimulatorTarget() override { m_simulator.Unbind(); }
+
+    TargetCapabilities Capabilities() const override;
+    int ModuleTextId() const override { return 5025; }
+    bool Open(int32_t extendedInstructions) override;
+    void Close(int32_t) override { m_simulator.Unbind(); }
+
+    bool ReadPC(int32_t& pc) override { return m_simulator.GetPC(pc); }
+    bool WritePC(int32_t pc) override { return m_simulator.SetPC(pc); }
+    bool Step() override { return m_simulator.Step(); }
+    bool Reset() override { return m_simulator.Reset(); }
+    bool Run(CSessionState& session) override;
+    void RequestStop() override { m_simulator.Stop(); }
+    bool IsRunning() const override { return m_simulator.IsRunning() != 0; }
+    bool IsSleeping() const override { return m_simulator.IsAsleep() != 0; }
+
+    bool SetBreakpoint(int number, const DEBUG_BP& row) override;
+    bool ClearBreakpoint(int number, const DEBUG_BP& row) override;
+    bool ClearAllBreakpoints() override { return m_simulator.ClearAllBreakpoints(); }
+
+    bool ReadProgram(uint32_t address, uint8_t* buffer, size_t length) override;
+    bool WriteProgram(uint32_t address, const uint8_t* bytes, size_t length) override;
+    bool ReadData(uint32_t address, uint8_t* buffer, size_t length) override;
+    bool WriteData(uint32_t address, const uint8_t* bytes, size_t length) override;
+    bool ReadRegister(uint32_t address, uint8_t& value) override;
+    bool WriteRegister(uint32_t address, uint8_t value) override;
+
+private:
+    Output m_output;
+    CSimulatorBackend m_simulator;
+};

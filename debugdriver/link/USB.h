@@ -1,0 +1,51 @@
+// The USB transport to the emulator board and the OTP writer: a D2XX-like
+// device (CUsbDevice) with the board's probe, single-byte transfers with
+// their error texts, and whole-frame reads and writes.
+//
+// Owned by CEmuDebugCtrl; used by one thread at a time (the emulator control
+// never overlaps USB transfers). The error text holds the reason of the last
+// failure in the current language.
+#pragma once
+
+#include "debugdriver/link/CUsbDevice.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class USB {
+public:
+    static constexpr uint8_t kAcknowledge = 0x88;
+    static constexpr int kDefaultTimeoutMs = 1000;
+
+    USB();
+    virtual ~USB();
+
+    bool Connect();
+    bool Close();
+    bool IsOpen() const { return m_device && m_device->IsOpen(); }
+    bool Purge();
+    bool PurgeQuiet();
+    bool SetTimeouts(int readMs, int writeMs);
+    bool SetLatency(int milliseconds);
+    bool ReadByte(uint8_t& byte);
+    bool WriteByte(uint8_t byte);
+    bool Write(const uint8_t* bytes, size_t count);
+    bool Read(uint8_t* buffer, size_t count);
+    bool Command(uint8_t byte);
+    bool Ack();
+    bool Probe();
+
+    const std::string& ErrorText() const { return m_errorText; }
+    void SetErrorText(std::string text) { m_errorText = std::move(text); }
+    uint32_t Status() const { return m_status; }
+
+private:
+    bool Fail(int textId);
+
+    std::unique_ptr<CUsbDevice> m_device;
+    uint32_t m_status = 0;
+    size_t m_written = 0;
+    size_t m_read = 0;
+    std::string m_errorText;
+};

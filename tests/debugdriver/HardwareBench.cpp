@@ -1,0 +1,91 @@
+// Figures of the hardware paths against the virtual board, run by hand
+// (never timed by CTest): download and verification of a whole program
+// memory over the virtual USB link and over the paced serial link (against
+// the floor its 400 us pacing sets), and the run loop's status polls per
+// second over USB.
+#include "HardwareHarness.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+using namespace driver_test;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr uint32_t kAdc1Code = kWindowMessageBase + 1500;
+constexpr double kPaceSeconds = 400e-6;
+
+double Seconds(Clock::duration elapsed) {
+    return std::chrono::duration<double>(elapsed).count();
+}
+
+// Pauses the serial link must spend on a download of `bytes` with
+// verification: per block of n bytes, the command (11 bytes, 5 pairs), n
+// triples of 0x25 value 0x20 (4 pauses each) and the identification (2);
+// per byte read back, the command (9 bytes, 4 pairs) and the 0x45 read (2).
+double SerialFloorSeconds(uint32_t bytes) {
+    const uint32_t blocks = (bytes + 254) / 255;
+    const double pauses = blocks * (16.0 + 2.0) + bytes * 4.0 + bytes * 15.0;
+    return pauses * kPaceSeconds;
+}
+
+void MeasureDownload(const DriverLibrary& library, Link link, const char* chip, uint32_t bytes) {
+    OutputRecorder::Clear();
+    HardwareSession session(library, {link, chip, {}, "Verify = 1\r\n"});
+    if (session->Open(0) != 1) {
+        std::printf("open failed: %s\n", OutputRecorder::Joined().c_str());
+        return;
+    }
+    const Clock::time_point start = Clock::now();
+    const int32_t result = session->Download(1);
+    const double seconds = Seconds(Clock::now() - start);
+    if (link == Link::Usb) {
+        std::printf("download+verify %u bytes over virtual USB: %.3f s (%s)\n", bytes, seconds,
+                    result == 0 ? "ok" : "FAILED");
+    } else {
+        const double floor = SerialFloorSeconds(bytes);
+        std::printf("download+verify %u bytes over serial: %.2f s; pacing floor %.2f s (%.0f%% of "
+                    "the time is pacing); 16 KiB would take about %.0f s (floor %.0f s) (%s)\n",
+                    bytes, seconds, floor, 100.0 * floor / seconds, seconds * 16384.0 / bytes,
+                    SerialFloorSeconds(16384), result == 0 ? "ok" : "FAILED");
+    }
+}
+
+void MeasurePolls(const DriverLibrary& library) {
+    OutputRecorder::Clear();
+    HardwareSession session(library, {Link::Usb, "QX101", {}, "Verify = 0\r\n"});
+    if (session->Open(0) != 1 || session->SetPC(session.AddressOf("spin")) != 1) {
+        std::printf("open failed: %s\n", OutputRecorder::Joined().c_str());
+        return;
+    }
+    // Each poll of a running target posts the ADC code to the frame once.
+    std::thread worker([&] { session->Run(0); });
+    PumpUntil([&] { return !session.Frame().Messages(kAdc1Code).empty(); });
+    const size_t before = session.Frame().Messages(kAdc1Code).size();
+    const Clock::time_point start = Clock::now();
+    PumpUntil([&] { return Clock::now() - start >= std::chrono::seconds(3); }, 10);
+    const size_t polls = session.Frame().Messages(kAdc1Code).size() - before;
+    const double seconds = Seconds(Clock::now() - start);
+    session->Halt(0);
+    PumpUntil([&] { return !session->IsRunning(); });
+    worker.join();
+    std::printf("run loop over virtual USB: %.0f status polls per second (%zu in %.2f s)\n",
+                polls / seconds, polls, seconds);
+}
+
+} // namespace
+
+int main() {
+    DriverLibrary library;
+    if (!library.Loaded()) {
+        std::printf("cannot load %s\n", DriverLibrary::DefaultPath().c_str());
+        return 1;
+    }
+    MeasureDownload(library, Link::Usb, "QX101", 0x4000);
+    MeasurePolls(library);
+    // The serial link is slow by design: a 4 KiB part shows the ratio.
+    MeasureDownload(library, Link::Serial, "QX107", 0x1000);
+    return 0;
+}

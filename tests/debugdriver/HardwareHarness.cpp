@@ -1,0 +1,241 @@
+#include "HardwareHarness.h"
+
+#include "debugdriver/interface/WindowMessage.h"
+
+#include <QCoreApplication>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace driver_test {
+
+namespace {
+
+constexpr uint32_t kLcdData = kWindowMessageBase + 1600;
+
+void EnsureApplication() {
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "hardware_test";
+    static char* argv[] = {name, nullptr};
+    new QCoreApplication(argc, argv);
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TempFolder::TempFolder() {
+    char pattern[] = "/tmp/zhwXXXXXX";
+    if (!mkdtemp(pattern))
+        throw std::runtime_error("mkdtemp failed");
+    m_path = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+void TempFolder::Write(const std::string& relative, const std::string& bytes) const {
+    const std::filesystem::path path = m_path + "/" + relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string TempFolder::Read(const std::string& relative) const {
+    return ReadAll(m_path + "/" + relative);
+}
+
+BoardProcess::BoardProcess(const std::vector<std::string>& arguments) {
+    int out[2];
+    if (pipe(out) != 0)
+        throw std::runtime_error("pipe failed");
+    std::vector<std::string> words = {Program()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const int spawned = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        throw std::runtime_error("cannot start " + Program());
+    }
+    // The first line says where the board listens; wait for it generously.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    char byte = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd entry{out[0], POLLIN, 0};
+        if (poll(&entry, 1, 100) <= 0)
+            continue;
+        if (read(out[0], &byte, 1) != 1 || byte == '\n')
+            break;
+        m_endpoint += byte;
+    }
+    close(out[0]);
+    if (m_endpoint.empty())
+        throw std::runtime_error("the virtual board did not start");
+}
+
+BoardProcess::~BoardProcess() {
+    if (m_pid > 0 && !Exited()) {
+        kill(m_pid, SIGTERM);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+    }
+}
+
+bool BoardProcess::Exited() {
+    int status = 0;
+    if (m_pid <= 0)
+        return true;
+    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_pid = -1;
+        return true;
+    }
+    return false;
+}
+
+std::string BoardProcess::Program() {
+    return std::string(ZELT_DIST_DIR) + "/IDE/vboard";
+}
+
+bool WindowRecorder::event(QEvent* event) {
+    CWindowMessageEvent* message = AsWindowMessage(event);
+    if (!message)
+        return QObject::event(event);
+    PostedMessage record{message->Message(), message->WParam(), message->LParam(), {}};
+    // The display samples belong to the run loop: copy them as they arrive.
+    if (record.message == kLcdData && record.wParam)
+        record.bytes.assign(reinterpret_cast<const uint8_t*>(record.wParam),
+                            reinterpret_cast<const uint8_t*>(record.wParam) + record.lParam);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_messages.push_back(std::move(record));
+    return true;
+}
+
+std::vector<PostedMessage> WindowRecorder::Messages(uint32_t message) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<PostedMessage> matching;
+    for (const PostedMessage& record : m_messages)
+        if (record.message == message)
+            matching.push_back(record);
+    return matching;
+}
+
+bool PumpUntil(const std::function<bool()>& condition, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
+
+HardwareSession::HardwareSession(const DriverLibrary& library, const BoardSetup& setup) {
+    EnsureApplication();
+    std::vector<std::string> arguments;
+    if (setup.link == Link::Usb) {
+        arguments = {"--usb", m_folder.Path() + "/u"};
+    } else {
+        arguments = {"--serial"};
+    }
+    if (!setup.chip.empty()) {
+        arguments.push_back("--chip");
+        arguments.push_back(setup.chip);
+    }
+    arguments.insert(arguments.end(), setup.boardArguments.begin(), setup.boardArguments.end());
+    m_board = std::make_unique<BoardProcess>(arguments);
+    std::string settings = "Target = " + std::to_string(setup.target) + "\r\n";
+    if (setup.link == Link::Usb) {
+        setenv("ZELTM16_USB_SOCKET", m_board->Endpoint().c_str(), 1);
+        unsetenv("ZELTM16_COM1");
+        settings += "nPortType = 3\r\n";
+    } else {
+        setenv("ZELTM16_COM1", m_board->Endpoint().c_str(), 1);
+        unsetenv("ZELTM16_USB_SOCKET");
+        settings += "nPortType = 0\r\nnPort = 0\r\nnBaudRate = 115200\r\n";
+    }
+    m_folder.Write("IDE/ZELTMicroDebug.ini", settings + setup.settings);
+    m_library = m_folder.Path() + "/IDE/libZELTM16Debug.so";
+    m_code = FixturePath(setup.program + ".hex");
+    m_debug = FixturePath(setup.program + ".cod");
+    m_chip = setup.chip;
+    m_info.output = &OutputRecorder::Record;
+    m_info.driverLibraryPath = m_library.c_str();
+    m_info.codeFilePath = m_code.c_str();
+    m_info.debugFilePath = m_debug.c_str();
+    m_info.chipName = m_chip.c_str();
+    m_info.frameWindow = HandleOf(&m_frame);
+    m_info.adcWindow1 = HandleOf(&m_adc);
+    m_info.lcdWindow = HandleOf(&m_display);
+    library.Create(&m_info);
+}
+
+HardwareSession::~HardwareSession() {
+    if (m_info.driver && m_info.driver->IsOpen())
+        m_info.driver->Close(-1);
+    unsetenv("ZELTM16_USB_SOCKET");
+    unsetenv("ZELTM16_COM1");
+}
+
+std::string HardwareSession::Source() const {
+    return FixturePath("board.asm");
+}
+
+int32_t HardwareSession::AddressOf(const std::string& marker) const {
+    LINE_LOCATION location{};
+    if (m_info.driver->FindLine(Source().c_str(), MarkerLine(Source(), marker), &location) != 0)
+        return -1;
+    return location.address;
+}
+
+void HardwareSession::SetBreakpoint(const std::string& marker, int hitCount) {
+    DEBUG_BP row = {AddressOf(marker), MarkerLine(Source(), marker), 0, 1, 0, hitCount, 0};
+    m_info.driver->StoreBreakpoint(row);
+}
+
+bool HardwareSession::OnWorker(const std::function<void()>& call, int seconds) {
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread worker([call, done] {
+        call();
+        *done = true;
+    });
+    if (!PumpUntil([&] { return done->load(); }, seconds)) {
+        worker.detach();
+        return false;
+    }
+    worker.join();
+    return true;
+}
+
+} // namespace driver_test

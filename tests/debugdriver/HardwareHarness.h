@@ -1,0 +1,110 @@
+// Test support for sessions on the virtual board: the vboard program started
+// as a real process on a real pseudo-terminal or local socket, an
+// installation folder of its own (IDE/ with the settings file, Cfg/Register,
+// Cfg/Fpga), receivers that record the window messages of the run loop, and
+// a worker that runs a blocking driver call while the test pumps events.
+#pragma once
+
+#include "DriverHarness.h"
+
+#include <QObject>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace driver_test {
+
+// A private folder below /tmp, short enough for socket paths; removed with the object.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::string& Path() const { return m_path; }
+    void Write(const std::string& relative, const std::string& bytes) const;
+    std::string Read(const std::string& relative) const;
+
+private:
+    std::string m_path;
+};
+
+// One vboard process; stopped and reaped with the object.
+class BoardProcess {
+public:
+    explicit BoardProcess(const std::vector<std::string>& arguments);
+    ~BoardProcess();
+    static std::string Program();
+    // The first line the board printed: its pseudo-terminal or socket path.
+    const std::string& Endpoint() const { return m_endpoint; }
+    bool Exited();
+
+private:
+    pid_t m_pid = -1;
+    std::string m_endpoint;
+};
+
+struct PostedMessage {
+    uint32_t message;
+    uintptr_t wParam;
+    intptr_t lParam;
+    std::vector<uint8_t> bytes; // for the display samples: the bytes the pointer showed
+};
+
+class WindowRecorder : public QObject {
+public:
+    bool event(QEvent* event) override;
+    std::vector<PostedMessage> Messages(uint32_t message) const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<PostedMessage> m_messages;
+};
+
+// Pumps events until `condition` holds or `seconds` pass.
+bool PumpUntil(const std::function<bool()>& condition, int seconds = 30);
+
+enum class Link { Usb, Serial };
+
+struct BoardSetup {
+    Link link = Link::Usb;
+    std::string chip = "QX101";
+    std::vector<std::string> boardArguments; // beyond the link and the chip
+    std::string settings;                    // beyond Target and the port
+    int target = 0;
+    std::string program = "board";
+};
+
+// A driver session on a freshly started virtual board.
+class HardwareSession {
+public:
+    HardwareSession(const DriverLibrary& library, const BoardSetup& setup);
+    ~HardwareSession();
+
+    CDebugInterface* operator->() const { return m_info.driver; }
+    CDebugInterface* Driver() const { return m_info.driver; }
+    TempFolder& Folder() { return m_folder; }
+    BoardProcess& Board() { return *m_board; }
+    WindowRecorder& Frame() { return m_frame; }
+    WindowRecorder& Adc() { return m_adc; }
+    WindowRecorder& Display() { return m_display; }
+    std::string Source() const;
+    int32_t AddressOf(const std::string& marker) const;
+    // Sets a breakpoint row on the marked line.
+    void SetBreakpoint(const std::string& marker, int hitCount);
+
+    // Runs `call` on a worker thread, pumping events meanwhile; false when
+    // it did not return within the deadline (the worker is then left running).
+    bool OnWorker(const std::function<void()>& call, int seconds = 30);
+
+private:
+    TempFolder m_folder;
+    std::unique_ptr<BoardProcess> m_board;
+    WindowRecorder m_frame, m_adc, m_display;
+    DEBUG_CREATE_INFO m_info{};
+    std::string m_library, m_code, m_debug, m_chip;
+};
+
+} // namespace driver_test

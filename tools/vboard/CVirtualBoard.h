@@ -1,0 +1,97 @@
+// The machine behind the virtual board: a chip on the project's simulator
+// core with the board's debug monitor around it (run, halt, step, reset, the
+// eight hardware breakpoints, the status byte, the saved copies of BSR, WREG
+// and STATUS), the ADC feed, and for an OTP writer a program memory kept in
+// a file whose bits only go from 1 to 0.
+//
+// The protocol thread calls the public operations; the core runs on an
+// executor thread of its own, and the feeder thread writes ADC results.
+// Every access to the machine pauses the run and resumes it afterwards.
+#pragma once
+
+#include "simulator/CCore.h"
+#include "tools/vboard/CSignalSource.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+class CVirtualBoard {
+public:
+    static constexpr uint32_t kOtpBytes = 0x4000;
+    static constexpr uint16_t kSavedBsr = 0x0F54;
+    static constexpr uint16_t kSavedWreg = 0x0F55;
+    static constexpr uint16_t kSavedStatus = 0x0F56;
+
+    struct Setup {
+        std::string chip;
+        uint32_t programSize = 0x4000;
+        uint16_t adcAddress = 0xFFFF;
+        bool secondAdc = false;
+        bool extendedInstructions = false;
+        std::string otpFile; // empty: an emulator board
+        bool hasSignal = false;
+        CSignalSource signal;
+        double rate = 10; // ADC samples per second
+    };
+
+    explicit CVirtualBoard(Setup setup);
+    ~CVirtualBoard();
+    CVirtualBoard(const CVirtualBoard&) = delete;
+    CVirtualBoard& operator=(const CVirtualBoard&) = delete;
+
+    // False with `error` when the OTP file cannot be used.
+    bool Start(std::string& error);
+
+    bool IsOtpWriter() const { return !m_setup.otpFile.empty(); }
+
+    void Run();
+    void Halt();
+    void Reset();
+    void Step();
+    uint32_t ReadPC();
+    void WritePC(uint32_t pc);
+    void SetBreakpoint(int channel, uint32_t address);
+    void ClearBreakpoint(int channel);
+    // The status byte; reading it clears the new-ADC bits.
+    uint8_t ReadStatus();
+    uint8_t ReadData(uint16_t address);
+    void WriteData(uint16_t address, uint8_t value);
+    uint8_t ReadProgram(uint32_t address);
+    void WriteProgram(uint32_t address, uint8_t value);
+
+private:
+    void ExecutorLoop();
+    void FeederLoop();
+    // Runs `access` with the core idle, then lets a run go on.
+    void WithCoreIdle(const std::function<void()>& access);
+    // Called with the lock held and the core idle.
+    void StopRunLocked(std::unique_lock<std::mutex>& lock);
+    void SaveMonitorCopies();
+    bool AtHardwareBreakpoint();
+    void FeedAdc();
+    void SaveOtp();
+
+    Setup m_setup;
+    pemsim::CCore m_core;
+    std::vector<uint8_t> m_otp;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_wantRun = false; // the board runs the target
+    bool m_inRun = false;   // the executor is inside the core's run
+    bool m_boardSleeping = false;
+    int m_pauses = 0;
+    bool m_resumeAfterPause = false;
+    bool m_quit = false;
+    uint32_t m_breakpoints[8];
+    std::atomic<uint8_t> m_newAdcBits{0};
+    std::thread m_executor;
+    std::thread m_feeder;
+};

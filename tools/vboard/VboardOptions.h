@@ -1,0 +1,32 @@
+// The command line of vboard and its --help text (the manual page is made
+// from it).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vboard {
+
+enum class FailMode { None, Drop, Garbage, Silent, Busy };
+
+struct Options {
+    bool help = false;
+    bool serial = false;
+    std::string usbPath;
+    std::string chip;
+    std::string kind = "2"; // 1, 2 or unconfigured
+    std::string otpFile;
+    std::string signal;
+    double rate = 10;
+    uint32_t seed = 1;
+    bool extended = false;
+    FailMode fail = FailMode::None;
+    uint64_t failAfter = 20; // status polls of a running target before the fault
+};
+
+// False with `error` for a bad command line.
+bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
+
+std::string HelpText();
+
+} // namespace vboard
