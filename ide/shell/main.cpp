@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -49,10 +50,46 @@ double MillisecondsSinceProcessStart()
     return (now.tv_sec + now.tv_nsec / 1e9 - startTicks / ticksPerSecond) * 1000.0;
 }
 
+// --version and --help answer on the terminal without a display, so that an
+// installation can be checked from a shell or a package test.
+bool AnswerWithoutWindow(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("ZELTM16 %s\n", zelt::FileVersionText(zelt::ProgramDirectory() + "ZELTM16").c_str());
+            return true;
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::printf("Usage: ZELTM16 [FILE]\n"
+                        "\n"
+                        "The IDE for the ZELTMicro microcontrollers: projects of assembler sources,\n"
+                        "the editor, the build with ZELTM16Asm and the debugger (simulator, emulator\n"
+                        "board, OTP writer).\n"
+                        "\n"
+                        "FILE is opened at start: a project file (*.zpj) as the project, any other\n"
+                        "file (an assembler source, *.asm or *.inc) in an editor. Without FILE no\n"
+                        "project is opened.\n"
+                        "\n"
+                        "Options:\n"
+                        "  --help      this text\n"
+                        "  --version   the version\n"
+                        "\n"
+                        "The interface is in Simplified Chinese when the locale is zh_CN (for example\n"
+                        "LANG=zh_CN.UTF-8) and in English otherwise. The settings (Global.ini) and the\n"
+                        "processor list (ZELTMicro.cfg) are read from the program's folder; the manual\n"
+                        "is in Doc/IDE/ beside it (Help > IDE Help).\n");
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (AnswerWithoutWindow(argc, argv))
+        return 0;
     if (!DisplayAvailable()) {
         std::fprintf(stderr, "ZELTM16: no display found. Run it under a desktop session, with xvfb-run -a, "
                              "or with QT_QPA_PLATFORM=offscreen.\n");
