@@ -32,6 +32,19 @@ def fail(message):
     sys.exit(1)
 
 
+CJK = "[\u3000-\u303f\u4e00-\u9fff\uff00-\uffef]"
+
+
+def join_cjk_lines(text):
+    """Joins the lines of a paragraph where both sides of the break are
+    Chinese: a browser would show the break as a blank between two
+    characters. Code blocks keep their lines."""
+    pieces = re.split(r"(^```.*?^```$)", text, flags=re.M | re.S)
+    for i in range(0, len(pieces), 2):
+        pieces[i] = re.sub(f"(?<={CJK})\n(?={CJK})", "", pieces[i])
+    return "".join(pieces)
+
+
 def convert(text):
     converter = markdown.Markdown(
         extensions=["toc", "tables", "fenced_code", "attr_list", "def_list"],
@@ -102,6 +115,8 @@ def main():
         stylesheet = (arguments.source / "manual.css").read_text(encoding="utf-8")
     except OSError as error:
         fail(f"{error.filename}: {error.strerror}")
+    if arguments.language == "zh_CN":
+        text = join_cjk_lines(text)
     body, toc = convert(text)
     check_links(body, source)
 
