@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and then runs the IDE ("run"), every test
-# ("test") or the benchmarks ("bench"). Safe to run again: packages are only
-# installed when missing and the build is incremental.
+# ("test") or the benchmarks ("bench"), or writes the Debian package with the
+# PDF manual ("package"). Safe to run again: packages are only installed when
+# missing and the build is incremental.
 set -euo pipefail
 
 mode=${1:-run}
@@ -19,8 +20,14 @@ packages=(
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xauth xvfb fonts-wqy-microhei libicu-dev
+    python3-markdown help2man desktop-file-utils file dpkg-dev
 )
 [ "$mode" = bench ] && packages+=(gpsim)
+# weasyprint writes the PDF manual; pngquant keeps the manual's pictures small
+# when tools/dev/screenshots.sh takes them again.
+[ "$mode" = package ] && packages+=(weasyprint pngquant)
+cmake_options=()
+[ "$mode" = package ] && cmake_options+=(-DZELT_MANUAL_PDF=ON)
 
 install_missing_packages() {
     local missing=()
@@ -36,7 +43,7 @@ install_missing_packages() {
 }
 
 build_all() {
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${cmake_options[@]}" >/dev/null
     cmake --build "$build" -j "$jobs"
 }
 
@@ -87,5 +94,9 @@ case "$mode" in
         fuzz_readers
         ;;
     bench) "$root/bench/run.sh" "$build" ;;
-    *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+    package)
+        (cd "$build" && cpack -G DEB)
+        ls "$build"/*.deb
+        ;;
+    *) echo "usage: $0 run|test|bench|package" >&2; exit 2 ;;
 esac
