@@ -24,21 +24,21 @@ constexpr int kDeadlineMs =
     600000; // CPack strips and compresses everything: minutes on a busy machine
 const QString kFolder = QStringLiteral("opt/zeltmicro");
 
-struct Run {
+struct ProgramRun {
     int exitCode = -1;
     QString output; // standard output and error together
 };
 
-Run RunProgram(const QString& program, const QStringList& arguments,
-               const QString& folder = QString(),
-               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+ProgramRun
+RunProgram(const QString& program, const QStringList& arguments, const QString& folder = QString(),
+           const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setProcessEnvironment(environment);
     if (!folder.isEmpty())
         process.setWorkingDirectory(folder);
     process.start(program, arguments);
-    Run run;
+    ProgramRun run;
     if (!process.waitForStarted(30000)) {
         run.output = program + QStringLiteral(": ") + process.errorString();
         return run;
@@ -76,7 +76,7 @@ class PackageTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder_ = new QTemporaryDir;
-        const Run cpack =
+        const ProgramRun cpack =
             RunProgram(QStringLiteral(ZELT_CPACK),
                        {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
                         QStringLiteral(ZELT_BINARY_DIR "/CPackConfig.cmake"), QStringLiteral("-B"),
@@ -107,7 +107,7 @@ protected:
     // Path in the package (without "./") to the link target, or "" for a file or folder.
     static std::map<QString, QString> Contents() {
         std::map<QString, QString> contents;
-        const Run listing =
+        const ProgramRun listing =
             RunProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), *deb_});
         EXPECT_EQ(listing.exitCode, 0) << listing.output.toStdString();
         static const QRegularExpression line(
@@ -123,7 +123,7 @@ protected:
     // The package unpacked into a new scratch root, as dpkg would lay it out.
     static std::unique_ptr<QTemporaryDir> Unpacked() {
         auto root = std::make_unique<QTemporaryDir>();
-        const Run unpack =
+        const ProgramRun unpack =
             RunProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), *deb_, root->path()});
         EXPECT_EQ(unpack.exitCode, 0) << unpack.output.toStdString();
         return root;
@@ -145,11 +145,12 @@ TEST_F(PackageTest, ControlNamesWhatTheProgramsNeed) {
               RunProgram(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")})
                   .output.trimmed());
     const QString depends = Field(QStringLiteral("Depends"));
-    // From what the binaries link (dpkg-shlibdeps), and the assembler engine by name.
+    // From what the binaries link (dpkg-shlibdeps), and the assembler engine by name. Library
+    // packages may carry their ABI version in the name (libqscintilla2-qt6-15).
     for (const char* package :
          {"gputils", "libc6", "libqt6widgets6", "libqscintilla2-qt6", "libstdc++6"})
-        EXPECT_TRUE(depends.contains(
-            QRegularExpression(QStringLiteral("(^|, )%1( |,|$)").arg(QLatin1String(package)))))
+        EXPECT_TRUE(depends.contains(QRegularExpression(
+            QStringLiteral("(^|, )") + QRegularExpression::escape(QLatin1String(package)))))
             << package << " missing in: " << depends.toStdString();
 }
 
@@ -159,9 +160,11 @@ TEST_F(PackageTest, HoldsTheInstallationFolderTheLinksAndTheDesktopFiles) {
 
     // Every program and library the build put into the installation folder.
     const QString ide = QStringLiteral(ZELT_DIST_DIR "/IDE");
-    for (const QString& name : QDir(ide).entryList(QDir::Files))
-        if (IsElf(ide + QLatin1Char('/') + name))
+    for (const QString& name : QDir(ide).entryList(QDir::Files)) {
+        if (IsElf(ide + QLatin1Char('/') + name)) {
             EXPECT_TRUE(has(kFolder + QStringLiteral("/IDE/") + name)) << name.toStdString();
+        }
+    }
     for (const char* file :
          {"IDE/ZELTM16", "IDE/libPemsim.so", "IDE/Global.ini", "IDE/ZELTMicro.cfg",
           "INC/IC/QX107.inc", "INC/LCD/QX101.lcd", "Cfg/Register/QX101.sc"})
@@ -204,12 +207,12 @@ TEST_F(PackageTest, ProgramsRunFromTheUnpackedTree) {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         noDisplay.remove(QLatin1String(name));
 
-    const Run version =
+    const ProgramRun version =
         RunProgram(bin + QStringLiteral("ZELTM16"), {QStringLiteral("--version")}, {}, noDisplay);
     EXPECT_EQ(version.exitCode, 0) << version.output.toStdString();
     EXPECT_EQ(version.output, QStringLiteral("ZELTM16 " ZELT_VERSION "\n"));
 
-    const Run runner =
+    const ProgramRun runner =
         RunProgram(bin + QStringLiteral("pemsim-run"),
                    {QStringLiteral("--steps"), QStringLiteral("1000"),
                     QStringLiteral(ZELT_SOURCE_DIR "/bench/programs/tight_loop.hex")});
@@ -221,7 +224,7 @@ TEST_F(PackageTest, ProgramsRunFromTheUnpackedTree) {
          QDir(QStringLiteral(ZELT_SOURCE_DIR "/examples/Timer")).entryList(QDir::Files))
         QFile::copy(QStringLiteral(ZELT_SOURCE_DIR "/examples/Timer/") + name,
                     project.filePath(name));
-    const Run assembler =
+    const ProgramRun assembler =
         RunProgram(bin + QStringLiteral("ZELTM16Asm"),
                    {project.filePath(QStringLiteral("Timer.asm")), QStringLiteral("-o"),
                     QStringLiteral("Timer"), QStringLiteral("-pZELTMicro16")},
@@ -238,8 +241,9 @@ TEST_F(PackageTest, ProgramsRunFromTheUnpackedTree) {
     offscreen.insert(QStringLiteral("ZELTM16_NO_UPDATE_CHECK"), QStringLiteral("1"));
     offscreen.insert(QStringLiteral("HOME"), home.path());
     offscreen.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    const Run ide = RunProgram(bin + QStringLiteral("ZELTM16"),
-                               {project.filePath(QStringLiteral("Timer.zpj"))}, {}, offscreen);
+    const ProgramRun ide =
+        RunProgram(bin + QStringLiteral("ZELTM16"), {project.filePath(QStringLiteral("Timer.zpj"))},
+                   {}, offscreen);
     EXPECT_EQ(ide.exitCode, 0) << ide.output.toStdString();
     EXPECT_TRUE(ide.output.contains(QStringLiteral("start-up to window shown")))
         << ide.output.toStdString();
@@ -256,9 +260,9 @@ TEST_F(PackageTest, CarriesNoPathOfTheBuildMachine) {
         EXPECT_FALSE(bytes.contains(build)) << relative.toStdString();
         // Programs may name their own source files in messages; text files name nothing of this
         // machine.
-        if (!bytes.startsWith("\x7f"
-                              "ELF"))
+        if (!IsElf(file.fileName())) {
             EXPECT_FALSE(bytes.contains(source)) << relative.toStdString();
+        }
     }
 }
 
@@ -273,7 +277,7 @@ TEST_F(PackageTest, DesktopEntryAndFileTypesAreAccepted) {
     EXPECT_TRUE(text.contains(QStringLiteral("\nName[zh_CN]=")));
     EXPECT_TRUE(text.contains(QStringLiteral("application/x-zeltm16-project;")));
     if (!QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate")).isEmpty()) {
-        const Run validate = RunProgram(QStringLiteral("desktop-file-validate"), {desktop});
+        const ProgramRun validate = RunProgram(QStringLiteral("desktop-file-validate"), {desktop});
         EXPECT_EQ(validate.exitCode, 0) << validate.output.toStdString();
         EXPECT_TRUE(validate.output.trimmed().isEmpty()) << validate.output.toStdString();
     }
@@ -282,7 +286,7 @@ TEST_F(PackageTest, DesktopEntryAndFileTypesAreAccepted) {
     const QString mime = root->filePath(QStringLiteral("usr/share/mime"));
     if (QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty())
         GTEST_SKIP() << "update-mime-database (shared-mime-info) is not installed";
-    const Run update = RunProgram(QStringLiteral("update-mime-database"), {mime});
+    const ProgramRun update = RunProgram(QStringLiteral("update-mime-database"), {mime});
     ASSERT_EQ(update.exitCode, 0) << update.output.toStdString();
     EXPECT_TRUE(QFile::exists(mime + QStringLiteral("/application/x-zeltm16-project.xml")));
     QFile globs(mime + QStringLiteral("/globs2"));
@@ -312,7 +316,7 @@ TEST_F(PackageTest, InstallAndPurgeLeaveNothingBehind) {
                        environment.value(QStringLiteral("PATH")) +
                            QStringLiteral(":/usr/local/sbin:/usr/sbin:/sbin"));
 
-    const Run install =
+    const ProgramRun install =
         RunProgram(QStringLiteral("dpkg"), dpkg + QStringList{QStringLiteral("--install"), *deb_},
                    {}, environment);
     ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
@@ -324,7 +328,7 @@ TEST_F(PackageTest, InstallAndPurgeLeaveNothingBehind) {
     written.write("1.0.1\n");
     written.close();
 
-    const Run purge =
+    const ProgramRun purge =
         RunProgram(QStringLiteral("dpkg"),
                    dpkg + QStringList{QStringLiteral("--purge"), QStringLiteral("zeltmicro-ide")},
                    {}, environment);

@@ -15,7 +15,7 @@ struct Entry {
 
 constexpr std::array kEntries{
     Entry{TextId::Usage,
-          "usage: ZELTM16Asm <main file> [-a inhx32] [-i] [-m] [-w0|1|2] [-I\"folder\"]... "
+          "Usage: ZELTM16Asm <main file> [-a inhx32] [-i] [-m] [-w0|1|2] [-I\"folder\"]... "
           "[-D symbol[=value]]... [-o name] [-p<family>]",
           "用法: ZELTM16Asm <主文件> [-a inhx32] [-i] [-m] [-w0|1|2] [-I\"目录\"]... "
           "[-D 符号[=值]]... [-o 名称] [-p<系列>]"},
