@@ -36,6 +36,10 @@ install(CODE "
 # The manual, when the build made it (doc/CMakeLists.txt).
 install(DIRECTORY "${ZELT_DIST_DIR}/Doc/" DESTINATION "${ZELT_PACKAGE_FOLDER}/Doc" OPTIONAL)
 
+# The example projects, to copy and build (the manual's getting started).
+install(DIRECTORY "${CMAKE_SOURCE_DIR}/examples/" DESTINATION usr/share/doc/zeltmicro-ide/examples
+    FILES_MATCHING PATTERN "*.zpj" PATTERN "*.asm" PATTERN "*.inc" PATTERN "*.lcd")
+
 # ---------------------------------------------------------------- the PATH
 foreach(program IN LISTS ZELT_PACKAGE_PROGRAMS)
     if(NOT TARGET ${program})

@@ -180,7 +180,8 @@ TEST_F(PackageTest, HoldsTheInstallationFolderTheLinksAndTheDesktopFiles) {
          {"usr/share/applications/zeltm16.desktop", "usr/share/mime/packages/zeltm16.xml",
           "usr/share/icons/hicolor/48x48/apps/zeltm16.png",
           "usr/share/icons/hicolor/256x256/apps/zeltm16.png",
-          "usr/share/icons/hicolor/48x48/mimetypes/application-x-zeltm16-project.png"})
+          "usr/share/icons/hicolor/48x48/mimetypes/application-x-zeltm16-project.png",
+          "usr/share/doc/zeltmicro-ide/examples/Timer/Timer.zpj"})
         EXPECT_TRUE(has(QLatin1String(file))) << file;
 #ifdef ZELT_HAVE_MAN_PAGES
     for (const char* page : {"ZELTM16Asm", "pemsim-run", "ZELTM16"})
@@ -195,7 +196,7 @@ TEST_F(PackageTest, HoldsTheInstallationFolderTheLinksAndTheDesktopFiles) {
     // Nothing lands anywhere else on the user's system.
     static const QRegularExpression allowed(
         QStringLiteral("^(opt|opt/zeltmicro(/.*)?|usr|usr/bin(/.*)?|usr/share|usr/share/"
-                       "(applications|mime|icons|man)(/.*)?)/?$"));
+                       "(applications|mime|icons|man|doc/zeltmicro-ide)(/.*)?|usr/share/doc)/?$"));
     for (const auto& [path, target] : contents)
         EXPECT_TRUE(allowed.match(path).hasMatch()) << path.toStdString();
 }
