@@ -170,11 +170,18 @@ TEST_F(PackageTest, HoldsTheInstallationFolderTheLinksAndTheDesktopFiles) {
           "INC/IC/QX107.inc", "INC/LCD/QX101.lcd", "Cfg/Register/QX101.sc"})
         EXPECT_TRUE(has(kFolder + QLatin1Char('/') + QLatin1String(file))) << file;
 
-    for (const char* program : {"ZELTM16", "ZELTM16Asm", "pemsim-run"}) {
-        const QString link = QStringLiteral("usr/bin/") + QLatin1String(program);
-        ASSERT_TRUE(has(link)) << program;
-        EXPECT_EQ(contents.at(link),
-                  QStringLiteral("../../opt/zeltmicro/IDE/") + QLatin1String(program));
+    QStringList programs{QStringLiteral("ZELTM16"), QStringLiteral("ZELTM16Asm"),
+                         QStringLiteral("pemsim-run")};
+    if (QFile::exists(QStringLiteral(ZELT_DIST_DIR "/IDE/vboard")))
+        programs << QStringLiteral("vboard");
+    for (const QString& program : programs) {
+        const QString link = QStringLiteral("usr/bin/") + program;
+        ASSERT_TRUE(has(link)) << program.toStdString();
+        EXPECT_EQ(contents.at(link), QStringLiteral("../../opt/zeltmicro/IDE/") + program);
+#ifdef ZELT_HAVE_MAN_PAGES
+        EXPECT_TRUE(has(QStringLiteral("usr/share/man/man1/%1.1.gz").arg(program)))
+            << program.toStdString();
+#endif
     }
     for (const char* file :
          {"usr/share/applications/zeltm16.desktop", "usr/share/mime/packages/zeltm16.xml",
@@ -183,11 +190,6 @@ TEST_F(PackageTest, HoldsTheInstallationFolderTheLinksAndTheDesktopFiles) {
           "usr/share/icons/hicolor/48x48/mimetypes/application-x-zeltm16-project.png",
           "usr/share/doc/zeltmicro-ide/examples/Timer/Timer.zpj"})
         EXPECT_TRUE(has(QLatin1String(file))) << file;
-#ifdef ZELT_HAVE_MAN_PAGES
-    for (const char* page : {"ZELTM16Asm", "pemsim-run", "ZELTM16"})
-        EXPECT_TRUE(has(QStringLiteral("usr/share/man/man1/%1.1.gz").arg(QLatin1String(page))))
-            << page;
-#endif
     if (QFile::exists(QStringLiteral(ZELT_DIST_DIR "/Doc/IDE/en/index.html"))) {
         EXPECT_TRUE(has(kFolder + QStringLiteral("/Doc/IDE/en/index.html")));
         EXPECT_TRUE(has(kFolder + QStringLiteral("/Doc/IDE/zh_CN/index.html")));
