@@ -1,6 +1,7 @@
 # The Debian package of the IDE: the installation folder under one prefix
 # (/opt/zeltmicro, laid out as the build writes build/dist/: IDE/, Cfg/, INC/,
-# Doc/), the programs on the PATH through relative links in /usr/bin, the
+# Doc/), the programs on the PATH through relative links in /usr/bin (the IDE
+# through a script that gives each user a writable program folder), the
 # desktop entry, the file types, the icons and the manual pages.
 #
 #   cmake --build build --target package        the .deb in build/
@@ -43,6 +44,12 @@ install(DIRECTORY "${CMAKE_SOURCE_DIR}/examples/" DESTINATION usr/share/doc/zelt
 # ---------------------------------------------------------------- the PATH
 foreach(program IN LISTS ZELT_PACKAGE_PROGRAMS)
     if(NOT TARGET ${program})
+        continue()
+    endif()
+    if(program STREQUAL "ZELTM16")
+        # The IDE writes its settings into its program folder, so each user
+        # runs it from a folder of their own (see the script).
+        install(PROGRAMS "${CMAKE_SOURCE_DIR}/dist/linux/ZELTM16.sh" DESTINATION usr/bin RENAME ZELTM16)
         continue()
     endif()
     # Relative, so that the tree works wherever it is unpacked.

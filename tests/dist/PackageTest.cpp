@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -59,6 +60,11 @@ bool IsElf(const QString& path) {
     return file.open(QIODevice::ReadOnly) && file.read(4) == QByteArray("\x7f"
                                                                         "ELF",
                                                                         4);
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList FilesBelow(const QString& folder) {
@@ -170,19 +176,23 @@ TEST_F(PackageTest, HoldsTheInstallationFolderTheLinksAndTheDesktopFiles) {
           "INC/IC/QX107.inc", "INC/LCD/QX101.lcd", "Cfg/Register/QX101.sc"})
         EXPECT_TRUE(has(kFolder + QLatin1Char('/') + QLatin1String(file))) << file;
 
-    QStringList programs{QStringLiteral("ZELTM16"), QStringLiteral("ZELTM16Asm"),
-                         QStringLiteral("pemsim-run")};
+    // The IDE through its launcher script, the other programs through links.
+    ASSERT_TRUE(has(QStringLiteral("usr/bin/ZELTM16")));
+    EXPECT_TRUE(contents.at(QStringLiteral("usr/bin/ZELTM16")).isEmpty());
+    QStringList programs{QStringLiteral("ZELTM16Asm"), QStringLiteral("pemsim-run")};
     if (QFile::exists(QStringLiteral(ZELT_DIST_DIR "/IDE/vboard")))
         programs << QStringLiteral("vboard");
     for (const QString& program : programs) {
         const QString link = QStringLiteral("usr/bin/") + program;
         ASSERT_TRUE(has(link)) << program.toStdString();
         EXPECT_EQ(contents.at(link), QStringLiteral("../../opt/zeltmicro/IDE/") + program);
+    }
 #ifdef ZELT_HAVE_MAN_PAGES
+    for (const QString& program : programs + QStringList{QStringLiteral("ZELTM16")}) {
         EXPECT_TRUE(has(QStringLiteral("usr/share/man/man1/%1.1.gz").arg(program)))
             << program.toStdString();
-#endif
     }
+#endif
     for (const char* file :
          {"usr/share/applications/zeltm16.desktop", "usr/share/mime/packages/zeltm16.xml",
           "usr/share/icons/hicolor/48x48/apps/zeltm16.png",
@@ -243,6 +253,7 @@ TEST_F(PackageTest, ProgramsRunFromTheUnpackedTree) {
     offscreen.insert(QStringLiteral("ZELTM16_STARTUP_PROBE"), QStringLiteral("1"));
     offscreen.insert(QStringLiteral("ZELTM16_NO_UPDATE_CHECK"), QStringLiteral("1"));
     offscreen.insert(QStringLiteral("HOME"), home.path());
+    offscreen.remove(QStringLiteral("XDG_DATA_HOME"));
     offscreen.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     const ProgramRun ide =
         RunProgram(bin + QStringLiteral("ZELTM16"), {project.filePath(QStringLiteral("Timer.zpj"))},
@@ -250,6 +261,61 @@ TEST_F(PackageTest, ProgramsRunFromTheUnpackedTree) {
     EXPECT_EQ(ide.exitCode, 0) << ide.output.toStdString();
     EXPECT_TRUE(ide.output.contains(QStringLiteral("start-up to window shown")))
         << ide.output.toStdString();
+}
+
+// A user cannot write the installation folder, yet the IDE keeps its settings
+// in its program folder: the launcher gives each user a program folder of
+// their own, where the settings outlive the run and an upgrade.
+TEST_F(PackageTest, EachUserKeepsTheSettingsInAProgramFolderOfTheirOwn) {
+    const auto root = Unpacked();
+    const QString installed = root->filePath(kFolder + QStringLiteral("/IDE/"));
+    const QByteArray installedSettings = ReadAll(installed + QStringLiteral("Global.ini"));
+    QTemporaryDir home;
+    const QString user = home.filePath(QStringLiteral(".local/share/zeltmicro/"));
+    QTemporaryDir project;
+    for (const QString& name :
+         QDir(QStringLiteral(ZELT_SOURCE_DIR "/examples/Timer")).entryList(QDir::Files))
+        QFile::copy(QStringLiteral(ZELT_SOURCE_DIR "/examples/Timer/") + name,
+                    project.filePath(name));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("ZELTM16_STARTUP_PROBE"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("ZELTM16_NO_UPDATE_CHECK"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.remove(QStringLiteral("XDG_DATA_HOME"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    const QString launcher = root->filePath(QStringLiteral("usr/bin/ZELTM16"));
+    const ProgramRun first =
+        RunProgram(launcher, {project.filePath(QStringLiteral("Timer.zpj"))}, {}, environment);
+    ASSERT_EQ(first.exitCode, 0) << first.output.toStdString();
+
+    // The run's settings (the project it opened) are the user's; the installation is untouched.
+    EXPECT_TRUE(QFileInfo(user + QStringLiteral("IDE/ZELTM16")).isExecutable());
+    EXPECT_FALSE(QFileInfo(user + QStringLiteral("IDE/ZELTM16")).isSymLink());
+    EXPECT_TRUE(QFileInfo(user + QStringLiteral("INC")).isSymLink());
+    const QByteArray saved = ReadAll(user + QStringLiteral("IDE/Global.ini"));
+    EXPECT_TRUE(saved.contains(project.filePath(QStringLiteral("Timer.zpj")).toUtf8()))
+        << saved.toStdString();
+    EXPECT_EQ(ReadAll(installed + QStringLiteral("Global.ini")), installedSettings);
+
+    // An upgrade brings new programs; the next start copies them and keeps the settings.
+    QFile stale(user + QStringLiteral("IDE/ZELTM16Asm"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    stale.write("an older program");
+    stale.close();
+    const ProgramRun second = RunProgram(launcher, {QStringLiteral("--version")}, {}, environment);
+    EXPECT_EQ(second.output, QStringLiteral("ZELTM16 " ZELT_VERSION "\n"));
+    EXPECT_EQ(ReadAll(user + QStringLiteral("IDE/ZELTM16Asm")),
+              ReadAll(installed + QStringLiteral("ZELTM16Asm")));
+    EXPECT_EQ(ReadAll(user + QStringLiteral("IDE/Global.ini")), saved);
+
+    // Without a home to write, the IDE still runs, from the installation.
+    environment.insert(QStringLiteral("HOME"), QStringLiteral("/proc/no-such-home"));
+    const ProgramRun homeless =
+        RunProgram(launcher, {QStringLiteral("--version")}, {}, environment);
+    EXPECT_EQ(homeless.exitCode, 0) << homeless.output.toStdString();
+    EXPECT_EQ(homeless.output, QStringLiteral("ZELTM16 " ZELT_VERSION "\n"));
 }
 
 TEST_F(PackageTest, CarriesNoPathOfTheBuildMachine) {
