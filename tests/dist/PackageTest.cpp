@@ -17,6 +17,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -216,14 +217,27 @@ TEST_F(PackageTest, HoldsTheInstallationFolderTheLinksAndTheDesktopFiles) {
 TEST_F(PackageTest, ProgramsRunFromTheUnpackedTree) {
     const auto root = Unpacked();
     const QString bin = root->filePath(QStringLiteral("usr/bin/"));
+    // The IDE's launcher makes a program folder in the user's home: a home of the test's own.
+    QTemporaryDir home;
     QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_DATA_HOME"})
         noDisplay.remove(QLatin1String(name));
+    noDisplay.insert(QStringLiteral("HOME"), home.path());
 
     const ProgramRun version =
         RunProgram(bin + QStringLiteral("ZELTM16"), {QStringLiteral("--version")}, {}, noDisplay);
     EXPECT_EQ(version.exitCode, 0) << version.output.toStdString();
     EXPECT_EQ(version.output, QStringLiteral("ZELTM16 " ZELT_VERSION "\n"));
+    for (const auto& [locale, usage] : {std::pair{"C.UTF-8", "Usage: ZELTM16 [FILE]"},
+                                        std::pair{"zh_CN.UTF-8", "用法: ZELTM16 [文件]"}}) {
+        QProcessEnvironment environment = noDisplay;
+        environment.insert(QStringLiteral("LANG"), QLatin1String(locale));
+        environment.insert(QStringLiteral("LC_ALL"), QLatin1String(locale));
+        const ProgramRun help = RunProgram(bin + QStringLiteral("ZELTM16"),
+                                           {QStringLiteral("--help")}, {}, environment);
+        EXPECT_EQ(help.exitCode, 0) << help.output.toStdString();
+        EXPECT_TRUE(help.output.startsWith(QString::fromUtf8(usage))) << help.output.toStdString();
+    }
 
     const ProgramRun runner =
         RunProgram(bin + QStringLiteral("pemsim-run"),
@@ -247,7 +261,6 @@ TEST_F(PackageTest, ProgramsRunFromTheUnpackedTree) {
 
     // The IDE starts on the installed settings and processor list, shows its
     // window and closes again.
-    QTemporaryDir home;
     QProcessEnvironment offscreen = noDisplay;
     offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     offscreen.insert(QStringLiteral("ZELTM16_STARTUP_PROBE"), QStringLiteral("1"));
