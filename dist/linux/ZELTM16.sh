@@ -23,7 +23,7 @@ refresh_user_folder() {
     for folder in Cfg INC Doc; do
         [ -e "$installation/$folder" ] || continue
         [ "$(readlink "$user/$folder" 2>/dev/null)" = "$installation/$folder" ] && continue
-        rm -rf "$user/$folder" && ln -s "$installation/$folder" "$user/$folder" || return 1
+        rm -rf "${user:?}/$folder" && ln -s "$installation/$folder" "$user/$folder" || return 1
     done
     for file in "$installation"/IDE/*; do
         name=${file##*/}
@@ -34,13 +34,13 @@ refresh_user_folder() {
                 [ -e "$target" ] || cp "$file" "$target" || return 1
                 ;;
             *)
-                if [ -x "$file" ] || [ "${name%.so}" != "$name" ]; then
+                if [ -f "$file" ] && { [ -x "$file" ] || [ "${name%.so}" != "$name" ]; }; then
                     # A copy, renamed into place, so that a running IDE keeps its file.
                     cmp -s "$file" "$target" 2>/dev/null && continue
                     cp "$file" "$target.new.$$" && mv -f "$target.new.$$" "$target" || return 1
                 else
                     [ "$(readlink "$target" 2>/dev/null)" = "$file" ] && continue
-                    rm -f "$target" && ln -s "$file" "$target" || return 1
+                    rm -rf "$target" && ln -s "$file" "$target" || return 1
                 fi
                 ;;
         esac
