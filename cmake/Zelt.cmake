@@ -7,6 +7,8 @@ function(zelt_install_to_ide target)
         RUNTIME_OUTPUT_DIRECTORY "${ZELT_IDE_DIR}"
         LIBRARY_OUTPUT_DIRECTORY "${ZELT_IDE_DIR}")
     zelt_stamp_version(${target})
+    # cmake/Packaging.cmake installs every target listed here.
+    set_property(GLOBAL APPEND PROPERTY ZELT_IDE_TARGETS ${target})
 endfunction()
 
 function(zelt_stamp_version target)

@@ -81,6 +81,18 @@ bool IsProjectPath(const QString& path)
     return path.endsWith(QLatin1String(".zpj"), Qt::CaseInsensitive);
 }
 
+// The user manual in the interface language, then in the other one: the PDF
+// where the build could write it, else the HTML page. The Chinese PDF keeps the
+// name under which the IDE has always looked for its manual.
+QStringList ManualDocuments(Language language)
+{
+    const QStringList chinese{QStringLiteral("../Doc/IDE/ZELT集成开发环境使用手册.pdf"),
+                              QStringLiteral("../Doc/IDE/zh_CN/index.html")};
+    const QStringList english{QStringLiteral("../Doc/IDE/ZELT IDE User Manual.pdf"),
+                              QStringLiteral("../Doc/IDE/en/index.html")};
+    return language == Language::Chinese ? chinese + english : english + chinese;
+}
+
 } // namespace
 
 CFrm::CFrm(CApp* app, QWidget* parent) : QMainWindow(parent), app_(app)
@@ -191,7 +203,7 @@ void CFrm::ConnectCommands()
     on(CommandId::NextPane, [this] { OnNextPane(true); });
     on(CommandId::PreviousPane, [this] { OnNextPane(false); });
     on(CommandId::About, &CFrm::OnHelpAbout);
-    on(CommandId::IdeHelp, [this] { OnHelpDocument(QStringLiteral("../Doc/IDE/ZELT集成开发环境使用手册.pdf")); });
+    on(CommandId::IdeHelp, [this] { OnHelpDocument(ManualDocuments(CurrentLanguage())); });
     on(CommandId::BoardHelp, [this] {
         OnHelpDocument(QStringLiteral("../Doc/DevBoard/") + Native(ProjectTree()->Project().ProcessorDesc()) +
                        QStringLiteral("开发板使用说明.pdf"));
@@ -676,9 +688,20 @@ void CFrm::OnKeyboardMap()
 
 void CFrm::OnHelpDocument(const QString& relativePath)
 {
-    const QString path = QDir::cleanPath(Native(ProgramDirectory()) + relativePath);
-    if (QFileInfo::exists(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        return;
+    OnHelpDocument(QStringList{relativePath});
+}
+
+void CFrm::OnHelpDocument(const QStringList& relativePaths)
+{
+    for (const QString& relativePath : relativePaths) {
+        // The program folder the application was started with.
+        const QString path = QDir::cleanPath(QDir(Native(app_->Settings().Directory())).filePath(relativePath));
+        if (QFileInfo::exists(path)) {
+            if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+                return;
+            break;
+        }
+    }
     CMessageBox::Show(this, tr("Open file error"), tr("Error"));
 }
 

@@ -142,6 +142,8 @@ private:
     void OnWindowList();
     void OnHelpAbout();
     void OnHelpDocument(const QString& relativePath);
+    // Opens the first of the documents (relative to the program folder) that exists.
+    void OnHelpDocument(const QStringList& relativePaths);
     void OnKeyboardMap();
     void OnBreakpointList();
     void OnNextPane(bool forward);

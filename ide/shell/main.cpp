@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -49,10 +50,67 @@ double MillisecondsSinceProcessStart()
     return (now.tv_sec + now.tv_nsec / 1e9 - startTicks / ticksPerSecond) * 1000.0;
 }
 
+const char kHelpEnglish[] =
+    "Usage: ZELTM16 [FILE]\n"
+    "\n"
+    "The IDE for the ZELTMicro microcontrollers: projects of assembler sources,\n"
+    "the editor, the build with ZELTM16Asm and the debugger (simulator, emulator\n"
+    "board, OTP writer).\n"
+    "\n"
+    "FILE is opened at start: a project file (*.zpj) as the project, any other\n"
+    "file (an assembler source, *.asm or *.inc) in an editor. Without FILE no\n"
+    "project is opened.\n"
+    "\n"
+    "Options:\n"
+    "  --help      this text\n"
+    "  --version   the version\n"
+    "\n"
+    "The interface is in Simplified Chinese when the locale is zh_CN (for example\n"
+    "LANG=zh_CN.UTF-8) and in English otherwise. The settings (Global.ini) and the\n"
+    "processor list (ZELTMicro.cfg) are read from the program's folder; the manual\n"
+    "is in Doc/IDE/ beside it (Help > IDE Help).\n";
+
+const char kHelpChinese[] =
+    "用法: ZELTM16 [文件]\n"
+    "\n"
+    "ZELTMicro 单片机的集成开发环境: 汇编源文件的项目、编辑器、用 ZELTM16Asm\n"
+    "编译, 以及调试器 (模拟器、仿真器、OTP 烧录器)。\n"
+    "\n"
+    "启动时打开文件: 项目文件 (*.zpj) 作为项目打开, 其他文件 (汇编源文件 *.asm\n"
+    "或 *.inc) 在编辑器中打开。不给出文件时不打开项目。\n"
+    "\n"
+    "选项:\n"
+    "  --help      本说明\n"
+    "  --version   版本\n"
+    "\n"
+    "区域设置为 zh_CN (例如 LANG=zh_CN.UTF-8) 时界面为简体中文, 否则为英文。\n"
+    "设置 (Global.ini) 和处理器列表 (ZELTMicro.cfg) 从程序所在目录读取; 手册在\n"
+    "其旁边的 Doc/IDE/ 中 (帮助 > IDE 帮助)。\n";
+
+// --version and --help answer on the terminal without a display, so that an
+// installation can be checked from a shell or a package test.
+bool AnswerWithoutWindow(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("ZELTM16 %s\n", zelt::FileVersionText(zelt::ProgramDirectory() + "ZELTM16").c_str());
+            return true;
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            const bool chinese = zelt::CApp::LanguageOfLocale(QLocale::system().name()) == zelt::Language::Chinese;
+            std::fputs(chinese ? kHelpChinese : kHelpEnglish, stdout);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (AnswerWithoutWindow(argc, argv))
+        return 0;
     if (!DisplayAvailable()) {
         std::fprintf(stderr, "ZELTM16: no display found. Run it under a desktop session, with xvfb-run -a, "
                              "or with QT_QPA_PLATFORM=offscreen.\n");

@@ -7,6 +7,7 @@ namespace zelt::asmfe {
 
 enum class TextId {
     Usage,
+    Help,
     MissingValue,
     UnknownOption,
     SecondMainFile,

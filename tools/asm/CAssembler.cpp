@@ -150,6 +150,8 @@ int CAssembler::Run(const std::vector<std::string>& arguments) {
     const AsmOptions& options = commandLine.Options();
     if (options.showHelp) {
         Say(Text(TextId::Usage));
+        Say("");
+        Say(Text(TextId::Help));
         return kSucceeded;
     }
     if (options.showVersion) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and then runs the IDE ("run"), every test
 # ("test"), the benchmarks ("bench") or the whole suite again and again on a
-# loaded machine ("stress"). Safe to run again: packages are only installed
-# when missing and the build is incremental.
+# loaded machine ("stress"), or writes the Debian package with the PDF manual
+# ("package"). Safe to run again: packages are only installed when missing and
+# the build is incremental.
 set -euo pipefail
 
 mode=${1:-run}
@@ -20,8 +21,14 @@ packages=(
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xauth xvfb fonts-wqy-microhei libicu-dev
+    python3-markdown help2man desktop-file-utils file dpkg-dev qt6-translations-l10n
 )
 [ "$mode" = bench ] && packages+=(gpsim)
+# weasyprint writes the PDF manual; pngquant keeps the manual's pictures small
+# when tools/dev/screenshots.sh takes them again.
+[ "$mode" = package ] && packages+=(weasyprint pngquant)
+cmake_options=()
+[ "$mode" = package ] && cmake_options+=(-DZELT_MANUAL_PDF=ON)
 
 install_missing_packages() {
     local missing=()
@@ -37,7 +44,7 @@ install_missing_packages() {
 }
 
 build_all() {
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${cmake_options[@]}" >/dev/null
     cmake --build "$build" -j "$jobs"
 }
 
@@ -130,5 +137,9 @@ case "$mode" in
         ;;
     bench) "$root/bench/run.sh" "$build" ;;
     stress) stress_suite ;;
-    *) echo "usage: $0 run|test|bench|stress" >&2; exit 2 ;;
+    package)
+        (cd "$build" && cpack -G DEB)
+        ls "$build"/*.deb
+        ;;
+    *) echo "usage: $0 run|test|bench|stress|package" >&2; exit 2 ;;
 esac
