@@ -37,6 +37,9 @@ public:
     // Message numbers of the two channels' samples.
     static constexpr uint32_t kAdcSampleMessage = kWindowMessageBase + 1400;  // WM_ADC_SAMPLE
     static constexpr uint32_t kAdc2SampleMessage = kWindowMessageBase + 2200; // WM_ADC2_SAMPLE
+    // Captions of the two panes (translated in the context "CADCPanebar").
+    static constexpr const char* kAdc1Title = QT_TRANSLATE_NOOP("CADCPanebar", "ADC wave");
+    static constexpr const char* kAdc2Title = QT_TRANSLATE_NOOP("CADCPanebar", "ADC2 WAVE");
     // The visible window in ms while recording.
     static constexpr uint32_t kWindowMs = 10000;
     static constexpr int kRefreshMs = 40;

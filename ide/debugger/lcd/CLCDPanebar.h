@@ -36,6 +36,7 @@ class CLCDPanebar : public QDockWidget {
     Q_OBJECT
 public:
     static constexpr int kRepaintMs = 120;
+    static constexpr const char* kTitle = QT_TRANSLATE_NOOP("CLCDPanebar", "LCD/LED simu");
 
     CLCDPanebar(int paneId, const char* title, std::string settingFile, QWidget* parent = nullptr);
     ~CLCDPanebar() override;
