@@ -13,6 +13,7 @@
 #include "ide/debugger/lcd/CLCDPanebar.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -32,10 +33,10 @@
 
 namespace {
 
-double ProcessCpuSeconds()
+double CpuSeconds(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
@@ -57,17 +58,26 @@ void FeedAdc(QObject* pane, double seconds)
             const double elapsed = std::chrono::duration<double>(clock::now() - start).count();
             if (elapsed >= seconds)
                 break;
-            // Catch up to 2 samples per millisecond, 1 ms apart on the record.
+            // Catch up to 2 samples per millisecond. Intervals are whole
+            // milliseconds and 0 starts a new recording, so each sample
+            // carries 1 ms: the 10-second window then holds 10000 points.
             const int due = static_cast<int>(elapsed * 2000);
             for (; sent < due; ++sent)
-                PostWindowMessage(HandleOf(pane), zelt::CADCPanebar::kAdcSampleMessage, sent == 0 ? 0 : (sent % 2),
+                PostWindowMessage(HandleOf(pane), zelt::CADCPanebar::kAdcSampleMessage, sent == 0 ? 0 : 1,
                                   static_cast<intptr_t>(NoisyCode(sent)));
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         done = true;
     });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // The GUI thread waits in its event loop, as the IDE's does.
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done)
+            loop.quit();
+    });
+    poll.start(50);
+    loop.exec();
     feeder.join();
     QCoreApplication::processEvents();
 }
@@ -79,16 +89,18 @@ void MeasureAdcPane(const std::string& settingFile, double seconds)
     pane.show();
     QCoreApplication::processEvents();
     const int paintsBefore = pane.Plot()->PaintCount();
-    const double cpuBefore = ProcessCpuSeconds();
+    const double cpuBefore = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double guiBefore = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     QElapsedTimer wall;
     wall.start();
     FeedAdc(&pane, seconds);
     const double wallSeconds = wall.elapsed() / 1000.0;
-    const double cpu = ProcessCpuSeconds() - cpuBefore;
-    std::printf("ADC pane, 2000 samples/s for %.1f s: %zu samples recorded, %.1f redraws/s, CPU %.1f%% of one core "
-                "(feeder thread included)\n",
+    const double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore;
+    const double gui = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - guiBefore;
+    std::printf("ADC pane, 2000 samples/s for %.1f s: %zu samples recorded, %.1f redraws/s, CPU of one core: "
+                "GUI thread %.1f%%, whole process %.1f%% (with the posting thread)\n",
                 wallSeconds, pane.Record().Count(), (pane.Plot()->PaintCount() - paintsBefore) / wallSeconds,
-                100.0 * cpu / wallSeconds);
+                100.0 * gui / wallSeconds, 100.0 * cpu / wallSeconds);
 }
 
 template <typename Redraw>

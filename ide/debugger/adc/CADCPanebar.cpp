@@ -79,6 +79,7 @@ CADCPanebar::CADCPanebar(int channel, int paneId, const char* title, std::string
     ResetPlot();
     ShowSettingsLine();
     Retranslate();
+    plot_->update();
 }
 
 CADCPanebar::~CADCPanebar()
@@ -250,6 +251,7 @@ void CADCPanebar::TogglePause()
 void CADCPanebar::DisplayAll()
 {
     plot_->SetRanges(0, record_.ElapsedMs(), settings_.yMin, settings_.yMax);
+    plot_->update();
 }
 
 void CADCPanebar::ClearWave()

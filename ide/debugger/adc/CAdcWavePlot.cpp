@@ -31,13 +31,11 @@ CAdcWavePlot::CAdcWavePlot(QWidget* parent)
 void CAdcWavePlot::SetXLabel(const QString& label)
 {
     xLabel_ = label;
-    update();
 }
 
 void CAdcWavePlot::SetYLabel(const QString& label)
 {
     yLabel_ = label;
-    update();
 }
 
 void CAdcWavePlot::SetRanges(double xMin, double xMax, double yMin, double yMax)
@@ -46,19 +44,16 @@ void CAdcWavePlot::SetRanges(double xMin, double xMax, double yMin, double yMax)
     xMax_ = xMax > xMin ? xMax : xMin + 1;
     yMin_ = yMin;
     yMax_ = yMax > yMin ? yMax : yMin + 1;
-    update();
 }
 
 void CAdcWavePlot::SetTraceColour(const QColor& colour)
 {
     trace_ = colour;
-    update();
 }
 
 void CAdcWavePlot::ClearPoints()
 {
     count_ = 0;
-    update();
 }
 
 void CAdcWavePlot::AppendPoint(double x, double y)

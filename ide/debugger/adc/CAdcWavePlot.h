@@ -40,7 +40,8 @@ public:
     double PointY(int index) const { return y_[index]; }
     void SetPointY(int index, double y);
 
-    // Paints are requested through update(); the pane batches them.
+    // Changes repaint nothing by themselves: the pane batches them into one
+    // update() per refresh tick, however fast the samples come.
     int PaintCount() const { return paints_; }
 
 protected:
