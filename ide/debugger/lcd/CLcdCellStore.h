@@ -21,7 +21,7 @@ public:
     bool operator==(const CLcdCellStore&) const = default;
 
 private:
-    std::array<std::array<std::string, kLcdMaxSeg>, kLcdMaxCom> cells_{};
+    std::array<std::array<std::string, kLcdMaxSeg>, kLcdMaxCom> cells_;
 };
 
 } // namespace zelt

@@ -83,11 +83,11 @@ std::string LcdFileText(std::string_view heading, const LcdSettings& settings, c
     const int symbolTotal = std::min(settings.ShownSymbolTotal(), kLcdMaxNames);
     for (int i = 0; i < symbolTotal; ++i)
         if (!names[i].empty())
-            text += Format("C_L%d = %s\n", i, names[i].c_str());
+            text += Format("C_L%d = ", i) + names[i] + "\n"; // appended whole: a name is any text
     text += "\n";
     for (int s = 0; s < settings.seg; ++s) {
         for (int c = 0; c < settings.com; ++c)
-            text += Format("S%dC%d\t= %s\n", s, c, cells.Cell(c, s).c_str());
+            text += Format("S%dC%d\t= ", s, c) + cells.Cell(c, s) + "\n";
         text += "\n";
     }
     return text;

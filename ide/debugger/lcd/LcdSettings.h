@@ -4,6 +4,8 @@
 // SEG = 9 is LED mode. Plain data.
 #pragma once
 
+#include <array>
+
 namespace zelt {
 
 class CSettingIni;
@@ -29,7 +31,7 @@ struct LcdLineSettings {
 struct LcdSettings {
     int com = 8; // 0-9
     int seg = 8; // 0-52
-    LcdLineSettings lines[2];
+    std::array<LcdLineSettings, 2> lines{};
 
     bool IsLedMode() const { return com == kLedCount && seg == kLedCount; }
     // A hidden line counts as having no digits and no symbols.

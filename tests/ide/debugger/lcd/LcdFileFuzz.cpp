@@ -1,7 +1,9 @@
 // ".lcd" import on arbitrary text: no crash or hang, counts within the
 // model's capacity, and a complete import exported and imported again gives
-// the same settings, names and cells.
+// the same settings, names and cells, unless a cell names an element beyond
+// the counts the file set after it (the export writes the counts first).
 #include "ide/debugger/lcd/LcdFile.h"
+#include "ide/debugger/lcd/LcdReference.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +29,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // written, so compare what the export carries.
     const std::string text = LcdFileText(";\n", s, imported.names, imported.cells);
     const LcdImport again = ImportLcdText(text, current, LcdNames(), CLcdCellStore());
-    if (!again.complete || !(again.settings == s))
+    if (!again.complete) {
+        bool beyondCounts = false;
+        for (int c = 0; c < s.com; ++c)
+            for (int g = 0; g < s.seg; ++g)
+                for (std::string_view piece : SplitCell(imported.cells.Cell(c, g)))
+                    beyondCounts = beyondCounts || (!piece.empty() && !IsValidImportPiece(
+                                                        piece, s.ConfiguredDigitTotal(), s.ConfiguredSymbolTotal()));
+        if (!beyondCounts)
+            std::abort();
+        return 0;
+    }
+    if (!(again.settings == s))
         std::abort();
     if (LcdFileText(";\n", again.settings, again.names, again.cells) != text)
         std::abort();
