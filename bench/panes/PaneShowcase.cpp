@@ -3,12 +3,14 @@
 // paused and analysed) and the display example's number on the LCD pane.
 // With a file argument it saves a picture of the window there and ends;
 // the interface language follows the locale, as the IDE's does.
-// Run: pane_showcase [picture.png]
+// Run: pane_showcase [picture.png [adc-dialog.png lcd-dialog.png]]
 #include "common/StringTable.h"
 #include "debugdriver/interface/WindowMessage.h"
 #include "ide/debugger/adc/CADCPanebar.h"
 #include "ide/debugger/lcd/CLCDPanebar.h"
+#include "ide/debugger/adc/CAdcSetDlg.h"
 #include "ide/debugger/lcd/CLCDTable.h"
+#include "ide/debugger/lcd/CLcdSetDlg.h"
 #include "ide/debugger/lcd/LcdMessages.h"
 
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <QTranslator>
 
 #include <cmath>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -66,14 +69,14 @@ int main(int argc, char** argv)
     lcd->ToggleMode();
     // "123.456" with ADC and RUN lit: byte s drives digit s + 1, bit b segment b.
     static const std::vector<uint8_t> display = {0x06, 0x5B, 0x4F | 0x80, 0x66, 0x6D, 0x7D, 0x05, 0x00};
-    zelt::PostWindowMessage(zelt::HandleOf(lcd), zelt::kLcdDataMessage, reinterpret_cast<uintptr_t>(display.data()),
+    PostWindowMessage(HandleOf(lcd), zelt::kLcdDataMessage, reinterpret_cast<uintptr_t>(display.data()),
                             static_cast<intptr_t>(display.size()));
 
     // 3 s of samples, 2 ms apart, posted from another thread as the run loop does.
     std::thread feeder([adc] {
         for (int i = 0; i < 1500; ++i) {
-            const double wave = 0x180000 * std::sin(i * 0.02) + ((i * 7919) % 2001 - 1000) * 4.0;
-            zelt::PostWindowMessage(zelt::HandleOf(adc), zelt::CADCPanebar::kAdcSampleMessage, i == 0 ? 0 : 2,
+            const double wave = 0x0A0000 * std::sin(i * 0.02) + ((i * 7919) % 2001 - 1000) * 4.0;
+            PostWindowMessage(HandleOf(adc), zelt::CADCPanebar::kAdcSampleMessage, i == 0 ? 0 : 2,
                                     static_cast<intptr_t>(static_cast<uint32_t>(static_cast<int32_t>(wave)) & 0xFFFFFF));
         }
     });
@@ -84,10 +87,25 @@ int main(int argc, char** argv)
         adc->DisplayAll();
         adc->Refresh();
     });
+    if (argc > 3) {
+        const QString adcPicture = QString::fromLocal8Bit(argv[2]);
+        const QString lcdPicture = QString::fromLocal8Bit(argv[3]);
+        QTimer::singleShot(1200, [adc, lcd, adcPicture, lcdPicture] {
+            adc->SettingsDialog()->ShowValues();
+            adc->SettingsDialog()->show();
+            adc->SettingsDialog()->grab().save(adcPicture);
+            adc->SettingsDialog()->hide();
+            const int segMaximum = zelt::CurrentLanguage() == zelt::Language::Chinese ? 52 : 42;
+            zelt::CLcdSetDlg dialog(lcd->Settings(), segMaximum, lcd);
+            dialog.show();
+            dialog.grab().save(lcdPicture);
+        });
+    }
     if (argc > 1) {
         const QString picture = QString::fromLocal8Bit(argv[1]);
-        QTimer::singleShot(1500, [&] {
-            window.grab().save(picture);
+        QTimer::singleShot(1500, [&window, &app, picture] {
+            if (!window.grab().save(picture))
+                std::fprintf(stderr, "pane_showcase: cannot write %s\n", qPrintable(picture));
             app.quit();
         });
     }

@@ -15,6 +15,8 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace zelt {
 
 namespace {
@@ -164,8 +166,9 @@ void CLCDTable::LayOut()
     browse_->setGeometry(385, y, 50, 23);
     import_->setGeometry(560, y, 100, 23);
     export_->setGeometry(665, y, 100, 23);
-    reset_->setGeometry(770, y, 100, 23);
-    setFixedSize(924, y + 27);
+    // 100 pixels, or what a longer translation needs.
+    reset_->setGeometry(770, y, std::max(100, reset_->sizeHint().width()), 23);
+    setFixedSize(std::max(924, reset_->geometry().right() + 2), y + 27);
 }
 
 std::string CLCDTable::CellText(int com, int seg) const

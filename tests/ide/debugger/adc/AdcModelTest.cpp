@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -142,6 +143,24 @@ TEST(AdcAnalysis, KnownNoiseGivesItsEffectiveBits)
         EXPECT_NEAR(result->vavg, 0.0f, 1e-6);
         EXPECT_NEAR(result->enob, 24.0 - std::log2(a), 1e-4) << a;
         EXPECT_NEAR(result->noiseFreeBits, 23.0 - std::log2(a), 1e-4) << a;
+    }
+}
+
+TEST(AdcAnalysis, WhiteNoiseGivesTheBitsItsAmplitudeLeaves)
+{
+    // Gaussian noise of sigma codes on a mid-scale input: Vrms = sigma LSB,
+    // so with an attenuation of 1 the ENOB is 24 - log2(sigma).
+    std::mt19937 random(7);
+    for (double sigma : {4.0, 37.0, 300.0}) {
+        std::normal_distribution<double> noise(0.0, sigma);
+        std::vector<uint32_t> codes;
+        for (int i = 0; i < 20010; ++i)
+            codes.push_back(static_cast<uint32_t>(0x123456 + std::lround(noise(random))) & 0xFFFFFF);
+        for (const AdcSettings& settings : {Settings(24, 800, 1.0f, 1), Settings(16, 2500, 1.0f, 8)}) {
+            const auto result = AnalyseCodes(codes.data(), codes.size(), settings);
+            ASSERT_TRUE(result);
+            EXPECT_NEAR(result->enob, 24.0 - std::log2(sigma), 0.2) << "sigma " << sigma;
+        }
     }
 }
 
