@@ -23,18 +23,20 @@ std::optional<AdcAnalysis> AnalyseCodes(const uint32_t* codes, size_t count, con
     const size_t n = count - kAdcSettlingSamples;
     const float scale = std::ldexp(1.0f, -23) * AnalysisFullScale(settings);
 
-    float sum = 0;
+    // The codes are summed exactly: a float sum of 100000 mid-scale codes
+    // drifts by hundreds of codes, which the RMS noise then reports as noise.
+    int64_t sum = 0;
     int32_t low = SignedCode(first[0]);
     int32_t high = low;
     for (size_t i = 0; i < n; ++i) {
         const int32_t value = SignedCode(first[i]);
-        sum += static_cast<float>(value);
+        sum += value;
         low = std::min(low, value);
         high = std::max(high, value);
     }
     AdcAnalysis result;
     result.points = static_cast<int>(n);
-    result.vavg = sum / static_cast<float>(n) * scale;
+    result.vavg = static_cast<float>(static_cast<double>(sum) / static_cast<double>(n)) * scale;
 
     float squares = 0;
     for (size_t i = 0; i < n; ++i) {

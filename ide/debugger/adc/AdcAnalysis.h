@@ -1,7 +1,7 @@
 // The statistics of a recording: average, RMS noise, peak-to-peak, effective
-// number of bits and noise-free bits of the samples after the first ten,
-// computed with 32-bit floats where the pane's figures always were, so that
-// the same record gives the same digits. Pure functions.
+// number of bits and noise-free bits of the samples after the first ten.
+// The voltages, differences and the sum of squares are 32-bit floats, as the
+// pane's figures always were; the sum of the codes is exact. Pure functions.
 #pragma once
 
 #include "ide/debugger/adc/AdcSettings.h"

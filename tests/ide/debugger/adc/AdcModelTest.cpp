@@ -79,22 +79,22 @@ TEST(AdcRecord, HoldsItsCapacityWithoutGrowingAndRefusesMore)
     EXPECT_EQ(record.ElapsedMs(), 0u);
 }
 
-// The analysis of the pane, recomputed the slow way: each step rounded to
-// float exactly where the pane's figures are.
+// The analysis of the pane, recomputed the slow way: the code sum exact,
+// each later step rounded to float exactly where the pane's figures are.
 AdcAnalysis Reference(const std::vector<uint32_t>& codes, const AdcSettings& settings)
 {
     const size_t n = codes.size() - 10;
     const float fs = static_cast<float>(settings.voltRef) / settings.decline / static_cast<float>(settings.gain);
-    float sum = 0;
+    int64_t sum = 0;
     int32_t low = INT32_MAX, high = INT32_MIN;
     for (size_t i = 10; i < codes.size(); ++i) {
         const int32_t s = SignedCode(codes[i]);
-        sum += static_cast<float>(s);
+        sum += s;
         low = std::min(low, s);
         high = std::max(high, s);
     }
     AdcAnalysis a;
-    a.vavg = sum / static_cast<float>(n) * (1.0f / 8388608.0f) * fs;
+    a.vavg = static_cast<float>(static_cast<double>(sum) / static_cast<double>(n)) * ((1.0f / 8388608.0f) * fs);
     float squares = 0;
     for (size_t i = 10; i < codes.size(); ++i) {
         const float v = static_cast<float>(SignedCode(codes[i])) * (1.0f / 8388608.0f) * fs;
