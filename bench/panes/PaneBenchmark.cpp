@@ -33,22 +33,19 @@
 
 namespace {
 
-double CpuSeconds(clockid_t clock)
-{
+double CpuSeconds(clockid_t clock) {
     timespec now{};
     clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-uint32_t NoisyCode(int i)
-{
+uint32_t NoisyCode(int i) {
     const double wave = 0x200000 * std::sin(i * 0.01);
     return static_cast<uint32_t>(static_cast<int32_t>(wave) + (i * 7919 % 64) - 32) & 0xFFFFFF;
 }
 
 // Posts 2000 samples per second for `seconds` from a thread of its own.
-void FeedAdc(QObject* pane, double seconds)
-{
+void FeedAdc(QObject* pane, double seconds) {
     std::atomic<bool> done{false};
     std::thread feeder([&] {
         using clock = std::chrono::steady_clock;
@@ -63,8 +60,8 @@ void FeedAdc(QObject* pane, double seconds)
             // carries 1 ms: the 10-second window then holds 10000 points.
             const int due = static_cast<int>(elapsed * 2000);
             for (; sent < due; ++sent)
-                PostWindowMessage(HandleOf(pane), zelt::CADCPanebar::kAdcSampleMessage, sent == 0 ? 0 : 1,
-                                  static_cast<intptr_t>(NoisyCode(sent)));
+                PostWindowMessage(HandleOf(pane), zelt::CADCPanebar::kAdcSampleMessage,
+                                  sent == 0 ? 0 : 1, static_cast<intptr_t>(NoisyCode(sent)));
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         done = true;
@@ -82,8 +79,7 @@ void FeedAdc(QObject* pane, double seconds)
     QCoreApplication::processEvents();
 }
 
-void MeasureAdcPane(const std::string& settingFile, double seconds)
-{
+void MeasureAdcPane(const std::string& settingFile, double seconds) {
     zelt::CADCPanebar pane(1, 33036, zelt::CADCPanebar::kAdc1Title, settingFile);
     pane.resize(1200, 500);
     pane.show();
@@ -97,15 +93,15 @@ void MeasureAdcPane(const std::string& settingFile, double seconds)
     const double wallSeconds = wall.elapsed() / 1000.0;
     const double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore;
     const double gui = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - guiBefore;
-    std::printf("ADC pane, 2000 samples/s for %.1f s: %zu samples recorded, %.1f redraws/s, CPU of one core: "
+    std::printf("ADC pane, 2000 samples/s for %.1f s: %zu samples recorded, %.1f redraws/s, CPU of "
+                "one core: "
                 "GUI thread %.1f%%, whole process %.1f%% (with the posting thread)\n",
-                wallSeconds, pane.Record().Count(), (pane.Plot()->PaintCount() - paintsBefore) / wallSeconds,
-                100.0 * gui / wallSeconds, 100.0 * cpu / wallSeconds);
+                wallSeconds, pane.Record().Count(),
+                (pane.Plot()->PaintCount() - paintsBefore) / wallSeconds, 100.0 * gui / wallSeconds,
+                100.0 * cpu / wallSeconds);
 }
 
-template <typename Redraw>
-double MeanMs(int repeats, Redraw redraw)
-{
+template <typename Redraw> double MeanMs(int repeats, Redraw redraw) {
     redraw();
     QElapsedTimer timer;
     timer.start();
@@ -114,8 +110,7 @@ double MeanMs(int repeats, Redraw redraw)
     return timer.nsecsElapsed() / 1e6 / repeats;
 }
 
-void ComparePlots()
-{
+void ComparePlots() {
     for (int points : {20000, 100000}) {
         zelt::CAdcWavePlot plot;
         plot.resize(1200, 440);
@@ -152,16 +147,17 @@ void ComparePlots()
             series->remove(series->count() - 1);
             view.grab();
         });
-        std::printf("one redraw of %6d points: own plot %.2f ms, Qt Charts line series %.2f ms\n", points, own, charts);
+        std::printf("one redraw of %6d points: own plot %.2f ms, Qt Charts line series %.2f ms\n",
+                    points, own, charts);
 #else
-        std::printf("one redraw of %6d points: own plot %.2f ms (Qt Charts not installed: no comparison)\n", points,
-                    own);
+        std::printf(
+            "one redraw of %6d points: own plot %.2f ms (Qt Charts not installed: no comparison)\n",
+            points, own);
 #endif
     }
 }
 
-void MeasureLcdPane(const std::string& settingFile)
-{
+void MeasureLcdPane(const std::string& settingFile) {
     zelt::CLCDPanebar pane(33046, zelt::CLCDPanebar::kTitle, settingFile);
     zelt::LcdSettings settings = pane.Settings();
     settings.com = 8;
@@ -175,14 +171,14 @@ void MeasureLcdPane(const std::string& settingFile)
     QCoreApplication::processEvents();
     const double compose = MeanMs(200, [&] { pane.Graph()->Compose(); });
     const double repaint = MeanMs(200, [&] { pane.Graph()->repaint(); });
-    std::printf("LCD pane, 2 lines of 16 digits and 16 symbols (%dx%d px): compose %.2f ms, repaint %.2f ms\n",
+    std::printf("LCD pane, 2 lines of 16 digits and 16 symbols (%dx%d px): compose %.2f ms, "
+                "repaint %.2f ms\n",
                 pane.Graph()->width(), pane.Graph()->height(), compose, repaint);
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
     QTemporaryDir folder;

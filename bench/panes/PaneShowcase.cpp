@@ -28,9 +28,9 @@
 
 namespace {
 
-void InstallChinese(QApplication& app)
-{
-    for (const QString& name : QDir(QStringLiteral(":/i18n")).entryList({QStringLiteral("*_zh_CN.qm")})) {
+void InstallChinese(QApplication& app) {
+    for (const QString& name :
+         QDir(QStringLiteral(":/i18n")).entryList({QStringLiteral("*_zh_CN.qm")})) {
         auto* translator = new QTranslator(&app);
         if (translator->load(name, QStringLiteral(":/i18n")))
             app.installTranslator(translator);
@@ -40,11 +40,11 @@ void InstallChinese(QApplication& app)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("ZELT IDE"));
-    if (zelt::LanguageOfLocaleName(QLocale::system().name().toStdString()) == zelt::Language::Chinese)
+    if (zelt::LanguageOfLocaleName(QLocale::system().name().toStdString()) ==
+        zelt::Language::Chinese)
         InstallChinese(app);
     else
         zelt::SetCurrentLanguage(zelt::Language::English);
@@ -53,7 +53,8 @@ int main(int argc, char** argv)
 
     QMainWindow window;
     window.resize(1280, 900);
-    auto* adc = new zelt::CADCPanebar(1, 33036, zelt::CADCPanebar::kAdc1Title, settingFile, &window);
+    auto* adc =
+        new zelt::CADCPanebar(1, 33036, zelt::CADCPanebar::kAdc1Title, settingFile, &window);
     auto* lcd = new zelt::CLCDPanebar(33046, zelt::CLCDPanebar::kTitle, settingFile, &window);
     window.addDockWidget(Qt::TopDockWidgetArea, adc);
     window.addDockWidget(Qt::BottomDockWidgetArea, lcd);
@@ -68,16 +69,19 @@ int main(int argc, char** argv)
     lcd->Table()->Import();
     lcd->ToggleMode();
     // "123.456" with ADC and RUN lit: byte s drives digit s + 1, bit b segment b.
-    static const std::vector<uint8_t> display = {0x06, 0x5B, 0x4F | 0x80, 0x66, 0x6D, 0x7D, 0x05, 0x00};
-    PostWindowMessage(HandleOf(lcd), zelt::kLcdDataMessage, reinterpret_cast<uintptr_t>(display.data()),
-                            static_cast<intptr_t>(display.size()));
+    static const std::vector<uint8_t> display = {0x06, 0x5B, 0x4F | 0x80, 0x66,
+                                                 0x6D, 0x7D, 0x05,        0x00};
+    PostWindowMessage(HandleOf(lcd), zelt::kLcdDataMessage,
+                      reinterpret_cast<uintptr_t>(display.data()),
+                      static_cast<intptr_t>(display.size()));
 
     // 3 s of samples, 2 ms apart, posted from another thread as the run loop does.
     std::thread feeder([adc] {
         for (int i = 0; i < 1500; ++i) {
             const double wave = 0x0A0000 * std::sin(i * 0.02) + ((i * 7919) % 2001 - 1000) * 4.0;
             PostWindowMessage(HandleOf(adc), zelt::CADCPanebar::kAdcSampleMessage, i == 0 ? 0 : 2,
-                                    static_cast<intptr_t>(static_cast<uint32_t>(static_cast<int32_t>(wave)) & 0xFFFFFF));
+                              static_cast<intptr_t>(
+                                  static_cast<uint32_t>(static_cast<int32_t>(wave)) & 0xFFFFFF));
         }
     });
     feeder.join();

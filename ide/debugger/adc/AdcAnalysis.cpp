@@ -11,12 +11,14 @@ namespace zelt {
 
 namespace {
 
-double Log2(double x) { return std::log(x) / std::log(2.0); }
+double Log2(double x) {
+    return std::log(x) / std::log(2.0);
+}
 
 } // namespace
 
-std::optional<AdcAnalysis> AnalyseCodes(const uint32_t* codes, size_t count, const AdcSettings& settings)
-{
+std::optional<AdcAnalysis> AnalyseCodes(const uint32_t* codes, size_t count,
+                                        const AdcSettings& settings) {
     if (count <= kAdcSettlingSamples)
         return std::nullopt;
     const uint32_t* first = codes + kAdcSettlingSamples;
@@ -51,17 +53,17 @@ std::optional<AdcAnalysis> AnalyseCodes(const uint32_t* codes, size_t count, con
     return result;
 }
 
-std::optional<AdcAnalysis> AnalyseRecord(const CAdcRecord& record, const AdcSettings& settings)
-{
+std::optional<AdcAnalysis> AnalyseRecord(const CAdcRecord& record, const AdcSettings& settings) {
     return AnalyseCodes(record.Codes(), record.Count(), settings);
 }
 
-std::string FormatAnalysisLine(const AdcAnalysis& analysis)
-{
-    return Format("[Vavg: %.6fmV]    [Vrms: %.6fmV]    [Vpp: %.6fmV]    [ENOB - %.1f]    [Noise Free bits - %.1f]"
+std::string FormatAnalysisLine(const AdcAnalysis& analysis) {
+    return Format("[Vavg: %.6fmV]    [Vrms: %.6fmV]    [Vpp: %.6fmV]    [ENOB - %.1f]    [Noise "
+                  "Free bits - %.1f]"
                   "    [Point - %d]",
                   static_cast<double>(analysis.vavg), static_cast<double>(analysis.vrms),
-                  static_cast<double>(analysis.vpp), analysis.enob, analysis.noiseFreeBits, analysis.points);
+                  static_cast<double>(analysis.vpp), analysis.enob, analysis.noiseFreeBits,
+                  analysis.points);
 }
 
 } // namespace zelt

@@ -24,11 +24,12 @@ struct AdcAnalysis {
     float vpp = 0;   // mV
     double enob = 0; // bits
     double noiseFreeBits = 0;
-    int points = 0;  // samples analysed
+    int points = 0; // samples analysed
 };
 
 // Nothing when there is no sample after the settling ones.
-std::optional<AdcAnalysis> AnalyseCodes(const uint32_t* codes, size_t count, const AdcSettings& settings);
+std::optional<AdcAnalysis> AnalyseCodes(const uint32_t* codes, size_t count,
+                                        const AdcSettings& settings);
 std::optional<AdcAnalysis> AnalyseRecord(const CAdcRecord& record, const AdcSettings& settings);
 
 // "[Vavg: %.6fmV]    [Vrms: ...]    [Point - %d]"

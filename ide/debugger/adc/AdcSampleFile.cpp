@@ -8,21 +8,20 @@
 
 namespace zelt {
 
-std::string AdcSampleFileText(const CAdcRecord& record)
-{
+std::string AdcSampleFileText(const CAdcRecord& record) {
     std::string text = "time(ms)\t\t\tCode\n";
     text.reserve(text.size() + record.Count() * 20);
     char line[40];
     for (size_t i = 0; i < record.Count(); ++i) {
-        const int length = std::snprintf(line, sizeof line, "%06d\t\t\t0x%06X\n", record.IntervalAt(i),
-                                         static_cast<unsigned>(record.CodeAt(i)));
+        const int length =
+            std::snprintf(line, sizeof line, "%06d\t\t\t0x%06X\n", record.IntervalAt(i),
+                          static_cast<unsigned>(record.CodeAt(i)));
         text.append(line, static_cast<size_t>(length));
     }
     return text;
 }
 
-bool WriteAdcSampleFile(const std::string& path, const CAdcRecord& record, std::string* error)
-{
+bool WriteAdcSampleFile(const std::string& path, const CAdcRecord& record, std::string* error) {
     const std::string text = AdcSampleFileText(record);
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (!file) {

@@ -11,6 +11,7 @@ class CAdcRecord;
 std::string AdcSampleFileText(const CAdcRecord& record);
 
 // False with the reason in `error` when the file cannot be written.
-bool WriteAdcSampleFile(const std::string& path, const CAdcRecord& record, std::string* error = nullptr);
+bool WriteAdcSampleFile(const std::string& path, const CAdcRecord& record,
+                        std::string* error = nullptr);
 
 } // namespace zelt

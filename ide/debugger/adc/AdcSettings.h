@@ -9,13 +9,13 @@ namespace zelt {
 class CSettingIni;
 
 struct AdcSettings {
-    uint16_t voltRef = 800;  // reference voltage, mV
-    float decline = 0.75f;   // attenuation coefficient, factor 0.001-1.000
-    uint8_t gain = 1;        // factor 1-255
-    uint8_t bits = 16;       // bits used of the 24-bit code, 8-24
-    int16_t yMax = 100;      // plot unit (mV or uV)
-    int16_t yMin = -100;     // plot unit
-    uint8_t yUnit = 0;       // 0 mV, 1 uV
+    uint16_t voltRef = 800; // reference voltage, mV
+    float decline = 0.75f;  // attenuation coefficient, factor 0.001-1.000
+    uint8_t gain = 1;       // factor 1-255
+    uint8_t bits = 16;      // bits used of the 24-bit code, 8-24
+    int16_t yMax = 100;     // plot unit (mV or uV)
+    int16_t yMin = -100;    // plot unit
+    uint8_t yUnit = 0;      // 0 mV, 1 uV
 
     bool operator==(const AdcSettings&) const = default;
 };

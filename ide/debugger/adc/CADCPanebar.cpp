@@ -25,14 +25,15 @@ namespace zelt {
 
 namespace {
 
-QString Text(int id) { return QString::fromUtf8(LoadText(id)); }
+QString Text(int id) {
+    return QString::fromUtf8(LoadText(id));
+}
 
 // The trace colour of the original look: COLORREF 0xFF0000, that is blue.
 const QColor kTraceColour(0, 0, 255);
 
 // "TXT File|*.txt||" as a Qt file filter: "TXT File (*.txt)".
-QString FileFilter(const QString& mfcFilter)
-{
+QString FileFilter(const QString& mfcFilter) {
     const QStringList parts = mfcFilter.split(QLatin1Char('|'), Qt::SkipEmptyParts);
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2)
@@ -44,14 +45,12 @@ QString FileFilter(const QString& mfcFilter)
 // pane's context menu.
 class CAdcContent : public QWidget {
 public:
-    CAdcContent(QMenu* const& menu, QWidget* parent) : QWidget(parent), menu_(menu)
-    {
+    CAdcContent(QMenu* const& menu, QWidget* parent) : QWidget(parent), menu_(menu) {
         setFocusPolicy(Qt::StrongFocus);
     }
 
 protected:
-    void contextMenuEvent(QContextMenuEvent* event) override
-    {
+    void contextMenuEvent(QContextMenuEvent* event) override {
         if (menu_)
             menu_->exec(event->globalPos());
     }
@@ -62,9 +61,9 @@ private:
 
 } // namespace
 
-CADCPanebar::CADCPanebar(int channel, int paneId, const char* title, std::string settingFile, QWidget* parent)
-    : QDockWidget(parent), channel_(channel), title_(title), settingFile_(std::move(settingFile))
-{
+CADCPanebar::CADCPanebar(int channel, int paneId, const char* title, std::string settingFile,
+                         QWidget* parent)
+    : QDockWidget(parent), channel_(channel), title_(title), settingFile_(std::move(settingFile)) {
     setObjectName(QStringLiteral("Pane%1").arg(paneId));
     CSettingIni file(settingFile_);
     file.Load();
@@ -82,16 +81,14 @@ CADCPanebar::CADCPanebar(int channel, int paneId, const char* title, std::string
     plot_->update();
 }
 
-CADCPanebar::~CADCPanebar()
-{
+CADCPanebar::~CADCPanebar() {
     CSettingIni file(settingFile_);
     file.Load();
     WriteAdcSettings(file, settings_);
     file.Save();
 }
 
-void CADCPanebar::CreateContent()
-{
+void CADCPanebar::CreateContent() {
     auto* content = new CAdcContent(menu_, this);
     content->setAutoFillBackground(true);
     content->setBackgroundRole(QPalette::Base);
@@ -100,8 +97,9 @@ void CADCPanebar::CreateContent()
     settingsLine_ = new QLabel(content);
     live_ = new QLabel(content);
     live_->setMinimumWidth(300);
-    analysis_->setText(QStringLiteral("[Vavg: 0]    [Vrms: 0]    [Vpp: 0]    [ENOB: 0]    [Noise Free bits - 0]    "
-                                      "[Point - 0]"));
+    analysis_->setText(QStringLiteral(
+        "[Vavg: 0]    [Vrms: 0]    [Vpp: 0]    [ENOB: 0]    [Noise Free bits - 0]    "
+        "[Point - 0]"));
     live_->setText(QStringLiteral("[Code - 0x000000]    [Volt - 0mV]"));
     for (QLabel* label : {analysis_, settingsLine_, live_})
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -120,8 +118,7 @@ void CADCPanebar::CreateContent()
     setWidget(content);
 }
 
-void CADCPanebar::CreateMenu()
-{
+void CADCPanebar::CreateMenu() {
     menu_ = new QMenu(this);
     menu_->setObjectName(QStringLiteral("AdcPane View"));
     auto add = [this](void (CADCPanebar::*handler)()) {
@@ -146,8 +143,7 @@ void CADCPanebar::CreateMenu()
     UpdateCommands();
 }
 
-void CADCPanebar::Retranslate()
-{
+void CADCPanebar::Retranslate() {
     setWindowTitle(QCoreApplication::translate("CADCPanebar", title_));
     setAccessibleName(windowTitle());
     widget()->setAccessibleName(windowTitle());
@@ -168,32 +164,29 @@ void CADCPanebar::Retranslate()
     ShowSettingsLine();
 }
 
-void CADCPanebar::UpdateCommands()
-{
+void CADCPanebar::UpdateCommands() {
     pause_->setText(paused_ ? Text(61568) : Text(61567));
     for (QAction* action : {displayAll_, clear_, analyse_, save_})
         action->setEnabled(paused_);
 }
 
-bool CADCPanebar::event(QEvent* event)
-{
+bool CADCPanebar::event(QEvent* event) {
     if (CWindowMessageEvent* message = AsWindowMessage(event)) {
         if (message->Message() == SampleMessage())
-            OnSample(static_cast<uint16_t>(message->WParam()), static_cast<uint32_t>(message->LParam()));
+            OnSample(static_cast<uint16_t>(message->WParam()),
+                     static_cast<uint32_t>(message->LParam()));
         return true;
     }
     return QDockWidget::event(event);
 }
 
-void CADCPanebar::changeEvent(QEvent* event)
-{
+void CADCPanebar::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange && menu_)
         Retranslate();
     QDockWidget::changeEvent(event);
 }
 
-void CADCPanebar::OnSample(uint16_t intervalMs, uint32_t code)
-{
+void CADCPanebar::OnSample(uint16_t intervalMs, uint32_t code) {
     if (paused_)
         return;
     if (intervalMs == 0)
@@ -216,21 +209,18 @@ void CADCPanebar::OnSample(uint16_t intervalMs, uint32_t code)
     dirty_ = true;
 }
 
-void CADCPanebar::StartRecording()
-{
+void CADCPanebar::StartRecording() {
     record_.Clear();
     ResetPlot();
 }
 
-void CADCPanebar::ResetPlot()
-{
+void CADCPanebar::ResetPlot() {
     plot_->ClearPoints();
     plot_->SetRanges(0, kWindowMs, settings_.yMin, settings_.yMax);
     plot_->SetTraceColour(kTraceColour);
 }
 
-void CADCPanebar::Refresh()
-{
+void CADCPanebar::Refresh() {
     if (liveChanged_) {
         live_->setText(QString::asprintf("[Code: 0x%06X]    [Volt: %.6fmV]", lastCode_,
                                          static_cast<double>(lastVoltage_)));
@@ -242,22 +232,20 @@ void CADCPanebar::Refresh()
     }
 }
 
-void CADCPanebar::TogglePause()
-{
+void CADCPanebar::TogglePause() {
     paused_ = !paused_;
     UpdateCommands();
 }
 
-void CADCPanebar::DisplayAll()
-{
+void CADCPanebar::DisplayAll() {
     plot_->SetRanges(0, record_.ElapsedMs(), settings_.yMin, settings_.yMax);
     plot_->update();
 }
 
-void CADCPanebar::ClearWave()
-{
-    const auto answer = QMessageBox::question(this, QApplication::applicationDisplayName(), Text(61569),
-                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+void CADCPanebar::ClearWave() {
+    const auto answer =
+        QMessageBox::question(this, QApplication::applicationDisplayName(), Text(61569),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
     StartRecording();
@@ -265,8 +253,7 @@ void CADCPanebar::ClearWave()
     dirty_ = true;
 }
 
-void CADCPanebar::Analyse()
-{
+void CADCPanebar::Analyse() {
     const std::optional<AdcAnalysis> analysis = AnalyseRecord(record_, settings_);
     if (!analysis) {
         ShowInformation(Text(61570));
@@ -275,20 +262,19 @@ void CADCPanebar::Analyse()
     analysis_->setText(QString::fromStdString(FormatAnalysisLine(*analysis)));
 }
 
-void CADCPanebar::SaveData()
-{
+void CADCPanebar::SaveData() {
     if (record_.Count() < kAdcSettlingSamples) {
         ShowInformation(Text(61570));
         return;
     }
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save Data"), QString(), FileFilter(Text(61571)),
-                                                      nullptr, QFileDialog::DontConfirmOverwrite);
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Save Data"), QString(), FileFilter(Text(61571)),
+                                     nullptr, QFileDialog::DontConfirmOverwrite);
     if (!path.isEmpty())
         SaveDataTo(path);
 }
 
-bool CADCPanebar::SaveDataTo(const QString& path)
-{
+bool CADCPanebar::SaveDataTo(const QString& path) {
     std::string error;
     if (!WriteAdcSampleFile(path.toStdString(), record_, &error)) {
         ShowInformation(Text(61572) + QStringLiteral("\n") + QString::fromStdString(error));
@@ -298,8 +284,7 @@ bool CADCPanebar::SaveDataTo(const QString& path)
     return true;
 }
 
-void CADCPanebar::RunSettingsDialog()
-{
+void CADCPanebar::RunSettingsDialog() {
     const bool wasPaused = paused_;
     paused_ = true; // no sample is taken while the dialog is open
     dialog_->ShowValues();
@@ -309,8 +294,7 @@ void CADCPanebar::RunSettingsDialog()
     UpdateCommands();
 }
 
-void CADCPanebar::ApplySettings(const AdcSettings& settings)
-{
+void CADCPanebar::ApplySettings(const AdcSettings& settings) {
     const bool unitChanged = settings.yUnit != settings_.yUnit;
     settings_ = settings;
     plot_->SetRanges(0, kWindowMs, settings_.yMin, settings_.yMax);
@@ -323,29 +307,33 @@ void CADCPanebar::ApplySettings(const AdcSettings& settings)
     plot_->update();
 }
 
-void CADCPanebar::ShowSettingsLine()
-{
+void CADCPanebar::ShowSettingsLine() {
     const bool micro = settings_.yUnit == 1;
     plot_->SetYLabel(micro ? QStringLiteral("Volt(uV)") : QStringLiteral("Volt(mV)"));
     const QByteArray format = LoadText(micro ? 61565 : 61564);
     settingsLine_->setText(QString::asprintf(format.constData(), settings_.voltRef, settings_.gain,
-                                             static_cast<double>(settings_.decline), settings_.bits, settings_.yMin,
-                                             settings_.yMax));
+                                             static_cast<double>(settings_.decline), settings_.bits,
+                                             settings_.yMin, settings_.yMax));
 }
 
-void CADCPanebar::ShowInformation(const QString& text)
-{
+void CADCPanebar::ShowInformation(const QString& text) {
     // Not modal to the run: samples keep arriving (and are ignored while
     // paused) while the box is open.
-    auto* box = new QMessageBox(QMessageBox::Information, QApplication::applicationDisplayName(), text,
-                                QMessageBox::Ok, this);
+    auto* box = new QMessageBox(QMessageBox::Information, QApplication::applicationDisplayName(),
+                                text, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setAccessibleName(text);
     box->open();
 }
 
-QString CADCPanebar::AnalysisText() const { return analysis_->text(); }
-QString CADCPanebar::LiveText() const { return live_->text(); }
-QString CADCPanebar::SettingsText() const { return settingsLine_->text(); }
+QString CADCPanebar::AnalysisText() const {
+    return analysis_->text();
+}
+QString CADCPanebar::LiveText() const {
+    return live_->text();
+}
+QString CADCPanebar::SettingsText() const {
+    return settingsLine_->text();
+}
 
 } // namespace zelt

@@ -45,11 +45,14 @@ public:
     static constexpr int kRefreshMs = 40;
 
     // `channel` 1 or 2; `settingFile` is the Setting.ini to read and write.
-    CADCPanebar(int channel, int paneId, const char* title, std::string settingFile, QWidget* parent = nullptr);
+    CADCPanebar(int channel, int paneId, const char* title, std::string settingFile,
+                QWidget* parent = nullptr);
     ~CADCPanebar() override;
 
     int Channel() const { return channel_; }
-    uint32_t SampleMessage() const { return channel_ == 2 ? kAdc2SampleMessage : kAdcSampleMessage; }
+    uint32_t SampleMessage() const {
+        return channel_ == 2 ? kAdc2SampleMessage : kAdcSampleMessage;
+    }
 
     // What the window messages and the commands do; the tests call them too.
     void OnSample(uint16_t intervalMs, uint32_t code);
@@ -57,7 +60,7 @@ public:
     void DisplayAll();
     void ClearWave(); // asks first
     void Analyse();
-    void SaveData();  // asks for the file
+    void SaveData();                      // asks for the file
     bool SaveDataTo(const QString& path); // shows the result
     void RunSettingsDialog();
     void ApplySettings(const AdcSettings& settings);

@@ -5,13 +5,12 @@
 
 namespace zelt {
 
-CAdcCodeForwarder::CAdcCodeForwarder(QObject* frame, ShowCode showCode) : QObject(frame), showCode_(std::move(showCode))
-{
+CAdcCodeForwarder::CAdcCodeForwarder(QObject* frame, ShowCode showCode)
+    : QObject(frame), showCode_(std::move(showCode)) {
     frame->installEventFilter(this);
 }
 
-bool CAdcCodeForwarder::eventFilter(QObject* watched, QEvent* event)
-{
+bool CAdcCodeForwarder::eventFilter(QObject* watched, QEvent* event) {
     if (CWindowMessageEvent* message = AsWindowMessage(event)) {
         const uint32_t number = message->Message();
         if (number == kAdc1CodeMessage || number == kAdc2CodeMessage) {

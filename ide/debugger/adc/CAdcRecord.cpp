@@ -5,18 +5,15 @@
 namespace zelt {
 
 CAdcRecord::CAdcRecord()
-    : intervals_(std::make_unique<uint16_t[]>(kCapacity)), codes_(std::make_unique<uint32_t[]>(kCapacity))
-{
-}
+    : intervals_(std::make_unique<uint16_t[]>(kCapacity)),
+      codes_(std::make_unique<uint32_t[]>(kCapacity)) {}
 
-void CAdcRecord::Clear()
-{
+void CAdcRecord::Clear() {
     count_ = 0;
     elapsedMs_ = 0;
 }
 
-bool CAdcRecord::Append(uint16_t intervalMs, uint32_t code)
-{
+bool CAdcRecord::Append(uint16_t intervalMs, uint32_t code) {
     if (IsFull())
         return false;
     intervals_[count_] = intervalMs;

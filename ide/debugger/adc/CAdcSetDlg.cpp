@@ -18,15 +18,13 @@ namespace zelt {
 namespace {
 
 // The whole text as an integer in [low, high].
-bool ReadInteger(const QLineEdit* edit, int low, int high, int& value)
-{
+bool ReadInteger(const QLineEdit* edit, int low, int high, int& value) {
     bool ok = false;
     value = edit->text().trimmed().toInt(&ok);
     return ok && value >= low && value <= high;
 }
 
-bool ReadDecimal(const QLineEdit* edit, double low, double high, double& value)
-{
+bool ReadDecimal(const QLineEdit* edit, double low, double high, double& value) {
     bool ok = false;
     value = QLocale::c().toDouble(edit->text().trimmed(), &ok);
     return ok && std::isfinite(value) && value >= low - 1e-9 && value <= high + 1e-9;
@@ -34,14 +32,15 @@ bool ReadDecimal(const QLineEdit* edit, double low, double high, double& value)
 
 } // namespace
 
-CAdcSetDlg::CAdcSetDlg(const AdcSettings& initial, QWidget* parent) : QDialog(parent), values_(initial)
-{
+CAdcSetDlg::CAdcSetDlg(const AdcSettings& initial, QWidget* parent)
+    : QDialog(parent), values_(initial) {
     setWindowTitle(tr("ADC Setting"));
     setAccessibleName(windowTitle());
     auto* grid = new QGridLayout;
     voltRef_ = AddField(grid, 0, tr("Vref:"), tr("Unit mV,Integer between 200~4000"));
     gain_ = AddField(grid, 1, tr("Gain:"), tr("Integer between 1~255"));
-    decline_ = AddField(grid, 2, tr("Attenuation coefficient :"), tr("Decimal between 0.001~1.000"));
+    decline_ =
+        AddField(grid, 2, tr("Attenuation coefficient :"), tr("Decimal between 0.001~1.000"));
     bits_ = AddField(grid, 3, tr("ADC bits"), tr("Integer between 8~24"));
     yMax_ = AddField(grid, 4, tr("Y axis maximum:"), tr("Integer between -4000~4000"));
     yMin_ = AddField(grid, 5, tr("Y axis minimum:"), tr("Integer between -4000~4000"));
@@ -64,8 +63,8 @@ CAdcSetDlg::CAdcSetDlg(const AdcSettings& initial, QWidget* parent) : QDialog(pa
     ShowValues();
 }
 
-QLineEdit* CAdcSetDlg::AddField(QGridLayout* grid, int row, const QString& label, const QString& hint)
-{
+QLineEdit* CAdcSetDlg::AddField(QGridLayout* grid, int row, const QString& label,
+                                const QString& hint) {
     auto* caption = new QLabel(label, this);
     auto* edit = new QLineEdit(this);
     edit->setAccessibleName(label);
@@ -79,8 +78,7 @@ QLineEdit* CAdcSetDlg::AddField(QGridLayout* grid, int row, const QString& label
     return edit;
 }
 
-void CAdcSetDlg::ShowValues()
-{
+void CAdcSetDlg::ShowValues() {
     voltRef_->setText(QString::number(values_.voltRef));
     gain_->setText(QString::number(values_.gain));
     decline_->setText(QString::asprintf("%1.3f", static_cast<double>(values_.decline)));
@@ -90,11 +88,12 @@ void CAdcSetDlg::ShowValues()
     unit_->setCurrentIndex(values_.yUnit == 1 ? 1 : 0);
 }
 
-QString CAdcSetDlg::TryAccept()
-{
+QString CAdcSetDlg::TryAccept() {
     int voltRef = 0, gain = 0, bits = 0, yMax = 0, yMin = 0;
     double decline = 0;
-    auto integerRange = [](int low, int high) { return tr("Please enter an integer between %1 and %2.").arg(low).arg(high); };
+    auto integerRange = [](int low, int high) {
+        return tr("Please enter an integer between %1 and %2.").arg(low).arg(high);
+    };
     if (!ReadInteger(voltRef_, kVoltRefMin, kVoltRefMax, voltRef)) {
         voltRef_->setFocus();
         return integerRange(kVoltRefMin, kVoltRefMax);
@@ -105,7 +104,8 @@ QString CAdcSetDlg::TryAccept()
     }
     if (!ReadDecimal(decline_, 0.001, 1.0, decline)) {
         decline_->setFocus();
-        return tr("Please enter a number between %1 and %2.").arg(QStringLiteral("0.001"), QStringLiteral("1.000"));
+        return tr("Please enter a number between %1 and %2.")
+            .arg(QStringLiteral("0.001"), QStringLiteral("1.000"));
     }
     if (!ReadInteger(bits_, kBitsMin, kBitsMax, bits)) {
         bits_->setFocus();
@@ -133,8 +133,7 @@ QString CAdcSetDlg::TryAccept()
     return QString();
 }
 
-void CAdcSetDlg::accept()
-{
+void CAdcSetDlg::accept() {
     const QString refusal = TryAccept();
     if (refusal.isEmpty()) {
         QDialog::accept();

@@ -13,51 +13,44 @@ namespace {
 
 constexpr int kTicks = 10;
 
-QString AxisNumber(double value)
-{
+QString AxisNumber(double value) {
     return std::fabs(value) >= 1000 || value == std::floor(value) ? QString::number(value, 'f', 0)
-                                                                   : QString::number(value, 'g', 4);
+                                                                  : QString::number(value, 'g', 4);
 }
 
 } // namespace
 
 CAdcWavePlot::CAdcWavePlot(QWidget* parent)
-    : QWidget(parent), x_(std::make_unique<double[]>(kCapacity)), y_(std::make_unique<float[]>(kCapacity))
-{
+    : QWidget(parent), x_(std::make_unique<double[]>(kCapacity)),
+      y_(std::make_unique<float[]>(kCapacity)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(200, 120);
 }
 
-void CAdcWavePlot::SetXLabel(const QString& label)
-{
+void CAdcWavePlot::SetXLabel(const QString& label) {
     xLabel_ = label;
 }
 
-void CAdcWavePlot::SetYLabel(const QString& label)
-{
+void CAdcWavePlot::SetYLabel(const QString& label) {
     yLabel_ = label;
 }
 
-void CAdcWavePlot::SetRanges(double xMin, double xMax, double yMin, double yMax)
-{
+void CAdcWavePlot::SetRanges(double xMin, double xMax, double yMin, double yMax) {
     xMin_ = xMin;
     xMax_ = xMax > xMin ? xMax : xMin + 1;
     yMin_ = yMin;
     yMax_ = yMax > yMin ? yMax : yMin + 1;
 }
 
-void CAdcWavePlot::SetTraceColour(const QColor& colour)
-{
+void CAdcWavePlot::SetTraceColour(const QColor& colour) {
     trace_ = colour;
 }
 
-void CAdcWavePlot::ClearPoints()
-{
+void CAdcWavePlot::ClearPoints() {
     count_ = 0;
 }
 
-void CAdcWavePlot::AppendPoint(double x, double y)
-{
+void CAdcWavePlot::AppendPoint(double x, double y) {
     if (count_ == kCapacity)
         return;
     x_[count_] = x;
@@ -65,22 +58,19 @@ void CAdcWavePlot::AppendPoint(double x, double y)
     ++count_;
 }
 
-void CAdcWavePlot::SetPointY(int index, double y)
-{
+void CAdcWavePlot::SetPointY(int index, double y) {
     if (index >= 0 && index < count_)
         y_[index] = static_cast<float>(y);
 }
 
-QRect CAdcWavePlot::PlotArea() const
-{
+QRect CAdcWavePlot::PlotArea() const {
     const QFontMetrics metrics(font());
     const int left = metrics.horizontalAdvance(QStringLiteral("-40000.0")) + metrics.height() + 8;
     const int bottom = 2 * metrics.height() + 8;
     return QRect(left, 8, std::max(10, width() - left - 16), std::max(10, height() - 8 - bottom));
 }
 
-void CAdcWavePlot::paintEvent(QPaintEvent*)
-{
+void CAdcWavePlot::paintEvent(QPaintEvent*) {
     ++paints_;
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
@@ -90,8 +80,7 @@ void CAdcWavePlot::paintEvent(QPaintEvent*)
     PaintTrace(painter, area);
 }
 
-void CAdcWavePlot::PaintAxes(QPainter& painter, const QRect& area) const
-{
+void CAdcWavePlot::PaintAxes(QPainter& painter, const QRect& area) const {
     const QFontMetrics metrics(font());
     painter.setPen(QColor(225, 225, 225));
     for (int i = 1; i < kTicks; ++i) {
@@ -105,25 +94,26 @@ void CAdcWavePlot::PaintAxes(QPainter& painter, const QRect& area) const
     for (int i = 0; i <= kTicks; i += 2) {
         const int x = area.left() + area.width() * i / kTicks;
         const QString xText = AxisNumber(xMin_ + (xMax_ - xMin_) * i / kTicks);
-        painter.drawText(QRect(x - 40, area.bottom() + 2, 80, metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
-                         xText);
+        painter.drawText(QRect(x - 40, area.bottom() + 2, 80, metrics.height()),
+                         Qt::AlignHCenter | Qt::AlignTop, xText);
         const int y = area.bottom() - area.height() * i / kTicks;
         const QString yText = AxisNumber(yMin_ + (yMax_ - yMin_) * i / kTicks);
         painter.drawText(QRect(0, y - metrics.height() / 2, area.left() - 4, metrics.height()),
                          Qt::AlignRight | Qt::AlignVCenter, yText);
     }
-    painter.drawText(QRect(area.left(), area.bottom() + 2 + metrics.height(), area.width(), metrics.height() + 4),
+    painter.drawText(QRect(area.left(), area.bottom() + 2 + metrics.height(), area.width(),
+                           metrics.height() + 4),
                      Qt::AlignCenter, xLabel_);
     painter.save();
     painter.translate(metrics.height() / 2 + 2, area.center().y());
     painter.rotate(-90);
-    painter.drawText(QRect(-area.height() / 2, -metrics.height() / 2, area.height(), metrics.height() + 2),
-                     Qt::AlignCenter, yLabel_);
+    painter.drawText(
+        QRect(-area.height() / 2, -metrics.height() / 2, area.height(), metrics.height() + 2),
+        Qt::AlignCenter, yLabel_);
     painter.restore();
 }
 
-void CAdcWavePlot::PaintTrace(QPainter& painter, const QRect& area) const
-{
+void CAdcWavePlot::PaintTrace(QPainter& painter, const QRect& area) const {
     if (count_ == 0)
         return;
     // The first point at or after the window, and the one before it so that

@@ -15,12 +15,13 @@ constexpr size_t kMaxSettingFileBytes = 1u << 20;
 
 } // namespace
 
-std::string CSettingIni::DefaultPath() { return ProgramDirectory() + "Setting.ini"; }
+std::string CSettingIni::DefaultPath() {
+    return ProgramDirectory() + "Setting.ini";
+}
 
 CSettingIni::CSettingIni(std::string path) : path_(std::move(path)) {}
 
-bool CSettingIni::Load(std::string* error)
-{
+bool CSettingIni::Load(std::string* error) {
     sections_.clear();
     std::string content;
     if (!ReadWholeFile(path_, content, error, kMaxSettingFileBytes))
@@ -29,8 +30,7 @@ bool CSettingIni::Load(std::string* error)
     return true;
 }
 
-void CSettingIni::LoadFromText(std::string_view text)
-{
+void CSettingIni::LoadFromText(std::string_view text) {
     sections_.clear();
     for (const SettingsLine& line : ParseSettingsText(text)) {
         if (line.kind == SettingsLine::Kind::Section) {
@@ -57,8 +57,8 @@ void CSettingIni::LoadFromText(std::string_view text)
     }
 }
 
-int CSettingIni::ReadInt(std::string_view sectionName, std::string_view keyName, int fallback) const
-{
+int CSettingIni::ReadInt(std::string_view sectionName, std::string_view keyName,
+                         int fallback) const {
     const Section* section = FindSection(sectionName);
     if (!section)
         return fallback;
@@ -76,8 +76,7 @@ int CSettingIni::ReadInt(std::string_view sectionName, std::string_view keyName,
     return fallback;
 }
 
-void CSettingIni::WriteSection(std::string_view name, const KeyValues& values)
-{
+void CSettingIni::WriteSection(std::string_view name, const KeyValues& values) {
     Section* section = FindSection(name);
     if (!section) {
         sections_.push_back({std::string(name), {}});
@@ -88,8 +87,7 @@ void CSettingIni::WriteSection(std::string_view name, const KeyValues& values)
         section->keys.emplace_back(key, std::to_string(value));
 }
 
-std::string CSettingIni::ToText() const
-{
+std::string CSettingIni::ToText() const {
     std::string text;
     for (const Section& section : sections_) {
         if (!text.empty())
@@ -101,24 +99,23 @@ std::string CSettingIni::ToText() const
     return text;
 }
 
-bool CSettingIni::Save(std::string* error) const { return WriteFileAtomically(path_, ToText(), error); }
+bool CSettingIni::Save(std::string* error) const {
+    return WriteFileAtomically(path_, ToText(), error);
+}
 
-CSettingIni::Section* CSettingIni::FindSection(std::string_view name)
-{
+CSettingIni::Section* CSettingIni::FindSection(std::string_view name) {
     for (Section& section : sections_)
         if (EqualsIgnoreCase(section.name, name))
             return &section;
     return nullptr;
 }
 
-const CSettingIni::Section* CSettingIni::FindSection(std::string_view name) const
-{
+const CSettingIni::Section* CSettingIni::FindSection(std::string_view name) const {
     return const_cast<CSettingIni*>(this)->FindSection(name);
 }
 
-bool UpdateSettingSection(const std::string& path, std::string_view section, const CSettingIni::KeyValues& values,
-                          std::string* error)
-{
+bool UpdateSettingSection(const std::string& path, std::string_view section,
+                          const CSettingIni::KeyValues& values, std::string* error) {
     CSettingIni file(path);
     file.Load(); // a missing file is simply created
     file.WriteSection(section, values);

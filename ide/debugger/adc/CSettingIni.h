@@ -54,7 +54,7 @@ private:
 
 // Reads the file at `path`, replaces `section` by `values` and writes the file
 // back. Used by the panes when they are destroyed.
-bool UpdateSettingSection(const std::string& path, std::string_view section, const CSettingIni::KeyValues& values,
-                          std::string* error = nullptr);
+bool UpdateSettingSection(const std::string& path, std::string_view section,
+                          const CSettingIni::KeyValues& values, std::string* error = nullptr);
 
 } // namespace zelt

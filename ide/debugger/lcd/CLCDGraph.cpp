@@ -20,15 +20,13 @@ namespace {
 constexpr int kBandHeight = 86;
 constexpr int kSecondLineTop = 91;
 
-QPolygon Moved(QPolygon polygon, int dx, int dy)
-{
+QPolygon Moved(QPolygon polygon, int dx, int dy) {
     polygon.translate(dx, dy);
     return polygon;
 }
 
 // The symbol names' font: a heavy 16-pixel face, 7 pixels wide.
-QFont SymbolFont()
-{
+QFont SymbolFont() {
     QFont font(QStringLiteral("SimSun"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(16);
@@ -39,14 +37,12 @@ QFont SymbolFont()
 
 } // namespace
 
-CLCDGraph::CLCDGraph(CLcdDisplay& display, QWidget* parent) : QWidget(parent), display_(display)
-{
+CLCDGraph::CLCDGraph(CLcdDisplay& display, QWidget* parent) : QWidget(parent), display_(display) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
 }
 
-int CLCDGraph::BandWidth(int digits, int symbols)
-{
+int CLCDGraph::BandWidth(int digits, int symbols) {
     const int base = 48 * digits;
     if (symbols <= 4)
         return base + 73;
@@ -57,31 +53,53 @@ int CLCDGraph::BandWidth(int digits, int symbols)
     return base + 258;
 }
 
-int CLCDGraph::DigitX(int index, int symbols) { return (symbols >= 13 ? 140 : 78) + 48 * index; }
+int CLCDGraph::DigitX(int index, int symbols) {
+    return (symbols >= 13 ? 140 : 78) + 48 * index;
+}
 
-QPolygon CLCDGraph::RegionPolygon(int region, int m, int y0)
-{
-    const QPolygon a({QPoint(-4, 8), QPoint(0, 4), QPoint(20, 4), QPoint(24, 8), QPoint(20, 12), QPoint(0, 12)});
-    const QPolygon f({QPoint(-5, 9), QPoint(-1, 13), QPoint(-1, 38), QPoint(-5, 42), QPoint(-9, 38), QPoint(-9, 13)});
+QPolygon CLCDGraph::RegionPolygon(int region, int m, int y0) {
+    const QPolygon a(
+        {QPoint(-4, 8), QPoint(0, 4), QPoint(20, 4), QPoint(24, 8), QPoint(20, 12), QPoint(0, 12)});
+    const QPolygon f({QPoint(-5, 9), QPoint(-1, 13), QPoint(-1, 38), QPoint(-5, 42), QPoint(-9, 38),
+                      QPoint(-9, 13)});
     const QPolygon h({QPoint(32, 76), QPoint(35, 76), QPoint(35, 79), QPoint(32, 79)});
     QPolygon shape;
     switch (region) {
-    case 0: shape = a; break;
-    case 1: shape = Moved(f, 30, 0); break;
-    case 2: shape = Moved(f, 30, 35); break;
-    case 3: shape = Moved(a, 0, 70); break;
-    case 4: shape = Moved(f, 0, 35); break;
-    case 5: shape = f; break;
-    case 6: shape = Moved(a, 0, 35); break;
-    case 7: shape = h; break;
-    case 8: shape = Moved(h, 0, -23); break;
-    default: shape = Moved(h, 0, -48); break;
+    case 0:
+        shape = a;
+        break;
+    case 1:
+        shape = Moved(f, 30, 0);
+        break;
+    case 2:
+        shape = Moved(f, 30, 35);
+        break;
+    case 3:
+        shape = Moved(a, 0, 70);
+        break;
+    case 4:
+        shape = Moved(f, 0, 35);
+        break;
+    case 5:
+        shape = f;
+        break;
+    case 6:
+        shape = Moved(a, 0, 35);
+        break;
+    case 7:
+        shape = h;
+        break;
+    case 8:
+        shape = Moved(h, 0, -23);
+        break;
+    default:
+        shape = Moved(h, 0, -48);
+        break;
     }
     return Moved(shape, m, y0);
 }
 
-QRect CLCDGraph::SymbolRect(int index, int digits, int symbols, int y0)
-{
+QRect CLCDGraph::SymbolRect(int index, int digits, int symbols, int y0) {
     const int row = index % 4;
     const int column = index / 4;
     int x = 4;
@@ -101,13 +119,11 @@ QRect CLCDGraph::SymbolRect(int index, int digits, int symbols, int y0)
     return QRect(x, y0 + 4 + 20 * row, 60, 18);
 }
 
-int CLCDGraph::LineTop(const LcdSettings& settings, int line)
-{
+int CLCDGraph::LineTop(const LcdSettings& settings, int line) {
     return line == 1 && settings.lines[0].IsShown() ? kSecondLineTop : 0;
 }
 
-QSize CLCDGraph::WindowSize(const LcdSettings& settings)
-{
+QSize CLCDGraph::WindowSize(const LcdSettings& settings) {
     const bool first = settings.lines[0].IsShown();
     const bool second = settings.lines[1].IsShown();
     const int height = first && second ? 177 : (first || second ? kBandHeight : 0);
@@ -115,8 +131,7 @@ QSize CLCDGraph::WindowSize(const LcdSettings& settings)
     return QSize(2 * halfWidth + 20, height); // from 533 - h to 553 + h
 }
 
-int CLCDGraph::WindowLeft(const LcdSettings& settings)
-{
+int CLCDGraph::WindowLeft(const LcdSettings& settings) {
     const int digits = std::max(settings.ShownDigits(0), settings.ShownDigits(1));
     const int symbols = std::max(settings.ShownSymbols(0), settings.ShownSymbols(1));
     int w = 69 + 48 * digits;
@@ -128,8 +143,7 @@ int CLCDGraph::WindowLeft(const LcdSettings& settings)
     return 533 - h;
 }
 
-QImage CLCDGraph::Compose() const
-{
+QImage CLCDGraph::Compose() const {
     QImage image(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -139,8 +153,7 @@ QImage CLCDGraph::Compose() const
     return image;
 }
 
-void CLCDGraph::PaintLine(QPainter& painter, int line) const
-{
+void CLCDGraph::PaintLine(QPainter& painter, int line) const {
     const LcdSettings& settings = display_.Settings();
     const int y0 = LineTop(settings, line);
     const int digits = settings.ShownDigits(line);
@@ -178,22 +191,21 @@ void CLCDGraph::PaintLine(QPainter& painter, int line) const
     }
 }
 
-void CLCDGraph::paintEvent(QPaintEvent*)
-{
+void CLCDGraph::paintEvent(QPaintEvent*) {
     // Composed off screen first, so a repaint never shows half a drawing.
     const QImage image = Compose();
     QPainter painter(this);
     painter.drawImage(0, 0, image);
 }
 
-void CLCDGraph::mousePressEvent(QMouseEvent* event)
-{
+void CLCDGraph::mousePressEvent(QMouseEvent* event) {
     if (display_.IsSimulation())
         return;
     const LcdSettings& settings = display_.Settings();
     for (int line = 0; line < 2; ++line) {
         for (int i = 0; i < settings.ShownSymbols(line); ++i) {
-            if (SymbolRect(i, settings.ShownDigits(line), settings.ShownSymbols(line), LineTop(settings, line))
+            if (SymbolRect(i, settings.ShownDigits(line), settings.ShownSymbols(line),
+                           LineTop(settings, line))
                     .contains(event->position().toPoint())) {
                 EditSymbol(line, i);
                 return;
@@ -203,8 +215,7 @@ void CLCDGraph::mousePressEvent(QMouseEvent* event)
     QWidget::mousePressEvent(event);
 }
 
-void CLCDGraph::EditSymbol(int line, int index)
-{
+void CLCDGraph::EditSymbol(int line, int index) {
     const LcdSettings& settings = display_.Settings();
     if (display_.IsSimulation() || index < 0 || index >= settings.ShownSymbols(line))
         return;
@@ -215,16 +226,15 @@ void CLCDGraph::EditSymbol(int line, int index)
     }
     editLine_ = line;
     editIndex_ = index;
-    editor_->setGeometry(
-        SymbolRect(index, settings.ShownDigits(line), settings.ShownSymbols(line), LineTop(settings, line)));
+    editor_->setGeometry(SymbolRect(index, settings.ShownDigits(line), settings.ShownSymbols(line),
+                                    LineTop(settings, line)));
     editor_->setText(QString::fromStdString(display_.SymbolAt(line, index).name));
     editor_->show();
     editor_->setFocus();
     editor_->selectAll();
 }
 
-bool CLCDGraph::eventFilter(QObject* watched, QEvent* event)
-{
+bool CLCDGraph::eventFilter(QObject* watched, QEvent* event) {
     if (watched == editor_ && editor_->isVisible()) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
@@ -247,8 +257,7 @@ bool CLCDGraph::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void CLCDGraph::FinishEdit(bool moveToNext)
-{
+void CLCDGraph::FinishEdit(bool moveToNext) {
     if (editLine_ < 0)
         return;
     const int line = editLine_;

@@ -31,8 +31,7 @@ public:
     CLcdCanvas(QMenu* const& menu, QWidget* parent) : QWidget(parent), menu_(menu) {}
 
 protected:
-    void contextMenuEvent(QContextMenuEvent* event) override
-    {
+    void contextMenuEvent(QContextMenuEvent* event) override {
         if (menu_)
             menu_->exec(event->globalPos());
     }
@@ -48,8 +47,7 @@ constexpr size_t kMaxSegmentMapBytes = 1u << 20;
 
 CLCDPanebar::CLCDPanebar(int paneId, const char* title, std::string settingFile, QWidget* parent)
     : QDockWidget(parent), title_(title), settingFile_(std::move(settingFile)),
-      installationFolder_(QString::fromStdString(InstallationDirectory()))
-{
+      installationFolder_(QString::fromStdString(InstallationDirectory())) {
     setObjectName(QStringLiteral("Pane%1").arg(paneId));
     CSettingIni file(settingFile_);
     file.Load();
@@ -64,16 +62,14 @@ CLCDPanebar::CLCDPanebar(int paneId, const char* title, std::string settingFile,
     Retranslate();
 }
 
-CLCDPanebar::~CLCDPanebar()
-{
+CLCDPanebar::~CLCDPanebar() {
     CSettingIni file(settingFile_);
     file.Load();
     WriteLcdSettings(file, settings_);
     file.Save();
 }
 
-void CLCDPanebar::CreateContent()
-{
+void CLCDPanebar::CreateContent() {
     auto* scroll = new QScrollArea(this);
     canvas_ = new CLcdCanvas(menu_, scroll);
     canvas_->setAutoFillBackground(true);
@@ -86,8 +82,7 @@ void CLCDPanebar::CreateContent()
     setWidget(scroll);
 }
 
-void CLCDPanebar::CreateMenu()
-{
+void CLCDPanebar::CreateMenu() {
     menu_ = new QMenu(this);
     menu_->setObjectName(QStringLiteral("Lcd/LedPane View"));
     mode_ = menu_->addAction(QString());
@@ -102,8 +97,7 @@ void CLCDPanebar::CreateMenu()
     }
 }
 
-void CLCDPanebar::Retranslate()
-{
+void CLCDPanebar::Retranslate() {
     setWindowTitle(QCoreApplication::translate("CLCDPanebar", title_));
     setAccessibleName(windowTitle());
     canvas_->setAccessibleName(windowTitle());
@@ -115,54 +109,58 @@ void CLCDPanebar::Retranslate()
     set_->setEnabled(!IsSimulation());
 }
 
-void CLCDPanebar::changeEvent(QEvent* event)
-{
+void CLCDPanebar::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange && menu_)
         Retranslate();
     QDockWidget::changeEvent(event);
 }
 
-void CLCDPanebar::keyPressEvent(QKeyEvent* event)
-{
+void CLCDPanebar::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape)
         return; // swallowed, so the dock does not lose its state
     QDockWidget::keyPressEvent(event);
 }
 
-bool CLCDPanebar::event(QEvent* event)
-{
+bool CLCDPanebar::event(QEvent* event) {
     if (CWindowMessageEvent* message = AsWindowMessage(event)) {
         switch (message->Message()) {
         case kLcdDataMessage:
-            OnData(reinterpret_cast<const uint8_t*>(message->WParam()), static_cast<size_t>(message->LParam()));
+            OnData(reinterpret_cast<const uint8_t*>(message->WParam()),
+                   static_cast<size_t>(message->LParam()));
             break;
-        case kLcdRebuildMessage: RebuildAfterImport(); break;
-        case kLcdCollectNamesMessage: CollectNames(); break;
-        case kLcdClearMessage: ClearDisplay(); break;
-        default: break;
+        case kLcdRebuildMessage:
+            RebuildAfterImport();
+            break;
+        case kLcdCollectNamesMessage:
+            CollectNames();
+            break;
+        case kLcdClearMessage:
+            ClearDisplay();
+            break;
+        default:
+            break;
         }
         return true;
     }
     return QDockWidget::event(event);
 }
 
-void CLCDPanebar::SetProject(const QString& processor, const QString& projectDirectory)
-{
+void CLCDPanebar::SetProject(const QString& processor, const QString& projectDirectory) {
     processor_ = processor;
     projectDirectory_ = projectDirectory;
     table_->SetProjectDirectory(projectDirectory);
 }
 
-void CLCDPanebar::SetInstallationFolder(const QString& folder) { installationFolder_ = folder; }
-
-QString CLCDPanebar::SegmentMapFile() const
-{
-    return QString::fromStdString(
-        SegmentMapPath(installationFolder_.toStdString(), processor_.toStdString(), settings_.IsLedMode()));
+void CLCDPanebar::SetInstallationFolder(const QString& folder) {
+    installationFolder_ = folder;
 }
 
-void CLCDPanebar::ToggleMode()
-{
+QString CLCDPanebar::SegmentMapFile() const {
+    return QString::fromStdString(SegmentMapPath(installationFolder_.toStdString(),
+                                                 processor_.toStdString(), settings_.IsLedMode()));
+}
+
+void CLCDPanebar::ToggleMode() {
     if (IsSimulation()) {
         display_->EnterEditMode();
         table_->SetReadOnly(false);
@@ -171,7 +169,8 @@ void CLCDPanebar::ToggleMode()
         std::vector<SegmentRow> map;
         std::string text;
         // A missing map binds nothing: everything stays unlit.
-        if (!processor_.isEmpty() && ReadWholeFile(SegmentMapFile().toStdString(), text, nullptr, kMaxSegmentMapBytes))
+        if (!processor_.isEmpty() &&
+            ReadWholeFile(SegmentMapFile().toStdString(), text, nullptr, kMaxSegmentMapBytes))
             map = ParseSegmentMap(text);
         table_->SetReadOnly(true);
         display_->EnterSimulation(map, table_->GridCells());
@@ -181,8 +180,7 @@ void CLCDPanebar::ToggleMode()
     graph_->update();
 }
 
-void CLCDPanebar::OnData(const uint8_t* bytes, size_t count)
-{
+void CLCDPanebar::OnData(const uint8_t* bytes, size_t count) {
     if (!IsSimulation() || updating_)
         return;
     updating_ = true;
@@ -190,24 +188,21 @@ void CLCDPanebar::OnData(const uint8_t* bytes, size_t count)
     updating_ = false;
 }
 
-void CLCDPanebar::ClearDisplay()
-{
+void CLCDPanebar::ClearDisplay() {
     if (updating_)
         return;
     display_->ClearStates();
     graph_->update();
 }
 
-void CLCDPanebar::Repaint()
-{
+void CLCDPanebar::Repaint() {
     if (updating_)
         return;
     ++repaints_;
     graph_->update();
 }
 
-void CLCDPanebar::RunSettingsDialog()
-{
+void CLCDPanebar::RunSettingsDialog() {
     if (IsSimulation())
         return;
     const int segMaximum = CurrentLanguage() == Language::Chinese ? 52 : 42;
@@ -216,23 +211,20 @@ void CLCDPanebar::RunSettingsDialog()
         ApplySettings(dialog.Values());
 }
 
-void CLCDPanebar::ApplySettings(const LcdSettings& settings)
-{
+void CLCDPanebar::ApplySettings(const LcdSettings& settings) {
     const LcdSettings next = settings.Clamped();
     CLcdCellStore cells = table_->GridCells();
     cells.KeepInside(next.com, next.seg);
     Rebuild(next, cells, display_->ShownSymbolNames());
 }
 
-void CLCDPanebar::RebuildAfterImport()
-{
+void CLCDPanebar::RebuildAfterImport() {
     std::vector<std::string> names(table_->Names().begin(), table_->Names().end());
     Rebuild(table_->Settings(), table_->Cells(), names);
 }
 
 void CLCDPanebar::Rebuild(const LcdSettings& settings, const CLcdCellStore& cells,
-                          const std::vector<std::string>& names)
-{
+                          const std::vector<std::string>& names) {
     settings_ = settings.Clamped();
     cells_ = cells;
     const bool simulation = IsSimulation();
@@ -251,21 +243,20 @@ void CLCDPanebar::Rebuild(const LcdSettings& settings, const CLcdCellStore& cell
     graph_->update();
 }
 
-void CLCDPanebar::CollectNames()
-{
+void CLCDPanebar::CollectNames() {
     const std::vector<std::string> names = display_->ShownSymbolNames();
     for (size_t i = 0; i < table_->Names().size(); ++i)
         table_->Names()[i] = i < names.size() ? names[i] : std::string();
 }
 
-void CLCDPanebar::PlaceWindows()
-{
+void CLCDPanebar::PlaceWindows() {
     const QSize graphSize = CLCDGraph::WindowSize(settings_);
     const int left = std::max(0, CLCDGraph::WindowLeft(settings_));
     graph_->setGeometry(left, 20, graphSize.width(), graphSize.height());
     graph_->setVisible(graphSize.height() > 0);
     table_->move(71, 20 + graphSize.height() + 20);
-    canvas_->resize(std::max(1000, left + graphSize.width() + 10), table_->y() + table_->height() + 10);
+    canvas_->resize(std::max(1000, left + graphSize.width() + 10),
+                    table_->y() + table_->height() + 10);
 }
 
 } // namespace zelt

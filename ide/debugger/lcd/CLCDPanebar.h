@@ -75,7 +75,8 @@ protected:
 private:
     void CreateContent();
     void CreateMenu();
-    void Rebuild(const LcdSettings& settings, const CLcdCellStore& cells, const std::vector<std::string>& names);
+    void Rebuild(const LcdSettings& settings, const CLcdCellStore& cells,
+                 const std::vector<std::string>& names);
     void RebuildAfterImport();
     void CollectNames();
     void ClearDisplay();

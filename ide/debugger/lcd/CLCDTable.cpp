@@ -32,16 +32,15 @@ class CCellDelegate : public QStyledItemDelegate {
 public:
     CCellDelegate(CLCDTable* table) : QStyledItemDelegate(table), table_(table) {}
 
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         QStyledItemDelegate::setEditorData(editor, index);
         if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             line->deselect();
             line->end(false); // caret at the end
         }
     }
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
-    {
+    void setModelData(QWidget* editor, QAbstractItemModel*,
+                      const QModelIndex& index) const override {
         if (auto* line = qobject_cast<QLineEdit*>(editor))
             table_->CommitCellText(index.row(), index.column() - 1, line->text());
     }
@@ -57,8 +56,7 @@ public:
     using QTableWidget::QTableWidget;
 
 protected:
-    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
-    {
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
         if (hint != QAbstractItemDelegate::EditNextItem) {
             QTableWidget::closeEditor(editor, hint);
             return;
@@ -80,8 +78,7 @@ protected:
 
 } // namespace
 
-CLCDTable::CLCDTable(QObject* pane, QWidget* parent) : QWidget(parent), pane_(pane)
-{
+CLCDTable::CLCDTable(QObject* pane, QWidget* parent) : QWidget(parent), pane_(pane) {
     grid_ = new CCellGrid(this);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
@@ -102,8 +99,7 @@ CLCDTable::CLCDTable(QObject* pane, QWidget* parent) : QWidget(parent), pane_(pa
     Retranslate();
 }
 
-void CLCDTable::Retranslate()
-{
+void CLCDTable::Retranslate() {
     import_->setText(QString::fromUtf8(LoadText(61583)));
     export_->setText(QString::fromUtf8(LoadText(61584)));
     reset_->setText(QString::fromUtf8(LoadText(61607)));
@@ -116,15 +112,13 @@ void CLCDTable::Retranslate()
     setAccessibleName(tr("Truth table"));
 }
 
-void CLCDTable::changeEvent(QEvent* event)
-{
+void CLCDTable::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange)
         Retranslate();
     QWidget::changeEvent(event);
 }
 
-void CLCDTable::Configure(const LcdSettings& settings)
-{
+void CLCDTable::Configure(const LcdSettings& settings) {
     const CLcdCellStore kept = GridCells();
     settings_ = settings.Clamped();
     const bool led = settings_.IsLedMode();
@@ -139,7 +133,8 @@ void CLCDTable::Configure(const LcdSettings& settings)
     for (int s = 1; s <= settings_.seg; ++s)
         grid_->setColumnWidth(s, kSegColumnWidth);
     for (int c = 0; c < settings_.com; ++c) {
-        auto* label = new QTableWidgetItem((led ? QStringLiteral("LED-%1") : QStringLiteral("COM%1")).arg(c));
+        auto* label =
+            new QTableWidgetItem((led ? QStringLiteral("LED-%1") : QStringLiteral("COM%1")).arg(c));
         label->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         grid_->setItem(c, 0, label);
         for (int s = 0; s < settings_.seg; ++s) {
@@ -152,13 +147,11 @@ void CLCDTable::Configure(const LcdSettings& settings)
     LayOut();
 }
 
-int CLCDTable::GridHeight() const
-{
+int CLCDTable::GridHeight() const {
     return kRowHeight * settings_.com + (settings_.seg >= 15 ? 45 : 25);
 }
 
-void CLCDTable::LayOut()
-{
+void CLCDTable::LayOut() {
     const int gridHeight = GridHeight();
     grid_->setGeometry(2, 2, kGridWidth, gridHeight);
     const int y = 2 + gridHeight + 4;
@@ -171,24 +164,21 @@ void CLCDTable::LayOut()
     setFixedSize(std::max(924, reset_->geometry().right() + 2), y + 27);
 }
 
-std::string CLCDTable::CellText(int com, int seg) const
-{
+std::string CLCDTable::CellText(int com, int seg) const {
     if (com < 0 || seg < 0 || com >= grid_->rowCount() || seg + 1 >= grid_->columnCount())
         return std::string();
     const QTableWidgetItem* item = grid_->item(com, seg + 1);
     return item ? item->text().toStdString() : std::string();
 }
 
-void CLCDTable::SetCellText(int com, int seg, const std::string& text)
-{
+void CLCDTable::SetCellText(int com, int seg, const std::string& text) {
     if (com < 0 || seg < 0 || com >= grid_->rowCount() || seg + 1 >= grid_->columnCount())
         return;
     if (QTableWidgetItem* item = grid_->item(com, seg + 1))
         item->setText(QString::fromStdString(text));
 }
 
-CLcdCellStore CLCDTable::GridCells() const
-{
+CLcdCellStore CLCDTable::GridCells() const {
     CLcdCellStore cells;
     for (int c = 0; c < grid_->rowCount(); ++c)
         for (int s = 0; s + 1 < grid_->columnCount(); ++s)
@@ -196,15 +186,13 @@ CLcdCellStore CLCDTable::GridCells() const
     return cells;
 }
 
-void CLCDTable::ShowCells(const CLcdCellStore& cells)
-{
+void CLCDTable::ShowCells(const CLcdCellStore& cells) {
     for (int c = 0; c < grid_->rowCount(); ++c)
         for (int s = 0; s + 1 < grid_->columnCount(); ++s)
             SetCellText(c, s, cells.Cell(c, s));
 }
 
-bool CLCDTable::CommitCellText(int com, int seg, const QString& text)
-{
+bool CLCDTable::CommitCellText(int com, int seg, const QString& text) {
     const std::string utf8 = text.toStdString();
     if (!IsValidCellText(utf8, settings_.ShownDigitTotal(), settings_.ShownSymbolTotal()))
         return false;
@@ -212,11 +200,11 @@ bool CLCDTable::CommitCellText(int com, int seg, const QString& text)
     return true;
 }
 
-void CLCDTable::SetReadOnly(bool readOnly)
-{
+void CLCDTable::SetReadOnly(bool readOnly) {
     readOnly_ = readOnly;
     grid_->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
-                                    : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+                                    : QAbstractItemView::DoubleClicked |
+                                          QAbstractItemView::EditKeyPressed);
     browse_->setEnabled(!readOnly);
     import_->setEnabled(!readOnly);
     export_->setEnabled(!readOnly);
@@ -224,18 +212,21 @@ void CLCDTable::SetReadOnly(bool readOnly)
     path_->setReadOnly(!readOnly);
 }
 
-QString CLCDTable::PathText() const { return path_->text(); }
-void CLCDTable::SetPathText(const QString& path) { path_->setText(path); }
+QString CLCDTable::PathText() const {
+    return path_->text();
+}
+void CLCDTable::SetPathText(const QString& path) {
+    path_->setText(path);
+}
 
-void CLCDTable::Browse()
-{
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open"), projectDirectory_, QString::fromLatin1(kFileFilter));
+void CLCDTable::Browse() {
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open"), projectDirectory_,
+                                                      QString::fromLatin1(kFileFilter));
     if (!path.isEmpty())
         path_->setText(path);
 }
 
-bool CLCDTable::Import()
-{
+bool CLCDTable::Import() {
     const LcdSettings current = settings_;
     const LcdImport empty = ImportLcdText(std::string_view(), current, names_, cells_);
     cells_ = empty.cells;
@@ -245,8 +236,9 @@ bool CLCDTable::Import()
     if (path_->text().isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > (4 << 20))
         return false;
     const QByteArray text = file.readAll();
-    const LcdImport result = ImportLcdText(std::string_view(text.constData(), static_cast<size_t>(text.size())),
-                                           current, names_, cells_);
+    const LcdImport result =
+        ImportLcdText(std::string_view(text.constData(), static_cast<size_t>(text.size())), current,
+                      names_, cells_);
     cells_ = result.cells;
     names_ = result.names;
     ShowCells(cells_);
@@ -257,10 +249,10 @@ bool CLCDTable::Import()
     return true;
 }
 
-void CLCDTable::Export()
-{
+void CLCDTable::Export() {
     SendWindowMessage(HandleOf(pane_), kLcdCollectNamesMessage, 0, 0);
-    QString path = QFileDialog::getSaveFileName(this, tr("Save As"), projectDirectory_, QString::fromLatin1(kFileFilter));
+    QString path = QFileDialog::getSaveFileName(this, tr("Save As"), projectDirectory_,
+                                                QString::fromLatin1(kFileFilter));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -268,13 +260,13 @@ void CLCDTable::Export()
     ExportTo(path);
 }
 
-bool CLCDTable::ExportTo(const QString& path)
-{
+bool CLCDTable::ExportTo(const QString& path) {
     const std::string text = LcdFileText(LoadText(61585), settings_, names_, GridCells());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return false;
-    return file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+    return file.write(text.data(), static_cast<qint64>(text.size())) ==
+           static_cast<qint64>(text.size());
 }
 
 } // namespace zelt

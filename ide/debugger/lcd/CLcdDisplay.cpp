@@ -4,10 +4,11 @@
 
 namespace zelt {
 
-CLcdDisplay::CLcdDisplay(const LcdSettings& settings) : settings_(settings.Clamped()) { EnterEditMode(); }
+CLcdDisplay::CLcdDisplay(const LcdSettings& settings) : settings_(settings.Clamped()) {
+    EnterEditMode();
+}
 
-void CLcdDisplay::PointAllAtDisplayAll()
-{
+void CLcdDisplay::PointAllAtDisplayAll() {
     for (auto& line : digits_)
         for (Digit& digit : line)
             digit.state.fill(kDisplayAll);
@@ -16,16 +17,14 @@ void CLcdDisplay::PointAllAtDisplayAll()
             symbol.state = kDisplayAll;
 }
 
-void CLcdDisplay::EnterEditMode()
-{
+void CLcdDisplay::EnterEditMode() {
     displayAll_ = true;
     simulation_ = false;
     PointAllAtDisplayAll();
     Recolour();
 }
 
-void CLcdDisplay::EnterSimulation(const std::vector<SegmentRow>& map, const CLcdCellStore& cells)
-{
+void CLcdDisplay::EnterSimulation(const std::vector<SegmentRow>& map, const CLcdCellStore& cells) {
     displayAll_ = false;
     PointAllAtDisplayAll();
     simulation_ = true;
@@ -44,8 +43,7 @@ void CLcdDisplay::EnterSimulation(const std::vector<SegmentRow>& map, const CLcd
     ClearStates();
 }
 
-bool CLcdDisplay::LocateDigit(int n, int& line, int& index) const
-{
+bool CLcdDisplay::LocateDigit(int n, int& line, int& index) const {
     const int first = settings_.ShownDigits(0);
     if (n >= 1 && n <= first) {
         line = 0;
@@ -60,8 +58,7 @@ bool CLcdDisplay::LocateDigit(int n, int& line, int& index) const
     return false;
 }
 
-bool CLcdDisplay::LocateSymbol(int n, int& line, int& index) const
-{
+bool CLcdDisplay::LocateSymbol(int n, int& line, int& index) const {
     const int first = settings_.ShownSymbols(0);
     if (n >= 1 && n <= first) {
         line = 0;
@@ -76,8 +73,7 @@ bool CLcdDisplay::LocateSymbol(int n, int& line, int& index) const
     return false;
 }
 
-void CLcdDisplay::Bind(int state, const std::string& cell)
-{
+void CLcdDisplay::Bind(int state, const std::string& cell) {
     if (cell.empty())
         return;
     for (std::string_view piece : SplitCell(cell)) {
@@ -101,8 +97,7 @@ void CLcdDisplay::Bind(int state, const std::string& cell)
     }
 }
 
-void CLcdDisplay::Decode(const uint8_t* bytes, size_t count)
-{
+void CLcdDisplay::Decode(const uint8_t* bytes, size_t count) {
     if (count == 0 || !bytes) {
         ClearStates();
         return;
@@ -117,22 +112,19 @@ void CLcdDisplay::Decode(const uint8_t* bytes, size_t count)
     Recolour();
 }
 
-void CLcdDisplay::ClearStates()
-{
+void CLcdDisplay::ClearStates() {
     for (auto& row : states_)
         row.fill(false);
     Recolour();
 }
 
-bool CLcdDisplay::Value(int state) const
-{
+bool CLcdDisplay::Value(int state) const {
     if (state == kDisplayAll)
         return displayAll_;
     return states_[state / 8][state % 8];
 }
 
-void CLcdDisplay::Recolour()
-{
+void CLcdDisplay::Recolour() {
     for (int line = 0; line < 2; ++line) {
         for (Digit& digit : digits_[line])
             for (int r = 0; r < kRegions; ++r)
@@ -142,14 +134,12 @@ void CLcdDisplay::Recolour()
     }
 }
 
-void CLcdDisplay::SetSymbolName(int line, int index, std::string name)
-{
+void CLcdDisplay::SetSymbolName(int line, int index, std::string name) {
     if (line >= 0 && line < 2 && index >= 0 && index < kLcdMaxSymbols)
         symbols_[line][index].name = std::move(name);
 }
 
-std::vector<std::string> CLcdDisplay::ShownSymbolNames() const
-{
+std::vector<std::string> CLcdDisplay::ShownSymbolNames() const {
     std::vector<std::string> names;
     for (int line = 0; line < 2; ++line)
         for (int i = 0; i < settings_.ShownSymbols(line); ++i)
@@ -157,8 +147,7 @@ std::vector<std::string> CLcdDisplay::ShownSymbolNames() const
     return names;
 }
 
-void CLcdDisplay::SetShownSymbolNames(const std::vector<std::string>& names)
-{
+void CLcdDisplay::SetShownSymbolNames(const std::vector<std::string>& names) {
     size_t next = 0;
     for (int line = 0; line < 2; ++line)
         for (int i = 0; i < settings_.ShownSymbols(line); ++i)

@@ -15,8 +15,8 @@
 
 namespace zelt {
 
-CLcdSetDlg::CLcdSetDlg(const LcdSettings& initial, int segMaximum, QWidget* parent) : QDialog(parent)
-{
+CLcdSetDlg::CLcdSetDlg(const LcdSettings& initial, int segMaximum, QWidget* parent)
+    : QDialog(parent) {
     const LcdSettings settings = initial.Clamped();
     setWindowTitle(tr("LCD/LED Setting"));
     setAccessibleName(windowTitle());
@@ -33,7 +33,8 @@ CLcdSetDlg::CLcdSetDlg(const LcdSettings& initial, int segMaximum, QWidget* pare
     layout->addWidget(choice);
 
     const QString groupTitles[2] = {tr("LCD1 display settings"), tr("LCD2 display settings")};
-    const QString shownTitles[2] = {tr("Is first line displayed:"), tr("Is second line displayed:")};
+    const QString shownTitles[2] = {tr("Is first line displayed:"),
+                                    tr("Is second line displayed:")};
     for (int line = 0; line < 2; ++line) {
         auto* group = new QGroupBox(groupTitles[line], this);
         auto* form = new QFormLayout(group);
@@ -50,8 +51,10 @@ CLcdSetDlg::CLcdSetDlg(const LcdSettings& initial, int segMaximum, QWidget* pare
         statesLayout->addWidget(shown_[line]);
         statesLayout->addWidget(hidden_[line]);
         form->addRow(shownTitles[line], states);
-        digits_[line] = NumberBox(kLcdMaxDigits, groupTitles[line] + QLatin1Char(' ') + tr("Digital tube :"));
-        symbols_[line] = NumberBox(kLcdMaxSymbols, groupTitles[line] + QLatin1Char(' ') + tr("Symbol :"));
+        digits_[line] =
+            NumberBox(kLcdMaxDigits, groupTitles[line] + QLatin1Char(' ') + tr("Digital tube :"));
+        symbols_[line] =
+            NumberBox(kLcdMaxSymbols, groupTitles[line] + QLatin1Char(' ') + tr("Symbol :"));
         form->addRow(tr("Digital tube :"), digits_[line]);
         form->addRow(tr("Symbol :"), symbols_[line]);
         layout->addWidget(group);
@@ -94,8 +97,7 @@ CLcdSetDlg::CLcdSetDlg(const LcdSettings& initial, int segMaximum, QWidget* pare
     connect(com_, &QComboBox::activated, this, &CLcdSetDlg::ComChosen);
 }
 
-QComboBox* CLcdSetDlg::NumberBox(int maximum, const QString& name)
-{
+QComboBox* CLcdSetDlg::NumberBox(int maximum, const QString& name) {
     auto* box = new QComboBox(this);
     for (int i = 0; i <= maximum; ++i)
         box->addItem(QString::number(i));
@@ -103,15 +105,13 @@ QComboBox* CLcdSetDlg::NumberBox(int maximum, const QString& name)
     return box;
 }
 
-void CLcdSetDlg::ShowLineState(int line)
-{
+void CLcdSetDlg::ShowLineState(int line) {
     const bool shown = shown_[line]->isChecked();
     digits_[line]->setEnabled(shown);
     symbols_[line]->setEnabled(shown);
 }
 
-void CLcdSetDlg::ChooseLed()
-{
+void CLcdSetDlg::ChooseLed() {
     if (!com_->isEnabled())
         return; // already LED
     rememberedCom_ = com_->currentIndex();
@@ -122,8 +122,7 @@ void CLcdSetDlg::ChooseLed()
     seg_->setEnabled(false);
 }
 
-void CLcdSetDlg::ChooseLcd()
-{
+void CLcdSetDlg::ChooseLcd() {
     if (com_->isEnabled())
         return;
     com_->setCurrentIndex(rememberedCom_ == kLedCount ? 8 : rememberedCom_);
@@ -132,15 +131,13 @@ void CLcdSetDlg::ChooseLcd()
     seg_->setEnabled(true);
 }
 
-void CLcdSetDlg::ComChosen()
-{
+void CLcdSetDlg::ComChosen() {
     // Nine COM lines exist only in LED mode.
     if (lcd_->isChecked() && com_->currentIndex() == kLedCount)
         com_->setCurrentIndex(8);
 }
 
-LcdSettings CLcdSetDlg::Values() const
-{
+LcdSettings CLcdSetDlg::Values() const {
     LcdSettings settings;
     settings.com = com_->currentIndex();
     settings.seg = seg_->currentIndex();

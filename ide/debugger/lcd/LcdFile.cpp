@@ -13,15 +13,13 @@ namespace {
 constexpr int kImportClearedCom = 8;
 constexpr int kImportClearedSeg = 42;
 
-std::string_view CutComment(std::string_view line)
-{
+std::string_view CutComment(std::string_view line) {
     const size_t semicolon = line.find(';');
     return semicolon == std::string_view::npos ? line : line.substr(0, semicolon);
 }
 
 // The leading decimal number of `text`; `fallback` when there is none.
-int LeadingNumber(std::string_view text, int fallback)
-{
+int LeadingNumber(std::string_view text, int fallback) {
     int value = 0;
     const char* begin = text.data();
     const char* end = text.data() + text.size();
@@ -31,8 +29,7 @@ int LeadingNumber(std::string_view text, int fallback)
     return code == std::errc() && stop != begin ? value : fallback;
 }
 
-int* SettingOf(LcdSettings& settings, std::string_view key)
-{
+int* SettingOf(LcdSettings& settings, std::string_view key) {
     struct Entry {
         const char* key;
         int* value;
@@ -54,15 +51,15 @@ int* SettingOf(LcdSettings& settings, std::string_view key)
 }
 
 // "S<seg>C<com>": the SEG and COM numbers, false when the key is not one.
-bool ParsePixelKey(std::string_view key, int& seg, int& com)
-{
+bool ParsePixelKey(std::string_view key, int& seg, int& com) {
     const size_t c = key.find('C', 1);
     if (c == std::string_view::npos)
         return false;
     auto whole = [](std::string_view digits, int& value) {
         if (digits.empty() || digits.size() > 6)
             return false;
-        const auto [end, code] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        const auto [end, code] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), value);
         return code == std::errc() && end == digits.data() + digits.size() && value >= 0;
     };
     return whole(key.substr(1, c - 1), seg) && whole(key.substr(c + 1), com);
@@ -70,15 +67,14 @@ bool ParsePixelKey(std::string_view key, int& seg, int& com)
 
 } // namespace
 
-std::string LcdFileText(std::string_view heading, const LcdSettings& settings, const LcdNames& names,
-                        const CLcdCellStore& cells)
-{
+std::string LcdFileText(std::string_view heading, const LcdSettings& settings,
+                        const LcdNames& names, const CLcdCellStore& cells) {
     std::string text(heading);
     text += Format("C_Set_Seg_Num = %d\nC_Set_Com_Num = %d\n", settings.seg, settings.com);
-    text += Format("C_Set_1st_State = %d\nC_Set_1st_Lcd = %d\nC_Set_1st_Edit = %d\n", settings.lines[0].shown,
-                   settings.lines[0].digits, settings.lines[0].symbols);
-    text += Format("C_Set_2nd_State = %d\nC_Set_2nd_Lcd = %d\nC_Set_2nd_Edit = %d\n", settings.lines[1].shown,
-                   settings.lines[1].digits, settings.lines[1].symbols);
+    text += Format("C_Set_1st_State = %d\nC_Set_1st_Lcd = %d\nC_Set_1st_Edit = %d\n",
+                   settings.lines[0].shown, settings.lines[0].digits, settings.lines[0].symbols);
+    text += Format("C_Set_2nd_State = %d\nC_Set_2nd_Lcd = %d\nC_Set_2nd_Edit = %d\n",
+                   settings.lines[1].shown, settings.lines[1].digits, settings.lines[1].symbols);
     text += "\n;" + std::string(52, '*') + "\n";
     const int symbolTotal = std::min(settings.ShownSymbolTotal(), kLcdMaxNames);
     for (int i = 0; i < symbolTotal; ++i)
@@ -94,8 +90,7 @@ std::string LcdFileText(std::string_view heading, const LcdSettings& settings, c
 }
 
 LcdImport ImportLcdText(std::string_view text, const LcdSettings& current, const LcdNames& names,
-                        const CLcdCellStore& cells)
-{
+                        const CLcdCellStore& cells) {
     LcdImport result{current, names, cells, false, 0};
     for (int c = 0; c < kImportClearedCom; ++c)
         for (int s = 0; s < kImportClearedSeg; ++s)
@@ -107,8 +102,8 @@ LcdImport ImportLcdText(std::string_view text, const LcdSettings& current, const
     size_t start = 0;
     while (start <= text.size()) {
         const size_t newline = text.find('\n', start);
-        const std::string_view raw =
-            text.substr(start, newline == std::string_view::npos ? std::string_view::npos : newline - start);
+        const std::string_view raw = text.substr(
+            start, newline == std::string_view::npos ? std::string_view::npos : newline - start);
         start = newline == std::string_view::npos ? text.size() + 1 : newline + 1;
         ++lineNumber;
         const std::string_view line = Trim(CutComment(raw));
@@ -146,7 +141,8 @@ LcdImport ImportLcdText(std::string_view text, const LcdSettings& current, const
             // An empty piece ("1A,,2B") is what the cell editor keeps, so a
             // file it exported reads back.
             for (std::string_view piece : SplitCell(value))
-                valid = valid && (piece.empty() || IsValidImportPiece(piece, digitTotal, symbolTotal));
+                valid =
+                    valid && (piece.empty() || IsValidImportPiece(piece, digitTotal, symbolTotal));
             if (!valid) {
                 result.stopLine = lineNumber;
                 return result;

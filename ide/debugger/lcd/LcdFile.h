@@ -15,13 +15,13 @@ namespace zelt {
 using LcdNames = std::array<std::string, kLcdMaxNames>;
 
 // `heading` is the first line in the user's language (string 61585).
-std::string LcdFileText(std::string_view heading, const LcdSettings& settings, const LcdNames& names,
-                        const CLcdCellStore& cells);
+std::string LcdFileText(std::string_view heading, const LcdSettings& settings,
+                        const LcdNames& names, const CLcdCellStore& cells);
 
 struct LcdImport {
-    LcdSettings settings; // as read (the counts not in the file keep their value)
-    LcdNames names;       // emptied, then filled from the file
-    CLcdCellStore cells;  // rows 0-7 and columns 0-41 emptied, then filled
+    LcdSettings settings;  // as read (the counts not in the file keep their value)
+    LcdNames names;        // emptied, then filled from the file
+    CLcdCellStore cells;   // rows 0-7 and columns 0-41 emptied, then filled
     bool complete = false; // false when an invalid line stopped the import
     int stopLine = 0;      // 1-based line that stopped it
 };

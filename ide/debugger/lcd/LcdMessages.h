@@ -8,9 +8,10 @@
 
 namespace zelt {
 
-inline constexpr uint32_t kLcdDataMessage = kWindowMessageBase + 1600;         // WM_LCD_DATA
-inline constexpr uint32_t kLcdRebuildMessage = kWindowMessageBase + 1700;      // WM_LCD_REBUILD
-inline constexpr uint32_t kLcdCollectNamesMessage = kWindowMessageBase + 1800; // WM_LCD_COLLECT_NAMES
-inline constexpr uint32_t kLcdClearMessage = kWindowMessageBase + 1900;        // WM_LCD_CLEAR
+inline constexpr uint32_t kLcdDataMessage = kWindowMessageBase + 1600;    // WM_LCD_DATA
+inline constexpr uint32_t kLcdRebuildMessage = kWindowMessageBase + 1700; // WM_LCD_REBUILD
+inline constexpr uint32_t kLcdCollectNamesMessage =
+    kWindowMessageBase + 1800;                                          // WM_LCD_COLLECT_NAMES
+inline constexpr uint32_t kLcdClearMessage = kWindowMessageBase + 1900; // WM_LCD_CLEAR
 
 } // namespace zelt

@@ -7,8 +7,7 @@ namespace zelt {
 namespace {
 
 // A whole decimal number of at most a few digits; nothing otherwise.
-std::optional<int> Number(std::string_view text)
-{
+std::optional<int> Number(std::string_view text) {
     if (text.empty() || text.size() > 6)
         return std::nullopt;
     int value = 0;
@@ -18,10 +17,11 @@ std::optional<int> Number(std::string_view text)
     return value;
 }
 
-bool IsLetterAtoI(char c) { return (c >= 'A' && c <= 'I') || (c >= 'a' && c <= 'i'); }
+bool IsLetterAtoI(char c) {
+    return (c >= 'A' && c <= 'I') || (c >= 'a' && c <= 'i');
+}
 
-bool IsPieceInRange(std::string_view piece, int lowestDigit, int digitTotal, int symbolTotal)
-{
+bool IsPieceInRange(std::string_view piece, int lowestDigit, int digitTotal, int symbolTotal) {
     if (piece.front() == 'L' || piece.front() == 'l') {
         const auto n = Number(piece.substr(1));
         return n && *n <= symbolTotal;
@@ -34,21 +34,20 @@ bool IsPieceInRange(std::string_view piece, int lowestDigit, int digitTotal, int
 
 } // namespace
 
-std::vector<std::string_view> SplitCell(std::string_view text)
-{
+std::vector<std::string_view> SplitCell(std::string_view text) {
     std::vector<std::string_view> pieces;
     size_t start = 0;
     while (true) {
         const size_t comma = text.find(',', start);
-        pieces.push_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        pieces.push_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos
+                                                                            : comma - start));
         if (comma == std::string_view::npos)
             return pieces;
         start = comma + 1;
     }
 }
 
-std::optional<LcdReference> ParseLcdReference(std::string_view piece)
-{
+std::optional<LcdReference> ParseLcdReference(std::string_view piece) {
     if (piece.empty())
         return std::nullopt;
     LcdReference reference;
@@ -75,8 +74,7 @@ std::optional<LcdReference> ParseLcdReference(std::string_view piece)
     return reference;
 }
 
-bool IsValidCellText(std::string_view text, int digitTotal, int symbolTotal)
-{
+bool IsValidCellText(std::string_view text, int digitTotal, int symbolTotal) {
     if (text.find("\xEF\xBC\x8C") != std::string_view::npos) // the full-width comma
         return false;
     for (std::string_view piece : SplitCell(text))
@@ -85,8 +83,7 @@ bool IsValidCellText(std::string_view text, int digitTotal, int symbolTotal)
     return true;
 }
 
-bool IsValidImportPiece(std::string_view piece, int digitTotal, int symbolTotal)
-{
+bool IsValidImportPiece(std::string_view piece, int digitTotal, int symbolTotal) {
     return !piece.empty() && IsPieceInRange(piece, 0, digitTotal, symbolTotal);
 }
 

@@ -6,8 +6,7 @@
 
 namespace zelt {
 
-LcdSettings LcdSettings::Clamped() const
-{
+LcdSettings LcdSettings::Clamped() const {
     LcdSettings clamped = *this;
     clamped.com = std::clamp(com, 0, kLcdMaxCom);
     clamped.seg = std::clamp(seg, 0, kLcdMaxSeg);
@@ -18,8 +17,7 @@ LcdSettings LcdSettings::Clamped() const
     return clamped;
 }
 
-LcdSettings ReadLcdSettings(const CSettingIni& file)
-{
+LcdSettings ReadLcdSettings(const CSettingIni& file) {
     auto read = [&file](const char* key) { return file.ReadInt(kLcdSettingSection, key, 8); };
     LcdSettings settings;
     settings.com = read("mCom");
@@ -29,8 +27,7 @@ LcdSettings ReadLcdSettings(const CSettingIni& file)
     return settings.Clamped();
 }
 
-void WriteLcdSettings(CSettingIni& file, const LcdSettings& settings)
-{
+void WriteLcdSettings(CSettingIni& file, const LcdSettings& settings) {
     file.WriteSection(kLcdSettingSection, {{"mCom", settings.com},
                                            {"mSeg", settings.seg},
                                            {"m_bState_1st", settings.lines[0].shown},

@@ -16,7 +16,7 @@ inline constexpr int kLcdMaxSeg = 52;
 inline constexpr int kLcdMaxDigits = 16;  // a line
 inline constexpr int kLcdMaxSymbols = 16; // a line
 inline constexpr int kLcdMaxNames = 32;
-inline constexpr int kLcdMaxRows = 52;    // state-table rows (display-RAM bytes)
+inline constexpr int kLcdMaxRows = 52; // state-table rows (display-RAM bytes)
 inline constexpr int kLedCount = 9;
 
 struct LcdLineSettings {

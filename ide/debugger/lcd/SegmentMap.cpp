@@ -9,16 +9,14 @@ namespace zelt {
 namespace {
 
 // A decimal number at the start of `text` (after blanks), or -1.
-int LeadingNumber(std::string_view text)
-{
+int LeadingNumber(std::string_view text) {
     text = TrimLeft(text);
     int value = -1;
     const auto [end, code] = std::from_chars(text.data(), text.data() + text.size(), value);
     return code == std::errc() && end != text.data() && value >= 0 ? value : -1;
 }
 
-SegmentPixel ParseField(std::string_view field)
-{
+SegmentPixel ParseField(std::string_view field) {
     field = TrimLeft(field);
     SegmentPixel pixel;
     if (field.find('S') == std::string_view::npos)
@@ -38,14 +36,13 @@ SegmentPixel ParseField(std::string_view field)
 
 } // namespace
 
-std::vector<SegmentRow> ParseSegmentMap(std::string_view text)
-{
+std::vector<SegmentRow> ParseSegmentMap(std::string_view text) {
     std::vector<SegmentRow> rows;
     size_t start = 0;
     while (start < text.size() && rows.size() < static_cast<size_t>(kLcdMaxRows)) {
         const size_t newline = text.find('\n', start);
-        std::string_view line =
-            text.substr(start, newline == std::string_view::npos ? std::string_view::npos : newline - start);
+        std::string_view line = text.substr(
+            start, newline == std::string_view::npos ? std::string_view::npos : newline - start);
         start = newline == std::string_view::npos ? text.size() : newline + 1;
         if (const size_t semicolon = line.find(';'); semicolon != std::string_view::npos)
             line = line.substr(0, semicolon);
@@ -74,8 +71,8 @@ std::vector<SegmentRow> ParseSegmentMap(std::string_view text)
     return rows;
 }
 
-std::string SegmentMapPath(const std::string& installationFolder, const std::string& processor, bool ledMode)
-{
+std::string SegmentMapPath(const std::string& installationFolder, const std::string& processor,
+                           bool ledMode) {
     std::string path = installationFolder;
     if (!path.empty() && path.back() != '/')
         path += '/';

@@ -25,6 +25,7 @@ std::vector<SegmentRow> ParseSegmentMap(std::string_view text);
 
 // The file of `processor` below the installation folder's "Cfg/Register/";
 // "-LED" is added for QX143 and QX144 in LED mode.
-std::string SegmentMapPath(const std::string& installationFolder, const std::string& processor, bool ledMode);
+std::string SegmentMapPath(const std::string& installationFolder, const std::string& processor,
+                           bool ledMode);
 
 } // namespace zelt

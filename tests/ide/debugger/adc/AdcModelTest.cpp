@@ -21,8 +21,7 @@
 namespace zelt {
 namespace {
 
-AdcSettings Settings(int bits, int ref = 800, float decline = 0.75f, int gain = 1)
-{
+AdcSettings Settings(int bits, int ref = 800, float decline = 0.75f, int gain = 1) {
     AdcSettings settings;
     settings.bits = static_cast<uint8_t>(bits);
     settings.voltRef = static_cast<uint16_t>(ref);
@@ -31,8 +30,7 @@ AdcSettings Settings(int bits, int ref = 800, float decline = 0.75f, int gain = 
     return settings;
 }
 
-TEST(AdcConversion, LiveVoltageOfCodes)
-{
+TEST(AdcConversion, LiveVoltageOfCodes) {
     struct Case {
         uint32_t code;
         int bits;
@@ -40,9 +38,11 @@ TEST(AdcConversion, LiveVoltageOfCodes)
         float expected;
     };
     const Case cases[] = {
-        {0x400000, 24, 1, 533.333333f},  {0xC00000, 24, 1, -533.333333f}, {0x000000, 24, 1, 0.0f},
-        {0x7FFFFF, 24, 1, 1066.66654f},  {0x800000, 24, 1, -1066.66667f}, {0x4000FF, 16, 1, 533.333333f},
-        {0x400000, 16, 2, 266.666667f},  {0xFFFFFF, 8, 1, -8.33333333f},  {0x12400000, 24, 1, 533.333333f},
+        {0x400000, 24, 1, 533.333333f},   {0xC00000, 24, 1, -533.333333f},
+        {0x000000, 24, 1, 0.0f},          {0x7FFFFF, 24, 1, 1066.66654f},
+        {0x800000, 24, 1, -1066.66667f},  {0x4000FF, 16, 1, 533.333333f},
+        {0x400000, 16, 2, 266.666667f},   {0xFFFFFF, 8, 1, -8.33333333f},
+        {0x12400000, 24, 1, 533.333333f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << std::hex << c.code << std::dec << " bits " << c.bits);
@@ -50,23 +50,20 @@ TEST(AdcConversion, LiveVoltageOfCodes)
     }
 }
 
-TEST(AdcConversion, LowBitsBelowTheAdcBitsDoNotCountLiveButDoInTheAnalysis)
-{
+TEST(AdcConversion, LowBitsBelowTheAdcBitsDoNotCountLiveButDoInTheAnalysis) {
     const AdcSettings settings = Settings(16);
     EXPECT_EQ(LiveVoltage(0x123400, settings), LiveVoltage(0x1234FF, settings));
     EXPECT_NE(AnalysisVoltage(0x123400, settings), AnalysisVoltage(0x1234FF, settings));
 }
 
-TEST(AdcConversion, PlotValueFollowsTheUnit)
-{
+TEST(AdcConversion, PlotValueFollowsTheUnit) {
     AdcSettings settings = Settings(24);
     const float millivolts = PlotValue(0x400000, settings);
     settings.yUnit = 1;
     EXPECT_FLOAT_EQ(PlotValue(0x400000, settings), millivolts * 1000.0f);
 }
 
-TEST(AdcRecord, HoldsItsCapacityWithoutGrowingAndRefusesMore)
-{
+TEST(AdcRecord, HoldsItsCapacityWithoutGrowingAndRefusesMore) {
     CAdcRecord record;
     for (size_t i = 0; i < CAdcRecord::kCapacity; ++i)
         ASSERT_TRUE(record.Append(static_cast<uint16_t>(i & 7), static_cast<uint32_t>(i)));
@@ -81,10 +78,10 @@ TEST(AdcRecord, HoldsItsCapacityWithoutGrowingAndRefusesMore)
 
 // The analysis of the pane, recomputed the slow way: the code sum exact,
 // each later step rounded to float exactly where the pane's figures are.
-AdcAnalysis Reference(const std::vector<uint32_t>& codes, const AdcSettings& settings)
-{
+AdcAnalysis Reference(const std::vector<uint32_t>& codes, const AdcSettings& settings) {
     const size_t n = codes.size() - 10;
-    const float fs = static_cast<float>(settings.voltRef) / settings.decline / static_cast<float>(settings.gain);
+    const float fs =
+        static_cast<float>(settings.voltRef) / settings.decline / static_cast<float>(settings.gain);
     int64_t sum = 0;
     int32_t low = INT32_MAX, high = INT32_MIN;
     for (size_t i = 10; i < codes.size(); ++i) {
@@ -94,7 +91,8 @@ AdcAnalysis Reference(const std::vector<uint32_t>& codes, const AdcSettings& set
         high = std::max(high, s);
     }
     AdcAnalysis a;
-    a.vavg = static_cast<float>(static_cast<double>(sum) / static_cast<double>(n)) * ((1.0f / 8388608.0f) * fs);
+    a.vavg = static_cast<float>(static_cast<double>(sum) / static_cast<double>(n)) *
+             ((1.0f / 8388608.0f) * fs);
     float squares = 0;
     for (size_t i = 10; i < codes.size(); ++i) {
         const float v = static_cast<float>(SignedCode(codes[i])) * (1.0f / 8388608.0f) * fs;
@@ -109,15 +107,15 @@ AdcAnalysis Reference(const std::vector<uint32_t>& codes, const AdcSettings& set
     return a;
 }
 
-TEST(AdcAnalysis, SkipsTheSettlingSamplesAndRoundsAsTheFiguresAlwaysWere)
-{
+TEST(AdcAnalysis, SkipsTheSettlingSamplesAndRoundsAsTheFiguresAlwaysWere) {
     std::vector<uint32_t> codes(10, 0x7FFFFF); // settling samples far off: must not count
     uint32_t state = 12345;
     for (int i = 0; i < 5000; ++i) {
         state = state * 1103515245u + 12345u;
         codes.push_back((0x001000 + ((state >> 8) % 257) - 128) & 0xFFFFFF);
     }
-    for (const AdcSettings& settings : {Settings(24), Settings(16, 1200, 0.5f, 4), Settings(8, 4000, 1.0f, 255)}) {
+    for (const AdcSettings& settings :
+         {Settings(24), Settings(16, 1200, 0.5f, 4), Settings(8, 4000, 1.0f, 255)}) {
         const auto result = AnalyseCodes(codes.data(), codes.size(), settings);
         ASSERT_TRUE(result);
         const AdcAnalysis expected = Reference(codes, settings);
@@ -129,8 +127,7 @@ TEST(AdcAnalysis, SkipsTheSettlingSamplesAndRoundsAsTheFiguresAlwaysWere)
     }
 }
 
-TEST(AdcAnalysis, KnownNoiseGivesItsEffectiveBits)
-{
+TEST(AdcAnalysis, KnownNoiseGivesItsEffectiveBits) {
     // Codes alternating +-a around 0: Vrms = a LSB, Vpp = 2a LSB. With a
     // full scale of 2 x 800 mV over 2^24 codes, ENOB = 24 - log2(a).
     AdcSettings settings = Settings(24, 800, 1.0f, 1);
@@ -146,8 +143,7 @@ TEST(AdcAnalysis, KnownNoiseGivesItsEffectiveBits)
     }
 }
 
-TEST(AdcAnalysis, WhiteNoiseGivesTheBitsItsAmplitudeLeaves)
-{
+TEST(AdcAnalysis, WhiteNoiseGivesTheBitsItsAmplitudeLeaves) {
     // Gaussian noise of sigma codes on a mid-scale input: Vrms = sigma LSB,
     // so with an attenuation of 1 the ENOB is 24 - log2(sigma).
     std::mt19937 random(7);
@@ -155,8 +151,10 @@ TEST(AdcAnalysis, WhiteNoiseGivesTheBitsItsAmplitudeLeaves)
         std::normal_distribution<double> noise(0.0, sigma);
         std::vector<uint32_t> codes;
         for (int i = 0; i < 20010; ++i)
-            codes.push_back(static_cast<uint32_t>(0x123456 + std::lround(noise(random))) & 0xFFFFFF);
-        for (const AdcSettings& settings : {Settings(24, 800, 1.0f, 1), Settings(16, 2500, 1.0f, 8)}) {
+            codes.push_back(static_cast<uint32_t>(0x123456 + std::lround(noise(random))) &
+                            0xFFFFFF);
+        for (const AdcSettings& settings :
+             {Settings(24, 800, 1.0f, 1), Settings(16, 2500, 1.0f, 8)}) {
             const auto result = AnalyseCodes(codes.data(), codes.size(), settings);
             ASSERT_TRUE(result);
             EXPECT_NEAR(result->enob, 24.0 - std::log2(sigma), 0.2) << "sigma " << sigma;
@@ -164,21 +162,21 @@ TEST(AdcAnalysis, WhiteNoiseGivesTheBitsItsAmplitudeLeaves)
     }
 }
 
-TEST(AdcAnalysis, PointCountsAndTooFewSamples)
-{
+TEST(AdcAnalysis, PointCountsAndTooFewSamples) {
     const std::vector<uint32_t> codes(11, 0x000100);
     EXPECT_FALSE(AnalyseCodes(codes.data(), 9, Settings(24)));
-    EXPECT_FALSE(AnalyseCodes(codes.data(), 10, Settings(24))); // nothing after the settling samples
+    EXPECT_FALSE(
+        AnalyseCodes(codes.data(), 10, Settings(24))); // nothing after the settling samples
     const auto eleven = AnalyseCodes(codes.data(), 11, Settings(24));
     ASSERT_TRUE(eleven);
     EXPECT_EQ(eleven->points, 1);
     // A constant input has no noise: the bits figures are infinite.
-    EXPECT_NE(FormatAnalysisLine(*eleven).find("[ENOB - inf]"), std::string::npos) << FormatAnalysisLine(*eleven);
+    EXPECT_NE(FormatAnalysisLine(*eleven).find("[ENOB - inf]"), std::string::npos)
+        << FormatAnalysisLine(*eleven);
     EXPECT_NE(FormatAnalysisLine(*eleven).find("[Point - 1]"), std::string::npos);
 }
 
-TEST(AdcSampleFile, HeaderThenOneLinePerSample)
-{
+TEST(AdcSampleFile, HeaderThenOneLinePerSample) {
     CAdcRecord record;
     record.Append(0, 0xABCDEF);
     record.Append(5, 0x000001);
@@ -194,8 +192,7 @@ TEST(AdcSampleFile, HeaderThenOneLinePerSample)
 
 class TempFolder {
 public:
-    TempFolder()
-    {
+    TempFolder() {
         char pattern[] = "/tmp/adcXXXXXX";
         path_ = mkdtemp(pattern);
     }
@@ -206,16 +203,14 @@ private:
     std::string path_;
 };
 
-std::string ReadFile(const std::string& path)
-{
+std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-TEST(AdcSettingFile, MissingKeysAndOutOfRangeValuesReadAsDefaults)
-{
+TEST(AdcSettingFile, MissingKeysAndOutOfRangeValuesReadAsDefaults) {
     struct Case {
         const char* text;
         AdcSettings expected;
@@ -230,12 +225,14 @@ TEST(AdcSettingFile, MissingKeysAndOutOfRangeValuesReadAsDefaults)
     custom.yUnit = 1;
     const Case cases[] = {
         {"", AdcSettings()},
-        {"[AdcSetting]\r\nnVoltRef=1200\r\nnDecline=500\r\nnGain=8\r\nnBits=24\r\nnYmin=-300\r\nnYmax=2500\r\n"
+        {"[AdcSetting]\r\nnVoltRef=1200\r\nnDecline=500\r\nnGain=8\r\nnBits=24\r\nnYmin=-"
+         "300\r\nnYmax=2500\r\n"
          "nYunit=1\r\n",
          custom},
         // Values no dialog can produce: a zero gain or attenuation, bits that
         // would shift by a negative count, Y limits the wrong way round.
-        {"[adcsetting]\nNGAIN=0\nnDecline=0\nnBits=40\nnYmin=50\nnYmax=-50\nnVoltRef=abc\n", AdcSettings()},
+        {"[adcsetting]\nNGAIN=0\nnDecline=0\nnBits=40\nnYmin=50\nnYmax=-50\nnVoltRef=abc\n",
+         AdcSettings()},
         {"[LcdSetting]\nnGain=9\n", AdcSettings()},
     };
     for (const Case& c : cases) {
@@ -246,8 +243,7 @@ TEST(AdcSettingFile, MissingKeysAndOutOfRangeValuesReadAsDefaults)
     }
 }
 
-TEST(AdcSettingFile, WritingOneSectionKeepsTheOthersAndReadsBack)
-{
+TEST(AdcSettingFile, WritingOneSectionKeepsTheOthersAndReadsBack) {
     TempFolder folder;
     const std::string path = folder.File("Setting.ini");
     {
@@ -261,8 +257,10 @@ TEST(AdcSettingFile, WritingOneSectionKeepsTheOthersAndReadsBack)
     ASSERT_TRUE(file.Load());
     WriteAdcSettings(file, settings);
     ASSERT_TRUE(file.Save());
-    EXPECT_EQ(ReadFile(path), "[LcdSetting]\r\nmCom=8\r\nmSeg=9\r\n\r\n[AdcSetting]\r\nnVoltRef=800\r\nnDecline=123\r\n"
-                              "nGain=1\r\nnBits=16\r\nnYmin=-100\r\nnYmax=100\r\nnYunit=1\r\n");
+    EXPECT_EQ(
+        ReadFile(path),
+        "[LcdSetting]\r\nmCom=8\r\nmSeg=9\r\n\r\n[AdcSetting]\r\nnVoltRef=800\r\nnDecline=123\r\n"
+        "nGain=1\r\nnBits=16\r\nnYmin=-100\r\nnYmax=100\r\nnYunit=1\r\n");
     CSettingIni again(path);
     ASSERT_TRUE(again.Load());
     EXPECT_EQ(ReadAdcSettings(again), settings);

@@ -16,8 +16,7 @@
 
 namespace zelt::test {
 
-inline QApplication& PaneApplication()
-{
+inline QApplication& PaneApplication() {
     static int argc = 1;
     static char name[] = "zelt-pane-test";
     static char* argv[] = {name, nullptr};
@@ -31,8 +30,7 @@ inline QApplication& PaneApplication()
 }
 
 // Runs the event loop until `done` holds or `timeoutMs` passed.
-inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 20000)
-{
+inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
@@ -44,8 +42,7 @@ inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 20000)
     return true;
 }
 
-inline QMessageBox* VisibleMessageBox()
-{
+inline QMessageBox* VisibleMessageBox() {
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
             return box;
@@ -55,8 +52,7 @@ inline QMessageBox* VisibleMessageBox()
 // Answers the next message box shown (modal or not) with `button` and keeps
 // its text in `text`. Works for boxes opened by exec() inside the call that
 // follows, since the answer comes from the event loop.
-inline void AnswerNextBox(QMessageBox::StandardButton button, QString* text = nullptr)
-{
+inline void AnswerNextBox(QMessageBox::StandardButton button, QString* text = nullptr) {
     auto poll = std::make_shared<std::function<void()>>();
     *poll = [button, text, poll] {
         QMessageBox* box = VisibleMessageBox();
@@ -76,8 +72,7 @@ inline void AnswerNextBox(QMessageBox::StandardButton button, QString* text = nu
 }
 
 // Waits for a message box shown with open(), closes it, returns its text.
-inline QString TakeShownBox()
-{
+inline QString TakeShownBox() {
     QString text;
     WaitUntil([] { return VisibleMessageBox() != nullptr; });
     if (QMessageBox* box = VisibleMessageBox()) {

@@ -9,8 +9,7 @@
 #include <cstdlib>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zelt::CSettingIni file("/nonexistent-folder-for-fuzzing/Setting.ini");
     file.LoadFromText(std::string_view(reinterpret_cast<const char*>(data), size));
     const zelt::AdcSettings settings = zelt::ReadAdcSettings(file);

@@ -10,8 +10,7 @@
 #include <cstdlib>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zelt;
     LcdSettings current;
     current.lines[0] = {1, 16, 16};
@@ -19,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     current.com = 9;
     current.seg = 52;
     const LcdImport imported =
-        ImportLcdText(std::string_view(reinterpret_cast<const char*>(data), size), current, LcdNames(), CLcdCellStore());
+        ImportLcdText(std::string_view(reinterpret_cast<const char*>(data), size), current,
+                      LcdNames(), CLcdCellStore());
     if (!imported.complete)
         return 0;
     const LcdSettings& s = imported.settings;
@@ -34,8 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int c = 0; c < s.com; ++c)
             for (int g = 0; g < s.seg; ++g)
                 for (std::string_view piece : SplitCell(imported.cells.Cell(c, g)))
-                    beyondCounts = beyondCounts || (!piece.empty() && !IsValidImportPiece(
-                                                        piece, s.ConfiguredDigitTotal(), s.ConfiguredSymbolTotal()));
+                    beyondCounts =
+                        beyondCounts ||
+                        (!piece.empty() && !IsValidImportPiece(piece, s.ConfiguredDigitTotal(),
+                                                               s.ConfiguredSymbolTotal()));
         if (!beyondCounts)
             std::abort();
         return 0;

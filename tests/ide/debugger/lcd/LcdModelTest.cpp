@@ -17,8 +17,8 @@
 namespace zelt {
 namespace {
 
-LcdSettings TwoLines(int digits1, int symbols1, int digits2, int symbols2, int com = 8, int seg = 8)
-{
+LcdSettings TwoLines(int digits1, int symbols1, int digits2, int symbols2, int com = 8,
+                     int seg = 8) {
     LcdSettings settings;
     settings.com = com;
     settings.seg = seg;
@@ -27,8 +27,7 @@ LcdSettings TwoLines(int digits1, int symbols1, int digits2, int symbols2, int c
     return settings;
 }
 
-TEST(LcdReference, CellEditorAndImportChecks)
-{
+TEST(LcdReference, CellEditorAndImportChecks) {
     struct Case {
         const char* text;
         bool cellEditor; // with 6 digits and 4 symbols shown
@@ -46,7 +45,9 @@ TEST(LcdReference, CellEditorAndImportChecks)
         {"L5", false, false},
         {"1A,,2B", true, true},
         {"", true, true},
-        {"1A\xEF\xBC\x8C" "2B", false, false}, // full-width comma
+        {"1A\xEF\xBC\x8C"
+         "2B",
+         false, false}, // full-width comma
         {"A", false, false},
         {"x1A", false, false},
         {"L", false, false},
@@ -62,8 +63,7 @@ TEST(LcdReference, CellEditorAndImportChecks)
     }
 }
 
-TEST(LcdSettingsFile, WithoutTheFileBothLinesAreHiddenOnAnEightByEightGrid)
-{
+TEST(LcdSettingsFile, WithoutTheFileBothLinesAreHiddenOnAnEightByEightGrid) {
     CSettingIni file("unused");
     const LcdSettings settings = ReadLcdSettings(file);
     EXPECT_EQ(settings.com, 8);
@@ -84,8 +84,7 @@ TEST(LcdSettingsFile, WithoutTheFileBothLinesAreHiddenOnAnEightByEightGrid)
     EXPECT_EQ(ReadLcdSettings(again), written);
 }
 
-TEST(LcdFile, ExportWritesTheDocumentedLayout)
-{
+TEST(LcdFile, ExportWritesTheDocumentedLayout) {
     LcdSettings settings = TwoLines(2, 2, 0, 0, 2, 2);
     settings.lines[1].shown = 0;
     LcdNames names;
@@ -106,8 +105,7 @@ TEST(LcdFile, ExportWritesTheDocumentedLayout)
               "S1C0\t= \nS1C1\t= L1,2I\n\n");
 }
 
-TEST(LcdFile, ExportThenImportRestoresSettingsCellsAndNames)
-{
+TEST(LcdFile, ExportThenImportRestoresSettingsCellsAndNames) {
     const LcdSettings settings = TwoLines(4, 4, 3, 6, 9, 9);
     LcdNames names;
     names[0] = "ADC";
@@ -125,8 +123,7 @@ TEST(LcdFile, ExportThenImportRestoresSettingsCellsAndNames)
     EXPECT_EQ(imported.cells, cells);
 }
 
-TEST(LcdFile, ImportReadsLooselyAndStopsAtAnInvalidLine)
-{
+TEST(LcdFile, ImportReadsLooselyAndStopsAtAnInvalidLine) {
     const LcdSettings current = TwoLines(6, 4, 0, 0);
     CLcdCellStore before;
     before.SetCell(8, 45, "kept: outside the part an import empties");
@@ -151,21 +148,22 @@ TEST(LcdFile, ImportReadsLooselyAndStopsAtAnInvalidLine)
     EXPECT_EQ(imported.names[3], "SYM");
     EXPECT_EQ(imported.settings.lines[0].digits, 5);
 
-    const LcdImport unknownKey = ImportLcdText("C_Set_Bogus = 3\nS0C0 = 1A\n", current, LcdNames(), before);
+    const LcdImport unknownKey =
+        ImportLcdText("C_Set_Bogus = 3\nS0C0 = 1A\n", current, LcdNames(), before);
     EXPECT_FALSE(unknownKey.complete);
     EXPECT_EQ(unknownKey.cells.Cell(0, 0), "");
     // The C between the numbers must be upper case.
     const LcdImport lowerC = ImportLcdText("S0c0 = 1A\n", current, LcdNames(), before);
     EXPECT_FALSE(lowerC.complete);
     // References are checked against the counts the file has set so far.
-    const LcdImport larger = ImportLcdText("C_Set_2nd_Lcd = 4\nS0C0 = 10A\nS0C1 = 11A\n", current, LcdNames(), before);
+    const LcdImport larger =
+        ImportLcdText("C_Set_2nd_Lcd = 4\nS0C0 = 10A\nS0C1 = 11A\n", current, LcdNames(), before);
     EXPECT_FALSE(larger.complete);
     EXPECT_EQ(larger.stopLine, 3);
     EXPECT_EQ(larger.cells.Cell(0, 0), "10A");
 }
 
-TEST(SegmentMap, ReadsDataLinesInOrderAndSkipsTheRest)
-{
+TEST(SegmentMap, ReadsDataLinesInOrderAndSkipsTheRest) {
     const std::string text = "; comment\n"
                              "[F80H]\t8\n"
                              "(F80H)\tS0C7\tS0C6\t-\tS12C4 ; pixel comment\n"
@@ -192,8 +190,7 @@ TEST(SegmentMap, ReadsDataLinesInOrderAndSkipsTheRest)
     EXPECT_EQ(ParseSegmentMap(many).size(), 52u);
 }
 
-TEST(SegmentMap, PathOfTheProcessor)
-{
+TEST(SegmentMap, PathOfTheProcessor) {
     EXPECT_EQ(SegmentMapPath("/opt/zelt/", "QX101", false), "/opt/zelt/Cfg/Register/QX101.sc");
     EXPECT_EQ(SegmentMapPath("/opt/zelt", "QX143", true), "/opt/zelt/Cfg/Register/QX143-LED.sc");
     EXPECT_EQ(SegmentMapPath("/opt/zelt/", "QX144", true), "/opt/zelt/Cfg/Register/QX144-LED.sc");
@@ -201,18 +198,17 @@ TEST(SegmentMap, PathOfTheProcessor)
     EXPECT_EQ(SegmentMapPath("/opt/zelt/", "qx143", true), "/opt/zelt/Cfg/Register/qx143.sc");
 }
 
-TEST(SegmentMap, TheInstalledMapsReadAsTheirLayouts)
-{
+TEST(SegmentMap, TheInstalledMapsReadAsTheirLayouts) {
     std::string text;
-    ASSERT_TRUE(ReadWholeFile(ZELT_DIST_DIR "/Cfg/Register/QX101.sc", text)) << "build zelt_dist_files first";
+    ASSERT_TRUE(ReadWholeFile(ZELT_DIST_DIR "/Cfg/Register/QX101.sc", text))
+        << "build zelt_dist_files first";
     EXPECT_EQ(ParseSegmentMap(text).size(), 8u);
     ASSERT_TRUE(ReadWholeFile(ZELT_DIST_DIR "/Cfg/Register/QX143-LED.sc", text));
     EXPECT_EQ(ParseSegmentMap(text).size(), 5u);
 }
 
 // A map where byte i drives, bit b, the pixel SEG i / COM b (as the QX101's).
-std::vector<SegmentRow> DiagonalMap(int bytes)
-{
+std::vector<SegmentRow> DiagonalMap(int bytes) {
     std::vector<SegmentRow> rows(static_cast<size_t>(bytes));
     for (int i = 0; i < bytes; ++i)
         for (int k = 0; k < 8; ++k)
@@ -220,17 +216,16 @@ std::vector<SegmentRow> DiagonalMap(int bytes)
     return rows;
 }
 
-TEST(LcdDisplay, EditModeLightsEverythingAndSimulationFollowsTheBytes)
-{
+TEST(LcdDisplay, EditModeLightsEverythingAndSimulationFollowsTheBytes) {
     const LcdSettings settings = TwoLines(2, 4, 1, 2);
     CLcdDisplay display(settings);
     EXPECT_TRUE(display.DigitAt(0, 0).lit[3]);
     EXPECT_TRUE(display.SymbolAt(1, 1).lit);
     CLcdCellStore cells;
-    cells.SetCell(0, 0, "1A");      // byte 0 bit 0
-    cells.SetCell(7, 0, "1H,2I");   // byte 0 bit 7
-    cells.SetCell(1, 1, "L5");      // byte 1 bit 1: line 2's first symbol (4 on line 1)
-    cells.SetCell(2, 1, "3G");      // byte 1 bit 2: digit 3 is line 2's first
+    cells.SetCell(0, 0, "1A");       // byte 0 bit 0
+    cells.SetCell(7, 0, "1H,2I");    // byte 0 bit 7
+    cells.SetCell(1, 1, "L5");       // byte 1 bit 1: line 2's first symbol (4 on line 1)
+    cells.SetCell(2, 1, "3G");       // byte 1 bit 2: digit 3 is line 2's first
     cells.SetCell(3, 1, "L9,9A,L0"); // names no element: binds nothing
     display.EnterSimulation(DiagonalMap(8), cells);
     EXPECT_EQ(display.RowsInUse(), 8);
@@ -259,8 +254,7 @@ TEST(LcdDisplay, EditModeLightsEverythingAndSimulationFollowsTheBytes)
     EXPECT_TRUE(display.DigitAt(1, 0).lit[2]);
 }
 
-TEST(LcdDisplay, TheLastBitBoundToAnElementWinsAndAMissingMapBindsNothing)
-{
+TEST(LcdDisplay, TheLastBitBoundToAnElementWinsAndAMissingMapBindsNothing) {
     CLcdDisplay display(TwoLines(1, 0, 0, 0));
     CLcdCellStore cells;
     cells.SetCell(0, 0, "1A");
@@ -280,8 +274,7 @@ TEST(LcdDisplay, TheLastBitBoundToAnElementWinsAndAMissingMapBindsNothing)
     EXPECT_EQ(display.RowsInUse(), 0);
 }
 
-TEST(LcdDisplay, AShortSampleLeavesTheRowsItDoesNotReach)
-{
+TEST(LcdDisplay, AShortSampleLeavesTheRowsItDoesNotReach) {
     CLcdDisplay display(TwoLines(2, 0, 0, 0));
     CLcdCellStore cells;
     cells.SetCell(0, 0, "1A");

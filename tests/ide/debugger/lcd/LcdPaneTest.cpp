@@ -30,16 +30,14 @@ using test::WaitUntil;
 
 class LcdPaneTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         test::PaneApplication();
         SetCurrentLanguage(Language::English);
         ASSERT_TRUE(folder_.isValid());
         Open();
     }
 
-    void Open()
-    {
+    void Open() {
         pane_ = std::make_unique<CLCDPanebar>(33046, "LCD/LED simu", SettingPath());
         pane_->SetInstallationFolder(QStringLiteral(ZELT_DIST_DIR));
         pane_->SetProject(QStringLiteral("QX101"), folder_.path());
@@ -47,24 +45,24 @@ protected:
         pane_->show();
     }
 
-    std::string SettingPath() const { return (folder_.path() + QStringLiteral("/Setting.ini")).toStdString(); }
+    std::string SettingPath() const {
+        return (folder_.path() + QStringLiteral("/Setting.ini")).toStdString();
+    }
 
-    QString Header(int column) const
-    {
+    QString Header(int column) const {
         return pane_->Table()->Grid()->horizontalHeaderItem(column)->text();
     }
 
     // The display example's table: 6 digits and 4 symbols on line 1.
-    void ImportExample()
-    {
+    void ImportExample() {
         pane_->Table()->SetPathText(QStringLiteral(ZELT_SOURCE_DIR "/examples/Display/QX101.lcd"));
         ASSERT_TRUE(pane_->Table()->Import());
         ASSERT_EQ(pane_->Settings().lines[0].digits, 6);
     }
 
-    void PostBytes(const std::vector<uint8_t>& bytes)
-    {
-        PostWindowMessage(HandleOf(pane_.get()), kLcdDataMessage, reinterpret_cast<uintptr_t>(bytes.data()),
+    void PostBytes(const std::vector<uint8_t>& bytes) {
+        PostWindowMessage(HandleOf(pane_.get()), kLcdDataMessage,
+                          reinterpret_cast<uintptr_t>(bytes.data()),
                           static_cast<intptr_t>(bytes.size()));
     }
 
@@ -72,8 +70,7 @@ protected:
     std::unique_ptr<CLCDPanebar> pane_;
 };
 
-TEST_F(LcdPaneTest, WithoutSettingIniThereIsNoBandAndAnEightByEightGrid)
-{
+TEST_F(LcdPaneTest, WithoutSettingIniThereIsNoBandAndAnEightByEightGrid) {
     EXPECT_FALSE(pane_->Graph()->isVisible());
     QTableWidget* grid = pane_->Table()->Grid();
     EXPECT_EQ(grid->rowCount(), 8);
@@ -85,8 +82,7 @@ TEST_F(LcdPaneTest, WithoutSettingIniThereIsNoBandAndAnEightByEightGrid)
     EXPECT_TRUE(pane_->Table()->ImportButton()->isEnabled());
 }
 
-TEST_F(LcdPaneTest, LedModeNamesTheGridAndTheMapFile)
-{
+TEST_F(LcdPaneTest, LedModeNamesTheGridAndTheMapFile) {
     LcdSettings settings = pane_->Settings();
     settings.com = settings.seg = 9;
     pane_->ApplySettings(settings);
@@ -98,8 +94,7 @@ TEST_F(LcdPaneTest, LedModeNamesTheGridAndTheMapFile)
     EXPECT_TRUE(pane_->SegmentMapFile().endsWith(QStringLiteral("/Cfg/Register/QX143-LED.sc")));
 }
 
-TEST_F(LcdPaneTest, TheCellEditorStoresUpperCaseAndDropsInvalidText)
-{
+TEST_F(LcdPaneTest, TheCellEditorStoresUpperCaseAndDropsInvalidText) {
     LcdSettings settings = pane_->Settings();
     settings.lines[0] = {1, 3, 3};
     pane_->ApplySettings(settings);
@@ -109,8 +104,15 @@ TEST_F(LcdPaneTest, TheCellEditorStoresUpperCaseAndDropsInvalidText)
         const char* stored;
     };
     const Case cases[] = {
-        {"1a,2b,l3", "1A,2B,L3"}, {"3i", "3I"}, {"0A", "3I"}, {"4A", "3I"}, {"L4", "3I"},
-        {"1A\xEF\xBC\x8C" "2B", "3I"}, {"", ""},
+        {"1a,2b,l3", "1A,2B,L3"},
+        {"3i", "3I"},
+        {"0A", "3I"},
+        {"4A", "3I"},
+        {"L4", "3I"},
+        {"1A\xEF\xBC\x8C"
+         "2B",
+         "3I"},
+        {"", ""},
     };
     for (const Case& c : cases) {
         table->CommitCellText(2, 5, QString::fromUtf8(c.typed));
@@ -118,8 +120,7 @@ TEST_F(LcdPaneTest, TheCellEditorStoresUpperCaseAndDropsInvalidText)
     }
 }
 
-TEST_F(LcdPaneTest, EditingACellAsAUserWithEnterAndTab)
-{
+TEST_F(LcdPaneTest, EditingACellAsAUserWithEnterAndTab) {
     LcdSettings settings = pane_->Settings();
     settings.lines[0] = {1, 4, 0};
     settings.com = 2;
@@ -151,8 +152,7 @@ TEST_F(LcdPaneTest, EditingACellAsAUserWithEnterAndTab)
         << pane_->Table()->CellText(0, 1);
 }
 
-TEST_F(LcdPaneTest, ModesSwitchTheTableAndTheMenu)
-{
+TEST_F(LcdPaneTest, ModesSwitchTheTableAndTheMenu) {
     QMenu* menu = pane_->ContextMenu();
     ASSERT_EQ(menu->actions().first()->text(), QStringLiteral("Simu Mode(&P)"));
     EXPECT_TRUE(menu->actions().last()->isEnabled());
@@ -173,8 +173,7 @@ TEST_F(LcdPaneTest, ModesSwitchTheTableAndTheMenu)
     EXPECT_TRUE(table->PathBox()->isReadOnly());
 }
 
-TEST_F(LcdPaneTest, PostedDisplaySamplesLightTheBoundElementsAndRepaint)
-{
+TEST_F(LcdPaneTest, PostedDisplaySamplesLightTheBoundElementsAndRepaint) {
     ImportExample();
     pane_->ToggleMode();
     ASSERT_TRUE(pane_->IsSimulation());
@@ -201,8 +200,7 @@ TEST_F(LcdPaneTest, PostedDisplaySamplesLightTheBoundElementsAndRepaint)
     EXPECT_TRUE(pane_->Display().DigitAt(0, 0).lit[0]);
 }
 
-TEST_F(LcdPaneTest, SettingsKeepTheCellsInsideBothGridsAndTheNamesInOrder)
-{
+TEST_F(LcdPaneTest, SettingsKeepTheCellsInsideBothGridsAndTheNamesInOrder) {
     ImportExample();
     EXPECT_EQ(pane_->Display().SymbolAt(0, 2).name, "RUN");
     pane_->Table()->SetPathText(QStringLiteral("/kept/path.lcd"));
@@ -219,12 +217,11 @@ TEST_F(LcdPaneTest, SettingsKeepTheCellsInsideBothGridsAndTheNamesInOrder)
     settings.com = 8;
     settings.lines[0].symbols = 4;
     pane_->ApplySettings(settings);
-    EXPECT_EQ(pane_->Table()->CellText(4, 5), "");     // dropped for good
+    EXPECT_EQ(pane_->Table()->CellText(4, 5), "");       // dropped for good
     EXPECT_EQ(pane_->Display().SymbolAt(0, 3).name, ""); // beyond the smaller symbol total
 }
 
-TEST_F(LcdPaneTest, ExportThenImportRestoresTheTable)
-{
+TEST_F(LcdPaneTest, ExportThenImportRestoresTheTable) {
     ImportExample();
     pane_->Graph()->EditSymbol(0, 1);
     ASSERT_TRUE(pane_->Graph()->NameEditor());
@@ -253,16 +250,14 @@ TEST_F(LcdPaneTest, ExportThenImportRestoresTheTable)
     EXPECT_TRUE(file.readLine().startsWith(";****************LCD/LED simu setting"));
 }
 
-TEST_F(LcdPaneTest, AMissingImportFileChangesNothingVisible)
-{
+TEST_F(LcdPaneTest, AMissingImportFileChangesNothingVisible) {
     ImportExample();
     pane_->Table()->SetPathText(folder_.path() + QStringLiteral("/none.lcd"));
     EXPECT_FALSE(pane_->Table()->Import());
     EXPECT_EQ(pane_->Table()->CellText(0, 0), "1A"); // the grid keeps showing its cells
 }
 
-TEST_F(LcdPaneTest, CountsGoBackToSettingIniWhenThePaneCloses)
-{
+TEST_F(LcdPaneTest, CountsGoBackToSettingIniWhenThePaneCloses) {
     LcdSettings settings = pane_->Settings();
     settings.lines[0] = {1, 5, 7};
     settings.lines[1] = {0, 2, 2};
@@ -275,9 +270,9 @@ TEST_F(LcdPaneTest, CountsGoBackToSettingIniWhenThePaneCloses)
 
 // The drawing of a few states against small baseline images. Set
 // ZELT_UPDATE_BASELINES=1 to write the images anew after a deliberate change.
-void CompareWithBaseline(const QImage& image, const char* name)
-{
-    const QString path = QStringLiteral(ZELT_SOURCE_DIR "/tests/ide/debugger/lcd/baseline/") + QLatin1String(name);
+void CompareWithBaseline(const QImage& image, const char* name) {
+    const QString path =
+        QStringLiteral(ZELT_SOURCE_DIR "/tests/ide/debugger/lcd/baseline/") + QLatin1String(name);
     if (qEnvironmentVariableIsSet("ZELT_UPDATE_BASELINES")) {
         ASSERT_TRUE(image.save(path));
         return;
@@ -293,8 +288,7 @@ void CompareWithBaseline(const QImage& image, const char* name)
     EXPECT_EQ(different, 0) << name << ": " << different << " pixels differ";
 }
 
-TEST_F(LcdPaneTest, DrawingMatchesTheBaselines)
-{
+TEST_F(LcdPaneTest, DrawingMatchesTheBaselines) {
     struct Case {
         const char* name;
         LcdLineSettings first;
@@ -326,8 +320,7 @@ TEST_F(LcdPaneTest, DrawingMatchesTheBaselines)
     }
 }
 
-TEST(LcdGeometry, BandsDigitsSymbolsAndPlacement)
-{
+TEST(LcdGeometry, BandsDigitsSymbolsAndPlacement) {
     EXPECT_EQ(CLCDGraph::BandWidth(6, 4), 361);
     EXPECT_EQ(CLCDGraph::BandWidth(6, 5), 422);
     EXPECT_EQ(CLCDGraph::BandWidth(0, 12), 196);

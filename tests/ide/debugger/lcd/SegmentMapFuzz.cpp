@@ -9,8 +9,7 @@
 #include <cstdlib>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zelt;
     const std::vector<SegmentRow> rows =
         ParseSegmentMap(std::string_view(reinterpret_cast<const char*>(data), size));
@@ -18,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     for (const SegmentRow& row : rows)
         for (const SegmentPixel& pixel : row)
-            if (pixel.bound && (pixel.seg < 0 || pixel.seg >= kLcdMaxSeg || pixel.com < 0 || pixel.com >= kLcdMaxCom))
+            if (pixel.bound && (pixel.seg < 0 || pixel.seg >= kLcdMaxSeg || pixel.com < 0 ||
+                                pixel.com >= kLcdMaxCom))
                 std::abort();
     LcdSettings settings;
     settings.com = kLcdMaxCom;
