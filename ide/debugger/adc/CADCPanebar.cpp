@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zelt {
 
 namespace {
@@ -82,6 +84,10 @@ CADCPanebar::CADCPanebar(int channel, int paneId, const char* title, std::string
 }
 
 CADCPanebar::~CADCPanebar() {
+    // Both panes read the one section; the first channel's values are the
+    // ones kept, whichever pane the frame happens to destroy last.
+    if (channel_ != 1)
+        return;
     CSettingIni file(settingFile_);
     file.Load();
     WriteAdcSettings(file, settings_);
@@ -172,8 +178,10 @@ void CADCPanebar::UpdateCommands() {
 
 bool CADCPanebar::event(QEvent* event) {
     if (CWindowMessageEvent* message = AsWindowMessage(event)) {
+        // A gap longer than the record's 16 bits is kept as the longest
+        // interval; cut to 16 bits it could read as 0 and restart the recording.
         if (message->Message() == SampleMessage())
-            OnSample(static_cast<uint16_t>(message->WParam()),
+            OnSample(static_cast<uint16_t>(std::min<uintptr_t>(message->WParam(), 0xFFFF)),
                      static_cast<uint32_t>(message->LParam()));
         return true;
     }

@@ -8,7 +8,8 @@
 // record and the settings are the models; the plot and the three text lines
 // only show them. Redraws are batched on a 40 ms timer, so a fast sample
 // stream costs one repaint per tick. Settings are read from Setting.ini when
-// the pane is created and written back when it is destroyed.
+// the pane is created; the first channel's pane writes them back when it is
+// destroyed.
 // Owned by the main frame; GUI thread only.
 #pragma once
 

@@ -103,6 +103,13 @@ TEST_F(AdcPaneTest, AnIntervalOfZeroRestartsTheRecording) {
     EXPECT_EQ(pane_->Record().ElapsedMs(), 0u);
 }
 
+TEST_F(AdcPaneTest, AGapBeyondSixteenBitsIsKeptAsTheLongestIntervalNotARestart) {
+    Post(Run(2, 3), 2);
+    PostWindowMessage(HandleOf(pane_.get()), CADCPanebar::kAdcSampleMessage, 0x10000, 0x000001);
+    ASSERT_TRUE(WaitUntil([&] { return pane_->Record().Count() == 3; }));
+    EXPECT_EQ(pane_->Record().IntervalAt(2), 0xFFFF);
+}
+
 TEST_F(AdcPaneTest, SamplesWhilePausedAreLostAndCommandsFollowThePause) {
     QMenu* menu = pane_->ContextMenu();
     auto action = [menu](const QString& text) -> QAction* {
@@ -273,9 +280,14 @@ TEST_F(AdcPaneTest, SettingsComeFromSettingIniAndGoBackWhenThePaneCloses) {
     settings.bits = 20;
     pane_->ApplySettings(settings);
     pane_.reset();
-    CADCPanebar reopened(2, 123, "ADC2 WAVE", SettingPath());
+    {
+        CADCPanebar second(2, 123, "ADC2 WAVE", SettingPath());
+        EXPECT_EQ(second.Settings(), settings);
+        EXPECT_EQ(second.SampleMessage(), CADCPanebar::kAdc2SampleMessage);
+        second.ApplySettings(AdcSettings()); // the second channel's values are not kept
+    }
+    CADCPanebar reopened(1, 33036, "ADC wave", SettingPath());
     EXPECT_EQ(reopened.Settings(), settings);
-    EXPECT_EQ(reopened.SampleMessage(), CADCPanebar::kAdc2SampleMessage);
 }
 
 TEST_F(AdcPaneTest, TheTraceIsDrawnInBlueWhereTheSamplesLie) {
