@@ -22,6 +22,7 @@ const StringEntry kEntries[] = {
 #include "strings/ShellStrings.inc"
 #include "strings/EditorStrings.inc"
 #include "strings/DebuggerStrings.inc"
+#include "strings/PaneStrings.inc"
     {0, "", ""} // keeps the table non-empty; id 0 is never looked up
 };
 

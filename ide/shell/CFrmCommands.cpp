@@ -2,6 +2,9 @@
 // panes and the saved layout.
 #include "ide/shell/CFrm.h"
 
+#include "ide/debugger/adc/CADCPanebar.h"
+#include "ide/debugger/adc/CAdcCodeForwarder.h"
+#include "ide/debugger/lcd/CLCDPanebar.h"
 #include "ide/project/ui/CFilesPane.h"
 #include "ide/project/ui/COutputBar.h"
 #include "ide/shell/CApp.h"
@@ -12,6 +15,7 @@
 #include "ide/shell/settings/CGlobalSettings.h"
 
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -321,9 +325,18 @@ void CFrm::CreatePanes()
     outputBar_ = new COutputBar(this);
     memoryPane_ = MakePlaceholderPane(this, kMemoryPaneId, QT_TRANSLATE_NOOP("CPlaceholderPane", "RAM Window"));
     registersPane_ = MakePlaceholderPane(this, kRegistersPaneId, QT_TRANSLATE_NOOP("CPlaceholderPane", "Watch Window"));
-    adc1Pane_ = MakePlaceholderPane(this, kAdc1PaneId, QT_TRANSLATE_NOOP("CPlaceholderPane", "ADC wave"));
-    adc2Pane_ = MakePlaceholderPane(this, kAdc2PaneId, QT_TRANSLATE_NOOP("CPlaceholderPane", "ADC2 WAVE"));
-    lcdPane_ = MakePlaceholderPane(this, kLcdPaneId, QT_TRANSLATE_NOOP("CPlaceholderPane", "LCD/LED simu"));
+    // The debugging panes keep their counts in Setting.ini beside Global.ini.
+    const std::string settingIni = app_->Settings().Directory() + "Setting.ini";
+    adc1Pane_ = new CADCPanebar(1, kAdc1PaneId, CADCPanebar::kAdc1Title, settingIni, this);
+    adc2Pane_ = new CADCPanebar(2, kAdc2PaneId, CADCPanebar::kAdc2Title, settingIni, this);
+    auto* lcdPane = new CLCDPanebar(kLcdPaneId, CLCDPanebar::kTitle, settingIni, this);
+    lcdPane->SetInstallationFolder(
+        QDir::cleanPath(QString::fromStdString(app_->Settings().Directory()) + QStringLiteral("/..")));
+    lcdPane_ = lcdPane;
+    adc1Pane_->setWindowIcon(CIconFactory::PaneIcon(kAdc1PaneId));
+    adc2Pane_->setWindowIcon(CIconFactory::PaneIcon(kAdc2PaneId));
+    lcdPane_->setWindowIcon(CIconFactory::PaneIcon(kLcdPaneId));
+    new CAdcCodeForwarder(this, [this](int channel, unsigned code) { SetAdcCode(channel, code); });
     filesPane_->setWindowIcon(CIconFactory::PaneIcon(kFilesPaneId));
     referencePane_->setWindowIcon(CIconFactory::PaneIcon(kReferencePaneId));
     outputBar_->setWindowIcon(CIconFactory::PaneIcon(kOutputPaneId));

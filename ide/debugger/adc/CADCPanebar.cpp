@@ -1,0 +1,347 @@
+#include "ide/debugger/adc/CADCPanebar.h"
+
+#include "common/StringTable.h"
+#include "debugdriver/interface/WindowMessage.h"
+#include "ide/debugger/adc/AdcAnalysis.h"
+#include "ide/debugger/adc/AdcConversion.h"
+#include "ide/debugger/adc/AdcSampleFile.h"
+#include "ide/debugger/adc/CAdcSetDlg.h"
+#include "ide/debugger/adc/CAdcWavePlot.h"
+#include "ide/debugger/adc/CSettingIni.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace zelt {
+
+namespace {
+
+QString Text(int id) {
+    return QString::fromUtf8(LoadText(id));
+}
+
+// The trace colour of the original look: COLORREF 0xFF0000, that is blue.
+const QColor kTraceColour(0, 0, 255);
+
+// "TXT File|*.txt||" as a Qt file filter: "TXT File (*.txt)".
+QString FileFilter(const QString& mfcFilter) {
+    const QStringList parts = mfcFilter.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1]);
+    return filters.join(QStringLiteral(";;"));
+}
+
+// The pane's content widget: a right click or the menu key opens the
+// pane's context menu.
+class CAdcContent : public QWidget {
+public:
+    CAdcContent(QMenu* const& menu, QWidget* parent) : QWidget(parent), menu_(menu) {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        if (menu_)
+            menu_->exec(event->globalPos());
+    }
+
+private:
+    QMenu* const& menu_;
+};
+
+} // namespace
+
+CADCPanebar::CADCPanebar(int channel, int paneId, const char* title, std::string settingFile,
+                         QWidget* parent)
+    : QDockWidget(parent), channel_(channel), title_(title), settingFile_(std::move(settingFile)) {
+    setObjectName(QStringLiteral("Pane%1").arg(paneId));
+    CSettingIni file(settingFile_);
+    file.Load();
+    settings_ = ReadAdcSettings(file);
+    CreateContent();
+    CreateMenu();
+    dialog_ = new CAdcSetDlg(settings_, this);
+    refresh_ = new QTimer(this);
+    refresh_->setInterval(kRefreshMs);
+    connect(refresh_, &QTimer::timeout, this, &CADCPanebar::Refresh);
+    refresh_->start();
+    ResetPlot();
+    ShowSettingsLine();
+    Retranslate();
+    plot_->update();
+}
+
+CADCPanebar::~CADCPanebar() {
+    // Both panes read the one section; the first channel's values are the
+    // ones kept, whichever pane the frame happens to destroy last.
+    if (channel_ != 1)
+        return;
+    CSettingIni file(settingFile_);
+    file.Load();
+    WriteAdcSettings(file, settings_);
+    file.Save();
+}
+
+void CADCPanebar::CreateContent() {
+    auto* content = new CAdcContent(menu_, this);
+    content->setAutoFillBackground(true);
+    content->setBackgroundRole(QPalette::Base);
+    analysis_ = new QLabel(content);
+    plot_ = new CAdcWavePlot(content);
+    settingsLine_ = new QLabel(content);
+    live_ = new QLabel(content);
+    live_->setMinimumWidth(300);
+    analysis_->setText(QStringLiteral(
+        "[Vavg: 0]    [Vrms: 0]    [Vpp: 0]    [ENOB: 0]    [Noise Free bits - 0]    "
+        "[Point - 0]"));
+    live_->setText(QStringLiteral("[Code - 0x000000]    [Volt - 0mV]"));
+    for (QLabel* label : {analysis_, settingsLine_, live_})
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(20, 0, 20, 0);
+    bottom->addWidget(settingsLine_, 1);
+    bottom->addWidget(live_);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 5, 0, 5);
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(20, 0, 20, 0);
+    top->addWidget(analysis_);
+    layout->addLayout(top);
+    layout->addWidget(plot_, 1);
+    layout->addLayout(bottom);
+    setWidget(content);
+}
+
+void CADCPanebar::CreateMenu() {
+    menu_ = new QMenu(this);
+    menu_->setObjectName(QStringLiteral("AdcPane View"));
+    auto add = [this](void (CADCPanebar::*handler)()) {
+        QAction* action = menu_->addAction(QString());
+        connect(action, &QAction::triggered, this, handler);
+        widget()->addAction(action);
+        return action;
+    };
+    pause_ = add(&CADCPanebar::TogglePause);
+    menu_->addSeparator();
+    displayAll_ = add(&CADCPanebar::DisplayAll);
+    clear_ = add(&CADCPanebar::ClearWave);
+    menu_->addSeparator();
+    analyse_ = add(&CADCPanebar::Analyse);
+    save_ = add(&CADCPanebar::SaveData);
+    menu_->addSeparator();
+    set_ = add(&CADCPanebar::RunSettingsDialog);
+    // Keyboard access while the pane has focus.
+    pause_->setShortcut(QKeySequence(Qt::Key_Space));
+    for (QAction* action : {pause_, displayAll_, clear_, analyse_, save_, set_})
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    UpdateCommands();
+}
+
+void CADCPanebar::Retranslate() {
+    setWindowTitle(QCoreApplication::translate("CADCPanebar", title_));
+    setAccessibleName(windowTitle());
+    widget()->setAccessibleName(windowTitle());
+    menu_->setTitle(tr("AdcPane View"));
+    menu_->setAccessibleName(menu_->title());
+    displayAll_->setText(tr("Display All(&D)"));
+    clear_->setText(tr("Clear Wave(&C)"));
+    analyse_->setText(tr("Analysis(&A)"));
+    save_->setText(tr("Save Data(&V)"));
+    set_->setText(tr("Set(&S)"));
+    analysis_->setAccessibleName(Text(61558));
+    plot_->setAccessibleName(Text(61559));
+    live_->setAccessibleName(Text(61560));
+    settingsLine_->setAccessibleName(tr("ADC settings"));
+    plot_->SetXLabel(QStringLiteral("Time(ms)"));
+    dialog_->setWindowTitle(tr("ADC Setting"));
+    UpdateCommands();
+    ShowSettingsLine();
+}
+
+void CADCPanebar::UpdateCommands() {
+    pause_->setText(paused_ ? Text(61568) : Text(61567));
+    for (QAction* action : {displayAll_, clear_, analyse_, save_})
+        action->setEnabled(paused_);
+}
+
+bool CADCPanebar::event(QEvent* event) {
+    if (CWindowMessageEvent* message = AsWindowMessage(event)) {
+        // A gap longer than the record's 16 bits is kept as the longest
+        // interval; cut to 16 bits it could read as 0 and restart the recording.
+        if (message->Message() == SampleMessage())
+            OnSample(static_cast<uint16_t>(std::min<uintptr_t>(message->WParam(), 0xFFFF)),
+                     static_cast<uint32_t>(message->LParam()));
+        return true;
+    }
+    return QDockWidget::event(event);
+}
+
+void CADCPanebar::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange && menu_)
+        Retranslate();
+    QDockWidget::changeEvent(event);
+}
+
+void CADCPanebar::OnSample(uint16_t intervalMs, uint32_t code) {
+    if (paused_)
+        return;
+    if (intervalMs == 0)
+        StartRecording();
+    if (record_.IsFull()) {
+        paused_ = true;
+        UpdateCommands();
+        ShowInformation(Text(61566));
+        return;
+    }
+    record_.Append(intervalMs, code);
+    lastCode_ = code & kAdcCodeMask;
+    lastVoltage_ = LiveVoltage(code, settings_);
+    const uint32_t elapsed = record_.ElapsedMs();
+    if (elapsed > kWindowMs)
+        plot_->SetRanges(elapsed - kWindowMs, elapsed, settings_.yMin, settings_.yMax);
+    plot_->AppendPoint(elapsed, PlotValue(code, settings_));
+    record_.AddElapsed(intervalMs);
+    liveChanged_ = true;
+    dirty_ = true;
+}
+
+void CADCPanebar::StartRecording() {
+    record_.Clear();
+    ResetPlot();
+}
+
+void CADCPanebar::ResetPlot() {
+    plot_->ClearPoints();
+    plot_->SetRanges(0, kWindowMs, settings_.yMin, settings_.yMax);
+    plot_->SetTraceColour(kTraceColour);
+}
+
+void CADCPanebar::Refresh() {
+    if (liveChanged_) {
+        live_->setText(QString::asprintf("[Code: 0x%06X]    [Volt: %.6fmV]", lastCode_,
+                                         static_cast<double>(lastVoltage_)));
+        liveChanged_ = false;
+    }
+    if (dirty_) {
+        plot_->update();
+        dirty_ = false;
+    }
+}
+
+void CADCPanebar::TogglePause() {
+    paused_ = !paused_;
+    UpdateCommands();
+}
+
+void CADCPanebar::DisplayAll() {
+    plot_->SetRanges(0, record_.ElapsedMs(), settings_.yMin, settings_.yMax);
+    plot_->update();
+}
+
+void CADCPanebar::ClearWave() {
+    const auto answer =
+        QMessageBox::question(this, QApplication::applicationDisplayName(), Text(61569),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    StartRecording();
+    lastCode_ = 0;
+    dirty_ = true;
+}
+
+void CADCPanebar::Analyse() {
+    const std::optional<AdcAnalysis> analysis = AnalyseRecord(record_, settings_);
+    if (!analysis) {
+        ShowInformation(Text(61570));
+        return;
+    }
+    analysis_->setText(QString::fromStdString(FormatAnalysisLine(*analysis)));
+}
+
+void CADCPanebar::SaveData() {
+    if (record_.Count() < kAdcSettlingSamples) {
+        ShowInformation(Text(61570));
+        return;
+    }
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Save Data"), QString(), FileFilter(Text(61571)),
+                                     nullptr, QFileDialog::DontConfirmOverwrite);
+    if (!path.isEmpty())
+        SaveDataTo(path);
+}
+
+bool CADCPanebar::SaveDataTo(const QString& path) {
+    std::string error;
+    if (!WriteAdcSampleFile(path.toStdString(), record_, &error)) {
+        ShowInformation(Text(61572) + QStringLiteral("\n") + QString::fromStdString(error));
+        return false;
+    }
+    ShowInformation(Text(61573));
+    return true;
+}
+
+void CADCPanebar::RunSettingsDialog() {
+    const bool wasPaused = paused_;
+    paused_ = true; // no sample is taken while the dialog is open
+    dialog_->ShowValues();
+    if (dialog_->exec() == QDialog::Accepted)
+        ApplySettings(dialog_->Values());
+    paused_ = wasPaused;
+    UpdateCommands();
+}
+
+void CADCPanebar::ApplySettings(const AdcSettings& settings) {
+    const bool unitChanged = settings.yUnit != settings_.yUnit;
+    settings_ = settings;
+    plot_->SetRanges(0, kWindowMs, settings_.yMin, settings_.yMax);
+    ShowSettingsLine();
+    if (unitChanged) {
+        const double factor = settings_.yUnit == 1 ? 1000.0 : 0.001;
+        for (int i = 0; i < plot_->PointCount(); ++i)
+            plot_->SetPointY(i, plot_->PointY(i) * factor);
+    }
+    plot_->update();
+}
+
+void CADCPanebar::ShowSettingsLine() {
+    const bool micro = settings_.yUnit == 1;
+    plot_->SetYLabel(micro ? QStringLiteral("Volt(uV)") : QStringLiteral("Volt(mV)"));
+    const QByteArray format = LoadText(micro ? 61565 : 61564);
+    settingsLine_->setText(QString::asprintf(format.constData(), settings_.voltRef, settings_.gain,
+                                             static_cast<double>(settings_.decline), settings_.bits,
+                                             settings_.yMin, settings_.yMax));
+}
+
+void CADCPanebar::ShowInformation(const QString& text) {
+    // Not modal to the run: samples keep arriving (and are ignored while
+    // paused) while the box is open.
+    auto* box = new QMessageBox(QMessageBox::Information, QApplication::applicationDisplayName(),
+                                text, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAccessibleName(text);
+    box->open();
+}
+
+QString CADCPanebar::AnalysisText() const {
+    return analysis_->text();
+}
+QString CADCPanebar::LiveText() const {
+    return live_->text();
+}
+QString CADCPanebar::SettingsText() const {
+    return settingsLine_->text();
+}
+
+} // namespace zelt

@@ -1,0 +1,121 @@
+// One ADC wave pane ("ADC wave" for the first channel, "ADC2 WAVE" for the
+// second): receives the run loop's posted samples, records them, plots the
+// last 10 seconds and offers Pause, Display All, Clear Wave, Analysis, Save
+// Data and Set from its context menu ("AdcPane View").
+//
+// The dock itself is the receiver handed to the debug driver; a sample
+// arrives as a CWindowMessageEvent (wParam interval in ms, lParam code). The
+// record and the settings are the models; the plot and the three text lines
+// only show them. Redraws are batched on a 40 ms timer, so a fast sample
+// stream costs one repaint per tick. Settings are read from Setting.ini when
+// the pane is created; the first channel's pane writes them back when it is
+// destroyed.
+// Owned by the main frame; GUI thread only.
+#pragma once
+
+#include "debugdriver/interface/DebugRecords.h"
+#include "ide/debugger/adc/AdcSettings.h"
+#include "ide/debugger/adc/CAdcRecord.h"
+
+#include <QDockWidget>
+
+#include <cstdint>
+#include <string>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+
+namespace zelt {
+
+class CAdcSetDlg;
+class CAdcWavePlot;
+
+class CADCPanebar : public QDockWidget {
+    Q_OBJECT
+public:
+    // Message numbers of the two channels' samples.
+    static constexpr uint32_t kAdcSampleMessage = kWindowMessageBase + 1400;  // WM_ADC_SAMPLE
+    static constexpr uint32_t kAdc2SampleMessage = kWindowMessageBase + 2200; // WM_ADC2_SAMPLE
+    // Captions of the two panes (translated in the context "CADCPanebar").
+    static constexpr const char* kAdc1Title = QT_TRANSLATE_NOOP("CADCPanebar", "ADC wave");
+    static constexpr const char* kAdc2Title = QT_TRANSLATE_NOOP("CADCPanebar", "ADC2 WAVE");
+    // The visible window in ms while recording.
+    static constexpr uint32_t kWindowMs = 10000;
+    static constexpr int kRefreshMs = 40;
+
+    // `channel` 1 or 2; `settingFile` is the Setting.ini to read and write.
+    CADCPanebar(int channel, int paneId, const char* title, std::string settingFile,
+                QWidget* parent = nullptr);
+    ~CADCPanebar() override;
+
+    int Channel() const { return channel_; }
+    uint32_t SampleMessage() const {
+        return channel_ == 2 ? kAdc2SampleMessage : kAdcSampleMessage;
+    }
+
+    // What the window messages and the commands do; the tests call them too.
+    void OnSample(uint16_t intervalMs, uint32_t code);
+    void TogglePause();
+    void DisplayAll();
+    void ClearWave(); // asks first
+    void Analyse();
+    void SaveData();                      // asks for the file
+    bool SaveDataTo(const QString& path); // shows the result
+    void RunSettingsDialog();
+    void ApplySettings(const AdcSettings& settings);
+
+    bool IsPaused() const { return paused_; }
+    const CAdcRecord& Record() const { return record_; }
+    const AdcSettings& Settings() const { return settings_; }
+    CAdcWavePlot* Plot() const { return plot_; }
+    CAdcSetDlg* SettingsDialog() const { return dialog_; }
+    QString AnalysisText() const;
+    QString LiveText() const;
+    QString SettingsText() const;
+    QMenu* ContextMenu() const { return menu_; }
+    // Applies any batched change to the plot and the live line now.
+    void Refresh();
+
+protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void CreateContent();
+    void CreateMenu();
+    void UpdateCommands();
+    void StartRecording();
+    void ResetPlot();
+    void ShowSettingsLine();
+    void Retranslate();
+    void ShowInformation(const QString& text);
+
+    const int channel_;
+    const char* title_;
+    const std::string settingFile_;
+    AdcSettings settings_;
+    CAdcRecord record_;
+    bool paused_ = false;
+    bool dirty_ = false;
+    uint32_t lastCode_ = 0;
+    float lastVoltage_ = 0;
+    bool liveChanged_ = false;
+
+    CAdcWavePlot* plot_ = nullptr;
+    QLabel* analysis_ = nullptr;
+    QLabel* settingsLine_ = nullptr;
+    QLabel* live_ = nullptr;
+    QMenu* menu_ = nullptr;
+    QAction* pause_ = nullptr;
+    QAction* displayAll_ = nullptr;
+    QAction* clear_ = nullptr;
+    QAction* analyse_ = nullptr;
+    QAction* save_ = nullptr;
+    QAction* set_ = nullptr;
+    QTimer* refresh_ = nullptr;
+    CAdcSetDlg* dialog_ = nullptr;
+};
+
+} // namespace zelt

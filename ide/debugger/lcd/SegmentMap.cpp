@@ -1,0 +1,85 @@
+#include "ide/debugger/lcd/SegmentMap.h"
+
+#include "common/TextUtil.h"
+
+#include <charconv>
+
+namespace zelt {
+
+namespace {
+
+// A decimal number at the start of `text` (after blanks), or -1.
+int LeadingNumber(std::string_view text) {
+    text = TrimLeft(text);
+    int value = -1;
+    const auto [end, code] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return code == std::errc() && end != text.data() && value >= 0 ? value : -1;
+}
+
+SegmentPixel ParseField(std::string_view field) {
+    field = TrimLeft(field);
+    SegmentPixel pixel;
+    if (field.find('S') == std::string_view::npos)
+        return pixel;
+    field.remove_prefix(1);
+    const size_t c = field.find('C');
+    if (c == std::string_view::npos)
+        return pixel;
+    const int seg = LeadingNumber(field.substr(0, c));
+    const int com = LeadingNumber(field.substr(c + 1));
+    // Pixels outside the largest grid name no cell.
+    if (seg < 0 || seg >= kLcdMaxSeg || com < 0 || com >= kLcdMaxCom)
+        return pixel;
+    pixel = {true, seg, com};
+    return pixel;
+}
+
+} // namespace
+
+std::vector<SegmentRow> ParseSegmentMap(std::string_view text) {
+    std::vector<SegmentRow> rows;
+    size_t start = 0;
+    while (start < text.size() && rows.size() < static_cast<size_t>(kLcdMaxRows)) {
+        const size_t newline = text.find('\n', start);
+        std::string_view line = text.substr(
+            start, newline == std::string_view::npos ? std::string_view::npos : newline - start);
+        start = newline == std::string_view::npos ? text.size() : newline + 1;
+        if (const size_t semicolon = line.find(';'); semicolon != std::string_view::npos)
+            line = line.substr(0, semicolon);
+        line = Trim(line);
+        const size_t tab = line.find('\t', 1);
+        if (line.empty() || tab == std::string_view::npos)
+            continue;
+        const std::string_view head = TrimRight(line.substr(0, tab));
+        if (head.size() < 2 || head.front() != '(' || head.back() != ')')
+            continue;
+        std::string_view rest = TrimLeft(line.substr(tab + 1));
+        SegmentRow row{};
+        for (int k = 0; k < 8; ++k) {
+            const size_t next = k < 7 ? rest.find('\t') : std::string_view::npos;
+            row[k] = ParseField(rest.substr(0, next));
+            if (next == std::string_view::npos) {
+                rest = std::string_view();
+                if (k < 7)
+                    break;
+            } else {
+                rest = rest.substr(next + 1);
+            }
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string SegmentMapPath(const std::string& installationFolder, const std::string& processor,
+                           bool ledMode) {
+    std::string path = installationFolder;
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    path += "Cfg/Register/" + processor;
+    if (ledMode && (processor == "QX143" || processor == "QX144"))
+        path += "-LED";
+    return path + ".sc";
+}
+
+} // namespace zelt

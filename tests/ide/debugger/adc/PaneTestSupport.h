@@ -1,0 +1,86 @@
+// Helpers of the debugging panes' GUI tests: one offscreen QApplication,
+// waiting for a condition, answering message boxes as a user would, and a
+// private temporary folder.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace zelt::test {
+
+inline QApplication& PaneApplication() {
+    static int argc = 1;
+    static char name[] = "zelt-pane-test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* application = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        auto* app = new QApplication(argc, argv);
+        QApplication::setApplicationDisplayName(QStringLiteral("ZELT IDE"));
+        return app;
+    }();
+    return *application;
+}
+
+// Runs the event loop until `done` holds or `timeoutMs` passed.
+inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+inline QMessageBox* VisibleMessageBox() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+// Answers the next message box shown (modal or not) with `button` and keeps
+// its text in `text`. Works for boxes opened by exec() inside the call that
+// follows, since the answer comes from the event loop.
+inline void AnswerNextBox(QMessageBox::StandardButton button, QString* text = nullptr) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [button, text, poll] {
+        QMessageBox* box = VisibleMessageBox();
+        if (!box) {
+            QTimer::singleShot(10, *poll);
+            return;
+        }
+        if (text)
+            *text = box->text();
+        if (QAbstractButton* answer = box->button(button))
+            answer->click();
+        else
+            box->done(button);
+        *poll = nullptr;
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+// Waits for a message box shown with open(), closes it, returns its text.
+inline QString TakeShownBox() {
+    QString text;
+    WaitUntil([] { return VisibleMessageBox() != nullptr; });
+    if (QMessageBox* box = VisibleMessageBox()) {
+        text = box->text();
+        box->done(QMessageBox::Ok);
+        box->hide();
+    }
+    return text;
+}
+
+} // namespace zelt::test
