@@ -82,11 +82,11 @@ void CodSymbolTable::ReadSymbolBlock(std::string_view block, bool upperCase)
         const uint16_t value = static_cast<uint16_t>((static_cast<uint8_t>(block[at + length + 5]) << 8) |
                                                      static_cast<uint8_t>(block[at + length + 6]));
         at += length + 7;
-        const bool slashed = name.find('/') != std::string::npos;
-        const bool marked = name.find('\x02') != std::string::npos;
-        if (!slashed && !marked)
-            continue;
-        const char trailing = slashed ? '/' : '\x02';
+        // Names marked with a trailing "/" or 0x02 lose the mark. The
+        // assembler of this system writes plain names (the type sits in the
+        // bytes after the name), which are taken as they stand: skipping
+        // them would leave every watch row unfound.
+        const char trailing = name.find('/') != std::string::npos ? '/' : '\x02';
         while (!name.empty() && name.back() == trailing)
             name.pop_back();
         if (upperCase)
