@@ -130,7 +130,10 @@ TEST_F(DebugSessionTest, AWholeSessionThroughTheDebugCommands)
     ASSERT_TRUE(ide.WaitForStop(beforeHalt));
     frame->OnIdle();
     EXPECT_EQ(frame->StatusPanes()->GetTargetState(), TargetState::Stopped);
-    EXPECT_GE(ide.CaretLine(), ide.LineOf(QStringLiteral("WaitForSecond:")));
+    // The halt lands in the wait loop or in the timer interrupt: either way on a
+    // line with code, which the PC pane names.
+    EXPECT_EQ(ide.AddressOfLine(ide.CaretLine()), ide.Driver()->GetPC());
+    EXPECT_EQ(frame->StatusPanes()->PcText(), PcText(static_cast<uint32_t>(ide.Driver()->GetPC())));
 
     // Stop Debug: no session, panes hidden, markers cleared, Start Debug offered again.
     ASSERT_TRUE(ide.Command(CommandId::StopDebug));
