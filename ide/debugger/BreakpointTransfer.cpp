@@ -8,9 +8,7 @@
 namespace zelt {
 namespace {
 
-
-void Warn(const MessageSink& sink, const QString& text)
-{
+void Warn(const MessageSink& sink, const QString& text) {
     sink(OutputColour::kWarning, QString());
     sink(OutputColour::kWarning, text);
 }
@@ -18,8 +16,7 @@ void Warn(const MessageSink& sink, const QString& text)
 } // namespace
 
 int AddBreakpoint(CDebugInterface& driver, const QString& path, int line, int reserved,
-                  int hitCount, const MessageSink& sink)
-{
+                  int hitCount, const MessageSink& sink) {
     const int maximum = driver.MaxBreakpoints();
     if (driver.CountBreakpoints() >= maximum) {
         Warn(sink, QString::asprintf(LoadText(5074), path.toUtf8().constData(), line + 1, maximum));
@@ -33,17 +30,21 @@ int AddBreakpoint(CDebugInterface& driver, const QString& path, int line, int re
     }
     if (driver.FindBreakpoint(location.address)) {
         Warn(sink, QString::asprintf(LoadText(5076), path.toUtf8().constData(), line + 1,
-                                       static_cast<unsigned>(location.address)));
+                                     static_cast<unsigned>(location.address)));
         return -1;
     }
-    const DEBUG_BP record{location.address, location.line, reserved, 1,
-                          driver.FindFileIndex(file.constData()), hitCount, 0};
+    const DEBUG_BP record{location.address,
+                          location.line,
+                          reserved,
+                          1,
+                          driver.FindFileIndex(file.constData()),
+                          hitCount,
+                          0};
     return driver.StoreBreakpoint(record) >= 0 ? 0 : -1;
 }
 
 std::vector<ProjectFile*> SendBreakpoints(CDebugInterface& driver, const CProjectMan& project,
-                                          const MessageSink& sink)
-{
+                                          const MessageSink& sink) {
     driver.ClearBreakpoints();
     std::vector<ProjectFile*> refusedIn;
     for (const auto& file : project.Files()) {

@@ -23,16 +23,15 @@ constexpr int kTextRemoveAll = 61547;
 constexpr int kFileRole = Qt::UserRole + 1; // the ProjectFile* of a file item
 constexpr int kLineRole = Qt::UserRole + 2; // the line of a breakpoint item
 
-QString Text(int id)
-{
+QString Text(int id) {
     return QString::fromUtf8(LoadText(id));
 }
 
 } // namespace
 
 CBreakpointsDialog::CBreakpointsDialog(CProjectMan& project, QWidget* parent)
-    : QDialog(parent), project_(project), tree_(new QTreeWidget(this)), hitCount_(new QLineEdit(this))
-{
+    : QDialog(parent), project_(project), tree_(new QTreeWidget(this)),
+      hitCount_(new QLineEdit(this)) {
     setObjectName(QStringLiteral("BreakpointsDialog"));
     setWindowTitle(tr("Breakpoints"));
     setAccessibleName(windowTitle());
@@ -88,18 +87,17 @@ CBreakpointsDialog::CBreakpointsDialog(CProjectMan& project, QWidget* parent)
         if (item && item->parent())
             GoToSelected();
     });
-    connect(hitCount_, &QLineEdit::textEdited, this, [this](const QString& text) { SetHitCount(text); });
+    connect(hitCount_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { SetHitCount(text); });
     Fill();
     UpdateButtons();
 }
 
-QPushButton* CBreakpointsDialog::Button(const QString& objectName) const
-{
+QPushButton* CBreakpointsDialog::Button(const QString& objectName) const {
     return findChild<QPushButton*>(objectName);
 }
 
-void CBreakpointsDialog::Fill()
-{
+void CBreakpointsDialog::Fill() {
     filling_ = true;
     tree_->clear();
     const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
@@ -124,14 +122,12 @@ void CBreakpointsDialog::Fill()
     filling_ = false;
 }
 
-ProjectFile* CBreakpointsDialog::FileOf(QTreeWidgetItem* item) const
-{
+ProjectFile* CBreakpointsDialog::FileOf(QTreeWidgetItem* item) const {
     QTreeWidgetItem* fileItem = item->parent() ? item->parent() : item;
     return static_cast<ProjectFile*>(fileItem->data(0, kFileRole).value<void*>());
 }
 
-void CBreakpointsDialog::RenewItem(QTreeWidgetItem* item)
-{
+void CBreakpointsDialog::RenewItem(QTreeWidgetItem* item) {
     ProjectFile* file = FileOf(item);
     const int line = item->data(0, kLineRole).toInt();
     const auto found = file->Breakpoints.find(line);
@@ -148,8 +144,7 @@ void CBreakpointsDialog::RenewItem(QTreeWidgetItem* item)
     filling_ = wasFilling;
 }
 
-void CBreakpointsDialog::SetItemEnabled(QTreeWidgetItem* item, bool enable)
-{
+void CBreakpointsDialog::SetItemEnabled(QTreeWidgetItem* item, bool enable) {
     if (!item->parent()) {
         for (int i = 0; i < item->childCount(); ++i)
             SetItemEnabled(item->child(i), enable);
@@ -168,15 +163,13 @@ void CBreakpointsDialog::SetItemEnabled(QTreeWidgetItem* item, bool enable)
     RenewItem(item);
 }
 
-void CBreakpointsDialog::OnItemChanged(QTreeWidgetItem* item, int)
-{
+void CBreakpointsDialog::OnItemChanged(QTreeWidgetItem* item, int) {
     if (filling_)
         return;
     SetItemEnabled(item, item->checkState(0) == Qt::Checked);
 }
 
-void CBreakpointsDialog::UpdateButtons()
-{
+void CBreakpointsDialog::UpdateButtons() {
     QTreeWidgetItem* selected = tree_->currentItem();
     const bool any = selected && selected->isSelected();
     for (QPushButton* b : selectionButtons_)
@@ -191,20 +184,17 @@ void CBreakpointsDialog::UpdateButtons()
     }
 }
 
-void CBreakpointsDialog::EnableSelected(bool enable)
-{
+void CBreakpointsDialog::EnableSelected(bool enable) {
     if (QTreeWidgetItem* item = tree_->currentItem())
         SetItemEnabled(item, enable);
 }
 
-void CBreakpointsDialog::EnableAll(bool enable)
-{
+void CBreakpointsDialog::EnableAll(bool enable) {
     for (int i = 0; i < tree_->topLevelItemCount(); ++i)
         SetItemEnabled(tree_->topLevelItem(i), enable);
 }
 
-void CBreakpointsDialog::DeleteSelected()
-{
+void CBreakpointsDialog::DeleteSelected() {
     QTreeWidgetItem* item = tree_->currentItem();
     if (!item)
         return;
@@ -218,8 +208,7 @@ void CBreakpointsDialog::DeleteSelected()
     UpdateButtons();
 }
 
-bool CBreakpointsDialog::RemoveAll()
-{
+bool CBreakpointsDialog::RemoveAll() {
     QMessageBox box(QMessageBox::Question, windowTitle(), Text(kTextRemoveAll).trimmed(),
                     QMessageBox::Ok | QMessageBox::Cancel, this);
     box.setAccessibleName(windowTitle());
@@ -235,16 +224,14 @@ bool CBreakpointsDialog::RemoveAll()
     return true;
 }
 
-void CBreakpointsDialog::GoToSelected()
-{
+void CBreakpointsDialog::GoToSelected() {
     QTreeWidgetItem* item = tree_->currentItem();
     if (!item || !item->parent())
         return;
     emit GoTo(item->parent()->text(0), item->data(0, kLineRole).toInt());
 }
 
-bool CBreakpointsDialog::SetHitCount(const QString& text)
-{
+bool CBreakpointsDialog::SetHitCount(const QString& text) {
     QTreeWidgetItem* item = tree_->currentItem();
     if (!item || !item->parent())
         return false;
@@ -262,8 +249,7 @@ bool CBreakpointsDialog::SetHitCount(const QString& text)
     return true;
 }
 
-bool CBreakpointsDialog::CheckHitCountBeforeClose()
-{
+bool CBreakpointsDialog::CheckHitCountBeforeClose() {
     QTreeWidgetItem* item = tree_->currentItem();
     if (!hitCount_->isEnabled() || !item || !item->parent())
         return true;
@@ -271,14 +257,14 @@ bool CBreakpointsDialog::CheckHitCountBeforeClose()
     const int value = hitCount_->text().trimmed().toInt(&ok);
     if (ok && value >= kMinHitCount && value <= kMaxHitCount)
         return true;
-    QMessageBox::warning(this, windowTitle(),
-                         tr("Please enter an integer between %1 and %2.").arg(kMinHitCount).arg(kMaxHitCount));
+    QMessageBox::warning(
+        this, windowTitle(),
+        tr("Please enter an integer between %1 and %2.").arg(kMinHitCount).arg(kMaxHitCount));
     hitCount_->setFocus();
     return false;
 }
 
-void CBreakpointsDialog::reject()
-{
+void CBreakpointsDialog::reject() {
     if (CheckHitCountBeforeClose())
         QDialog::reject();
 }

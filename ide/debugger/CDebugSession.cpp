@@ -68,20 +68,17 @@ constexpr int kVisibleLcd = 0x10;
 
 std::atomic<CDebugSession*> g_session{nullptr};
 
-QString Text(int id)
-{
+QString Text(int id) {
     return QString::fromUtf8(LoadText(id));
 }
 
 // A numbered text with one "%s" filled in.
-QString Printf(int id, const QString& text)
-{
+QString Printf(int id, const QString& text) {
     return QString::asprintf(LoadText(id), text.toUtf8().constData());
 }
 
 // The creation record's Output: printf-style text into the Debug tab.
-void SessionOutput(uint32_t colour, const char* format, ...)
-{
+void SessionOutput(uint32_t colour, const char* format, ...) {
     CDebugSession* session = g_session.load();
     if (!session || !format)
         return;
@@ -98,13 +95,11 @@ void SessionOutput(uint32_t colour, const char* format, ...)
     session->AppendOutput(colour, QString::fromUtf8(text.data(), static_cast<int>(text.size())));
 }
 
-void SleepMs(int milliseconds)
-{
+void SleepMs(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-QString AppendSuffix(const std::string& base, const char* suffix)
-{
+QString AppendSuffix(const std::string& base, const char* suffix) {
     QString path = QString::fromStdString(base);
     if (!path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
         path += QLatin1String(suffix);
@@ -112,8 +107,7 @@ QString AppendSuffix(const std::string& base, const char* suffix)
 }
 
 // The source line without its comment, trimmed.
-QString CodePart(QString line)
-{
+QString CodePart(QString line) {
     const int comment = line.indexOf(QLatin1Char(';'));
     if (comment >= 0)
         line.truncate(comment);
@@ -122,11 +116,10 @@ QString CodePart(QString line)
 
 } // namespace
 
-CDebugSession::CDebugSession(DebugHost host, CGlobalSettings& settings, std::string programDirectory,
-                             QObject* parent)
+CDebugSession::CDebugSession(DebugHost host, CGlobalSettings& settings,
+                             std::string programDirectory, QObject* parent)
     : QObject(parent), host_(std::move(host)), settings_(settings),
-      programDirectory_(std::move(programDirectory))
-{
+      programDirectory_(std::move(programDirectory)) {
     setObjectName(QStringLiteral("DebugSession"));
     if (!programDirectory_.empty() && programDirectory_.back() != '/')
         programDirectory_ += '/';
@@ -134,7 +127,8 @@ CDebugSession::CDebugSession(DebugHost host, CGlobalSettings& settings, std::str
     commands_ = MakeCommands();
     ClearEditorLink();
     ResetCreateInfo();
-    watchModel_ = std::make_unique<CWatchModel>(*this, programDirectory_ + kWatchFileBaseName + ".ini");
+    watchModel_ =
+        std::make_unique<CWatchModel>(*this, programDirectory_ + kWatchFileBaseName + ".ini");
     watchModel_->SetAutoUpdate(settings_.RegAutoUpdate != 0);
     memoryModel_ = std::make_unique<CMemoryModel>(*this);
     memoryModel_->SetAutoUpdate(settings_.MemAutoUpdate != 0);
@@ -145,35 +139,31 @@ CDebugSession::CDebugSession(DebugHost host, CGlobalSettings& settings, std::str
     if (host_.memoryPane)
         host_.memoryPane->setWidget(memoryPane_);
     if (host_.userCommandMenu)
-        connect(host_.userCommandMenu, &QMenu::aboutToShow, this, &CDebugSession::FillUserCommandMenu);
+        connect(host_.userCommandMenu, &QMenu::aboutToShow, this,
+                &CDebugSession::FillUserCommandMenu);
 }
 
-CDebugSession::~CDebugSession()
-{
+CDebugSession::~CDebugSession() {
     Stop();
     if (g_session.load() == this)
         g_session = nullptr;
 }
 
-std::string CDebugSession::DriverLibraryPath() const
-{
+std::string CDebugSession::DriverLibraryPath() const {
     return programDirectory_ + kDriverLibraryName;
 }
 
 // ---- state -----------------------------------------------------------------
 
-bool CDebugSession::SessionOpen() const
-{
+bool CDebugSession::SessionOpen() const {
     return driver_ && driver_->IsOpen();
 }
 
-bool CDebugSession::TargetRunning() const
-{
+bool CDebugSession::TargetRunning() const {
     return driver_ && driver_->IsRunning();
 }
 
-CDebugSession::State CDebugSession::CurrentState() const
-{
+CDebugSession::State CDebugSession::CurrentState() const {
     if (!SessionOpen())
         return State::NoSession;
     if (driver_->IsSleeping())
@@ -183,54 +173,83 @@ CDebugSession::State CDebugSession::CurrentState() const
     return State::Stopped;
 }
 
-std::vector<DebugCommand> CDebugSession::MakeCommands()
-{
+std::vector<DebugCommand> CDebugSession::MakeCommands() {
     const auto projectOpen = [this] { return host_.project && host_.project->IsOpen(); };
     const auto stepping = [this] { return continuousStepping_.load(); };
     const auto drives = [this](auto&& query) { return driver_ && query(*driver_); };
     const auto notStepping = [stepping](bool rule) { return rule && !stepping(); };
     std::vector<DebugCommand> table = {
-        {CommandId::StartDebug, [this] { Start(); },
-         [this, projectOpen] { return (!driver_ || !driver_->IsOpen()) && projectOpen(); }, {}},
-        {CommandId::StopDebug, [this] { Stop(); },
-         [=] { return notStepping(drives([](CDebugInterface& d) { return d.CanClose() != 0; })); }, {}},
-        {CommandId::DebugSetting, [this] { OnDebugSetting(); },
-         [this, projectOpen] { return projectOpen() && !driver_; }, {}},
-        {CommandId::DownloadSetting, [this] { OnDownloadSetting(); },
-         [this, projectOpen] { return projectOpen() && !driver_; }, {}},
-        {CommandId::Reset, [this] { Reset(); },
-         [=] { return notStepping(drives([](CDebugInterface& d) { return d.CanReset(); })); }, {}},
-        {CommandId::Step, [this] { Step(); },
-         [=] { return notStepping(drives([](CDebugInterface& d) { return d.CanStep(-1); })); }, {}},
+        {CommandId::StartDebug,
+         [this] { Start(); },
+         [this, projectOpen] { return (!driver_ || !driver_->IsOpen()) && projectOpen(); },
+         {}},
+        {CommandId::StopDebug,
+         [this] { Stop(); },
+         [=] { return notStepping(drives([](CDebugInterface& d) { return d.CanClose() != 0; })); },
+         {}},
+        {CommandId::DebugSetting,
+         [this] { OnDebugSetting(); },
+         [this, projectOpen] { return projectOpen() && !driver_; },
+         {}},
+        {CommandId::DownloadSetting,
+         [this] { OnDownloadSetting(); },
+         [this, projectOpen] { return projectOpen() && !driver_; },
+         {}},
+        {CommandId::Reset,
+         [this] { Reset(); },
+         [=] { return notStepping(drives([](CDebugInterface& d) { return d.CanReset(); })); },
+         {}},
+        {CommandId::Step,
+         [this] { Step(); },
+         [=] { return notStepping(drives([](CDebugInterface& d) { return d.CanStep(-1); })); },
+         {}},
         {CommandId::ContinueStep, [this] { ContinueStep(); },
-         [=] { return stepping() || drives([](CDebugInterface& d) { return d.CanStep(-1); }); }, stepping},
-        {CommandId::Run, [this] { Run(); },
-         [=] { return notStepping(drives([](CDebugInterface& d) { return d.CanRun(-1); })); }, {}},
-        {CommandId::RunToCursor, [this] { RunToCursor(); },
-         [=] { return notStepping(drives([](CDebugInterface& d) { return d.CanRunToLine(nullptr, -1); })); },
+         [=] { return stepping() || drives([](CDebugInterface& d) { return d.CanStep(-1); }); },
+         stepping},
+        {CommandId::Run,
+         [this] { Run(); },
+         [=] { return notStepping(drives([](CDebugInterface& d) { return d.CanRun(-1); })); },
          {}},
-        {CommandId::JumpToCursor, [this] { JumpToCursor(); },
-         [=] { return notStepping(drives([](CDebugInterface& d) { return d.CanJumpToLine(nullptr, -1); })); },
+        {CommandId::RunToCursor,
+         [this] { RunToCursor(); },
+         [=] {
+             return notStepping(
+                 drives([](CDebugInterface& d) { return d.CanRunToLine(nullptr, -1); }));
+         },
          {}},
-        {CommandId::StopRunning, [this] { StopRunning(); },
-         [=] { return notStepping(drives([](CDebugInterface& d) { return d.CanHalt(); })); }, {}},
-        {CommandId::DownloadCode, [this] { Download(); },
-         [=] { return notStepping(drives([](CDebugInterface& d) { return d.CanDownload(); })); }, {}},
-        {CommandId::MemoryReadWrite, [this] { OnMemoryReadWrite(); },
-         [this] { return CurrentState() == State::Stopped; }, {}},
-        {CommandId::UpdateAllWindows, [this] { UpdateAllWindows(); },
-         [this] { return SessionOpen() && !driver_->IsRunning(); }, {}},
+        {CommandId::JumpToCursor,
+         [this] { JumpToCursor(); },
+         [=] {
+             return notStepping(
+                 drives([](CDebugInterface& d) { return d.CanJumpToLine(nullptr, -1); }));
+         },
+         {}},
+        {CommandId::StopRunning,
+         [this] { StopRunning(); },
+         [=] { return notStepping(drives([](CDebugInterface& d) { return d.CanHalt(); })); },
+         {}},
+        {CommandId::DownloadCode,
+         [this] { Download(); },
+         [=] { return notStepping(drives([](CDebugInterface& d) { return d.CanDownload(); })); },
+         {}},
+        {CommandId::MemoryReadWrite,
+         [this] { OnMemoryReadWrite(); },
+         [this] { return CurrentState() == State::Stopped; },
+         {}},
+        {CommandId::UpdateAllWindows,
+         [this] { UpdateAllWindows(); },
+         [this] { return SessionOpen() && !driver_->IsRunning(); },
+         {}},
     };
     return table;
 }
 
 // ---- output and the target lock -------------------------------------------
 
-void CDebugSession::AppendOutput(uint32_t colour, const QString& text)
-{
+void CDebugSession::AppendOutput(uint32_t colour, const QString& text) {
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this, colour, text] { AppendOutput(colour, text); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, colour, text] { AppendOutput(colour, text); }, Qt::QueuedConnection);
         return;
     }
     if (!host_.outputBar)
@@ -239,14 +258,12 @@ void CDebugSession::AppendOutput(uint32_t colour, const QString& text)
     host_.outputBar->SetActiveTab(COutputBar::kDebugTab);
 }
 
-void CDebugSession::WriteMessage(uint32_t colour, const QString& text)
-{
+void CDebugSession::WriteMessage(uint32_t colour, const QString& text) {
     AppendOutput(colour, QString());
     AppendOutput(colour, text);
 }
 
-bool CDebugSession::LockTarget(int timeoutMs)
-{
+bool CDebugSession::LockTarget(int timeoutMs) {
     ManualResetEvent* lock = lock_.get();
     if (!lock)
         return true;
@@ -271,38 +288,38 @@ bool CDebugSession::LockTarget(int timeoutMs)
     if (gui)
         QApplication::restoreOverrideCursor();
     if (!taken)
-        WriteMessage(OutputColour::kError, QString::asprintf(LoadText(kTextWaitTimeout), timeoutMs) + QStringLiteral("\r\n"));
+        WriteMessage(OutputColour::kError,
+                     QString::asprintf(LoadText(kTextWaitTimeout), timeoutMs) +
+                         QStringLiteral("\r\n"));
     return taken;
 }
 
-void CDebugSession::UnlockTarget()
-{
+void CDebugSession::UnlockTarget() {
     if (lock_)
         lock_->Set();
 }
 
 // ---- session start and end ---------------------------------------------------
 
-bool CDebugSession::CheckStartFiles(const QString& code, const QString& debug, const QString& library)
-{
+bool CDebugSession::CheckStartFiles(const QString& code, const QString& debug,
+                                    const QString& library) {
     for (const QString& path : {code, debug, library}) {
         if (!QFileInfo::exists(path)) {
-            WriteMessage(OutputColour::kError, Printf(kTextFileMissing, path) + QStringLiteral("\r\n"));
+            WriteMessage(OutputColour::kError,
+                         Printf(kTextFileMissing, path) + QStringLiteral("\r\n"));
             return false;
         }
     }
     return true;
 }
 
-void CDebugSession::ResetCreateInfo()
-{
+void CDebugSession::ResetCreateInfo() {
     createInfo_ = DEBUG_CREATE_INFO{};
     chipName_.clear();
     createInfo_.chipName = chipName_.c_str();
 }
 
-bool CDebugSession::Start()
-{
+bool CDebugSession::Start() {
     if (SessionOpen())
         return true;
     if (driver_)
@@ -326,7 +343,8 @@ bool CDebugSession::Start()
         lock_.reset();
         return false;
     }
-    createInstance_ = reinterpret_cast<int32_t (*)(DEBUG_CREATE_INFO*)>(::dlsym(library_, "CreateDebugInstance"));
+    createInstance_ =
+        reinterpret_cast<int32_t (*)(DEBUG_CREATE_INFO*)>(::dlsym(library_, "CreateDebugInstance"));
     if (!createInstance_) {
         WriteMessage(OutputColour::kError, Text(kTextNoInterface) + QStringLiteral("\r\n"));
         FailStart();
@@ -360,7 +378,8 @@ bool CDebugSession::Start()
         FailStart();
         return false;
     }
-    WriteMessage(OutputColour::kNotice, QString::fromUtf8(driver_->GetBanner()) + QStringLiteral("\r\n"));
+    WriteMessage(OutputColour::kNotice,
+                 QString::fromUtf8(driver_->GetBanner()) + QStringLiteral("\r\n"));
     breakpointsChanged_ = true;
     traceCleared_ = true;
     InstallEditorLink();
@@ -372,8 +391,7 @@ bool CDebugSession::Start()
     return true;
 }
 
-void CDebugSession::FailStart()
-{
+void CDebugSession::FailStart() {
     if (driver_)
         driver_->Close(-1);
     driver_ = nullptr;
@@ -385,8 +403,7 @@ void CDebugSession::FailStart()
     ResetCreateInfo();
 }
 
-bool CDebugSession::WaitForWorkers(int timeoutMs)
-{
+bool CDebugSession::WaitForWorkers(int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (activeWorkers_.load() > 0 && std::chrono::steady_clock::now() < deadline) {
         // A worker may be waiting for the GUI thread to take its update.
@@ -396,8 +413,7 @@ bool CDebugSession::WaitForWorkers(int timeoutMs)
     return activeWorkers_.load() == 0;
 }
 
-void CDebugSession::Stop()
-{
+void CDebugSession::Stop() {
     if (!driver_)
         return;
     ending_ = true;
@@ -429,11 +445,11 @@ void CDebugSession::Stop()
     emit SessionEnded();
 }
 
-void CDebugSession::ShowPanesAtStart()
-{
+void CDebugSession::ShowPanesAtStart() {
     if (host_.debugToolBar)
         host_.debugToolBar->setVisible(true);
-    const int visible = DebugProfile().value(QStringLiteral("Settings/DebugWindow_Visible"), 3).toInt();
+    const int visible =
+        DebugProfile().value(QStringLiteral("Settings/DebugWindow_Visible"), 3).toInt();
     const auto show = [](QDockWidget* pane, bool on) {
         if (pane && on) {
             pane->setVisible(true);
@@ -446,8 +462,7 @@ void CDebugSession::ShowPanesAtStart()
     show(host_.lcdPane, visible & kVisibleLcd);
 }
 
-void CDebugSession::HidePanesAtEnd()
-{
+void CDebugSession::HidePanesAtEnd() {
     const auto shown = [](QDockWidget* pane) { return pane && pane->isVisible(); };
     int visible = 0;
     visible |= shown(host_.registersPane) ? kVisibleRegisters : 0;
@@ -455,15 +470,15 @@ void CDebugSession::HidePanesAtEnd()
     visible |= shown(host_.memoryPane) ? kVisibleMemory : 0;
     visible |= shown(host_.lcdPane) ? kVisibleLcd : 0;
     DebugProfile().setValue(QStringLiteral("Settings/DebugWindow_Visible"), visible);
-    for (QDockWidget* pane : {host_.memoryPane, host_.registersPane, host_.adc1Pane, host_.adc2Pane, host_.lcdPane})
+    for (QDockWidget* pane :
+         {host_.memoryPane, host_.registersPane, host_.adc1Pane, host_.adc2Pane, host_.lcdPane})
         if (pane)
             pane->setVisible(false);
     if (host_.debugToolBar)
         host_.debugToolBar->setVisible(false);
 }
 
-void CDebugSession::InstallEditorLink()
-{
+void CDebugSession::InstallEditorLink() {
     EditorDebugLink& link = EditorDebugLink::Current();
     link.lineHasCode = [this](const std::string& file, int line) {
         if (!SessionOpen() || !driver_->FileIsKnown(file.c_str()))
@@ -474,8 +489,7 @@ void CDebugSession::InstallEditorLink()
     link.sessionOpen = [this] { return SessionOpen(); };
 }
 
-void CDebugSession::ClearEditorLink()
-{
+void CDebugSession::ClearEditorLink() {
     EditorDebugLink& link = EditorDebugLink::Current();
     link.lineHasCode = nullptr;
     link.sessionOpen = nullptr;
@@ -485,8 +499,7 @@ void CDebugSession::ClearEditorLink()
 
 // ---- commands ------------------------------------------------------------------
 
-bool CDebugSession::PrepareRun()
-{
+bool CDebugSession::PrepareRun() {
     if (!driver_)
         return false;
     if (!traceCleared_.load()) {
@@ -498,8 +511,10 @@ bool CDebugSession::PrepareRun()
         TargetLockScope lock(*this, kLockTimeoutMs);
         if (!lock.Locked())
             return false;
-        const auto refused = SendBreakpoints(*driver_, *host_.project,
-                                             [this](uint32_t colour, const QString& text) { AppendOutput(colour, text); });
+        const auto refused =
+            SendBreakpoints(*driver_, *host_.project, [this](uint32_t colour, const QString& text) {
+                AppendOutput(colour, text);
+            });
         for (ProjectFile* file : refused)
             if (CDoc* document = host_.findDocument(QString::fromStdString(file->Path)))
                 document->UpdateAllViews(ViewHint::kRestoreBreakpoints);
@@ -508,13 +523,11 @@ bool CDebugSession::PrepareRun()
     return true;
 }
 
-void CDebugSession::SendDebugUpdate()
-{
+void CDebugSession::SendDebugUpdate() {
     SendWindowMessage(HandleOf(this), WM_DEBUG_UPDATE, 1, 0);
 }
 
-void CDebugSession::StartWorker(std::function<bool(CDebugInterface&)> work, int afterUpdateMs)
-{
+void CDebugSession::StartWorker(std::function<bool(CDebugInterface&)> work, int afterUpdateMs) {
     CDebugInterface* driver = driver_;
     ++activeWorkers_;
     std::thread([this, driver, work = std::move(work), afterUpdateMs] {
@@ -532,20 +545,17 @@ void CDebugSession::StartWorker(std::function<bool(CDebugInterface&)> work, int 
     }).detach();
 }
 
-void CDebugSession::Run()
-{
+void CDebugSession::Run() {
     if (PrepareRun())
         StartWorker([](CDebugInterface& driver) { return driver.Run(-1) != -1; }, 0);
 }
 
-void CDebugSession::Step()
-{
+void CDebugSession::Step() {
     if (PrepareRun())
         StartWorker([](CDebugInterface& driver) { return driver.Step(-1) != -1; }, kStepSettleMs);
 }
 
-bool CDebugSession::CursorPosition(QString* file, int* line) const
-{
+bool CDebugSession::CursorPosition(QString* file, int* line) const {
     CSView* view = host_.activeView ? host_.activeView() : nullptr;
     if (!view || !view->GetDocument())
         return false;
@@ -554,18 +564,18 @@ bool CDebugSession::CursorPosition(QString* file, int* line) const
     return !file->isEmpty() && *line >= 0;
 }
 
-void CDebugSession::RunToCursor()
-{
+void CDebugSession::RunToCursor() {
     QString file;
     int line = -1;
     if (!CursorPosition(&file, &line) || !PrepareRun())
         return;
     const std::string path = file.toStdString();
-    StartWorker([path, line](CDebugInterface& driver) { return driver.RunToLine(path.c_str(), line) != -1; }, 0);
+    StartWorker([path, line](
+                    CDebugInterface& driver) { return driver.RunToLine(path.c_str(), line) != -1; },
+                0);
 }
 
-void CDebugSession::JumpToCursor()
-{
+void CDebugSession::JumpToCursor() {
     QString file;
     int line = -1;
     if (!driver_ || !CursorPosition(&file, &line))
@@ -581,8 +591,7 @@ void CDebugSession::JumpToCursor()
         SendDebugUpdate();
 }
 
-void CDebugSession::Reset()
-{
+void CDebugSession::Reset() {
     if (!PrepareRun())
         return;
     int32_t result = -1;
@@ -596,14 +605,12 @@ void CDebugSession::Reset()
         StopRefresh();
 }
 
-void CDebugSession::StopRunning()
-{
+void CDebugSession::StopRunning() {
     if (driver_)
         driver_->Halt(-1);
 }
 
-void CDebugSession::Download()
-{
+void CDebugSession::Download() {
     if (!driver_)
         return;
     TargetLockScope lock(*this, kLockTimeoutMs);
@@ -611,8 +618,7 @@ void CDebugSession::Download()
         driver_->Download(1);
 }
 
-void CDebugSession::ContinueStep()
-{
+void CDebugSession::ContinueStep() {
     if (continuousStepping_.load()) {
         continuousStepping_ = false;
         return;
@@ -629,8 +635,7 @@ void CDebugSession::ContinueStep()
     }).detach();
 }
 
-void CDebugSession::ContinueStepLoop()
-{
+void CDebugSession::ContinueStepLoop() {
     CDebugInterface* driver = driver_;
     while (continuousStepping_.load() && !ending_.load()) {
         const auto started = std::chrono::steady_clock::now();
@@ -646,8 +651,7 @@ void CDebugSession::ContinueStepLoop()
     continuousStepping_ = false;
 }
 
-void CDebugSession::UpdateAllWindows()
-{
+void CDebugSession::UpdateAllWindows() {
     TargetLockScope lock(*this, kLockTimeoutMs);
     if (!lock.Locked() || !SessionOpen() || driver_->IsRunning())
         return;
@@ -655,20 +659,17 @@ void CDebugSession::UpdateAllWindows()
     RefreshPanes(false);
 }
 
-void CDebugSession::SetWatchAutoUpdate(bool on)
-{
+void CDebugSession::SetWatchAutoUpdate(bool on) {
     watchModel_->SetAutoUpdate(on);
     settings_.RegAutoUpdate = on ? 1 : 0;
 }
 
-void CDebugSession::SetMemoryAutoUpdate(bool on)
-{
+void CDebugSession::SetMemoryAutoUpdate(bool on) {
     memoryModel_->SetAutoUpdate(on);
     settings_.MemAutoUpdate = on ? 1 : 0;
 }
 
-void CDebugSession::RefreshPanes(bool force)
-{
+void CDebugSession::RefreshPanes(bool force) {
     watchModel_->MarkNeedsRefresh();
     watchModel_->Refresh(force, host_.registersPane && host_.registersPane->isVisible());
     memoryModel_->MarkNeedsRefresh();
@@ -677,8 +678,7 @@ void CDebugSession::RefreshPanes(bool force)
 
 // ---- the Stop refresh ------------------------------------------------------------
 
-bool CDebugSession::event(QEvent* event)
-{
+bool CDebugSession::event(QEvent* event) {
     CWindowMessageEvent* message = AsWindowMessage(event);
     if (!message)
         return QObject::event(event);
@@ -695,14 +695,14 @@ bool CDebugSession::event(QEvent* event)
         if (host_.setAdcCode)
             host_.setAdcCode(2, static_cast<unsigned>(message->WParam()));
         break;
-    default: break;
+    default:
+        break;
     }
     message->SetResult(0);
     return true;
 }
 
-QString CDebugSession::LineText(const QString& file, int line) const
-{
+QString CDebugSession::LineText(const QString& file, int line) const {
     if (CDoc* document = host_.findDocument ? host_.findDocument(file) : nullptr)
         if (document->View())
             return document->View()->text(line);
@@ -717,20 +717,17 @@ QString CDebugSession::LineText(const QString& file, int line) const
     return {};
 }
 
-bool CDebugSession::IsSleepLine(const LINE_LOCATION& location) const
-{
+bool CDebugSession::IsSleepLine(const LINE_LOCATION& location) const {
     const QString line = LineText(QString::fromUtf8(location.fileName), location.line);
     return CodePart(line).compare(QLatin1String("sleep"), Qt::CaseInsensitive) == 0;
 }
 
-void CDebugSession::ShowPc(int pc)
-{
+void CDebugSession::ShowPc(int pc) {
     if (host_.setPcText)
         host_.setPcText(QStringLiteral("PC=%1H").arg(static_cast<uint32_t>(pc), 0, 16).toUpper());
 }
 
-void CDebugSession::StopRefresh()
-{
+void CDebugSession::StopRefresh() {
     if (!driver_)
         return;
     int pc = driver_->GetPC();
@@ -747,7 +744,8 @@ void CDebugSession::StopRefresh()
     if (!lock.Locked())
         return;
     if (driver_->LookupAddress(pc, &location) != 0) {
-        WriteMessage(OutputColour::kError, QString::asprintf(LoadText(kTextOutOfRange), static_cast<unsigned>(pc)));
+        WriteMessage(OutputColour::kError,
+                     QString::asprintf(LoadText(kTextOutOfRange), static_cast<unsigned>(pc)));
     } else {
         ShowSourceLine(pc);
         if (SessionOpen() && !driver_->IsRunning()) {
@@ -759,8 +757,7 @@ void CDebugSession::StopRefresh()
     emit StopRefreshed();
 }
 
-void CDebugSession::ShowSourceLine(int pc)
-{
+void CDebugSession::ShowSourceLine(int pc) {
     LINE_LOCATION location{};
     driver_->LookupAddress(pc, &location);
     const QString file = QString::fromUtf8(location.fileName);
@@ -771,8 +768,8 @@ void CDebugSession::ShowSourceLine(int pc)
         if (!document) {
             WriteMessage(OutputColour::kWarning, Printf(kTextCannotLocate, file));
             WriteMessage(OutputColour::kWarning,
-                         QString::asprintf(LoadText(kTextLocation), static_cast<unsigned>(location.address),
-                                           location.line));
+                         QString::asprintf(LoadText(kTextLocation),
+                                           static_cast<unsigned>(location.address), location.line));
             return;
         }
     }
@@ -787,8 +784,7 @@ void CDebugSession::ShowSourceLine(int pc)
 
 // ---- settings, dialogs and user commands -------------------------------------------
 
-void CDebugSession::OnDebugSetting()
-{
+void CDebugSession::OnDebugSetting() {
     const QString library = QString::fromStdString(DriverLibraryPath());
     if (!QFileInfo::exists(library)) {
         QMessageBox::warning(host_.window, QString(), Printf(kTextFileMissing, library));
@@ -799,7 +795,8 @@ void CDebugSession::OnDebugSetting()
         QMessageBox::warning(host_.window, QString(), Text(kTextLoadFailed));
         return;
     }
-    auto settings = reinterpret_cast<void (*)(const char*, WindowHandle)>(::dlsym(handle, "DebugSettings"));
+    auto settings =
+        reinterpret_cast<void (*)(const char*, WindowHandle)>(::dlsym(handle, "DebugSettings"));
     if (!settings)
         QMessageBox::warning(host_.window, QString(), Text(kTextNoSettingsInterface));
     else
@@ -807,8 +804,7 @@ void CDebugSession::OnDebugSetting()
     ::dlclose(handle);
 }
 
-void CDebugSession::OnDownloadSetting()
-{
+void CDebugSession::OnDownloadSetting() {
     const QString library = QString::fromStdString(DriverLibraryPath());
     if (!QFileInfo::exists(library)) {
         QMessageBox::warning(host_.window, QString(), Printf(kTextFileMissing, library));
@@ -821,7 +817,8 @@ void CDebugSession::OnDownloadSetting()
     }
     // The download settings dialog belongs to the driver; a driver that does
     // not export it says so rather than leaving the command silent.
-    auto settings = reinterpret_cast<void (*)(const char*, WindowHandle)>(::dlsym(handle, "DownloadSettings"));
+    auto settings =
+        reinterpret_cast<void (*)(const char*, WindowHandle)>(::dlsym(handle, "DownloadSettings"));
     if (!settings)
         QMessageBox::warning(host_.window, QString(), Text(kTextNoSettingsInterface));
     else
@@ -829,16 +826,14 @@ void CDebugSession::OnDownloadSetting()
     ::dlclose(handle);
 }
 
-void CDebugSession::OnMemoryReadWrite()
-{
+void CDebugSession::OnMemoryReadWrite() {
     if (CurrentState() != State::Stopped)
         return;
     CMemImportExport dialog(*driver_, host_.window);
     dialog.exec();
 }
 
-void CDebugSession::OnBreakpointList()
-{
+void CDebugSession::OnBreakpointList() {
     host_.updateAllDocuments(ViewHint::kCollectBreakpoints);
     CBreakpointsDialog dialog(*host_.project, host_.window);
     connect(&dialog, &CBreakpointsDialog::GoTo, this, [this](const QString& file, int line) {
@@ -851,8 +846,7 @@ void CDebugSession::OnBreakpointList()
     host_.updateAllDocuments(ViewHint::kRestoreBreakpoints);
 }
 
-void CDebugSession::FillUserCommandMenu()
-{
+void CDebugSession::FillUserCommandMenu() {
     QMenu* menu = host_.userCommandMenu;
     if (!menu)
         return;
@@ -865,7 +859,8 @@ void CDebugSession::FillUserCommandMenu()
             break;
         const auto allowed = [this, row] {
             const State state = CurrentState();
-            return state != State::NoSession && (state != State::Running || row.allowedWhileRunning) &&
+            return state != State::NoSession &&
+                   (state != State::Running || row.allowedWhileRunning) &&
                    (state != State::Sleeping || row.allowedWhileSleeping);
         };
         QAction* action = menu->addAction(QString::fromUtf8(row.menuText ? row.menuText : ""));

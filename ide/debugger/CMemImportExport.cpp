@@ -30,37 +30,36 @@ constexpr int kTextSaveFile = 61556;
 constexpr int kTextStop = 61551;
 constexpr int kTextGo = 61552;
 
-QString Text(int id)
-{
+QString Text(int id) {
     return QString::fromUtf8(LoadText(id));
 }
 
-QColor FromColorRef(uint32_t colour)
-{
+QColor FromColorRef(uint32_t colour) {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
-QString SpaceName(int typeIndex)
-{
-    return typeIndex == 0 ? QStringLiteral("internal data memory") : QStringLiteral("internal program memory");
+QString SpaceName(int typeIndex) {
+    return typeIndex == 0 ? QStringLiteral("internal data memory")
+                          : QStringLiteral("internal program memory");
 }
 
 } // namespace
 
 CMemImportExport::CMemImportExport(CDebugInterface& driver, QWidget* parent)
     : QDialog(parent), driver_(driver), operation_(new QComboBox(this)), type_(new QComboBox(this)),
-      beginLabel_(new QLabel(tr("Begin address:"), this)), endLabel_(new QLabel(tr("End address:"), this)),
-      begin_(new QLineEdit(this)), end_(new QLineEdit(this)), file_(new QLineEdit(this)),
-      fileButton_(new QPushButton(this)), log_(new QTextEdit(this)), progress_(new QProgressBar(this)),
-      go_(new QPushButton(Text(kTextGo), this)), cancel_(new QPushButton(tr("&Cancel(&X)"), this))
-{
+      beginLabel_(new QLabel(tr("Begin address:"), this)),
+      endLabel_(new QLabel(tr("End address:"), this)), begin_(new QLineEdit(this)),
+      end_(new QLineEdit(this)), file_(new QLineEdit(this)), fileButton_(new QPushButton(this)),
+      log_(new QTextEdit(this)), progress_(new QProgressBar(this)),
+      go_(new QPushButton(Text(kTextGo), this)), cancel_(new QPushButton(tr("&Cancel(&X)"), this)) {
     setObjectName(QStringLiteral("MemImportExport"));
     setWindowTitle(tr("Memory input/output"));
     setAccessibleName(windowTitle());
     operation_->addItems({QStringLiteral("导入"), QStringLiteral("导出")});
     type_->addItems({QStringLiteral("RAM空间"), QStringLiteral("代码空间")});
     const auto hex = [this](QLineEdit* edit) {
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,4}")), edit));
+        edit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,4}")), edit));
         edit->setMaxLength(4);
     };
     hex(begin_);
@@ -118,36 +117,45 @@ CMemImportExport::CMemImportExport(CDebugInterface& driver, QWidget* parent)
     connect(fileButton_, &QPushButton::clicked, this, &CMemImportExport::OnChooseFile);
     connect(go_, &QPushButton::clicked, this, &CMemImportExport::OnGo);
     connect(cancel_, &QPushButton::clicked, this, &CMemImportExport::reject);
-    connect(this, &CMemImportExport::LogLine, this, &CMemImportExport::AppendLog, Qt::QueuedConnection);
-    connect(this, &CMemImportExport::Progress, this, [this](int done, int total) {
-        progress_->setRange(0, std::max(total, 1));
-        progress_->setValue(done);
-    }, Qt::QueuedConnection);
-    connect(this, &CMemImportExport::WorkEnded, this, &CMemImportExport::Finish, Qt::QueuedConnection);
+    connect(this, &CMemImportExport::LogLine, this, &CMemImportExport::AppendLog,
+            Qt::QueuedConnection);
+    connect(
+        this, &CMemImportExport::Progress, this,
+        [this](int done, int total) {
+            progress_->setRange(0, std::max(total, 1));
+            progress_->setValue(done);
+        },
+        Qt::QueuedConnection);
+    connect(this, &CMemImportExport::WorkEnded, this, &CMemImportExport::Finish,
+            Qt::QueuedConnection);
     LoadChoices();
     ShowOperation();
     CheckAccess();
 }
 
-CMemImportExport::~CMemImportExport()
-{
+CMemImportExport::~CMemImportExport() {
     stop_ = true;
     if (worker_.joinable())
         worker_.join();
 }
 
-void CMemImportExport::LoadChoices()
-{
+void CMemImportExport::LoadChoices() {
     QSettings profile = DebugProfile();
-    operation_->setCurrentIndex(std::clamp(profile.value(QStringLiteral("Settings/MemImportExport_op"), 0).toInt(), 0, 1));
-    type_->setCurrentIndex(std::clamp(profile.value(QStringLiteral("Settings/MemImportExport_type"), 0).toInt(), 0, 1));
-    begin_->setText(profile.value(QStringLiteral("Settings/MemImportExport_baddr"), QStringLiteral("0000")).toString());
-    end_->setText(profile.value(QStringLiteral("Settings/MemImportExport_eaddr"), QStringLiteral("0000")).toString());
-    file_->setText(profile.value(QStringLiteral("Settings/MemImportExport_file"), QString()).toString());
+    operation_->setCurrentIndex(
+        std::clamp(profile.value(QStringLiteral("Settings/MemImportExport_op"), 0).toInt(), 0, 1));
+    type_->setCurrentIndex(std::clamp(
+        profile.value(QStringLiteral("Settings/MemImportExport_type"), 0).toInt(), 0, 1));
+    begin_->setText(
+        profile.value(QStringLiteral("Settings/MemImportExport_baddr"), QStringLiteral("0000"))
+            .toString());
+    end_->setText(
+        profile.value(QStringLiteral("Settings/MemImportExport_eaddr"), QStringLiteral("0000"))
+            .toString());
+    file_->setText(
+        profile.value(QStringLiteral("Settings/MemImportExport_file"), QString()).toString());
 }
 
-void CMemImportExport::SaveChoices() const
-{
+void CMemImportExport::SaveChoices() const {
     QSettings profile = DebugProfile();
     profile.setValue(QStringLiteral("Settings/MemImportExport_op"), operation_->currentIndex());
     profile.setValue(QStringLiteral("Settings/MemImportExport_type"), type_->currentIndex());
@@ -156,8 +164,7 @@ void CMemImportExport::SaveChoices() const
     profile.setValue(QStringLiteral("Settings/MemImportExport_file"), file_->text());
 }
 
-void CMemImportExport::ShowOperation()
-{
+void CMemImportExport::ShowOperation() {
     const bool output = operation_->currentIndex() == kExport;
     for (QWidget* widget : {static_cast<QWidget*>(beginLabel_), static_cast<QWidget*>(endLabel_),
                             static_cast<QWidget*>(begin_), static_cast<QWidget*>(end_)})
@@ -165,8 +172,7 @@ void CMemImportExport::ShowOperation()
     fileButton_->setText(Text(output ? kTextSaveFile : kTextSelectFile));
 }
 
-void CMemImportExport::CheckAccess()
-{
+void CMemImportExport::CheckAccess() {
     const int access = driver_.GetMemoryAccess(SpaceOf(type_->currentIndex()));
     const bool import = operation_->currentIndex() == kImport;
     if (import && !(access & 0x2)) {
@@ -180,8 +186,7 @@ void CMemImportExport::CheckAccess()
     }
 }
 
-void CMemImportExport::AppendLog(uint32_t colour, const QString& text, bool error)
-{
+void CMemImportExport::AppendLog(uint32_t colour, const QString& text, bool error) {
     QTextCursor cursor(log_->document());
     cursor.movePosition(QTextCursor::End);
     QTextCharFormat format;
@@ -197,18 +202,18 @@ void CMemImportExport::AppendLog(uint32_t colour, const QString& text, bool erro
     log_->ensureCursorVisible();
 }
 
-void CMemImportExport::OnChooseFile()
-{
+void CMemImportExport::OnChooseFile() {
     const bool output = operation_->currentIndex() == kExport;
     const QString filter = tr("ASC File (*.asc)");
-    const QString path = output ? QFileDialog::getSaveFileName(this, tr("Save ASC file..."), file_->text(), filter)
-                                : QFileDialog::getOpenFileName(this, tr("Select ASC file..."), file_->text(), filter);
+    const QString path =
+        output
+            ? QFileDialog::getSaveFileName(this, tr("Save ASC file..."), file_->text(), filter)
+            : QFileDialog::getOpenFileName(this, tr("Select ASC file..."), file_->text(), filter);
     if (!path.isEmpty())
         file_->setText(path);
 }
 
-void CMemImportExport::OnGo()
-{
+void CMemImportExport::OnGo() {
     if (working_) {
         stop_ = true;
         return;
@@ -230,7 +235,9 @@ void CMemImportExport::OnGo()
     const uint32_t end = end_->text().toUInt(nullptr, 16);
     worker_ = std::thread([this, typeIndex, space, path, output, begin, end] {
         const MemoryTransferReport report{
-            [this](uint32_t colour, const QString& text, bool error) { emit LogLine(colour, text, error); },
+            [this](uint32_t colour, const QString& text, bool error) {
+                emit LogLine(colour, text, error);
+            },
             [this](int done, int total) { emit Progress(done, total); }};
         if (output)
             ExportAscFile(driver_, space, SpaceName(typeIndex), begin, end, path, stop_, report);
@@ -240,8 +247,7 @@ void CMemImportExport::OnGo()
     });
 }
 
-void CMemImportExport::Finish()
-{
+void CMemImportExport::Finish() {
     if (worker_.joinable())
         worker_.join();
     working_ = false;
@@ -251,8 +257,7 @@ void CMemImportExport::Finish()
     fileButton_->setEnabled(true);
 }
 
-void CMemImportExport::reject()
-{
+void CMemImportExport::reject() {
     if (working_)
         return; // only the stop request ends a running transfer
     SaveChoices();

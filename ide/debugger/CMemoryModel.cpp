@@ -19,30 +19,24 @@ const QColor kChangedColour(250, 0, 0);
 } // namespace
 
 CMemoryModel::CMemoryModel(ITargetAccess& access, QObject* parent)
-    : QAbstractTableModel(parent), access_(access)
-{
-}
+    : QAbstractTableModel(parent), access_(access) {}
 
-int CMemoryModel::rowCount(const QModelIndex& parent) const
-{
+int CMemoryModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : Size() / columns_;
 }
 
-int CMemoryModel::columnCount(const QModelIndex& parent) const
-{
+int CMemoryModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : columns_ + 1;
 }
 
-int CMemoryModel::CellAt(const QModelIndex& index) const
-{
+int CMemoryModel::CellAt(const QModelIndex& index) const {
     if (!index.isValid() || index.column() == 0)
         return -1;
     const int cell = index.row() * columns_ + index.column() - 1;
     return cell < Size() ? cell : -1;
 }
 
-QVariant CMemoryModel::data(const QModelIndex& index, int role) const
-{
+QVariant CMemoryModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
     if (index.column() == 0) {
@@ -61,14 +55,16 @@ QVariant CMemoryModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
     case Qt::AccessibleTextRole:
         return FormatValue(cells_[cell].value, cells_[cell].bitWidth, base_);
-    case Qt::ForegroundRole: return Changed(cells_[cell]) ? kChangedColour : QColor(Qt::black);
-    case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
-    default: return {};
+    case Qt::ForegroundRole:
+        return Changed(cells_[cell]) ? kChangedColour : QColor(Qt::black);
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+    default:
+        return {};
     }
 }
 
-QVariant CMemoryModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
+QVariant CMemoryModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (section == 0)
@@ -76,8 +72,7 @@ QVariant CMemoryModel::headerData(int section, Qt::Orientation orientation, int 
     return QString::number(section - 1, 16).toUpper();
 }
 
-Qt::ItemFlags CMemoryModel::flags(const QModelIndex& index) const
-{
+Qt::ItemFlags CMemoryModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
@@ -86,8 +81,7 @@ Qt::ItemFlags CMemoryModel::flags(const QModelIndex& index) const
     return flags;
 }
 
-void CMemoryModel::Reset(int size, uint32_t start)
-{
+void CMemoryModel::Reset(int size, uint32_t start) {
     beginResetModel();
     start_ = start;
     cells_.assign(static_cast<size_t>(std::max(size, 0)), MEM_CELL{});
@@ -101,8 +95,7 @@ void CMemoryModel::Reset(int size, uint32_t start)
     endResetModel();
 }
 
-void CMemoryModel::Clear()
-{
+void CMemoryModel::Clear() {
     beginResetModel();
     cells_.clear();
     paintedRed_.clear();
@@ -110,8 +103,7 @@ void CMemoryModel::Clear()
     endResetModel();
 }
 
-void CMemoryModel::SetStartAddress(uint32_t start)
-{
+void CMemoryModel::SetStartAddress(uint32_t start) {
     start_ = start;
     for (int i = 0; i < Size(); ++i)
         cells_[i].address = static_cast<int32_t>(start + i);
@@ -119,8 +111,7 @@ void CMemoryModel::SetStartAddress(uint32_t start)
         emit dataChanged(index(0, 0), index(rowCount() - 1, 0));
 }
 
-void CMemoryModel::SetColumns(int columns)
-{
+void CMemoryModel::SetColumns(int columns) {
     if (columns != 2 && columns != 4 && columns != 8 && columns != 16)
         return;
     beginResetModel();
@@ -128,15 +119,13 @@ void CMemoryModel::SetColumns(int columns)
     endResetModel();
 }
 
-void CMemoryModel::SetBase(DisplayBase base)
-{
+void CMemoryModel::SetBase(DisplayBase base) {
     base_ = base;
     if (rowCount() > 0)
         emit dataChanged(index(0, 1), index(rowCount() - 1, columns_));
 }
 
-std::vector<uint8_t> CMemoryModel::Values() const
-{
+std::vector<uint8_t> CMemoryModel::Values() const {
     std::vector<uint8_t> values;
     values.reserve(cells_.size());
     for (const MEM_CELL& cell : cells_)
@@ -144,8 +133,7 @@ std::vector<uint8_t> CMemoryModel::Values() const
     return values;
 }
 
-void CMemoryModel::Refresh(bool force, bool paneVisible)
-{
+void CMemoryModel::Refresh(bool force, bool paneVisible) {
     CDebugInterface* driver = access_.Driver();
     if (!(autoUpdate_ || force) || !access_.SessionOpen() || !paneVisible || !needsRefresh_ ||
         !driver || !(driver->GetMemoryAccess(kDataSpace) & 0x1) || cells_.empty())
@@ -159,9 +147,10 @@ void CMemoryModel::Refresh(bool force, bool paneVisible)
         return;
     std::vector<uint8_t> buffer(cells_.size());
     if (driver->ReadMemory(kDataSpace, static_cast<int32_t>(start_), Size(), buffer.data()) != 0) {
-        access_.WriteMessage(OutputColour::kError, QStringLiteral("Read memory error: MemType=%1,Addr=0x%2.\r\n")
-                                                       .arg(cells_[0].space)
-                                                       .arg(start_, 0, 16));
+        access_.WriteMessage(OutputColour::kError,
+                             QStringLiteral("Read memory error: MemType=%1,Addr=0x%2.\r\n")
+                                 .arg(cells_[0].space)
+                                 .arg(start_, 0, 16));
         return;
     }
     for (int i = 0; i < Size(); ++i) {
@@ -178,8 +167,7 @@ void CMemoryModel::Refresh(bool force, bool paneVisible)
     }
 }
 
-bool CMemoryModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
+bool CMemoryModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     const int i = CellAt(index);
     CDebugInterface* driver = access_.Driver();
     if (role != Qt::EditRole || i < 0 || !access_.SessionOpen() || !driver || !editable_)
@@ -192,13 +180,15 @@ bool CMemoryModel::setData(const QModelIndex& index, const QVariant& value, int 
         TargetLockScope lock(access_, kLockTimeoutMs);
         if (lock.Locked() && driver->CanWriteMemory(cell.space, cell.address)) {
             const uint8_t old = cell.value;
-            const uint8_t typed = static_cast<uint8_t>(ParseValue(text, base_, ValuePrefixes::None) & 0xFF);
+            const uint8_t typed =
+                static_cast<uint8_t>(ParseValue(text, base_, ValuePrefixes::None) & 0xFF);
             cell.value = typed;
             const bool ok = driver->WriteMemoryItem(&cell) == 0;
             cell.value = old;
             if (ok) {
                 cell.previousValue = old;
-                if ((driver->GetMemoryAccess(cell.space) & 0x1) && driver->CanReadMemory(cell.space, cell.address))
+                if ((driver->GetMemoryAccess(cell.space) & 0x1) &&
+                    driver->CanReadMemory(cell.space, cell.address))
                     driver->ReadMemoryItem(&cell);
                 else
                     cell.value = typed;

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -26,12 +27,14 @@ constexpr int kTextAddressLabel = 61537;
 constexpr int kByteCounts[] = {16, 32, 64, 80, 128};
 constexpr int kColumnCounts[] = {2, 4, 8, 16};
 
-int DigitsPerCell(DisplayBase base)
-{
+int DigitsPerCell(DisplayBase base) {
     switch (base) {
-    case kBaseBinary: return 8;
-    case kBaseOctal: return 4;
-    default: return 3;
+    case kBaseBinary:
+        return 8;
+    case kBaseOctal:
+        return 4;
+    default:
+        return 3;
     }
 }
 
@@ -39,16 +42,15 @@ int DigitsPerCell(DisplayBase base)
 
 CMemoryPane::CMemoryPane(CDebugSession& session, CMemoryModel& model, CGlobalSettings& settings,
                          QWidget* parent)
-    : QWidget(parent), session_(session), model_(model), settings_(settings), label_(new QLabel(this)),
-      address_(new QLineEdit(this)), grid_(new QTableView(this))
-{
+    : QWidget(parent), session_(session), model_(model), settings_(settings),
+      label_(new QLabel(this)), address_(new QLineEdit(this)), grid_(new QTableView(this)) {
     setObjectName(QStringLiteral("MemoryPane"));
     QFont font(QStringLiteral("Arial"), 9);
     label_->setFont(font);
     address_->setFont(font);
     address_->setObjectName(QStringLiteral("MemoryAddress"));
-    address_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,8}")), address_));
+    address_->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,8}")), address_));
     address_->setText(QString::number(static_cast<uint32_t>(settings_.MemBarAddr), 16));
     label_->setBuddy(address_);
     connect(address_, &QLineEdit::textEdited, this, &CMemoryPane::OnAddressEdited);
@@ -56,6 +58,7 @@ CMemoryPane::CMemoryPane(CDebugSession& session, CMemoryModel& model, CGlobalSet
     grid_->setObjectName(QStringLiteral("MemoryGrid"));
     grid_->setModel(&model_);
     grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
                            QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
@@ -78,8 +81,7 @@ CMemoryPane::CMemoryPane(CDebugSession& session, CMemoryModel& model, CGlobalSet
     ResizeColumns();
 }
 
-void CMemoryPane::Retranslate()
-{
+void CMemoryPane::Retranslate() {
     label_->setText(QString::fromUtf8(LoadText(kTextAddressLabel)));
     label_->setAccessibleName(label_->text());
     address_->setAccessibleName(tr("Start address"));
@@ -87,46 +89,44 @@ void CMemoryPane::Retranslate()
     setAccessibleName(tr("RAM Window"));
 }
 
-void CMemoryPane::changeEvent(QEvent* event)
-{
+void CMemoryPane::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange)
         Retranslate();
     QWidget::changeEvent(event);
 }
 
-void CMemoryPane::ResizeColumns()
-{
+void CMemoryPane::ResizeColumns() {
     const int letter = grid_->fontMetrics().horizontalAdvance(QLatin1Char('D'));
     grid_->setColumnWidth(0, 8 * letter);
     const int width = (DigitsPerCell(model_.Base()) + 1) * letter;
     for (int column = 1; column <= model_.Columns(); ++column)
         grid_->setColumnWidth(column, width);
+    // The pane asks for the whole grid's width, so that a row never needs scrolling.
+    grid_->setMinimumWidth(8 * letter + model_.Columns() * width + grid_->frameWidth() * 2 +
+                           grid_->verticalScrollBar()->sizeHint().width());
 }
 
-void CMemoryPane::OnAddressEdited(const QString& text)
-{
+void CMemoryPane::OnAddressEdited(const QString& text) {
     const uint32_t start = text.toUInt(nullptr, 16);
     settings_.MemBarAddr = static_cast<int>(start);
     model_.SetStartAddress(start);
 }
 
-void CMemoryPane::SetByteCount(int bytes)
-{
+void CMemoryPane::SetByteCount(int bytes) {
     settings_.MemBarSize = bytes;
     if (model_.HasCells())
         model_.Reset(bytes, model_.StartAddress());
 }
 
-bool CMemoryPane::SaveToFile(const QString& path)
-{
+bool CMemoryPane::SaveToFile(const QString& path) {
     if (AppendMemoryDump(path, model_.StartAddress(), model_.Values()))
         return true;
-    session_.WriteMessage(OutputColour::kError, QStringLiteral("Save memory to file %1 failed.\r\n").arg(path));
+    session_.WriteMessage(OutputColour::kError,
+                          QStringLiteral("Save memory to file %1 failed.\r\n").arg(path));
     return false;
 }
 
-void CMemoryPane::FillContextMenu(QMenu& menu)
-{
+void CMemoryPane::FillContextMenu(QMenu& menu) {
     const bool stopped = session_.SessionOpen() && !session_.TargetRunning();
     QAction* update = menu.addAction(tr("Update(&U)"), this, [this] {
         TargetLockScope lock(session_, kLockTimeoutMs);
@@ -136,23 +136,25 @@ void CMemoryPane::FillContextMenu(QMenu& menu)
         }
     });
     update->setEnabled(stopped);
-    QAction* autoUpdate =
-        menu.addAction(tr("Auto Update(&A)"), this, [this](bool on) { session_.SetMemoryAutoUpdate(on); });
+    QAction* autoUpdate = menu.addAction(tr("Auto Update(&A)"), this,
+                                         [this](bool on) { session_.SetMemoryAutoUpdate(on); });
     autoUpdate->setCheckable(true);
     autoUpdate->setChecked(model_.AutoUpdate());
 
     QMenu* total = menu.addMenu(tr("Show Total(&T)"));
     for (int bytes : kByteCounts) {
-        QAction* action = total->addAction(tr("%1 Bytes").arg(bytes), this, [this, bytes] { SetByteCount(bytes); });
+        QAction* action = total->addAction(tr("%1 Bytes").arg(bytes), this,
+                                           [this, bytes] { SetByteCount(bytes); });
         action->setCheckable(true);
         action->setChecked(settings_.MemBarSize == bytes);
     }
     QMenu* columns = menu.addMenu(tr("Show Columns(&C)"));
     for (int count : kColumnCounts) {
-        QAction* action = columns->addAction(tr("Show as %1 Columns").arg(count), this, [this, count] {
-            model_.SetColumns(count);
-            ResizeColumns();
-        });
+        QAction* action =
+            columns->addAction(tr("Show as %1 Columns").arg(count), this, [this, count] {
+                model_.SetColumns(count);
+                ResizeColumns();
+            });
         action->setCheckable(true);
         action->setChecked(model_.Columns() == count);
         action->setEnabled(stopped);
@@ -172,16 +174,15 @@ void CMemoryPane::FillContextMenu(QMenu& menu)
     }
     menu.addSeparator();
     QAction* save = menu.addAction(tr("&Save memory to file(S)..."), this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, tr("Save memory to file ..."), QString(),
-                                                          tr("*.txt (*.txt);;all files (*)"));
+        const QString path = QFileDialog::getSaveFileName(
+            this, tr("Save memory to file ..."), QString(), tr("*.txt (*.txt);;all files (*)"));
         if (!path.isEmpty())
             SaveToFile(path);
     });
     save->setEnabled(model_.HasCells());
 }
 
-void CMemoryPane::ShowContextMenu(const QPoint& position)
-{
+void CMemoryPane::ShowContextMenu(const QPoint& position) {
     QMenu menu(this);
     menu.setAccessibleName(tr("Memory menu"));
     FillContextMenu(menu);

@@ -12,15 +12,12 @@ constexpr int kMaxEditLength = 32;
 class CFilteredEdit : public QLineEdit {
 public:
     CFilteredEdit(CValueDelegate::Kind kind, DisplayBase base, QWidget* parent)
-        : QLineEdit(parent), kind_(kind), base_(base)
-    {
+        : QLineEdit(parent), kind_(kind), base_(base) {
         setMaxLength(kMaxEditLength);
-        setAccessibleName(tr("Cell editor"));
     }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
+    void keyPressEvent(QKeyEvent* event) override {
         const QString text = event->text();
         if (text.size() == 1 && text[0].isPrint()) {
             if (!CValueDelegate::Accepts(kind_, base_, text[0]))
@@ -40,25 +37,25 @@ private:
 
 CValueDelegate::CValueDelegate(std::function<Kind(int)> kindOf, std::function<DisplayBase()> base,
                                QObject* parent)
-    : QStyledItemDelegate(parent), kindOf_(std::move(kindOf)), base_(std::move(base))
-{
-}
+    : QStyledItemDelegate(parent), kindOf_(std::move(kindOf)), base_(std::move(base)) {}
 
-bool CValueDelegate::Accepts(Kind kind, DisplayBase base, QChar c)
-{
+bool CValueDelegate::Accepts(Kind kind, DisplayBase base, QChar c) {
     switch (kind) {
-    case Kind::Name: return true;
-    case Kind::HexAddress: return IsValueCharacter(c, kBaseHex);
-    case Kind::Value: break;
+    case Kind::Name:
+        return true;
+    case Kind::HexAddress:
+        return IsValueCharacter(c, kBaseHex);
+    case Kind::Value:
+        break;
     }
     return IsValueCharacter(c, base);
 }
 
 QWidget* CValueDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                                      const QModelIndex& index) const
-{
+                                      const QModelIndex& index) const {
     auto* editor = new CFilteredEdit(kindOf_(index.column()), base_(), parent);
     editor->setFrame(false);
+    editor->setAccessibleName(tr("Cell editor"));
     return editor;
 }
 

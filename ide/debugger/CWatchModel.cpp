@@ -21,21 +21,18 @@ const QColor kReadWriteColour(0, 0, 120);
 const QColor kReadOnlyColour(0, 150, 0);
 const QColor kWriteOnlyColour(180, 0, 0);
 
-QString Text(int id)
-{
+QString Text(int id) {
     return QString::fromUtf8(LoadText(id));
 }
 
-std::string UpperAscii(std::string text)
-{
+std::string UpperAscii(std::string text) {
     for (char& c : text)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     return text;
 }
 
-bool AllDecimalDigits(const QString& text)
-{
+bool AllDecimalDigits(const QString& text) {
     if (text.isEmpty())
         return false;
     for (QChar c : text)
@@ -48,59 +45,48 @@ bool AllDecimalDigits(const QString& text)
 
 CWatchModel::CWatchModel(ITargetAccess& access, std::string watchFilePath, QObject* parent)
     : QAbstractTableModel(parent), access_(access), watchFilePath_(std::move(watchFilePath)),
-      watchedNames_(ReadWatchFile(watchFilePath_))
-{
-}
+      watchedNames_(ReadWatchFile(watchFilePath_)) {}
 
-CWatchModel::~CWatchModel()
-{
+CWatchModel::~CWatchModel() {
     SaveWatchFile();
 }
 
-void CWatchModel::SaveWatchFile() const
-{
+void CWatchModel::SaveWatchFile() const {
     WriteWatchFile(watchFilePath_, watchedNames_, nullptr);
 }
 
-int CWatchModel::rowCount(const QModelIndex& parent) const
-{
+int CWatchModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int CWatchModel::columnCount(const QModelIndex& parent) const
-{
+int CWatchModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : kColumnCount;
 }
 
-bool CWatchModel::Changed(int row) const
-{
+bool CWatchModel::Changed(int row) const {
     const DATA_CELL& cell = rows_[row].cell;
     return cell.found && cell.value != cell.previousValue;
 }
 
-bool CWatchModel::Readable(const DATA_CELL& cell) const
-{
+bool CWatchModel::Readable(const DATA_CELL& cell) const {
     return (cell.access & 0x1) != 0;
 }
 
-QString CWatchModel::ValueText(int row) const
-{
+QString CWatchModel::ValueText(int row) const {
     const DATA_CELL& cell = rows_[row].cell;
     if (!cell.found)
         return QStringLiteral("N/A");
     return FormatValue(cell.value, cell.bitWidth, base_);
 }
 
-QString CWatchModel::AddressText(int row) const
-{
+QString CWatchModel::AddressText(int row) const {
     const DATA_CELL& cell = rows_[row].cell;
     if (!cell.found)
         return QStringLiteral("Not Found!");
     return FormatValue(static_cast<uint32_t>(cell.address), 0, kBaseHex);
 }
 
-QVariant CWatchModel::data(const QModelIndex& index, int role) const
-{
+QVariant CWatchModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     const int row = index.row();
@@ -129,24 +115,27 @@ QVariant CWatchModel::data(const QModelIndex& index, int role) const
         return {};
     case Qt::AccessibleTextRole:
         return data(index, Qt::DisplayRole);
-    default: return {};
+    default:
+        return {};
     }
 }
 
-QVariant CWatchModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
+QVariant CWatchModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
-    case kNameColumn: return Text(kTextName);
-    case kValueColumn: return Text(kTextValue);
-    case kAddressColumn: return Text(kTextAddress);
-    default: return {};
+    case kNameColumn:
+        return Text(kTextName);
+    case kValueColumn:
+        return Text(kTextValue);
+    case kAddressColumn:
+        return Text(kTextAddress);
+    default:
+        return {};
     }
 }
 
-Qt::ItemFlags CWatchModel::flags(const QModelIndex& index) const
-{
+Qt::ItemFlags CWatchModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
@@ -157,8 +146,7 @@ Qt::ItemFlags CWatchModel::flags(const QModelIndex& index) const
     return flags;
 }
 
-DATA_CELL CWatchModel::Resolve(const QString& text) const
-{
+DATA_CELL CWatchModel::Resolve(const QString& text) const {
     QString name = text;
     int offset = 0;
     const int plus = text.indexOf(QLatin1Char('+'));
@@ -191,8 +179,7 @@ DATA_CELL CWatchModel::Resolve(const QString& text) const
     return cell;
 }
 
-void CWatchModel::Rebuild(const std::string& debugFilePath)
-{
+void CWatchModel::Rebuild(const std::string& debugFilePath) {
     beginResetModel();
     rows_.clear();
     symbols_.Load(debugFilePath);
@@ -204,18 +191,16 @@ void CWatchModel::Rebuild(const std::string& debugFilePath)
     endResetModel();
 }
 
-void CWatchModel::Clear()
-{
+void CWatchModel::Clear() {
     beginResetModel();
     rows_.clear();
     symbols_.Clear();
     endResetModel();
 }
 
-void CWatchModel::Refresh(bool force, bool paneVisible)
-{
-    if (!(autoUpdate_ || force) || !access_.SessionOpen() || !paneVisible || access_.TargetRunning() ||
-        !needsRefresh_)
+void CWatchModel::Refresh(bool force, bool paneVisible) {
+    if (!(autoUpdate_ || force) || !access_.SessionOpen() || !paneVisible ||
+        access_.TargetRunning() || !needsRefresh_)
         return;
     needsRefresh_ = false;
     CDebugInterface* driver = access_.Driver();
@@ -235,8 +220,7 @@ void CWatchModel::Refresh(bool force, bool paneVisible)
     }
 }
 
-int CWatchModel::AddEditRow()
-{
+int CWatchModel::AddEditRow() {
     const int row = static_cast<int>(rows_.size());
     beginInsertRows(QModelIndex(), row, row);
     DATA_CELL cell;
@@ -246,8 +230,7 @@ int CWatchModel::AddEditRow()
     return row;
 }
 
-bool CWatchModel::removeRows(int row, int count, const QModelIndex& parent)
-{
+bool CWatchModel::removeRows(int row, int count, const QModelIndex& parent) {
     if (parent.isValid() || row < 0 || count <= 0 || row + count > rowCount())
         return false;
     beginRemoveRows(parent, row, row + count - 1);
@@ -256,15 +239,13 @@ bool CWatchModel::removeRows(int row, int count, const QModelIndex& parent)
     return true;
 }
 
-void CWatchModel::SetBase(DisplayBase base)
-{
+void CWatchModel::SetBase(DisplayBase base) {
     base_ = base;
     if (!rows_.empty())
         emit dataChanged(index(0, kValueColumn), index(rowCount() - 1, kValueColumn));
 }
 
-bool CWatchModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
+bool CWatchModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || !index.isValid() || !access_.SessionOpen())
         return false;
     const QString text = value.toString();
@@ -278,8 +259,7 @@ bool CWatchModel::setData(const QModelIndex& index, const QVariant& value, int r
     return true;
 }
 
-void CWatchModel::RenameRow(int row, const QString& text)
-{
+void CWatchModel::RenameRow(int row, const QString& text) {
     DATA_CELL cell = Resolve(text);
     if (cell.found) {
         TargetLockScope lock(access_, kLockTimeoutMs);
@@ -293,8 +273,7 @@ void CWatchModel::RenameRow(int row, const QString& text)
     RebuildWatchedNames();
 }
 
-void CWatchModel::WriteValue(int row, const QString& text)
-{
+void CWatchModel::WriteValue(int row, const QString& text) {
     DATA_CELL& cell = rows_[row].cell;
     CDebugInterface* driver = access_.Driver();
     if (!(cell.access & 0x2) || !driver)
@@ -318,8 +297,7 @@ void CWatchModel::WriteValue(int row, const QString& text)
     rows_[row].paintedRed = Changed(row);
 }
 
-void CWatchModel::RebuildWatchedNames()
-{
+void CWatchModel::RebuildWatchedNames() {
     watchedNames_.clear();
     for (const Row& row : rows_)
         watchedNames_.push_back(row.cell.name);

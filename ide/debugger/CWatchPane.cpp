@@ -25,8 +25,7 @@ constexpr int kDefaultWidths[] = {120, 85, 75};
 
 CWatchPane::CWatchPane(CDebugSession& session, CWatchModel& model, QWidget* parent)
     : QWidget(parent), session_(session), model_(model), tabs_(new QTabWidget(this)),
-      grid_(new QTableView(tabs_))
-{
+      grid_(new QTableView(tabs_)) {
     setObjectName(QStringLiteral("WatchPane"));
     grid_->setObjectName(QStringLiteral("WatchGrid"));
     grid_->setModel(&model_);
@@ -36,7 +35,8 @@ CWatchPane::CWatchPane(CDebugSession& session, CWatchModel& model, QWidget* pare
     grid_->setShowGrid(true);
     grid_->setSortingEnabled(false);
     grid_->verticalHeader()->hide();
-    grid_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + fontMetrics().leading() + 4);
+    grid_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() +
+                                                   fontMetrics().leading() + 4);
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->setItemDelegate(new CValueDelegate(
@@ -49,7 +49,9 @@ CWatchPane::CWatchPane(CDebugSession& session, CWatchModel& model, QWidget* pare
         [this] { return model_.Base(); }, grid_));
     QSettings profile = DebugProfile();
     for (int column = 0; column < CWatchModel::kColumnCount; ++column)
-        grid_->setColumnWidth(column, profile.value(QLatin1String(kWidthKeys[column]), kDefaultWidths[column]).toInt());
+        grid_->setColumnWidth(
+            column,
+            profile.value(QLatin1String(kWidthKeys[column]), kDefaultWidths[column]).toInt());
     grid_->installEventFilter(this);
     grid_->viewport()->installEventFilter(this);
     connect(grid_, &QWidget::customContextMenuRequested, this, &CWatchPane::ShowContextMenu);
@@ -62,35 +64,30 @@ CWatchPane::CWatchPane(CDebugSession& session, CWatchModel& model, QWidget* pare
     Retranslate();
 }
 
-CWatchPane::~CWatchPane()
-{
+CWatchPane::~CWatchPane() {
     SaveColumnWidths();
 }
 
-void CWatchPane::SaveColumnWidths() const
-{
+void CWatchPane::SaveColumnWidths() const {
     QSettings profile = DebugProfile();
     for (int column = 0; column < CWatchModel::kColumnCount; ++column)
         profile.setValue(QLatin1String(kWidthKeys[column]), grid_->columnWidth(column));
 }
 
-void CWatchPane::Retranslate()
-{
+void CWatchPane::Retranslate() {
     tabs_->setTabText(0, tr("Watch%1").arg(1));
     tabs_->setAccessibleName(tr("Watch tabs"));
     grid_->setAccessibleName(tr("Watch grid"));
     setAccessibleName(tr("Watch Window"));
 }
 
-void CWatchPane::changeEvent(QEvent* event)
-{
+void CWatchPane::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange)
         Retranslate();
     QWidget::changeEvent(event);
 }
 
-bool CWatchPane::eventFilter(QObject* watched, QEvent* event)
-{
+bool CWatchPane::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QModelIndex current = grid_->currentIndex();
@@ -116,8 +113,7 @@ bool CWatchPane::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void CWatchPane::FillContextMenu(QMenu& menu)
-{
+void CWatchPane::FillContextMenu(QMenu& menu) {
     QAction* update = menu.addAction(tr("Update(&U)"), this, [this] {
         TargetLockScope lock(session_, kLockTimeoutMs);
         if (lock.Locked()) {
@@ -126,8 +122,8 @@ void CWatchPane::FillContextMenu(QMenu& menu)
         }
     });
     update->setEnabled(session_.SessionOpen() && !session_.TargetRunning());
-    QAction* autoUpdate =
-        menu.addAction(tr("Auto Update(&A)"), this, [this](bool on) { session_.SetWatchAutoUpdate(on); });
+    QAction* autoUpdate = menu.addAction(tr("Auto Update(&A)"), this,
+                                         [this](bool on) { session_.SetWatchAutoUpdate(on); });
     autoUpdate->setCheckable(true);
     autoUpdate->setChecked(model_.AutoUpdate());
     menu.addSeparator();
@@ -142,8 +138,7 @@ void CWatchPane::FillContextMenu(QMenu& menu)
     }
 }
 
-void CWatchPane::ShowContextMenu(const QPoint& position)
-{
+void CWatchPane::ShowContextMenu(const QPoint& position) {
     QMenu menu(this);
     menu.setAccessibleName(tr("Watch menu"));
     FillContextMenu(menu);

@@ -13,22 +13,19 @@ constexpr size_t kFirstSymbolBlockAt = 462;
 constexpr size_t kLastSymbolBlockAt = 464;
 constexpr size_t kRecordTail = 6; // bytes after the name; the value is its last two
 
-uint16_t Word(std::string_view block, size_t at)
-{
+uint16_t Word(std::string_view block, size_t at) {
     return static_cast<uint16_t>(static_cast<uint8_t>(block[at]) |
                                  (static_cast<uint8_t>(block[at + 1]) << 8));
 }
 
-std::string_view Block(std::string_view bytes, size_t number)
-{
+std::string_view Block(std::string_view bytes, size_t number) {
     const size_t start = number * kBlockSize;
     if (start >= bytes.size() || bytes.size() - start < kBlockSize)
         return {};
     return bytes.substr(start, kBlockSize);
 }
 
-void UpperAscii(std::string& text)
-{
+void UpperAscii(std::string& text) {
     for (char& c : text)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
@@ -36,19 +33,18 @@ void UpperAscii(std::string& text)
 
 } // namespace
 
-bool CodSymbolTable::Load(const std::string& path)
-{
+bool CodSymbolTable::Load(const std::string& path) {
     symbols_.clear();
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return false;
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
     LoadFromBytes(bytes);
     return true;
 }
 
-void CodSymbolTable::LoadFromBytes(std::string_view bytes)
-{
+void CodSymbolTable::LoadFromBytes(std::string_view bytes) {
     symbols_.clear();
     // A chain that loops back on itself would never end; each directory block is read once.
     std::set<size_t> visited;
@@ -72,15 +68,15 @@ void CodSymbolTable::LoadFromBytes(std::string_view bytes)
     }
 }
 
-void CodSymbolTable::ReadSymbolBlock(std::string_view block, bool upperCase)
-{
+void CodSymbolTable::ReadSymbolBlock(std::string_view block, bool upperCase) {
     for (size_t at = 0; at < block.size();) {
         const size_t length = static_cast<uint8_t>(block[at]);
         if (at + 1 + length + kRecordTail > block.size())
             return;
         std::string name(block.substr(at + 1, length));
-        const uint16_t value = static_cast<uint16_t>((static_cast<uint8_t>(block[at + length + 5]) << 8) |
-                                                     static_cast<uint8_t>(block[at + length + 6]));
+        const uint16_t value =
+            static_cast<uint16_t>((static_cast<uint8_t>(block[at + length + 5]) << 8) |
+                                  static_cast<uint8_t>(block[at + length + 6]));
         at += length + 7;
         // Names marked with a trailing "/" or 0x02 lose the mark. The
         // assembler of this system writes plain names (the type sits in the
@@ -96,8 +92,7 @@ void CodSymbolTable::ReadSymbolBlock(std::string_view block, bool upperCase)
     }
 }
 
-bool CodSymbolTable::Find(const std::string& name, uint16_t* address) const
-{
+bool CodSymbolTable::Find(const std::string& name, uint16_t* address) const {
     const auto found = symbols_.find(name);
     if (found == symbols_.end())
         return false;

@@ -7,8 +7,7 @@
 
 namespace zelt {
 
-inline QSettings DebugProfile()
-{
+inline QSettings DebugProfile() {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ZELTMicro"),
                      QStringLiteral("ZELTM16"));
 }

@@ -6,9 +6,7 @@
 namespace zelt {
 namespace {
 
-template <typename Document>
-void ShowCurrentLineOf(Document* document, int line)
-{
+template <typename Document> void ShowCurrentLineOf(Document* document, int line) {
     if constexpr (requires { document->ShowCurrentLine(line); }) {
         document->ShowCurrentLine(line);
     } else if constexpr (requires { document->ShowCurrentLine(line, true); }) {
@@ -19,16 +17,12 @@ void ShowCurrentLineOf(Document* document, int line)
     }
 }
 
-template <typename Document>
-void MarkTraceLineOf(Document* document, int line)
-{
+template <typename Document> void MarkTraceLineOf(Document* document, int line) {
     if constexpr (requires { document->MarkTraceLine(line); })
         document->MarkTraceLine(line);
 }
 
-template <typename Document>
-void GotoLineOf(Document* document, int line)
-{
+template <typename Document> void GotoLineOf(Document* document, int line) {
     if constexpr (requires { document->GotoLine(line); }) {
         document->GotoLine(line);
     } else if (CSView* view = document->View()) {
@@ -39,26 +33,22 @@ void GotoLineOf(Document* document, int line)
 
 } // namespace
 
-void GotoLine(CDoc* document, int line)
-{
+void GotoLine(CDoc* document, int line) {
     if (document)
         GotoLineOf(document, line);
 }
 
-void ShowCurrentLine(CDoc* document, int line)
-{
+void ShowCurrentLine(CDoc* document, int line) {
     if (document)
         ShowCurrentLineOf(document, line);
 }
 
-void MarkTraceLine(CDoc* document, int line)
-{
+void MarkTraceLine(CDoc* document, int line) {
     if (document)
         MarkTraceLineOf(document, line);
 }
 
-int CaretLine(const CDoc* document)
-{
+int CaretLine(const CDoc* document) {
     if (!document || !document->View())
         return -1;
     int line = -1, index = 0;

@@ -31,8 +31,7 @@ class TargetLockScope {
 public:
     TargetLockScope(ITargetAccess& access, int timeoutMs)
         : access_(access), locked_(access.LockTarget(timeoutMs)) {}
-    ~TargetLockScope()
-    {
+    ~TargetLockScope() {
         if (locked_)
             access_.UnlockTarget();
     }

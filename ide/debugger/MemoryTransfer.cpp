@@ -12,8 +12,7 @@ namespace {
 
 constexpr int kReadBlockBytes = 255;
 
-std::string_view Trim(std::string_view text)
-{
+std::string_view Trim(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!text.empty() && blank(text.front()))
         text.remove_prefix(1);
@@ -22,8 +21,7 @@ std::string_view Trim(std::string_view text)
     return text;
 }
 
-uint32_t Hex(std::string_view text)
-{
+uint32_t Hex(std::string_view text) {
     uint32_t value = 0;
     for (char c : text) {
         int digit;
@@ -40,20 +38,17 @@ uint32_t Hex(std::string_view text)
     return value;
 }
 
-QByteArray HexByteLine(uint8_t value)
-{
+QByteArray HexByteLine(uint8_t value) {
     return QByteArray::number(value, 16).toUpper().rightJustified(2, '0') + "\r\n";
 }
 
-QByteArray AddressLine(uint32_t address)
-{
+QByteArray AddressLine(uint32_t address) {
     return "@" + QByteArray::number(address, 16).rightJustified(4, '0') + "\r\n";
 }
 
 } // namespace
 
-std::vector<std::string> AscDataLines(std::string_view text)
-{
+std::vector<std::string> AscDataLines(std::string_view text) {
     std::vector<std::string> lines;
     while (!text.empty()) {
         const size_t end = text.find('\n');
@@ -70,8 +65,7 @@ std::vector<std::string> AscDataLines(std::string_view text)
 
 TransferResult ImportAscFile(CDebugInterface& driver, int space, const QString& spaceName,
                              const QString& path, const std::atomic<bool>& stop,
-                             const MemoryTransferReport& report)
-{
+                             const MemoryTransferReport& report) {
     if (!QFileInfo(path).isFile()) {
         report.log(kLogErrorColour, QStringLiteral("File not found:%1.\r\n").arg(path), true);
         return TransferResult::Failed;
@@ -82,8 +76,10 @@ TransferResult ImportAscFile(CDebugInterface& driver, int space, const QString& 
         return TransferResult::Failed;
     }
     const QByteArray text = file.readAll();
-    const std::vector<std::string> lines = AscDataLines(std::string_view(text.constData(), text.size()));
-    report.log(kLogNoteColour, QStringLiteral("Importing file to %1 ...\r\n").arg(spaceName), false);
+    const std::vector<std::string> lines =
+        AscDataLines(std::string_view(text.constData(), text.size()));
+    report.log(kLogNoteColour, QStringLiteral("Importing file to %1 ...\r\n").arg(spaceName),
+               false);
     const int total = static_cast<int>(lines.size());
     uint32_t address = 0;
     for (int i = 0; i < total; ++i) {
@@ -115,8 +111,7 @@ TransferResult ImportAscFile(CDebugInterface& driver, int space, const QString& 
 
 TransferResult ExportAscFile(CDebugInterface& driver, int space, const QString& spaceName,
                              uint32_t begin, uint32_t end, const QString& path,
-                             const std::atomic<bool>& stop, const MemoryTransferReport& report)
-{
+                             const std::atomic<bool>& stop, const MemoryTransferReport& report) {
     begin &= ~1u;
     end |= 1u;
     QFile file(path);
@@ -137,7 +132,8 @@ TransferResult ExportAscFile(CDebugInterface& driver, int space, const QString& 
     uint8_t buffer[kReadBlockBytes];
     for (int block = 0; block < blocks; ++block) {
         const uint32_t address = begin + static_cast<uint32_t>(block) * kReadBlockBytes;
-        const int count = static_cast<int>(std::min<uint32_t>(kReadBlockBytes, begin + length - address));
+        const int count =
+            static_cast<int>(std::min<uint32_t>(kReadBlockBytes, begin + length - address));
         if (stop.load()) {
             report.log(kLogCancelColour, QStringLiteral("User cancelled.\r\n"), false);
             return TransferResult::Cancelled;
@@ -166,8 +162,7 @@ TransferResult ExportAscFile(CDebugInterface& driver, int space, const QString& 
     return TransferResult::Done;
 }
 
-bool AppendMemoryDump(const QString& path, uint32_t start, const std::vector<uint8_t>& bytes)
-{
+bool AppendMemoryDump(const QString& path, uint32_t start, const std::vector<uint8_t>& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;

@@ -3,31 +3,31 @@
 namespace zelt {
 namespace {
 
-uint32_t Mask(int bitWidth)
-{
+uint32_t Mask(int bitWidth) {
     return bitWidth >= 32 ? 0xFFFFFFFFu : (1u << bitWidth) - 1u;
 }
 
-QString RightmostDigits(const QString& digits, int count)
-{
+QString RightmostDigits(const QString& digits, int count) {
     if (digits.size() >= count)
         return digits.right(count);
     return QString(count - digits.size(), QLatin1Char('0')) + digits;
 }
 
-int Radix(DisplayBase base)
-{
+int Radix(DisplayBase base) {
     switch (base) {
-    case kBaseBinary: return 2;
-    case kBaseDecimal: return 10;
-    case kBaseOctal: return 8;
-    case kBaseHex: break;
+    case kBaseBinary:
+        return 2;
+    case kBaseDecimal:
+        return 10;
+    case kBaseOctal:
+        return 8;
+    case kBaseHex:
+        break;
     }
     return 16;
 }
 
-int DigitValue(QChar c)
-{
+int DigitValue(QChar c) {
     const char16_t u = c.unicode();
     if (u >= '0' && u <= '9')
         return u - '0';
@@ -39,8 +39,7 @@ int DigitValue(QChar c)
 }
 
 // Skips the prefix that the watch grid allows for `base`, if it is there.
-int SkipPrefix(const QString& text, int at, DisplayBase base)
-{
+int SkipPrefix(const QString& text, int at, DisplayBase base) {
     const QStringView rest = QStringView(text).mid(at);
     switch (base) {
     case kBaseHex:
@@ -55,15 +54,15 @@ int SkipPrefix(const QString& text, int at, DisplayBase base)
         if (rest.startsWith(QLatin1Char('O'), Qt::CaseInsensitive))
             return at + 1;
         break;
-    case kBaseDecimal: break;
+    case kBaseDecimal:
+        break;
     }
     return at;
 }
 
 } // namespace
 
-QString FormatValue(uint32_t value, int bitWidth, DisplayBase base)
-{
+QString FormatValue(uint32_t value, int bitWidth, DisplayBase base) {
     const bool hasWidth = bitWidth > 0;
     if (hasWidth)
         value &= Mask(bitWidth);
@@ -99,8 +98,7 @@ QString FormatValue(uint32_t value, int bitWidth, DisplayBase base)
     return text.toUpper();
 }
 
-int64_t ParseValue(const QString& text, DisplayBase base, ValuePrefixes prefixes)
-{
+int64_t ParseValue(const QString& text, DisplayBase base, ValuePrefixes prefixes) {
     int at = 0;
     while (at < text.size() && text[at].isSpace())
         ++at;
@@ -124,19 +122,21 @@ int64_t ParseValue(const QString& text, DisplayBase base, ValuePrefixes prefixes
     return negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
 }
 
-bool IsValueCharacter(QChar c, DisplayBase base)
-{
+bool IsValueCharacter(QChar c, DisplayBase base) {
     switch (base) {
-    case kBaseBinary: return c == QLatin1Char('0') || c == QLatin1Char('1');
-    case kBaseDecimal: return c.isDigit() || c == QLatin1Char('-');
-    case kBaseOctal: return c >= QLatin1Char('0') && c <= QLatin1Char('7');
-    case kBaseHex: break;
+    case kBaseBinary:
+        return c == QLatin1Char('0') || c == QLatin1Char('1');
+    case kBaseDecimal:
+        return c.isDigit() || c == QLatin1Char('-');
+    case kBaseOctal:
+        return c >= QLatin1Char('0') && c <= QLatin1Char('7');
+    case kBaseHex:
+        break;
     }
     return DigitValue(c) < 16;
 }
 
-DisplayBase DisplayBaseFromInt(int value)
-{
+DisplayBase DisplayBaseFromInt(int value) {
     return value >= kBaseBinary && value <= kBaseOctal ? static_cast<DisplayBase>(value) : kBaseHex;
 }
 

@@ -9,8 +9,7 @@
 namespace zelt {
 namespace {
 
-std::string_view Trim(std::string_view text)
-{
+std::string_view Trim(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!text.empty() && blank(text.front()))
         text.remove_prefix(1);
@@ -21,8 +20,7 @@ std::string_view Trim(std::string_view text)
 
 } // namespace
 
-std::vector<std::string> ParseWatchText(std::string_view text)
-{
+std::vector<std::string> ParseWatchText(std::string_view text) {
     std::vector<std::string> names;
     while (!text.empty()) {
         const size_t end = text.find('\n');
@@ -42,28 +40,27 @@ std::vector<std::string> ParseWatchText(std::string_view text)
     return names;
 }
 
-std::string WatchText(const std::vector<std::string>& names)
-{
+std::string WatchText(const std::vector<std::string>& names) {
     std::string text = std::string(";") + kWatchFileBaseName + "\n";
     for (const std::string& name : names)
         text += name + "\n";
     return text;
 }
 
-std::vector<std::string> ReadWatchFile(const std::string& path)
-{
+std::vector<std::string> ReadWatchFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return {};
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
     return ParseWatchText(text);
 }
 
-bool WriteWatchFile(const std::string& path, const std::vector<std::string>& names, std::string* error)
-{
+bool WriteWatchFile(const std::string& path, const std::vector<std::string>& names,
+                    std::string* error) {
     if (names.empty())
         return true;
-    struct stat status{};
+    struct stat status {};
     if (::stat(path.c_str(), &status) == 0 && !(status.st_mode & S_IWUSR))
         ::chmod(path.c_str(), status.st_mode | S_IWUSR);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);

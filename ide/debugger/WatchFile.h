@@ -27,6 +27,7 @@ std::vector<std::string> ReadWatchFile(const std::string& path);
 // Rewrites the file (clearing a read-only mark first) unless `names` is
 // empty, in which case the old file stays. False with `error` set when the
 // file cannot be written.
-bool WriteWatchFile(const std::string& path, const std::vector<std::string>& names, std::string* error);
+bool WriteWatchFile(const std::string& path, const std::vector<std::string>& names,
+                    std::string* error);
 
 } // namespace zelt

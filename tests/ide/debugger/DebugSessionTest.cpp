@@ -28,8 +28,7 @@ using test::WaitFor;
 
 constexpr uint32_t kWarningColour = 0x000096;
 
-QString PcText(uint32_t pc)
-{
+QString PcText(uint32_t pc) {
     return QStringLiteral("PC=%1H").arg(pc, 0, 16).toUpper();
 }
 
@@ -38,8 +37,7 @@ protected:
     void SetUp() override { test::Application(); }
 };
 
-TEST_F(DebugSessionTest, AWholeSessionThroughTheDebugCommands)
-{
+TEST_F(DebugSessionTest, AWholeSessionThroughTheDebugCommands) {
     DebugIde ide;
     ide.SetWatchedNames(";ZELTMicroWatch\nSECONDS\nTICKS\nNOSUCHNAME\n");
     ASSERT_TRUE(ide.StartAndBuild());
@@ -71,7 +69,8 @@ TEST_F(DebugSessionTest, AWholeSessionThroughTheDebugCommands)
     ASSERT_TRUE(ide.CommandAndStop(CommandId::Step));
     const int mainLine = ide.LineOf(QStringLiteral("clrf    TICKS, ACCESS"));
     EXPECT_EQ(ide.CaretLine(), mainLine);
-    EXPECT_EQ(frame->StatusPanes()->PcText(), PcText(static_cast<uint32_t>(ide.AddressOfLine(mainLine))));
+    EXPECT_EQ(frame->StatusPanes()->PcText(),
+              PcText(static_cast<uint32_t>(ide.AddressOfLine(mainLine))));
 
     // A breakpoint with hit count 2 on the second counter stops on its second arrival.
     const int countLine = ide.LineOf(QStringLiteral("incf    SECONDS"));
@@ -115,14 +114,19 @@ TEST_F(DebugSessionTest, AWholeSessionThroughTheDebugCommands)
     EXPECT_FALSE(frame->Action(CommandId::Step)->isEnabled());
     EXPECT_FALSE(frame->Action(CommandId::StopDebug)->isEnabled());
     ASSERT_TRUE(ide.Command(CommandId::ContinueStep));
-    ASSERT_TRUE(WaitFor([&] { return !ide.Session()->ContinuousStepping() && ide.Session()->ActiveWorkers() == 0; }));
+    ASSERT_TRUE(WaitFor([&] {
+        return !ide.Session()->ContinuousStepping() && ide.Session()->ActiveWorkers() == 0;
+    }));
     frame->OnIdle();
     EXPECT_FALSE(frame->Action(CommandId::ContinueStep)->isChecked());
     EXPECT_TRUE(frame->Action(CommandId::Step)->isEnabled());
 
     // Stop Running halts the program in its wait loop.
     ASSERT_TRUE(ide.Command(CommandId::Run));
-    ASSERT_TRUE(WaitFor([&] { frame->OnIdle(); return frame->StatusPanes()->GetTargetState() == TargetState::Running; }));
+    ASSERT_TRUE(WaitFor([&] {
+        frame->OnIdle();
+        return frame->StatusPanes()->GetTargetState() == TargetState::Running;
+    }));
     EXPECT_FALSE(frame->Action(CommandId::Step)->isEnabled());
     EXPECT_FALSE(frame->Action(CommandId::MemoryReadWrite)->isEnabled());
     const int beforeHalt = ide.Session()->StopRefreshCount();
@@ -146,8 +150,7 @@ TEST_F(DebugSessionTest, AWholeSessionThroughTheDebugCommands)
     EXPECT_EQ(watch->rowCount(), 0);
 }
 
-TEST_F(DebugSessionTest, MemoryExportAndImportThroughTheDialog)
-{
+TEST_F(DebugSessionTest, MemoryExportAndImportThroughTheDialog) {
     DebugIde ide;
     ASSERT_TRUE(ide.StartAndBuild());
     ASSERT_TRUE(ide.Command(CommandId::StartDebug));
@@ -167,12 +170,14 @@ TEST_F(DebugSessionTest, MemoryExportAndImportThroughTheDialog)
         dialog.FileEdit()->setText(exported);
         dialog.GoButton()->click();
         ASSERT_TRUE(WaitFor([&] { return !dialog.Working(); }));
-        EXPECT_TRUE(dialog.Log()->toPlainText().contains(QStringLiteral("--  Export memory successfully!")));
+        EXPECT_TRUE(dialog.Log()->toPlainText().contains(
+            QStringLiteral("--  Export memory successfully!")));
     }
     QString expected = QStringLiteral("@0020\r\n");
     for (int i = 0; i < 0x12; ++i)
         expected += QStringLiteral("%1\r\n").arg(0xA0 + i, 2, 16).toUpper();
-    EXPECT_EQ(QString::fromUtf8(test::ReadText(exported)), expected) << "0x21-0x30 widens to 0x20-0x31";
+    EXPECT_EQ(QString::fromUtf8(test::ReadText(exported)), expected)
+        << "0x21-0x30 widens to 0x20-0x31";
 
     // An import without "@" writes from address 0; comments and blanks are skipped.
     const QString imported = ide.ProjectDir() + QStringLiteral("in.asc");
@@ -198,8 +203,7 @@ TEST_F(DebugSessionTest, MemoryExportAndImportThroughTheDialog)
     EXPECT_TRUE(dialog.Log()->toPlainText().contains(QStringLiteral("##  File not found:")));
 }
 
-TEST_F(DebugSessionTest, RefusedBreakpointsAreWarnedAndDisabled)
-{
+TEST_F(DebugSessionTest, RefusedBreakpointsAreWarnedAndDisabled) {
     DebugIde ide;
     ASSERT_TRUE(ide.StartAndBuild());
     ASSERT_TRUE(ide.Command(CommandId::StartDebug));
@@ -225,8 +229,7 @@ TEST_F(DebugSessionTest, RefusedBreakpointsAreWarnedAndDisabled)
     EXPECT_EQ(ide.Driver()->CountBreakpoints(), 1);
 }
 
-TEST_F(DebugSessionTest, AnAddressTakenTwiceIsRefusedTheSecondTime)
-{
+TEST_F(DebugSessionTest, AnAddressTakenTwiceIsRefusedTheSecondTime) {
     DebugIde ide;
     ASSERT_TRUE(ide.StartAndBuild());
     ASSERT_TRUE(ide.Command(CommandId::StartDebug));
@@ -242,10 +245,11 @@ TEST_F(DebugSessionTest, AnAddressTakenTwiceIsRefusedTheSecondTime)
     EXPECT_EQ(AddBreakpoint(*driver, ide.SourcePath(), line, 0, 4, sink), 0);
     EXPECT_EQ(AddBreakpoint(*driver, ide.SourcePath(), line, 0, 1, sink), -1);
     ASSERT_EQ(messages.size(), 2); // an empty text, then the warning
-    EXPECT_EQ(messages[1], QStringLiteral("%1:%2: warning: Breakpoint at address 0x%3 already existed.\r\n")
-                               .arg(ide.SourcePath())
-                               .arg(line + 1)
-                               .arg(ide.AddressOfLine(line), 0, 16));
+    EXPECT_EQ(messages[1],
+              QStringLiteral("%1:%2: warning: Breakpoint at address 0x%3 already existed.\r\n")
+                  .arg(ide.SourcePath())
+                  .arg(line + 1)
+                  .arg(ide.AddressOfLine(line), 0, 16));
     ASSERT_EQ(driver->CountBreakpoints(), 1);
     const DEBUG_BP* row = driver->FindBreakpoint(ide.AddressOfLine(line));
     ASSERT_NE(row, nullptr);
@@ -253,8 +257,7 @@ TEST_F(DebugSessionTest, AnAddressTakenTwiceIsRefusedTheSecondTime)
     EXPECT_EQ(row->enabled, 1);
 }
 
-TEST_F(DebugSessionTest, HaltingAProgramAsleep)
-{
+TEST_F(DebugSessionTest, HaltingAProgramAsleep) {
     DebugIde ide(QStringLiteral("Sleeper"), true);
     ide.SetWatchedNames(";ZELTMicroWatch\nCOUNT\n");
     ASSERT_TRUE(ide.StartAndBuild());
@@ -276,8 +279,7 @@ TEST_F(DebugSessionTest, HaltingAProgramAsleep)
     EXPECT_EQ(ide.Session()->WatchModel()->ValueText(0), QStringLiteral("01"));
 }
 
-TEST_F(DebugSessionTest, FailedStartsLeaveNoSession)
-{
+TEST_F(DebugSessionTest, FailedStartsLeaveNoSession) {
     struct Case {
         const char* what;
         QString (*path)(const DebugIde&);
@@ -285,7 +287,10 @@ TEST_F(DebugSessionTest, FailedStartsLeaveNoSession)
     const Case cases[] = {
         {"hex", [](const DebugIde& ide) { return ide.ProjectDir() + QStringLiteral("Timer.hex"); }},
         {"cod", [](const DebugIde& ide) { return ide.ProjectDir() + QStringLiteral("Timer.cod"); }},
-        {"driver", [](const DebugIde& ide) { return ide.ProgramDir() + QStringLiteral("libZELTM16Debug.so"); }},
+        {"driver",
+         [](const DebugIde& ide) {
+             return ide.ProgramDir() + QStringLiteral("libZELTM16Debug.so");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -304,8 +309,7 @@ TEST_F(DebugSessionTest, FailedStartsLeaveNoSession)
     }
 }
 
-TEST_F(DebugSessionTest, ClosingTheIdeWhileTheTargetRuns)
-{
+TEST_F(DebugSessionTest, ClosingTheIdeWhileTheTargetRuns) {
     DebugIde ide;
     ASSERT_TRUE(ide.StartAndBuild());
     ASSERT_TRUE(ide.Command(CommandId::StartDebug));

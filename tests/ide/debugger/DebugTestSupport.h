@@ -30,27 +30,27 @@ public:
     // `sources`: file name -> text of extra files for the project folder;
     // `project`: the example to copy ("Timer"), or a project file written from `projectText`.
     // `example`: a folder of examples/, or of this test's fixtures/ with `fixture`.
-    explicit DebugIde(const QString& example = QStringLiteral("Timer"), bool fixture = false)
-    {
+    explicit DebugIde(const QString& example = QStringLiteral("Timer"), bool fixture = false) {
         Application();
         // The driver's download settings dialog, shown by every download, is accepted as it stands.
         qputenv("ZELT_DIALOGS_AUTO_ACCEPT", "1");
         const QString program = dir_.path() + QStringLiteral("/IDE");
         MakeProgramFolder(program, true, true);
         for (const char* name : {"libZELTM16Debug.so", "libPemsim.so", "ZELTMicroDebug.ini"})
-            QFile::copy(DistIdeDir() + QLatin1String(name), program + QLatin1Char('/') + QLatin1String(name));
+            QFile::copy(DistIdeDir() + QLatin1String(name),
+                        program + QLatin1Char('/') + QLatin1String(name));
         projectDir_ = dir_.path() + QLatin1Char('/') + example + QLatin1Char('/');
-        const QString source = (fixture ? QStringLiteral(ZELT_SOURCE_DIR "/tests/ide/debugger/fixtures/")
-                                        : QStringLiteral(ZELT_SOURCE_DIR "/examples/")) +
-                               example + QLatin1Char('/');
+        const QString source =
+            (fixture ? QStringLiteral(ZELT_SOURCE_DIR "/tests/ide/debugger/fixtures/")
+                     : QStringLiteral(ZELT_SOURCE_DIR "/examples/")) +
+            example + QLatin1Char('/');
         QDir().mkpath(projectDir_);
         for (const QString& name : QDir(source).entryList(QDir::Files))
             QFile::copy(source + name, projectDir_ + name);
         example_ = example;
     }
 
-    ~DebugIde()
-    {
+    ~DebugIde() {
         if (app_ && app_->Frame()) {
             if (Session()->SessionExists())
                 AnswerNextMessageBox(QMessageBox::Ok); // the question "exit debugging?"
@@ -64,22 +64,25 @@ public:
     QString SourcePath() const { return projectDir_ + example_ + QStringLiteral(".asm"); }
 
     // Writes the watch file before the IDE starts.
-    void SetWatchedNames(const QByteArray& text) { WriteText(ProgramDir() + QStringLiteral("ZELTMicroWatch.ini"), text); }
+    void SetWatchedNames(const QByteArray& text) {
+        WriteText(ProgramDir() + QStringLiteral("ZELTMicroWatch.ini"), text);
+    }
 
     // Starts the IDE with the project and builds it; false with a reason on failure.
-    ::testing::AssertionResult StartAndBuild()
-    {
+    ::testing::AssertionResult StartAndBuild() {
         app_ = std::make_unique<CApp>(ProgramDir().toStdString());
         if (!app_->InitInstance({projectDir_ + example_ + QStringLiteral(".zpj")}))
             return ::testing::AssertionFailure() << "the IDE did not start";
         bool finished = false;
-        QObject::connect(&app_->Builder(), &CBuildController::BuildFinished, [&finished] { finished = true; });
+        QObject::connect(&app_->Builder(), &CBuildController::BuildFinished,
+                         [&finished] { finished = true; });
         Frame()->OnIdle();
         Frame()->Action(CommandId::Build)->trigger();
         if (!WaitFor([&finished] { return finished; }, 60000))
             return ::testing::AssertionFailure() << "the build did not finish";
         if (!QFile::exists(projectDir_ + example_ + QStringLiteral(".hex")))
-            return ::testing::AssertionFailure() << "no hex file: " << Frame()->OutputBar()->BuildText().toStdString();
+            return ::testing::AssertionFailure()
+                   << "no hex file: " << Frame()->OutputBar()->BuildText().toStdString();
         return ::testing::AssertionSuccess();
     }
 
@@ -91,8 +94,7 @@ public:
     QString DebugText() { return Frame()->OutputBar()->DebugText(); }
 
     // Triggers a Debug command as the menu does, after the idle pass that enables it.
-    bool Command(CommandId id)
-    {
+    bool Command(CommandId id) {
         Frame()->OnIdle();
         QAction* action = Frame()->Action(id);
         if (!action->isEnabled())
@@ -102,61 +104,57 @@ public:
     }
 
     // Waits for the next Stop refresh after `before` refreshes, and for the workers to end.
-    bool WaitForStop(int before, int timeoutMs = 20000)
-    {
-        return WaitFor([this, before] {
-            return Session()->StopRefreshCount() > before && Session()->ActiveWorkers() == 0;
-        }, timeoutMs);
+    bool WaitForStop(int before, int timeoutMs = 20000) {
+        return WaitFor(
+            [this, before] {
+                return Session()->StopRefreshCount() > before && Session()->ActiveWorkers() == 0;
+            },
+            timeoutMs);
     }
 
     // Runs `id` and waits for the stop it causes.
-    bool CommandAndStop(CommandId id, int timeoutMs = 20000)
-    {
+    bool CommandAndStop(CommandId id, int timeoutMs = 20000) {
         const int before = Session()->StopRefreshCount();
         return Command(id) && WaitForStop(before, timeoutMs);
     }
 
     // The 0-based line of the first source line that holds `text`.
-    int LineOf(const QString& text) const
-    {
-        const QStringList lines = QString::fromUtf8(ReadText(SourcePath())).split(QLatin1Char('\n'));
+    int LineOf(const QString& text) const {
+        const QStringList lines =
+            QString::fromUtf8(ReadText(SourcePath())).split(QLatin1Char('\n'));
         for (int i = 0; i < lines.size(); ++i)
             if (lines[i].contains(text))
                 return i;
         return -1;
     }
 
-    CSView* SourceView()
-    {
+    CSView* SourceView() {
         CChildFrame* child = Frame()->FindChildFrame(SourcePath());
         return child ? child->View() : nullptr;
     }
 
-    int CaretLine()
-    {
+    int CaretLine() {
         int line = -1, index = 0;
         if (CSView* view = SourceView())
             view->getCursorPosition(&line, &index);
         return line;
     }
 
-    void PutCaret(int line)
-    {
+    void PutCaret(int line) {
         Frame()->OpenDocumentFile(SourcePath());
         SourceView()->setCursorPosition(line, 0);
     }
 
     // The program address of a source line, from the driver's debug information.
-    int AddressOfLine(int line)
-    {
+    int AddressOfLine(int line) {
         LINE_LOCATION location{};
-        return Driver()->FindLine(SourcePath().toUtf8().constData(), line, &location) == 0 ? location.address
-                                                                                           : -1;
+        return Driver()->FindLine(SourcePath().toUtf8().constData(), line, &location) == 0
+                   ? location.address
+                   : -1;
     }
 
     // Sets one breakpoint in the project's map and lets the editors show it.
-    void SetBreakpoint(int line, int hitCount = 1, bool enabled = true)
-    {
+    void SetBreakpoint(int line, int hitCount = 1, bool enabled = true) {
         ProjectFile* file = Project().FindFile(SourcePath().toStdString());
         BreakpointRecord record;
         record.line = line;

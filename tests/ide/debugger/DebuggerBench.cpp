@@ -16,16 +16,14 @@ using namespace zelt;
 
 namespace {
 
-double Median(std::vector<double> values)
-{
+double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
 } // namespace
 
-int main()
-{
+int main() {
     test::Application();
     test::DebugIde ide;
     ide.SetWatchedNames(";ZELTMicroWatch\nTICKS\nSECONDS\nPATTERN\n");

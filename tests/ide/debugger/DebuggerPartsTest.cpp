@@ -17,8 +17,7 @@
 namespace zelt {
 namespace {
 
-TEST(ValueFormatTest, BytesInTheFourBases)
-{
+TEST(ValueFormatTest, BytesInTheFourBases) {
     struct Case {
         uint32_t value;
         int width;
@@ -26,17 +25,18 @@ TEST(ValueFormatTest, BytesInTheFourBases)
         const char* text;
     };
     const Case cases[] = {
-        {0xA5, 8, kBaseBinary, "10100101"}, {0xA5, 8, kBaseDecimal, "-91"}, {0xA5, 8, kBaseHex, "A5"},
-        {0xA5, 8, kBaseOctal, "245"},       {0x05, 8, kBaseBinary, "00000101"}, {0x7F, 8, kBaseDecimal, "127"},
-        {0x1A5, 8, kBaseHex, "A5"},         {0x21, 0, kBaseHex, "0021"},     {0x12345, 0, kBaseHex, "12345"},
-        {0x3, 8, kBaseOctal, "003"},
+        {0xA5, 8, kBaseBinary, "10100101"}, {0xA5, 8, kBaseDecimal, "-91"},
+        {0xA5, 8, kBaseHex, "A5"},          {0xA5, 8, kBaseOctal, "245"},
+        {0x05, 8, kBaseBinary, "00000101"}, {0x7F, 8, kBaseDecimal, "127"},
+        {0x1A5, 8, kBaseHex, "A5"},         {0x21, 0, kBaseHex, "0021"},
+        {0x12345, 0, kBaseHex, "12345"},    {0x3, 8, kBaseOctal, "003"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FormatValue(c.value, c.width, c.base), QLatin1String(c.text)) << c.value << " base " << c.base;
+        EXPECT_EQ(FormatValue(c.value, c.width, c.base), QLatin1String(c.text))
+            << c.value << " base " << c.base;
 }
 
-TEST(ValueFormatTest, TypedValuesReadLikeStrtoul)
-{
+TEST(ValueFormatTest, TypedValuesReadLikeStrtoul) {
     struct Case {
         const char* text;
         DisplayBase base;
@@ -44,10 +44,14 @@ TEST(ValueFormatTest, TypedValuesReadLikeStrtoul)
         int64_t value;
     };
     const Case cases[] = {
-        {"1FF", kBaseHex, ValuePrefixes::None, 0x1FF},   {"0x5a", kBaseHex, ValuePrefixes::Allowed, 0x5A},
-        {"0x5a", kBaseHex, ValuePrefixes::None, 0},      {"b101", kBaseBinary, ValuePrefixes::Allowed, 5},
-        {"1012", kBaseBinary, ValuePrefixes::None, 5},   {"O17", kBaseOctal, ValuePrefixes::Allowed, 15},
-        {"-91", kBaseDecimal, ValuePrefixes::None, -91}, {"", kBaseHex, ValuePrefixes::None, 0},
+        {"1FF", kBaseHex, ValuePrefixes::None, 0x1FF},
+        {"0x5a", kBaseHex, ValuePrefixes::Allowed, 0x5A},
+        {"0x5a", kBaseHex, ValuePrefixes::None, 0},
+        {"b101", kBaseBinary, ValuePrefixes::Allowed, 5},
+        {"1012", kBaseBinary, ValuePrefixes::None, 5},
+        {"O17", kBaseOctal, ValuePrefixes::Allowed, 15},
+        {"-91", kBaseDecimal, ValuePrefixes::None, -91},
+        {"", kBaseHex, ValuePrefixes::None, 0},
         {"12G", kBaseHex, ValuePrefixes::None, 0x12},
     };
     for (const Case& c : cases)
@@ -59,8 +63,7 @@ TEST(ValueFormatTest, TypedValuesReadLikeStrtoul)
     EXPECT_TRUE(IsValueCharacter(QLatin1Char('f'), kBaseHex));
 }
 
-TEST(WatchFileTest, NamesUntilAForeignSignature)
-{
+TEST(WatchFileTest, NamesUntilAForeignSignature) {
     EXPECT_EQ(ParseWatchText(";ZELTMicroWatch\r\nCOUNT\r\n\r\n  COUNT + 2 \nWREG\n"),
               (std::vector<std::string>{"COUNT", "COUNT + 2", "WREG"}));
     EXPECT_EQ(ParseWatchText(";;ZELTMicroWatch\nA\n;Other\nB\n"), (std::vector<std::string>{"A"}));
@@ -69,7 +72,8 @@ TEST(WatchFileTest, NamesUntilAForeignSignature)
     QTemporaryDir dir;
     const std::string path = dir.path().toStdString() + "/ZELTMicroWatch.ini";
     ASSERT_TRUE(WriteWatchFile(path, {"TICKS", "SECONDS"}, nullptr));
-    EXPECT_EQ(test::ReadText(QString::fromStdString(path)), QByteArray(";ZELTMicroWatch\nTICKS\nSECONDS\n"));
+    EXPECT_EQ(test::ReadText(QString::fromStdString(path)),
+              QByteArray(";ZELTMicroWatch\nTICKS\nSECONDS\n"));
     ASSERT_TRUE(WriteWatchFile(path, {}, nullptr)); // an empty list keeps the old file
     EXPECT_EQ(ReadWatchFile(path), (std::vector<std::string>{"TICKS", "SECONDS"}));
     QFile::setPermissions(QString::fromStdString(path), QFileDevice::ReadOwner);
@@ -77,8 +81,7 @@ TEST(WatchFileTest, NamesUntilAForeignSignature)
     EXPECT_EQ(ReadWatchFile(path), (std::vector<std::string>{"PATTERN"}));
 }
 
-TEST(MemoryTransferTest, AscDataLinesAndDumpAppends)
-{
+TEST(MemoryTransferTest, AscDataLinesAndDumpAppends) {
     EXPECT_EQ(AscDataLines("// head\r\n@0020 ; start\r\n  A5 //x\r\n\r\n;only\n7f"),
               (std::vector<std::string>{"@0020", "A5", "7f"}));
     QTemporaryDir dir;
@@ -92,8 +95,7 @@ TEST(MemoryTransferTest, AscDataLinesAndDumpAppends)
 
 class BreakpointsDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         test::Application();
         for (const char* name : {"/a.asm", "/b.asm"}) {
             ProjectFile* file = project_.AddFile(dir_.path().toStdString() + name);
@@ -111,8 +113,7 @@ protected:
     CProjectMan project_;
 };
 
-TEST_F(BreakpointsDialogTest, ListsEditsAndDeletes)
-{
+TEST_F(BreakpointsDialogTest, ListsEditsAndDeletes) {
     CBreakpointsDialog dialog(project_);
     QTreeWidget* tree = dialog.Tree();
     ASSERT_EQ(tree->topLevelItemCount(), 2);
