@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolBar>
@@ -64,6 +65,13 @@ TEST_F(DebugSessionTest, AWholeSessionThroughTheDebugCommands) {
     ASSERT_EQ(watch->rowCount(), 2) << "the unknown name gets no row";
     EXPECT_EQ(watch->Cell(0).name, "SECONDS");
     EXPECT_EQ(watch->AddressText(0), QStringLiteral("0021"));
+
+    // The driver's user commands fill the "User Commond" menu when it opens.
+    QMenu* userMenu = frame->UserCommandMenu();
+    emit userMenu->aboutToShow();
+    ASSERT_EQ(userMenu->actions().size(), 1);
+    EXPECT_EQ(userMenu->actions()[0]->text(), QStringLiteral("调试自定义命令测试(&T)"));
+    EXPECT_TRUE(userMenu->actions()[0]->isEnabled());
 
     // Step: from the reset vector to Main.
     ASSERT_TRUE(ide.CommandAndStop(CommandId::Step));
@@ -148,6 +156,25 @@ TEST_F(DebugSessionTest, AWholeSessionThroughTheDebugCommands) {
     EXPECT_TRUE(frame->Action(CommandId::StartDebug)->isEnabled());
     EXPECT_EQ(frame->StatusPanes()->GetTargetState(), TargetState::NotConnected);
     EXPECT_EQ(watch->rowCount(), 0);
+    emit userMenu->aboutToShow();
+    EXPECT_TRUE(userMenu->actions().isEmpty());
+}
+
+TEST_F(DebugSessionTest, DebugSettingWritesTheDriversSettingsFile)
+{
+    DebugIde ide;
+    ASSERT_TRUE(ide.StartAndBuild());
+    const QString settings = ide.ProgramDir() + QStringLiteral("ZELTMicroDebug.ini");
+    ASSERT_TRUE(QFile::remove(settings));
+    // The driver's dialog, accepted as it stands, keeps the simulator and writes the whole file.
+    test::WriteText(settings, ";ZELTMicro Debug settings\r\n\r\nTarget = 2\r\n");
+    ASSERT_TRUE(ide.Command(CommandId::DebugSetting));
+    const QByteArray text = test::ReadText(settings);
+    EXPECT_TRUE(text.contains("Target = 2\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("nBaudRate = 115200\r\n")) << "the dialog's OK writes the whole file";
+    // Without a session the Debug Setting leaves no driver loaded: Start Debug still works.
+    ASSERT_TRUE(ide.Command(CommandId::StartDebug));
+    EXPECT_TRUE(ide.Session()->SessionOpen());
 }
 
 TEST_F(DebugSessionTest, MemoryExportAndImportThroughTheDialog) {
