@@ -5,6 +5,7 @@
 #include "debugdriver/interface/WindowMessage.h"
 #include "ide/debugger/BreakpointTransfer.h"
 #include "ide/debugger/CBreakpointsDialog.h"
+#include "ide/debugger/CDebugMessageReceiver.h"
 #include "ide/debugger/CMemImportExport.h"
 #include "ide/debugger/CMemoryModel.h"
 #include "ide/debugger/CMemoryPane.h"
@@ -125,6 +126,8 @@ CDebugSession::CDebugSession(DebugHost host, CGlobalSettings& settings,
         programDirectory_ += '/';
     g_session = this;
     commands_ = MakeCommands();
+    receiver_ = new CDebugMessageReceiver(
+        [this](CWindowMessageEvent& message) { OnWindowMessage(message); }, host_.window);
     ClearEditorLink();
     ResetCreateInfo();
     watchModel_ =
@@ -145,6 +148,7 @@ CDebugSession::CDebugSession(DebugHost host, CGlobalSettings& settings,
 
 CDebugSession::~CDebugSession() {
     Stop();
+    delete receiver_;
     if (g_session.load() == this)
         g_session = nullptr;
 }
@@ -359,7 +363,7 @@ bool CDebugSession::Start() {
     createInfo_.codeFilePath = codeFilePath_.c_str();
     createInfo_.debugFilePath = debugFilePath_.c_str();
     createInfo_.chipName = chipName_.c_str();
-    createInfo_.frameWindow = HandleOf(this);
+    createInfo_.frameWindow = HandleOf(receiver_);
     const auto paneHandle = [](QDockWidget* pane) -> WindowHandle {
         if (!pane)
             return nullptr;
@@ -524,7 +528,7 @@ bool CDebugSession::PrepareRun() {
 }
 
 void CDebugSession::SendDebugUpdate() {
-    SendWindowMessage(HandleOf(this), WM_DEBUG_UPDATE, 1, 0);
+    SendWindowMessage(HandleOf(receiver_), WM_DEBUG_UPDATE, 1, 0);
 }
 
 void CDebugSession::StartWorker(std::function<bool(CDebugInterface&)> work, int afterUpdateMs) {
@@ -678,10 +682,8 @@ void CDebugSession::RefreshPanes(bool force) {
 
 // ---- the Stop refresh ------------------------------------------------------------
 
-bool CDebugSession::event(QEvent* event) {
-    CWindowMessageEvent* message = AsWindowMessage(event);
-    if (!message)
-        return QObject::event(event);
+void CDebugSession::OnWindowMessage(CWindowMessageEvent& event) {
+    CWindowMessageEvent* message = &event;
     switch (message->Message()) {
     case WM_DEBUG_UPDATE:
         if ((message->WParam() & 1) && !ending_.load())
@@ -699,7 +701,6 @@ bool CDebugSession::event(QEvent* event) {
         break;
     }
     message->SetResult(0);
-    return true;
 }
 
 QString CDebugSession::LineText(const QString& file, int line) const {

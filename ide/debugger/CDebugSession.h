@@ -19,6 +19,8 @@
 #include "ide/debugger/DebugHost.h"
 #include "ide/debugger/ITargetAccess.h"
 
+class CWindowMessageEvent;
+
 #include <QObject>
 
 #include <atomic>
@@ -28,6 +30,7 @@
 
 namespace zelt {
 
+class CDebugMessageReceiver;
 class CGlobalSettings;
 class CMemoryModel;
 class CMemoryPane;
@@ -106,10 +109,8 @@ signals:
     void SessionStarted();
     void SessionEnded();
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
+    void OnWindowMessage(CWindowMessageEvent& message);
     bool CheckStartFiles(const QString& code, const QString& debug, const QString& library);
     void FailStart();
     void ShowPanesAtStart();
@@ -152,6 +153,7 @@ private:
     std::unique_ptr<CMemoryModel> memoryModel_;
     CWatchPane* watchPane_ = nullptr;
     CMemoryPane* memoryPane_ = nullptr;
+    CDebugMessageReceiver* receiver_ = nullptr;
     std::vector<DebugCommand> commands_;
 };
 
