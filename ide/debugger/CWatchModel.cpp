@@ -266,7 +266,6 @@ void CWatchModel::RenameRow(int row, const QString& text) {
         CDebugInterface* driver = access_.Driver();
         if (lock.Locked() && driver && driver->CanReadRegister(&cell)) {
             driver->ReadRegister(&cell);
-            cell.previousValue = cell.value; // a new row has nothing to compare with
         }
     }
     rows_[row] = {cell, false};

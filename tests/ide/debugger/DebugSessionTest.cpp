@@ -306,6 +306,48 @@ TEST_F(DebugSessionTest, HaltingAProgramAsleep) {
     EXPECT_EQ(ide.Session()->WatchModel()->ValueText(0), QStringLiteral("01"));
 }
 
+TEST_F(DebugSessionTest, WatchNamesResolveWithOffsetsAndAccess)
+{
+    DebugIde ide;
+    ide.SetWatchedNames(";ZELTMicroWatch\nTICKS + 2\nTICKS+x\nwreg\nSTATUS\n");
+    ASSERT_TRUE(ide.StartAndBuild());
+    ASSERT_TRUE(ide.Command(CommandId::StartDebug));
+    CWatchModel* watch = ide.Session()->WatchModel();
+    ASSERT_EQ(watch->rowCount(), 3) << "TICKS+x names no symbol";
+    EXPECT_EQ(watch->Cell(0).name, "TICKS + 2");
+    EXPECT_EQ(watch->Cell(0).address, 0x22);
+    EXPECT_EQ(watch->Cell(1).name, "WREG");
+    for (int row : {1, 2}) {
+        EXPECT_EQ(watch->Cell(row).access, 0x1) << row;
+        EXPECT_FALSE(watch->flags(watch->index(row, CWatchModel::kValueColumn)) & Qt::ItemIsEditable);
+    }
+    EXPECT_TRUE(watch->flags(watch->index(0, CWatchModel::kValueColumn)) & Qt::ItemIsEditable);
+
+    // Deleting a row keeps the watched names; renaming one rebuilds them from the rows.
+    ASSERT_TRUE(watch->removeRows(2, 1));
+    EXPECT_EQ(watch->WatchedNames().size(), 4u);
+    ASSERT_TRUE(watch->setData(watch->index(1, CWatchModel::kNameColumn), QStringLiteral("nosuch")));
+    EXPECT_EQ(watch->ValueText(1), QStringLiteral("N/A"));
+    EXPECT_EQ(watch->AddressText(1), QStringLiteral("Not Found!"));
+    EXPECT_EQ(watch->WatchedNames(), (std::vector<std::string>{"TICKS + 2", "NOSUCH"}));
+
+    // The four bases of one value.
+    const uint8_t value = 0xA5;
+    ASSERT_EQ(ide.Driver()->WriteMemory(kInternalData, 0x22, 1, &value), 0);
+    ASSERT_TRUE(ide.Command(CommandId::UpdateAllWindows));
+    const std::pair<DisplayBase, const char*> bases[] = {
+        {kBaseBinary, "10100101"}, {kBaseDecimal, "-91"}, {kBaseHex, "A5"}, {kBaseOctal, "245"}};
+    for (const auto& [base, text] : bases) {
+        watch->SetBase(base);
+        EXPECT_EQ(watch->ValueText(0), QLatin1String(text));
+    }
+    EXPECT_EQ(watch->data(watch->index(0, CWatchModel::kValueColumn), Qt::ForegroundRole).value<QColor>(),
+              QColor(250, 0, 0)) << "changed since the last read";
+    ASSERT_TRUE(ide.Command(CommandId::UpdateAllWindows));
+    EXPECT_EQ(watch->data(watch->index(0, CWatchModel::kValueColumn), Qt::ForegroundRole).value<QColor>(),
+              QColor(Qt::black));
+}
+
 TEST_F(DebugSessionTest, FailedStartsLeaveNoSession) {
     struct Case {
         const char* what;
