@@ -1,5 +1,6 @@
 #include "ide/debugger/CValueDelegate.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -57,6 +58,25 @@ QWidget* CValueDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
     editor->setFrame(false);
     editor->setAccessibleName(tr("Cell editor"));
     return editor;
+}
+
+bool CValueDelegate::eventFilter(QObject* object, QEvent* event) {
+    auto* editor = qobject_cast<QWidget*>(object);
+    auto* view = qobject_cast<QAbstractItemView*>(parent());
+    if (editor && view && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            const QModelIndex current = view->currentIndex();
+            const QModelIndex next =
+                current.siblingAtRow(current.row() + (key == Qt::Key_Up ? -1 : 1));
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            if (next.isValid())
+                view->setCurrentIndex(next);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 } // namespace zelt

@@ -23,6 +23,11 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
 
+protected:
+    // Up and Down commit the edit and move to the same column of the row above or below.
+    bool eventFilter(QObject* editor, QEvent* event) override;
+
+public:
     // True when `c` may be typed into a cell of `kind` in `base`.
     static bool Accepts(Kind kind, DisplayBase base, QChar c);
 

@@ -9,6 +9,7 @@
 #include "ide/debugger/BreakpointTransfer.h"
 #include "ide/debugger/CMemImportExport.h"
 #include "ide/debugger/CMemoryModel.h"
+#include "ide/debugger/CMemoryPane.h"
 #include "ide/debugger/CWatchModel.h"
 #include "ide/shell/CStatusPanes.h"
 
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -160,8 +163,7 @@ TEST_F(DebugSessionTest, AWholeSessionThroughTheDebugCommands) {
     EXPECT_TRUE(userMenu->actions().isEmpty());
 }
 
-TEST_F(DebugSessionTest, DebugSettingWritesTheDriversSettingsFile)
-{
+TEST_F(DebugSessionTest, DebugSettingWritesTheDriversSettingsFile) {
     DebugIde ide;
     ASSERT_TRUE(ide.StartAndBuild());
     const QString settings = ide.ProgramDir() + QStringLiteral("ZELTMicroDebug.ini");
@@ -306,8 +308,7 @@ TEST_F(DebugSessionTest, HaltingAProgramAsleep) {
     EXPECT_EQ(ide.Session()->WatchModel()->ValueText(0), QStringLiteral("01"));
 }
 
-TEST_F(DebugSessionTest, WatchNamesResolveWithOffsetsAndAccess)
-{
+TEST_F(DebugSessionTest, WatchNamesResolveWithOffsetsAndAccess) {
     DebugIde ide;
     ide.SetWatchedNames(";ZELTMicroWatch\nTICKS + 2\nTICKS+x\nwreg\nSTATUS\n");
     ASSERT_TRUE(ide.StartAndBuild());
@@ -319,14 +320,16 @@ TEST_F(DebugSessionTest, WatchNamesResolveWithOffsetsAndAccess)
     EXPECT_EQ(watch->Cell(1).name, "WREG");
     for (int row : {1, 2}) {
         EXPECT_EQ(watch->Cell(row).access, 0x1) << row;
-        EXPECT_FALSE(watch->flags(watch->index(row, CWatchModel::kValueColumn)) & Qt::ItemIsEditable);
+        EXPECT_FALSE(watch->flags(watch->index(row, CWatchModel::kValueColumn)) &
+                     Qt::ItemIsEditable);
     }
     EXPECT_TRUE(watch->flags(watch->index(0, CWatchModel::kValueColumn)) & Qt::ItemIsEditable);
 
     // Deleting a row keeps the watched names; renaming one rebuilds them from the rows.
     ASSERT_TRUE(watch->removeRows(2, 1));
     EXPECT_EQ(watch->WatchedNames().size(), 4u);
-    ASSERT_TRUE(watch->setData(watch->index(1, CWatchModel::kNameColumn), QStringLiteral("nosuch")));
+    ASSERT_TRUE(
+        watch->setData(watch->index(1, CWatchModel::kNameColumn), QStringLiteral("nosuch")));
     EXPECT_EQ(watch->ValueText(1), QStringLiteral("N/A"));
     EXPECT_EQ(watch->AddressText(1), QStringLiteral("Not Found!"));
     EXPECT_EQ(watch->WatchedNames(), (std::vector<std::string>{"TICKS + 2", "NOSUCH"}));
@@ -341,11 +344,45 @@ TEST_F(DebugSessionTest, WatchNamesResolveWithOffsetsAndAccess)
         watch->SetBase(base);
         EXPECT_EQ(watch->ValueText(0), QLatin1String(text));
     }
-    EXPECT_EQ(watch->data(watch->index(0, CWatchModel::kValueColumn), Qt::ForegroundRole).value<QColor>(),
-              QColor(250, 0, 0)) << "changed since the last read";
+    EXPECT_EQ(
+        watch->data(watch->index(0, CWatchModel::kValueColumn), Qt::ForegroundRole).value<QColor>(),
+        QColor(250, 0, 0))
+        << "changed since the last read";
     ASSERT_TRUE(ide.Command(CommandId::UpdateAllWindows));
-    EXPECT_EQ(watch->data(watch->index(0, CWatchModel::kValueColumn), Qt::ForegroundRole).value<QColor>(),
-              QColor(Qt::black));
+    EXPECT_EQ(
+        watch->data(watch->index(0, CWatchModel::kValueColumn), Qt::ForegroundRole).value<QColor>(),
+        QColor(Qt::black));
+}
+
+TEST_F(DebugSessionTest, MemoryGridTakesTypedBytes) {
+    DebugIde ide;
+    ASSERT_TRUE(ide.StartAndBuild());
+    ide.App().Settings().MemBarAddr = 0x40;
+    ide.App().Settings().MemBarSize = 80;
+    ASSERT_TRUE(ide.Command(CommandId::StartDebug));
+    CMemoryModel* memory = ide.Session()->MemoryModel();
+    EXPECT_EQ(memory->rowCount(), 5) << "80 bytes in 16 columns";
+    memory->SetColumns(8);
+    EXPECT_EQ(memory->rowCount(), 10);
+    EXPECT_EQ(memory->data(memory->index(1, 0), Qt::DisplayRole).toString(),
+              QStringLiteral("0048"));
+
+    // Typing into a cell: characters outside the base are dropped; Down commits and moves on.
+    QTableView* grid = ide.Session()->MemoryPane()->Grid();
+    ide.Frame()->ShowPane(kMemoryPaneId, true);
+    grid->setFocus();
+    grid->setCurrentIndex(memory->index(0, 1));
+    QLineEdit* editor = nullptr;
+    ASSERT_TRUE(
+        WaitFor([&] { return (editor = grid->findChild<QLineEdit*>()) && editor->isVisible(); }));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("7gF"));
+    EXPECT_EQ(editor->text(), QStringLiteral("7F"));
+    QTest::keyClick(editor, Qt::Key_Down);
+    uint8_t byte = 0;
+    ASSERT_EQ(ide.Driver()->ReadMemory(kInternalData, 0x40, 1, &byte), 0);
+    EXPECT_EQ(byte, 0x7F);
+    EXPECT_EQ(grid->currentIndex(), memory->index(1, 1));
 }
 
 TEST_F(DebugSessionTest, FailedStartsLeaveNoSession) {
