@@ -12,6 +12,7 @@
 #include "ide/debugger/CWatchModel.h"
 #include "ide/debugger/CWatchPane.h"
 #include "ide/debugger/DebugProfile.h"
+#include "ide/debugger/DriverSettingsCall.h"
 #include "ide/debugger/EditorMarks.h"
 #include "ide/debugger/WatchFile.h"
 #include "ide/editor/CDoc.h"
@@ -56,7 +57,6 @@ constexpr int kTextFileMissing = 61499;
 constexpr int kTextCallFailed = 61498;
 constexpr int kTextLoadFailed = 61548;
 constexpr int kTextNoInterface = 61549;
-constexpr int kTextNoSettingsInterface = 61550;
 constexpr int kTextWaitTimeout = 61545;
 constexpr int kTextOutOfRange = 5043;
 constexpr int kTextCannotLocate = 5044;
@@ -786,45 +786,14 @@ void CDebugSession::ShowSourceLine(int pc) {
 // ---- settings, dialogs and user commands -------------------------------------------
 
 void CDebugSession::OnDebugSetting() {
-    const QString library = QString::fromStdString(DriverLibraryPath());
-    if (!QFileInfo::exists(library)) {
-        QMessageBox::warning(host_.window, QString(), Printf(kTextFileMissing, library));
-        return;
-    }
-    void* handle = ::dlopen(library.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        QMessageBox::warning(host_.window, QString(), Text(kTextLoadFailed));
-        return;
-    }
-    auto settings =
-        reinterpret_cast<void (*)(const char*, WindowHandle)>(::dlsym(handle, "DebugSettings"));
-    if (!settings)
-        QMessageBox::warning(host_.window, QString(), Text(kTextNoSettingsInterface));
-    else
-        settings(library.toLocal8Bit().constData(), HandleOf(host_.window));
-    ::dlclose(handle);
+    CallDriverSettings(QString::fromStdString(DriverLibraryPath()), "DebugSettings", host_.window);
 }
 
+// The download settings dialog belongs to the driver; a driver that does not
+// export it says so rather than leaving the command silent.
 void CDebugSession::OnDownloadSetting() {
-    const QString library = QString::fromStdString(DriverLibraryPath());
-    if (!QFileInfo::exists(library)) {
-        QMessageBox::warning(host_.window, QString(), Printf(kTextFileMissing, library));
-        return;
-    }
-    void* handle = ::dlopen(library.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        QMessageBox::warning(host_.window, QString(), Text(kTextLoadFailed));
-        return;
-    }
-    // The download settings dialog belongs to the driver; a driver that does
-    // not export it says so rather than leaving the command silent.
-    auto settings =
-        reinterpret_cast<void (*)(const char*, WindowHandle)>(::dlsym(handle, "DownloadSettings"));
-    if (!settings)
-        QMessageBox::warning(host_.window, QString(), Text(kTextNoSettingsInterface));
-    else
-        settings(library.toLocal8Bit().constData(), HandleOf(host_.window));
-    ::dlclose(handle);
+    CallDriverSettings(QString::fromStdString(DriverLibraryPath()), "DownloadSettings",
+                       host_.window);
 }
 
 void CDebugSession::OnMemoryReadWrite() {
