@@ -355,3 +355,13 @@ string(APPEND ini "EditorENFontStyle = ${CRLF}EditorFontSize = 0${CRLF}EditorCha
 string(APPEND ini "${CRLF};Clear Registry${CRLF}ClearRegistryVariables = 0${CRLF}")
 string(APPEND ini "${CRLF}; Tools${CRLF}Spawn = .\\pipexec${CRLF}ZELTM16Asm = .\\ZELTM16Asm${CRLF}ServerName = ${CRLF}")
 write_if_changed("${OUT}/IDE/Global.ini" "${ini}")
+
+# The debug settings as shipped: the simulator, so that debugging works on a
+# new installation without a board. Written only when missing, because the
+# Debug Setting dialog rewrites this file with the user's choice.
+if(NOT EXISTS "${OUT}/IDE/ZELTMicroDebug.ini")
+    set(debug_ini ";ZELTMicro Debug settings${CRLF}${CRLF}Target = 2${CRLF}nPortType = 3${CRLF}nPort = 0${CRLF}")
+    string(APPEND debug_ini "nTCPPort = 5510${CRLF}nBaudRate = 115200${CRLF}bSelectFile = 0${CRLF}strSelectFile = ${CRLF}")
+    string(APPEND debug_ini "Verify = 1${CRLF}OnlyCheck = 0${CRLF}OnlyBlank = 0${CRLF}")
+    file(WRITE "${OUT}/IDE/ZELTMicroDebug.ini" "${debug_ini}")
+endif()

@@ -2,11 +2,13 @@
 
 #include "common/Paths.h"
 #include "common/StringTable.h"
+#include "ide/debugger/CDebugSession.h"
 #include "ide/editor/CChildFrame.h"
 #include "ide/editor/CDoc.h"
 #include "ide/editor/CEditorOptions.h"
 #include "ide/editor/CSView.h"
 #include "ide/editor/ViewHints.h"
+#include "ide/project/model/CProcessor.h"
 #include "ide/project/model/CProcessorCfg.h"
 #include "ide/project/ui/CBuildController.h"
 #include "ide/project/ui/CFilesPane.h"
@@ -109,6 +111,7 @@ CFrm::CFrm(CApp* app, QWidget* parent) : QMainWindow(parent), app_(app)
     CreatePanes();
     DockPanes();
     ConnectCommands();
+    CreateDebugSession();
     RestoreLayout();
     // The debugging panes and toolbar appear only during a debug session.
     for (int id : {kMemoryPaneId, kRegistersPaneId, kAdc1PaneId, kAdc2PaneId, kLcdPaneId})
@@ -126,6 +129,51 @@ CFrm::CFrm(CApp* app, QWidget* parent) : QMainWindow(parent), app_(app)
 CFrm::~CFrm()
 {
     qApp->removeEventFilter(this);
+    // The session ends before the panes and the output bar it writes to go.
+    delete debugSession_;
+    debugSession_ = nullptr;
+}
+
+void CFrm::CreateDebugSession()
+{
+    DebugHost host;
+    host.window = this;
+    host.project = &ProjectTree()->Project();
+    host.outputBar = outputBar_;
+    host.registersPane = registersPane_;
+    host.memoryPane = memoryPane_;
+    host.adc1Pane = adc1Pane_;
+    host.adc2Pane = adc2Pane_;
+    host.lcdPane = lcdPane_;
+    host.outputPane = outputBar_;
+    host.debugToolBar = debugBar_;
+    host.userCommandMenu = userCommandMenu_;
+    host.updateAllDocuments = [this](int hint) { UpdateAllDocuments(hint); };
+    host.openDocument = [this](const QString& path) { return OpenDocumentFile(path); };
+    host.findDocument = [this](const QString& path) {
+        CChildFrame* child = FindChildFrame(path);
+        return child ? child->Document() : nullptr;
+    };
+    host.activeView = [this] { return ActiveSourceView(); };
+    host.setPcText = [this](const QString& text) { SetPcText(text); };
+    host.setAdcCode = [this](int channel, unsigned code) { SetAdcCode(channel, code); };
+    host.extendedFamily = [this] {
+        const CProcessor* processor = app_->Processors().Find(ProjectTree()->Project().ProcessorDesc());
+        return processor && processor->IsFamily16C();
+    };
+    debugSession_ = new CDebugSession(std::move(host), app_->Settings(), app_->Settings().Directory(), this);
+    for (const DebugCommand& command : debugSession_->Commands())
+        connect(Action(command.id), &QAction::triggered, debugSession_, command.handler);
+    SetDebugSessionQuery([this] { return debugSession_ && debugSession_->SessionExists(); });
+    SetTargetStateSource([this] {
+        switch (debugSession_ ? debugSession_->CurrentState() : CDebugSession::State::NoSession) {
+        case CDebugSession::State::Stopped: return TargetState::Stopped;
+        case CDebugSession::State::Running: return TargetState::Running;
+        case CDebugSession::State::Sleeping: return TargetState::Sleeping;
+        case CDebugSession::State::NoSession: break;
+        }
+        return TargetState::NotConnected;
+    });
 }
 
 CProjectTree* CFrm::ProjectTree() const
@@ -170,6 +218,8 @@ void CFrm::ConnectCommands()
             CMessageBox::Show(this, tr("Are you sure you want to exit debugging?"), QString(),
                               QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
             return;
+        if (debugSession_)
+            debugSession_->Stop();
         tree->Lifecycle().CloseProject();
     });
     on(CommandId::AddFiles, [tree] { tree->OnAddFiles(); });
@@ -482,12 +532,17 @@ void CFrm::UpdateCommandStates()
     // Search, bookmarks, breakpoints and the debugger come with their components.
     for (CommandId id : {CommandId::Find, CommandId::FindNext, CommandId::Replace, CommandId::GlobalSearch,
                          CommandId::FunctionJump, CommandId::ToggleBookmark, CommandId::NextBookmark,
-                         CommandId::PreviousBookmark, CommandId::ClearBookmarks, CommandId::ToggleBreakpoint,
-                         CommandId::StartDebug, CommandId::StopDebug, CommandId::DebugSetting,
-                         CommandId::DownloadSetting, CommandId::Reset, CommandId::Step, CommandId::ContinueStep,
-                         CommandId::Run, CommandId::RunToCursor, CommandId::JumpToCursor, CommandId::StopRunning,
-                         CommandId::DownloadCode, CommandId::MemoryReadWrite, CommandId::UpdateAllWindows})
+                         CommandId::PreviousBookmark, CommandId::ClearBookmarks, CommandId::ToggleBreakpoint})
         set(id, false);
+    // The debugger's commands follow its own table of rules.
+    if (debugSession_)
+        for (const DebugCommand& command : debugSession_->Commands()) {
+            set(command.id, command.enabled());
+            if (command.checked) {
+                Action(command.id)->setCheckable(true);
+                check(command.id, command.checked());
+            }
+        }
 
     const CGlobalSettings& settings = app_->Settings();
     check(CommandId::StatusBar, statusBar()->isVisible());
@@ -707,10 +762,8 @@ void CFrm::OnHelpDocument(const QStringList& relativePaths)
 
 void CFrm::OnBreakpointList()
 {
-    UpdateAllDocuments(ViewHint::kCollectBreakpoints);
-    QMessageBox::information(this, CApp::ApplicationTitle(),
-                             tr("The breakpoint list comes with the debugger."));
-    UpdateAllDocuments(ViewHint::kRestoreBreakpoints);
+    if (debugSession_)
+        debugSession_->OnBreakpointList();
 }
 
 void CFrm::OnNextPane(bool forward)
@@ -845,14 +898,20 @@ void CFrm::closeEvent(QCloseEvent* event)
             !DebugSessionActive() ||
             CMessageBox::Show(this, tr("Are you sure you want to exit debugging?"), QString(),
                               QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
-        if (stopDebugging)
+        if (stopDebugging) {
+            if (debugSession_)
+                debugSession_->Stop();
             tree->Lifecycle().CloseProject();
+        }
     }
     if (!CloseAllDocuments()) {
         event->ignore();
         return;
     }
     app_->Builder().StopBuild();
+    // Closing goes on after Cancel too: the driver is freed with the window.
+    if (debugSession_)
+        debugSession_->Stop();
     SaveLayout();
     idleTimer_->stop();
     event->accept();

@@ -34,6 +34,7 @@ class CProjectTree;
 class CReferencePane;
 class CSView;
 class CBuildController;
+class CDebugSession;
 
 // Control identifiers of the docking panes; the layout is saved under them.
 enum PaneId {
@@ -91,6 +92,8 @@ public:
     CFilesPane* FilesPane() const { return filesPane_; }
     CReferencePane* ReferencePane() const { return referencePane_; }
     CStatusPanes* StatusPanes() const { return statusPanes_; }
+    CDebugSession* DebugSession() const { return debugSession_; }
+    QMenu* UserCommandMenu() const { return userCommandMenu_; }
     CCaptionBar* CaptionBar() const { return captionBar_; }
     CProjectTree* ProjectTree() const;
     QMdiArea* DocumentArea() const { return mdiArea_; }
@@ -122,6 +125,7 @@ private:
     void DockPanes();
     void ConnectCommands();
     void RestoreLayout();
+    void CreateDebugSession();
     void SaveLayout();
 
     // Command handlers (CFrm.cpp).
@@ -192,6 +196,7 @@ private:
     QMenu* userCommandMenu_ = nullptr;
     QMenu* userToolsMenu_ = nullptr;
     QTimer* idleTimer_ = nullptr;
+    CDebugSession* debugSession_ = nullptr;
     // The document frame stays the active one while the focus is in a pane.
     QPointer<QMdiSubWindow> activeChild_;
     std::function<TargetState()> targetStateSource_;

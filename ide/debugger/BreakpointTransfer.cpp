@@ -1,0 +1,67 @@
+#include "ide/debugger/BreakpointTransfer.h"
+
+#include "common/OutputColour.h"
+#include "common/StringTable.h"
+#include "debugdriver/interface/CDebugInterface.h"
+#include "ide/project/model/CProjectMan.h"
+
+namespace zelt {
+namespace {
+
+void Warn(const MessageSink& sink, const QString& text) {
+    sink(OutputColour::kWarning, QString());
+    sink(OutputColour::kWarning, text);
+}
+
+} // namespace
+
+int AddBreakpoint(CDebugInterface& driver, const QString& path, int line, int reserved,
+                  int hitCount, const MessageSink& sink) {
+    const int maximum = driver.MaxBreakpoints();
+    if (driver.CountBreakpoints() >= maximum) {
+        Warn(sink, QString::asprintf(LoadText(5074), path.toUtf8().constData(), line + 1, maximum));
+        return -1;
+    }
+    LINE_LOCATION location{};
+    const QByteArray file = path.toUtf8();
+    if (driver.FindLine(file.constData(), line, &location) != 0) {
+        Warn(sink, QString::asprintf(LoadText(5075), path.toUtf8().constData(), line + 1));
+        return -1;
+    }
+    if (driver.FindBreakpoint(location.address)) {
+        Warn(sink, QString::asprintf(LoadText(5076), path.toUtf8().constData(), line + 1,
+                                     static_cast<unsigned>(location.address)));
+        return -1;
+    }
+    const DEBUG_BP record{location.address,
+                          location.line,
+                          reserved,
+                          1,
+                          driver.FindFileIndex(file.constData()),
+                          hitCount,
+                          0};
+    return driver.StoreBreakpoint(record) >= 0 ? 0 : -1;
+}
+
+std::vector<ProjectFile*> SendBreakpoints(CDebugInterface& driver, const CProjectMan& project,
+                                          const MessageSink& sink) {
+    driver.ClearBreakpoints();
+    std::vector<ProjectFile*> refusedIn;
+    for (const auto& file : project.Files()) {
+        bool refused = false;
+        const QString path = QString::fromStdString(file->Path);
+        for (auto& [line, record] : file->Breakpoints) {
+            if (record.enabled == 0)
+                continue;
+            if (AddBreakpoint(driver, path, line, record.reserved, record.hitCount, sink) != 0) {
+                record.enabled = 0;
+                refused = true;
+            }
+        }
+        if (refused)
+            refusedIn.push_back(file.get());
+    }
+    return refusedIn;
+}
+
+} // namespace zelt

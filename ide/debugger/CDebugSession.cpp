@@ -1,0 +1,845 @@
+#include "ide/debugger/CDebugSession.h"
+
+#include "common/OutputColour.h"
+#include "common/StringTable.h"
+#include "debugdriver/interface/WindowMessage.h"
+#include "ide/debugger/BreakpointTransfer.h"
+#include "ide/debugger/CBreakpointsDialog.h"
+#include "ide/debugger/CDebugMessageReceiver.h"
+#include "ide/debugger/CMemImportExport.h"
+#include "ide/debugger/CMemoryModel.h"
+#include "ide/debugger/CMemoryPane.h"
+#include "ide/debugger/CWatchModel.h"
+#include "ide/debugger/CWatchPane.h"
+#include "ide/debugger/DebugProfile.h"
+#include "ide/debugger/DriverSettingsCall.h"
+#include "ide/debugger/EditorMarks.h"
+#include "ide/debugger/WatchFile.h"
+#include "ide/editor/CDoc.h"
+#include "ide/editor/CSView.h"
+#include "ide/editor/EditorDebugLink.h"
+#include "ide/editor/ViewHints.h"
+#include "ide/project/model/CProjectMan.h"
+#include "ide/project/ui/COutputBar.h"
+#include "ide/shell/settings/CGlobalSettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QThread>
+#include <QToolBar>
+
+#include <chrono>
+#include <cstdarg>
+#include <cstring>
+#include <dlfcn.h>
+#include <thread>
+#include <unistd.h>
+
+namespace zelt {
+namespace {
+
+constexpr const char* kDriverLibraryName = "libZELTM16Debug.so";
+constexpr uint32_t kAdc1CodeMessage = kWindowMessageBase + 1500;
+constexpr uint32_t kAdc2CodeMessage = kWindowMessageBase + 2100;
+constexpr int kMaxUserCommands = 8;
+constexpr int kStepSettleMs = 80;
+// Continue Step paces itself: each step starts at least this long after the
+// previous one, so the GUI stays responsive without slowing a fast refresh.
+constexpr auto kContinueStepPeriod = std::chrono::milliseconds(10);
+constexpr int kCloseWaitMs = 30000;
+
+constexpr int kTextFileMissing = 61499;
+constexpr int kTextCallFailed = 61498;
+constexpr int kTextLoadFailed = 61548;
+constexpr int kTextNoInterface = 61549;
+constexpr int kTextWaitTimeout = 61545;
+constexpr int kTextOutOfRange = 5043;
+constexpr int kTextCannotLocate = 5044;
+constexpr int kTextLocation = 5045;
+
+constexpr int kVisibleRegisters = 0x1;
+constexpr int kVisibleAdc1 = 0x4;
+constexpr int kVisibleMemory = 0x8;
+constexpr int kVisibleLcd = 0x10;
+
+std::atomic<CDebugSession*> g_session{nullptr};
+
+QString Text(int id) {
+    return QString::fromUtf8(LoadText(id));
+}
+
+// A numbered text with one "%s" filled in.
+QString Printf(int id, const QString& text) {
+    return QString::asprintf(LoadText(id), text.toUtf8().constData());
+}
+
+// The creation record's Output: printf-style text into the Debug tab.
+void SessionOutput(uint32_t colour, const char* format, ...) {
+    CDebugSession* session = g_session.load();
+    if (!session || !format)
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    va_list copy;
+    va_copy(copy, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    if (length > 0)
+        std::vsnprintf(text.data(), text.size() + 1, format, arguments);
+    va_end(arguments);
+    session->AppendOutput(colour, QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+}
+
+void SleepMs(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+QString AppendSuffix(const std::string& base, const char* suffix) {
+    QString path = QString::fromStdString(base);
+    if (!path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+        path += QLatin1String(suffix);
+    return path;
+}
+
+// The source line without its comment, trimmed.
+QString CodePart(QString line) {
+    const int comment = line.indexOf(QLatin1Char(';'));
+    if (comment >= 0)
+        line.truncate(comment);
+    return line.trimmed();
+}
+
+} // namespace
+
+CDebugSession::CDebugSession(DebugHost host, CGlobalSettings& settings,
+                             std::string programDirectory, QObject* parent)
+    : QObject(parent), host_(std::move(host)), settings_(settings),
+      programDirectory_(std::move(programDirectory)) {
+    setObjectName(QStringLiteral("DebugSession"));
+    if (!programDirectory_.empty() && programDirectory_.back() != '/')
+        programDirectory_ += '/';
+    g_session = this;
+    commands_ = MakeCommands();
+    receiver_ = new CDebugMessageReceiver(
+        [this](CWindowMessageEvent& message) { OnWindowMessage(message); }, host_.window);
+    ClearEditorLink();
+    ResetCreateInfo();
+    watchModel_ =
+        std::make_unique<CWatchModel>(*this, programDirectory_ + kWatchFileBaseName + ".ini");
+    watchModel_->SetAutoUpdate(settings_.RegAutoUpdate != 0);
+    memoryModel_ = std::make_unique<CMemoryModel>(*this);
+    memoryModel_->SetAutoUpdate(settings_.MemAutoUpdate != 0);
+    watchPane_ = new CWatchPane(*this, *watchModel_, host_.registersPane);
+    memoryPane_ = new CMemoryPane(*this, *memoryModel_, settings_, host_.memoryPane);
+    if (host_.registersPane)
+        host_.registersPane->setWidget(watchPane_);
+    if (host_.memoryPane)
+        host_.memoryPane->setWidget(memoryPane_);
+    if (host_.userCommandMenu)
+        connect(host_.userCommandMenu, &QMenu::aboutToShow, this,
+                &CDebugSession::FillUserCommandMenu);
+}
+
+CDebugSession::~CDebugSession() {
+    Stop();
+    delete receiver_;
+    if (g_session.load() == this)
+        g_session = nullptr;
+}
+
+std::string CDebugSession::DriverLibraryPath() const {
+    return programDirectory_ + kDriverLibraryName;
+}
+
+// ---- state -----------------------------------------------------------------
+
+bool CDebugSession::SessionOpen() const {
+    return driver_ && driver_->IsOpen();
+}
+
+bool CDebugSession::TargetRunning() const {
+    return driver_ && driver_->IsRunning();
+}
+
+CDebugSession::State CDebugSession::CurrentState() const {
+    if (!SessionOpen())
+        return State::NoSession;
+    if (driver_->IsSleeping())
+        return State::Sleeping;
+    if (driver_->IsRunning())
+        return State::Running;
+    return State::Stopped;
+}
+
+std::vector<DebugCommand> CDebugSession::MakeCommands() {
+    const auto projectOpen = [this] { return host_.project && host_.project->IsOpen(); };
+    const auto stepping = [this] { return continuousStepping_.load(); };
+    const auto drives = [this](auto&& query) { return driver_ && query(*driver_); };
+    const auto notStepping = [stepping](bool rule) { return rule && !stepping(); };
+    std::vector<DebugCommand> table = {
+        {CommandId::StartDebug,
+         [this] { Start(); },
+         [this, projectOpen] { return (!driver_ || !driver_->IsOpen()) && projectOpen(); },
+         {}},
+        {CommandId::StopDebug,
+         [this] { Stop(); },
+         [=] { return notStepping(drives([](CDebugInterface& d) { return d.CanClose() != 0; })); },
+         {}},
+        {CommandId::DebugSetting,
+         [this] { OnDebugSetting(); },
+         [this, projectOpen] { return projectOpen() && !driver_; },
+         {}},
+        {CommandId::DownloadSetting,
+         [this] { OnDownloadSetting(); },
+         [this, projectOpen] { return projectOpen() && !driver_; },
+         {}},
+        {CommandId::Reset,
+         [this] { Reset(); },
+         [=] { return notStepping(drives([](CDebugInterface& d) { return d.CanReset(); })); },
+         {}},
+        {CommandId::Step,
+         [this] { Step(); },
+         [=] { return notStepping(drives([](CDebugInterface& d) { return d.CanStep(-1); })); },
+         {}},
+        {CommandId::ContinueStep, [this] { ContinueStep(); },
+         [=] { return stepping() || drives([](CDebugInterface& d) { return d.CanStep(-1); }); },
+         stepping},
+        {CommandId::Run,
+         [this] { Run(); },
+         [=] { return notStepping(drives([](CDebugInterface& d) { return d.CanRun(-1); })); },
+         {}},
+        {CommandId::RunToCursor,
+         [this] { RunToCursor(); },
+         [=] {
+             return notStepping(
+                 drives([](CDebugInterface& d) { return d.CanRunToLine(nullptr, -1); }));
+         },
+         {}},
+        {CommandId::JumpToCursor,
+         [this] { JumpToCursor(); },
+         [=] {
+             return notStepping(
+                 drives([](CDebugInterface& d) { return d.CanJumpToLine(nullptr, -1); }));
+         },
+         {}},
+        {CommandId::StopRunning,
+         [this] { StopRunning(); },
+         [=] { return notStepping(drives([](CDebugInterface& d) { return d.CanHalt(); })); },
+         {}},
+        {CommandId::DownloadCode,
+         [this] { Download(); },
+         [=] { return notStepping(drives([](CDebugInterface& d) { return d.CanDownload(); })); },
+         {}},
+        {CommandId::MemoryReadWrite,
+         [this] { OnMemoryReadWrite(); },
+         [this] { return CurrentState() == State::Stopped; },
+         {}},
+        {CommandId::UpdateAllWindows,
+         [this] { UpdateAllWindows(); },
+         [this] { return SessionOpen() && !driver_->IsRunning(); },
+         {}},
+    };
+    return table;
+}
+
+// ---- output and the target lock -------------------------------------------
+
+void CDebugSession::AppendOutput(uint32_t colour, const QString& text) {
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, colour, text] { AppendOutput(colour, text); }, Qt::QueuedConnection);
+        return;
+    }
+    if (!host_.outputBar)
+        return;
+    host_.outputBar->AppendDebugText(colour, text);
+    host_.outputBar->SetActiveTab(COutputBar::kDebugTab);
+}
+
+void CDebugSession::WriteMessage(uint32_t colour, const QString& text) {
+    AppendOutput(colour, QString());
+    AppendOutput(colour, text);
+}
+
+bool CDebugSession::LockTarget(int timeoutMs) {
+    ManualResetEvent* lock = lock_.get();
+    if (!lock)
+        return true;
+    const bool gui = QThread::currentThread() == thread();
+    if (gui)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The wait and the reset are one step, so that two waiters woken together
+    // cannot both take the lock.
+    static std::timed_mutex acquiring;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool taken = false;
+    if (acquiring.try_lock_until(deadline)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (lock->Wait(static_cast<int>(std::max<int64_t>(left.count(), 0))) ==
+            ManualResetEvent::WaitResult::Signalled) {
+            lock->Reset();
+            taken = true;
+        }
+        acquiring.unlock();
+    }
+    if (gui)
+        QApplication::restoreOverrideCursor();
+    if (!taken)
+        WriteMessage(OutputColour::kError,
+                     QString::asprintf(LoadText(kTextWaitTimeout), timeoutMs) +
+                         QStringLiteral("\r\n"));
+    return taken;
+}
+
+void CDebugSession::UnlockTarget() {
+    if (lock_)
+        lock_->Set();
+}
+
+// ---- session start and end ---------------------------------------------------
+
+bool CDebugSession::CheckStartFiles(const QString& code, const QString& debug,
+                                    const QString& library) {
+    for (const QString& path : {code, debug, library}) {
+        if (!QFileInfo::exists(path)) {
+            WriteMessage(OutputColour::kError,
+                         Printf(kTextFileMissing, path) + QStringLiteral("\r\n"));
+            return false;
+        }
+    }
+    return true;
+}
+
+void CDebugSession::ResetCreateInfo() {
+    createInfo_ = DEBUG_CREATE_INFO{};
+    chipName_.clear();
+    createInfo_.chipName = chipName_.c_str();
+}
+
+bool CDebugSession::Start() {
+    if (SessionOpen())
+        return true;
+    if (driver_)
+        Stop(); // a driver whose target closed by itself is ended before a new start
+    if (!host_.project || !host_.project->IsOpen())
+        return false;
+    const QString code = AppendSuffix(host_.project->OutputBasePath(), ".hex");
+    const QString debug = AppendSuffix(host_.project->OutputBasePath(), ".cod");
+    const QString library = QString::fromStdString(DriverLibraryPath());
+    if (!CheckStartFiles(code, debug, library))
+        return false;
+    if (::chdir(host_.project->ProjectDirectory().c_str()) != 0) {
+        WriteMessage(OutputColour::kError,
+                     QString::asprintf(LoadText(kTextCallFailed), "chdir", std::strerror(errno)));
+        return false;
+    }
+    lock_ = std::make_unique<ManualResetEvent>(true);
+    library_ = ::dlopen(library.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!library_) {
+        WriteMessage(OutputColour::kError, Text(kTextLoadFailed) + QStringLiteral("\r\n"));
+        lock_.reset();
+        return false;
+    }
+    createInstance_ =
+        reinterpret_cast<int32_t (*)(DEBUG_CREATE_INFO*)>(::dlsym(library_, "CreateDebugInstance"));
+    if (!createInstance_) {
+        WriteMessage(OutputColour::kError, Text(kTextNoInterface) + QStringLiteral("\r\n"));
+        FailStart();
+        return false;
+    }
+    codeFilePath_ = code.toStdString();
+    debugFilePath_ = debug.toStdString();
+    libraryPath_ = library.toStdString();
+    chipName_ = host_.project->ProcessorDesc();
+    createInfo_.output = SessionOutput;
+    createInfo_.driverLibraryPath = libraryPath_.c_str();
+    createInfo_.codeFilePath = codeFilePath_.c_str();
+    createInfo_.debugFilePath = debugFilePath_.c_str();
+    createInfo_.chipName = chipName_.c_str();
+    createInfo_.frameWindow = HandleOf(receiver_);
+    const auto paneHandle = [](QDockWidget* pane) -> WindowHandle {
+        if (!pane)
+            return nullptr;
+        return HandleOf(pane->widget() ? static_cast<QObject*>(pane->widget()) : pane);
+    };
+    createInfo_.adcWindow1 = paneHandle(host_.adc1Pane);
+    createInfo_.adcWindow2 = paneHandle(host_.adc2Pane);
+    createInfo_.lcdWindow = paneHandle(host_.lcdPane);
+    if (!createInstance_(&createInfo_) || !createInfo_.driver) {
+        FailStart();
+        return false;
+    }
+    driver_ = createInfo_.driver;
+    const int32_t extended = host_.extendedFamily && host_.extendedFamily() ? 1 : 0;
+    if (!driver_->Open(extended)) {
+        FailStart();
+        return false;
+    }
+    WriteMessage(OutputColour::kNotice,
+                 QString::fromUtf8(driver_->GetBanner()) + QStringLiteral("\r\n"));
+    breakpointsChanged_ = true;
+    traceCleared_ = true;
+    InstallEditorLink();
+    ShowPanesAtStart();
+    watchModel_->Rebuild(debugFilePath_);
+    memoryModel_->Reset(settings_.MemBarSize, static_cast<uint32_t>(settings_.MemBarAddr));
+    StopRefresh();
+    emit SessionStarted();
+    return true;
+}
+
+void CDebugSession::FailStart() {
+    if (driver_)
+        driver_->Close(-1);
+    driver_ = nullptr;
+    if (library_)
+        ::dlclose(library_);
+    library_ = nullptr;
+    createInstance_ = nullptr;
+    lock_.reset();
+    ResetCreateInfo();
+}
+
+bool CDebugSession::WaitForWorkers(int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (activeWorkers_.load() > 0 && std::chrono::steady_clock::now() < deadline) {
+        // A worker may be waiting for the GUI thread to take its update.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        SleepMs(1);
+    }
+    return activeWorkers_.load() == 0;
+}
+
+void CDebugSession::Stop() {
+    if (!driver_)
+        return;
+    ending_ = true;
+    continuousStepping_ = false;
+    UnlockTarget();
+    if (driver_->IsRunning())
+        driver_->Halt(-1);
+    const bool workersEnded = WaitForWorkers(kCloseWaitMs);
+    driver_->Close(-1);
+    driver_ = nullptr;
+    lock_.reset();
+    // A worker that never came back still runs code of the library: the
+    // library stays loaded rather than pulling the code from under it.
+    if (library_ && workersEnded)
+        ::dlclose(library_);
+    library_ = nullptr;
+    createInstance_ = nullptr;
+    if (host_.updateAllDocuments)
+        host_.updateAllDocuments(ViewHint::kClearCurrentLine | ViewHint::kClearTraceMarkers |
+                                 ViewHint::kClearCodeLineMarkers);
+    watchModel_->Clear();
+    memoryModel_->Clear();
+    HidePanesAtEnd();
+    ClearEditorLink();
+    ResetCreateInfo();
+    if (host_.setPcText)
+        host_.setPcText(QStringLiteral("PC=               "));
+    ending_ = false;
+    emit SessionEnded();
+}
+
+void CDebugSession::ShowPanesAtStart() {
+    if (host_.debugToolBar)
+        host_.debugToolBar->setVisible(true);
+    const int visible =
+        DebugProfile().value(QStringLiteral("Settings/DebugWindow_Visible"), 3).toInt();
+    const auto show = [](QDockWidget* pane, bool on) {
+        if (pane && on) {
+            pane->setVisible(true);
+            pane->raise();
+        }
+    };
+    show(host_.registersPane, visible & kVisibleRegisters);
+    show(host_.adc1Pane, visible & kVisibleAdc1);
+    show(host_.memoryPane, visible & kVisibleMemory);
+    show(host_.lcdPane, visible & kVisibleLcd);
+}
+
+void CDebugSession::HidePanesAtEnd() {
+    const auto shown = [](QDockWidget* pane) { return pane && pane->isVisible(); };
+    int visible = 0;
+    visible |= shown(host_.registersPane) ? kVisibleRegisters : 0;
+    visible |= shown(host_.adc1Pane) ? kVisibleAdc1 : 0;
+    visible |= shown(host_.memoryPane) ? kVisibleMemory : 0;
+    visible |= shown(host_.lcdPane) ? kVisibleLcd : 0;
+    DebugProfile().setValue(QStringLiteral("Settings/DebugWindow_Visible"), visible);
+    for (QDockWidget* pane :
+         {host_.memoryPane, host_.registersPane, host_.adc1Pane, host_.adc2Pane, host_.lcdPane})
+        if (pane)
+            pane->setVisible(false);
+    if (host_.debugToolBar)
+        host_.debugToolBar->setVisible(false);
+}
+
+void CDebugSession::InstallEditorLink() {
+    EditorDebugLink& link = EditorDebugLink::Current();
+    link.lineHasCode = [this](const std::string& file, int line) {
+        if (!SessionOpen() || !driver_->FileIsKnown(file.c_str()))
+            return -1;
+        return driver_->LineHasCode(file.c_str(), line);
+    };
+    link.breakpointsChanged = [this] { SetBreakpointsChanged(); };
+    link.sessionOpen = [this] { return SessionOpen(); };
+}
+
+void CDebugSession::ClearEditorLink() {
+    EditorDebugLink& link = EditorDebugLink::Current();
+    link.lineHasCode = nullptr;
+    link.sessionOpen = nullptr;
+    // Breakpoint edits outside a session still count for the next session's start.
+    link.breakpointsChanged = [this] { SetBreakpointsChanged(); };
+}
+
+// ---- commands ------------------------------------------------------------------
+
+bool CDebugSession::PrepareRun() {
+    if (!driver_)
+        return false;
+    if (!traceCleared_.load()) {
+        host_.updateAllDocuments(ViewHint::kClearTraceMarkers);
+        traceCleared_ = true;
+    }
+    if (breakpointsChanged_.load()) {
+        host_.updateAllDocuments(ViewHint::kCollectBreakpoints);
+        TargetLockScope lock(*this, kLockTimeoutMs);
+        if (!lock.Locked())
+            return false;
+        const auto refused =
+            SendBreakpoints(*driver_, *host_.project, [this](uint32_t colour, const QString& text) {
+                AppendOutput(colour, text);
+            });
+        for (ProjectFile* file : refused)
+            if (CDoc* document = host_.findDocument(QString::fromStdString(file->Path)))
+                document->UpdateAllViews(ViewHint::kRestoreBreakpoints);
+        breakpointsChanged_ = false;
+    }
+    return true;
+}
+
+void CDebugSession::SendDebugUpdate() {
+    SendWindowMessage(HandleOf(receiver_), WM_DEBUG_UPDATE, 1, 0);
+}
+
+void CDebugSession::StartWorker(std::function<bool(CDebugInterface&)> work, int afterUpdateMs) {
+    CDebugInterface* driver = driver_;
+    ++activeWorkers_;
+    std::thread([this, driver, work = std::move(work), afterUpdateMs] {
+        bool ok = false;
+        if (LockTarget(kLockTimeoutMs)) {
+            ok = work(*driver);
+            UnlockTarget();
+        }
+        if (ok && !ending_.load()) {
+            SendDebugUpdate();
+            if (afterUpdateMs > 0)
+                SleepMs(afterUpdateMs);
+        }
+        --activeWorkers_;
+    }).detach();
+}
+
+void CDebugSession::Run() {
+    if (PrepareRun())
+        StartWorker([](CDebugInterface& driver) { return driver.Run(-1) != -1; }, 0);
+}
+
+void CDebugSession::Step() {
+    if (PrepareRun())
+        StartWorker([](CDebugInterface& driver) { return driver.Step(-1) != -1; }, kStepSettleMs);
+}
+
+bool CDebugSession::CursorPosition(QString* file, int* line) const {
+    CSView* view = host_.activeView ? host_.activeView() : nullptr;
+    if (!view || !view->GetDocument())
+        return false;
+    *file = view->GetDocument()->PathName();
+    *line = CaretLine(view->GetDocument());
+    return !file->isEmpty() && *line >= 0;
+}
+
+void CDebugSession::RunToCursor() {
+    QString file;
+    int line = -1;
+    if (!CursorPosition(&file, &line) || !PrepareRun())
+        return;
+    const std::string path = file.toStdString();
+    StartWorker([path, line](
+                    CDebugInterface& driver) { return driver.RunToLine(path.c_str(), line) != -1; },
+                0);
+}
+
+void CDebugSession::JumpToCursor() {
+    QString file;
+    int line = -1;
+    if (!driver_ || !CursorPosition(&file, &line))
+        return;
+    int32_t result = 0;
+    {
+        TargetLockScope lock(*this, kLockTimeoutMs);
+        if (!lock.Locked())
+            return;
+        result = driver_->JumpToLine(file.toStdString().c_str(), line);
+    }
+    if (result != 0)
+        SendDebugUpdate();
+}
+
+void CDebugSession::Reset() {
+    if (!PrepareRun())
+        return;
+    int32_t result = -1;
+    {
+        TargetLockScope lock(*this, kLockTimeoutMs);
+        if (!lock.Locked())
+            return;
+        result = driver_->Reset(-1);
+    }
+    if (result != -1)
+        StopRefresh();
+}
+
+void CDebugSession::StopRunning() {
+    if (driver_)
+        driver_->Halt(-1);
+}
+
+void CDebugSession::Download() {
+    if (!driver_)
+        return;
+    TargetLockScope lock(*this, kLockTimeoutMs);
+    if (lock.Locked())
+        driver_->Download(1);
+}
+
+void CDebugSession::ContinueStep() {
+    if (continuousStepping_.load()) {
+        continuousStepping_ = false;
+        return;
+    }
+    if (!PrepareRun())
+        return;
+    host_.updateAllDocuments(ViewHint::kClearTraceMarkers);
+    traceCleared_ = false;
+    continuousStepping_ = true;
+    ++activeWorkers_;
+    std::thread([this] {
+        ContinueStepLoop();
+        --activeWorkers_;
+    }).detach();
+}
+
+void CDebugSession::ContinueStepLoop() {
+    CDebugInterface* driver = driver_;
+    while (continuousStepping_.load() && !ending_.load()) {
+        const auto started = std::chrono::steady_clock::now();
+        if (!LockTarget(kContinuousStepLockTimeoutMs))
+            break;
+        driver->Step(-1);
+        UnlockTarget();
+        if (ending_.load())
+            break;
+        SendDebugUpdate();
+        std::this_thread::sleep_until(started + kContinueStepPeriod);
+    }
+    continuousStepping_ = false;
+}
+
+void CDebugSession::UpdateAllWindows() {
+    TargetLockScope lock(*this, kLockTimeoutMs);
+    if (!lock.Locked() || !SessionOpen() || driver_->IsRunning())
+        return;
+    host_.updateAllDocuments(ViewHint::kRefreshCodeLineMarkers);
+    RefreshPanes(false);
+}
+
+void CDebugSession::SetWatchAutoUpdate(bool on) {
+    watchModel_->SetAutoUpdate(on);
+    settings_.RegAutoUpdate = on ? 1 : 0;
+}
+
+void CDebugSession::SetMemoryAutoUpdate(bool on) {
+    memoryModel_->SetAutoUpdate(on);
+    settings_.MemAutoUpdate = on ? 1 : 0;
+}
+
+void CDebugSession::RefreshPanes(bool force) {
+    watchModel_->MarkNeedsRefresh();
+    watchModel_->Refresh(force, host_.registersPane && host_.registersPane->isVisible());
+    memoryModel_->MarkNeedsRefresh();
+    memoryModel_->Refresh(force, host_.memoryPane && host_.memoryPane->isVisible());
+}
+
+// ---- the Stop refresh ------------------------------------------------------------
+
+void CDebugSession::OnWindowMessage(CWindowMessageEvent& event) {
+    CWindowMessageEvent* message = &event;
+    switch (message->Message()) {
+    case WM_DEBUG_UPDATE:
+        if ((message->WParam() & 1) && !ending_.load())
+            StopRefresh();
+        break;
+    case kAdc1CodeMessage:
+        if (host_.setAdcCode)
+            host_.setAdcCode(1, static_cast<unsigned>(message->WParam()));
+        break;
+    case kAdc2CodeMessage:
+        if (host_.setAdcCode)
+            host_.setAdcCode(2, static_cast<unsigned>(message->WParam()));
+        break;
+    default:
+        break;
+    }
+    message->SetResult(0);
+}
+
+QString CDebugSession::LineText(const QString& file, int line) const {
+    if (CDoc* document = host_.findDocument ? host_.findDocument(file) : nullptr)
+        if (document->View())
+            return document->View()->text(line);
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly))
+        return {};
+    for (int i = 0; !source.atEnd(); ++i) {
+        const QByteArray text = source.readLine();
+        if (i == line)
+            return QString::fromUtf8(text);
+    }
+    return {};
+}
+
+bool CDebugSession::IsSleepLine(const LINE_LOCATION& location) const {
+    const QString line = LineText(QString::fromUtf8(location.fileName), location.line);
+    return CodePart(line).compare(QLatin1String("sleep"), Qt::CaseInsensitive) == 0;
+}
+
+void CDebugSession::ShowPc(int pc) {
+    if (host_.setPcText)
+        host_.setPcText(QStringLiteral("PC=%1H").arg(static_cast<uint32_t>(pc), 0, 16).toUpper());
+}
+
+void CDebugSession::StopRefresh() {
+    if (!driver_)
+        return;
+    int pc = driver_->GetPC();
+    LINE_LOCATION location{};
+    const bool known = driver_->LookupAddress(pc, &location) == 0;
+    if (!known || IsSleepLine(location)) {
+        SleepMs(5);
+        driver_->SetPC(pc + 2);
+        SleepMs(5);
+        pc = driver_->GetPC();
+    }
+    ShowPc(pc);
+    TargetLockScope lock(*this, kLockTimeoutMs);
+    if (!lock.Locked())
+        return;
+    if (driver_->LookupAddress(pc, &location) != 0) {
+        WriteMessage(OutputColour::kError,
+                     QString::asprintf(LoadText(kTextOutOfRange), static_cast<unsigned>(pc)));
+    } else {
+        ShowSourceLine(pc);
+        if (SessionOpen() && !driver_->IsRunning()) {
+            host_.updateAllDocuments(ViewHint::kRefreshCodeLineMarkers);
+            RefreshPanes(false);
+        }
+    }
+    ++stopRefreshes_;
+    emit StopRefreshed();
+}
+
+void CDebugSession::ShowSourceLine(int pc) {
+    LINE_LOCATION location{};
+    driver_->LookupAddress(pc, &location);
+    const QString file = QString::fromUtf8(location.fileName);
+    CDoc* document = host_.findDocument(file);
+    if (!document) {
+        if (QFileInfo::exists(file))
+            document = host_.openDocument(file);
+        if (!document) {
+            WriteMessage(OutputColour::kWarning, Printf(kTextCannotLocate, file));
+            WriteMessage(OutputColour::kWarning,
+                         QString::asprintf(LoadText(kTextLocation),
+                                           static_cast<unsigned>(location.address), location.line));
+            return;
+        }
+    }
+    CSView* active = host_.activeView ? host_.activeView() : nullptr;
+    if (!active || active->GetDocument() != document)
+        host_.openDocument(file);
+    host_.updateAllDocuments(ViewHint::kClearCurrentLine);
+    ShowCurrentLine(document, location.line);
+    if (continuousStepping_.load())
+        MarkTraceLine(document, location.line);
+}
+
+// ---- settings, dialogs and user commands -------------------------------------------
+
+void CDebugSession::OnDebugSetting() {
+    CallDriverSettings(QString::fromStdString(DriverLibraryPath()), "DebugSettings", host_.window);
+}
+
+// The download settings dialog belongs to the driver; a driver that does not
+// export it says so rather than leaving the command silent.
+void CDebugSession::OnDownloadSetting() {
+    CallDriverSettings(QString::fromStdString(DriverLibraryPath()), "DownloadSettings",
+                       host_.window);
+}
+
+void CDebugSession::OnMemoryReadWrite() {
+    if (CurrentState() != State::Stopped)
+        return;
+    CMemImportExport dialog(*driver_, host_.window);
+    dialog.exec();
+}
+
+void CDebugSession::OnBreakpointList() {
+    host_.updateAllDocuments(ViewHint::kCollectBreakpoints);
+    CBreakpointsDialog dialog(*host_.project, host_.window);
+    connect(&dialog, &CBreakpointsDialog::GoTo, this, [this](const QString& file, int line) {
+        if (CDoc* document = host_.openDocument(file))
+            GotoLine(document, line);
+    });
+    dialog.exec();
+    if (dialog.Changed())
+        SetBreakpointsChanged();
+    host_.updateAllDocuments(ViewHint::kRestoreBreakpoints);
+}
+
+void CDebugSession::FillUserCommandMenu() {
+    QMenu* menu = host_.userCommandMenu;
+    if (!menu)
+        return;
+    menu->clear();
+    if (!SessionOpen() || !createInfo_.userCommands)
+        return;
+    for (int i = 0; i < kMaxUserCommands; ++i) {
+        const DEBUG_USER_COMMAND row = createInfo_.userCommands[i];
+        if (!row.handler)
+            break;
+        const auto allowed = [this, row] {
+            const State state = CurrentState();
+            return state != State::NoSession &&
+                   (state != State::Running || row.allowedWhileRunning) &&
+                   (state != State::Sleeping || row.allowedWhileSleeping);
+        };
+        QAction* action = menu->addAction(QString::fromUtf8(row.menuText ? row.menuText : ""));
+        action->setEnabled(allowed());
+        connect(action, &QAction::triggered, this, [row, allowed] {
+            if (allowed())
+                row.handler();
+        });
+    }
+}
+
+} // namespace zelt

@@ -1,0 +1,50 @@
+// What the debug session needs of the main frame, handed over by the frame
+// when it creates the session, so that the debugger does not depend on the
+// shell. Every function runs on the GUI thread.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QDockWidget;
+class QMenu;
+class QToolBar;
+class QWidget;
+
+namespace zelt {
+
+class CDoc;
+class COutputBar;
+class CProjectMan;
+class CSView;
+
+struct DebugHost {
+    QWidget* window = nullptr; // parent of the session's dialogs and message boxes
+    CProjectMan* project = nullptr;
+    COutputBar* outputBar = nullptr;
+    QDockWidget* registersPane = nullptr;
+    QDockWidget* memoryPane = nullptr;
+    QDockWidget* adc1Pane = nullptr;
+    QDockWidget* adc2Pane = nullptr;
+    QDockWidget* lcdPane = nullptr;
+    QDockWidget* outputPane = nullptr;
+    QToolBar* debugToolBar = nullptr;
+    QMenu* userCommandMenu = nullptr;
+
+    // UpdateAllDocuments of the frame: a view hint (ViewHints.h) to every view.
+    std::function<void(int hint)> updateAllDocuments;
+    // Opens a file as a document, or activates its open document; null on failure.
+    std::function<CDoc*(const QString& path)> openDocument;
+    // The open document of `path`, or null.
+    std::function<CDoc*(const QString& path)> findDocument;
+    // The view of the active document frame, or null.
+    std::function<CSView*()> activeView;
+    std::function<void(const QString& text)> setPcText;
+    std::function<void(int channel, unsigned code)> setAdcCode;
+    // True when the project's processor belongs to the family with the
+    // extended instructions (Open's flag).
+    std::function<bool()> extendedFamily;
+};
+
+} // namespace zelt

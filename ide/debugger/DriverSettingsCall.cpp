@@ -1,0 +1,47 @@
+#include "ide/debugger/DriverSettingsCall.h"
+
+#include "common/StringTable.h"
+#include "debugdriver/interface/WindowMessage.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <dlfcn.h>
+
+namespace zelt {
+namespace {
+
+constexpr int kTextFileMissing = 61499;
+constexpr int kTextLoadFailed = 61548;
+constexpr int kTextNoSettingsInterface = 61550;
+
+void Warn(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Ok, parent);
+    box.setAccessibleName(text);
+    box.exec();
+}
+
+} // namespace
+
+bool CallDriverSettings(const QString& libraryPath, const char* exportName, QWidget* parent) {
+    const QByteArray path = libraryPath.toLocal8Bit();
+    if (!QFileInfo::exists(libraryPath)) {
+        Warn(parent, QString::asprintf(LoadText(kTextFileMissing), path.constData()));
+        return false;
+    }
+    void* handle = ::dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        Warn(parent, QString::fromUtf8(LoadText(kTextLoadFailed)));
+        return false;
+    }
+    auto settings =
+        reinterpret_cast<void (*)(const char*, WindowHandle)>(::dlsym(handle, exportName));
+    if (settings)
+        settings(path.constData(), HandleOf(parent));
+    else
+        Warn(parent, QString::fromUtf8(LoadText(kTextNoSettingsInterface)));
+    ::dlclose(handle);
+    return settings != nullptr;
+}
+
+} // namespace zelt
