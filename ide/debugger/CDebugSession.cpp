@@ -364,14 +364,14 @@ bool CDebugSession::Start() {
     createInfo_.debugFilePath = debugFilePath_.c_str();
     createInfo_.chipName = chipName_.c_str();
     createInfo_.frameWindow = HandleOf(receiver_);
-    const auto paneHandle = [](QDockWidget* pane) -> WindowHandle {
-        if (!pane)
-            return nullptr;
-        return HandleOf(pane->widget() ? static_cast<QObject*>(pane->widget()) : pane);
-    };
+    // The display panes are docks that take the run loop's samples themselves.
+    const auto paneHandle = [](QDockWidget* pane) -> WindowHandle { return pane ? HandleOf(pane) : nullptr; };
     createInfo_.adcWindow1 = paneHandle(host_.adc1Pane);
     createInfo_.adcWindow2 = paneHandle(host_.adc2Pane);
     createInfo_.lcdWindow = paneHandle(host_.lcdPane);
+    if (host_.prepareDisplayPanes)
+        host_.prepareDisplayPanes(QString::fromStdString(chipName_),
+                                  QString::fromStdString(host_.project->ProjectDirectory()));
     if (!createInstance_(&createInfo_) || !createInfo_.driver) {
         FailStart();
         return false;
@@ -689,13 +689,15 @@ void CDebugSession::OnWindowMessage(CWindowMessageEvent& event) {
         if ((message->WParam() & 1) && !ending_.load())
             StopRefresh();
         break;
+    // The run loop posts the interval in wParam and the 24-bit code in lParam,
+    // as it does for the panes' samples; the status bar shows the code.
     case kAdc1CodeMessage:
         if (host_.setAdcCode)
-            host_.setAdcCode(1, static_cast<unsigned>(message->WParam()));
+            host_.setAdcCode(1, static_cast<unsigned>(message->LParam()) & 0xFFFFFFu);
         break;
     case kAdc2CodeMessage:
         if (host_.setAdcCode)
-            host_.setAdcCode(2, static_cast<unsigned>(message->WParam()));
+            host_.setAdcCode(2, static_cast<unsigned>(message->LParam()) & 0xFFFFFFu);
         break;
     default:
         break;

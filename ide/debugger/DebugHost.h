@@ -45,6 +45,9 @@ struct DebugHost {
     // True when the project's processor belongs to the family with the
     // extended instructions (Open's flag).
     std::function<bool()> extendedFamily;
+    // Tells the LCD/LED pane the session's chip and project folder, where it
+    // finds the chip's segment map, before the driver starts posting samples.
+    std::function<void(const QString& processor, const QString& projectDirectory)> prepareDisplayPanes;
 };
 
 } // namespace zelt

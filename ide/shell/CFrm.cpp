@@ -4,6 +4,7 @@
 #include "common/StringTable.h"
 #include "ide/debugger/CDebugSession.h"
 #include "ide/editor/CChildFrame.h"
+#include "ide/debugger/lcd/CLCDPanebar.h"
 #include "ide/editor/CDoc.h"
 #include "ide/editor/CEditorOptions.h"
 #include "ide/editor/CSView.h"
@@ -157,6 +158,9 @@ void CFrm::CreateDebugSession()
     host.activeView = [this] { return ActiveSourceView(); };
     host.setPcText = [this](const QString& text) { SetPcText(text); };
     host.setAdcCode = [this](int channel, unsigned code) { SetAdcCode(channel, code); };
+    host.prepareDisplayPanes = [this](const QString& processor, const QString& projectDirectory) {
+        static_cast<CLCDPanebar*>(lcdPane_)->SetProject(processor, projectDirectory);
+    };
     host.extendedFamily = [this] {
         const CProcessor* processor = app_->Processors().Find(ProjectTree()->Project().ProcessorDesc());
         return processor && processor->IsFamily16C();

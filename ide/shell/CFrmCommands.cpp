@@ -3,7 +3,6 @@
 #include "ide/shell/CFrm.h"
 
 #include "ide/debugger/adc/CADCPanebar.h"
-#include "ide/debugger/adc/CAdcCodeForwarder.h"
 #include "ide/debugger/lcd/CLCDPanebar.h"
 #include "ide/project/ui/CFilesPane.h"
 #include "ide/project/ui/COutputBar.h"
@@ -336,7 +335,6 @@ void CFrm::CreatePanes()
     adc1Pane_->setWindowIcon(CIconFactory::PaneIcon(kAdc1PaneId));
     adc2Pane_->setWindowIcon(CIconFactory::PaneIcon(kAdc2PaneId));
     lcdPane_->setWindowIcon(CIconFactory::PaneIcon(kLcdPaneId));
-    new CAdcCodeForwarder(this, [this](int channel, unsigned code) { SetAdcCode(channel, code); });
     filesPane_->setWindowIcon(CIconFactory::PaneIcon(kFilesPaneId));
     referencePane_->setWindowIcon(CIconFactory::PaneIcon(kReferencePaneId));
     outputBar_->setWindowIcon(CIconFactory::PaneIcon(kOutputPaneId));

@@ -35,7 +35,9 @@ protected:
         library_ = folder.DriverPath();
         code_ = code;
         debug_ = debug;
-        DEBUG_CREATE_INFO info{};
+        // The driver keeps the record for the whole session, as the IDE does.
+        DEBUG_CREATE_INFO& info = createInfo_;
+        info = DEBUG_CREATE_INFO{};
         info.output = &OutputRecorder::Record;
         info.driverLibraryPath = library_.c_str();
         info.codeFilePath = code_.c_str();
@@ -55,6 +57,7 @@ protected:
 
     static DriverLibrary library;
     CDebugInterface* driver_ = nullptr;
+    DEBUG_CREATE_INFO createInfo_{};
     std::string library_, code_, debug_;
 };
 

@@ -168,6 +168,8 @@ public:
     ProjectFile* SourceFile() { return Project().FindFile(SourcePath().toStdString()); }
 
 private:
+    // Building and opening the project make its folder current; it goes with the test.
+    WorkingFolderKeeper workingFolder_;
     QTemporaryDir dir_;
     QString projectDir_;
     QString example_;

@@ -6,7 +6,6 @@
 #include "debugdriver/interface/WindowMessage.h"
 #include "ide/debugger/adc/AdcConversion.h"
 #include "ide/debugger/adc/CADCPanebar.h"
-#include "ide/debugger/adc/CAdcCodeForwarder.h"
 #include "ide/debugger/adc/CAdcSetDlg.h"
 #include "ide/debugger/adc/CAdcWavePlot.h"
 
@@ -307,19 +306,6 @@ TEST_F(AdcPaneTest, TheTraceIsDrawnInBlueWhereTheSamplesLie) {
     // A horizontal line over half the width, halfway between -100 and 100 mV.
     EXPECT_GT(blue, image.width() / 3);
     EXPECT_NEAR(rowOfBlue, image.height() / 2, image.height() / 6);
-}
-
-TEST(AdcCodeForwarder, TheStatusBarGetsTheCodeOfEachChannel) {
-    test::PaneApplication();
-    QMainWindow frame;
-    std::vector<std::pair<int, unsigned>> shown;
-    new CAdcCodeForwarder(&frame,
-                          [&](int channel, unsigned code) { shown.emplace_back(channel, code); });
-    PostWindowMessage(HandleOf(&frame), CAdcCodeForwarder::kAdc1CodeMessage, 17, 0x123456);
-    PostWindowMessage(HandleOf(&frame), CAdcCodeForwarder::kAdc2CodeMessage, 0, 0xABCDEF);
-    ASSERT_TRUE(WaitUntil([&] { return shown.size() == 2; }));
-    EXPECT_EQ(shown[0], std::make_pair(1, 0x123456u));
-    EXPECT_EQ(shown[1], std::make_pair(2, 0xABCDEFu));
 }
 
 } // namespace

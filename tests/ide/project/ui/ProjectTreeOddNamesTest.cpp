@@ -56,6 +56,8 @@ protected:
 
     std::string Folder() const { return dir_.path().toStdString() + "/"; }
 
+    // Opening a project makes its folder current; the folder goes with the test.
+    test::WorkingFolderKeeper workingFolder_;
     QTemporaryDir dir_;
     CProcessorCfg processors_;
     CGlobalSettings settings_{QDir::tempPath().toStdString()};
