@@ -6,6 +6,7 @@
 #include "ide/editor/CDoc.h"
 #include "ide/editor/CEditorOptions.h"
 #include "ide/editor/CSView.h"
+#include "ide/editor/EditorHost.h"
 #include "ide/editor/ViewHints.h"
 #include "ide/project/model/CProcessorCfg.h"
 #include "ide/project/ui/CBuildController.h"
@@ -114,6 +115,7 @@ CFrm::CFrm(CApp* app, QWidget* parent) : QMainWindow(parent), app_(app)
 CFrm::~CFrm()
 {
     qApp->removeEventFilter(this);
+    EditorHost::Current() = EditorHost();
 }
 
 CProjectTree* CFrm::ProjectTree() const
@@ -140,6 +142,7 @@ void CFrm::ConnectCommands()
                          CommandId::SelectAll, CommandId::WordWrap, CommandId::SetLineComment,
                          CommandId::UncheckLineComment})
         on(id, [this, id] { OnEditorCommand(id); });
+    ConnectEditorCommands();
     on(CommandId::StatusBar, [this](bool checked) { statusBar()->setVisible(checked); });
     on(CommandId::RelativePath, [this] { OnViewDisplayMode(0); });
     on(CommandId::OnlyFileName, [this] { OnViewDisplayMode(1); });
@@ -266,12 +269,16 @@ CDoc* CFrm::OpenDocumentFile(const QString& path, bool* projectResult)
     QString error;
     if (!child->Document()->Load(path, &error)) {
         delete child;
-        CMessageBox::Show(this, LocalText(61499)
-                                     .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                                     .replace(QStringLiteral("%s"), QDir::toNativeSeparators(path)) +
-                                 QStringLiteral("\n") + error);
+        // Only a missing file is said not to exist; any other failure gives its reason.
+        if (!QFileInfo::exists(path))
+            CMessageBox::Show(this, LocalText(61499)
+                                        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                        .replace(QStringLiteral("%s"), QDir::toNativeSeparators(path)));
+        else
+            CMessageBox::Show(this, tr("Cannot open %1:\n%2").arg(QDir::toNativeSeparators(path), error));
         return nullptr;
     }
+    ShowEncodingNote(child->Document());
     ProjectTree()->AttachDocument(child->Document());
     mdiArea_->addSubWindow(child);
     child->showMaximized();
@@ -466,12 +473,9 @@ void CFrm::UpdateCommandStates()
     set(CommandId::Cut, editor && view->hasSelectedText() && !view->isReadOnly());
     set(CommandId::Copy, editor && view->hasSelectedText());
     set(CommandId::Paste, editor && view->SendScintilla(QsciScintilla::SCI_CANPASTE) != 0);
-    check(CommandId::WordWrap, editor && view->wrapMode() != QsciScintilla::WrapNone);
-    // Search, bookmarks, breakpoints and the debugger come with their components.
-    for (CommandId id : {CommandId::Find, CommandId::FindNext, CommandId::Replace, CommandId::GlobalSearch,
-                         CommandId::FunctionJump, CommandId::ToggleBookmark, CommandId::NextBookmark,
-                         CommandId::PreviousBookmark, CommandId::ClearBookmarks, CommandId::ToggleBreakpoint,
-                         CommandId::StartDebug, CommandId::StopDebug, CommandId::DebugSetting,
+    UpdateEditorCommandStates(view);
+    // The debugger comes with its component.
+    for (CommandId id : {CommandId::StartDebug, CommandId::StopDebug, CommandId::DebugSetting,
                          CommandId::DownloadSetting, CommandId::Reset, CommandId::Step, CommandId::ContinueStep,
                          CommandId::Run, CommandId::RunToCursor, CommandId::JumpToCursor, CommandId::StopRunning,
                          CommandId::DownloadCode, CommandId::MemoryReadWrite, CommandId::UpdateAllWindows})
@@ -541,14 +545,8 @@ void CFrm::OnFileSave()
 
 void CFrm::OnFileSaveAs()
 {
-    auto* child = qobject_cast<CChildFrame*>(ActiveChild());
-    if (!child)
-        return;
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save As"), child->Document()->PathName(),
-                                                      tr("Assembly file (*.asm *.inc);;All Files (*)"));
-    QString error;
-    if (!path.isEmpty() && !child->Document()->SaveAs(path, &error))
-        QMessageBox::warning(this, CApp::ApplicationTitle(), error);
+    if (auto* child = qobject_cast<CChildFrame*>(ActiveChild()))
+        child->SaveDocumentAs();
 }
 
 void CFrm::OnPrint()
@@ -589,10 +587,7 @@ void CFrm::OnEditorCommand(CommandId id)
     case CommandId::Copy: view->copy(); break;
     case CommandId::Paste: view->paste(); break;
     case CommandId::SelectAll: view->selectAll(true); break;
-    case CommandId::WordWrap:
-        view->setWrapMode(view->wrapMode() == QsciScintilla::WrapNone ? QsciScintilla::WrapWord
-                                                                      : QsciScintilla::WrapNone);
-        break;
+    case CommandId::WordWrap: view->ToggleWordWrap(); break;
     case CommandId::SetLineComment: view->CommentLines(true); break;
     case CommandId::UncheckLineComment: view->CommentLines(false); break;
     default: break;
@@ -814,6 +809,12 @@ void CFrm::dropEvent(QDropEvent* event)
 
 void CFrm::closeEvent(QCloseEvent* event)
 {
+    // Every question that can be cancelled comes first: on Cancel the
+    // project, the documents and the window stay as they were.
+    if (!AskToSaveAllDocuments()) {
+        event->ignore();
+        return;
+    }
     // Close Project first: a debug session is ended only after confirmation,
     // and on Cancel the project stays unsaved, but closing goes on either way.
     CProjectTree* tree = ProjectTree();

@@ -330,7 +330,11 @@ void CProjectTree::AttachDocument(CDoc* document)
     ProjectFile* file = project_.FindFile(document->PathName().toStdString());
     if (!file)
         return;
+    // A document taken over by the project shows the marks the project keeps for it.
+    const bool newlyAttached = file->Document != document;
     file->Document = document;
+    if (newlyAttached)
+        document->UpdateAllViews(ViewHint::kRestoreMarkers);
     const std::string path = file->Path;
     connect(document, &QObject::destroyed, this, [this, path, document] {
         if (ProjectFile* entry = project_.FindFile(path); entry && entry->Document == document)
