@@ -89,10 +89,12 @@ bool CChildFrame::SaveDocument()
 
 QString CChildFrame::SaveAsName(const QString& chosenPath)
 {
+    // A name typed with a dot has its extension, even an empty one ("test.").
     QString path = chosenPath;
+    const bool hasDot = QFileInfo(path).fileName().contains(QLatin1Char('.'));
     while (path.endsWith(QLatin1Char('.')))
         path.chop(1);
-    if (!QFileInfo(path).fileName().contains(QLatin1Char('.')))
+    if (!hasDot)
         path += QStringLiteral(".asm");
     return path;
 }

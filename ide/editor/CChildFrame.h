@@ -33,7 +33,7 @@ public:
     bool SaveDocumentAs(const QString& chosenPath);
 
     // The Save As name of a chosen path: trailing dots removed, ".asm" added
-    // to a name without a dot.
+    // to a name typed without any dot.
     static QString SaveAsName(const QString& chosenPath);
 
 protected:

@@ -16,24 +16,56 @@ bool IsAscii(const QByteArray& bytes)
     return true;
 }
 
+// Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
+// Checked here because the converter replaces bad sequences without saying so.
 bool IsValidUtf8(const QByteArray& bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(bytes);
-    return !decoder.hasError();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const unsigned char lead = *p++;
+        if (lead < 0x80)
+            continue;
+        int more = 0;
+        unsigned char low = 0x80, high = 0xBF; // range of the first continuation byte
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2;
+            if (lead == 0xE0)
+                low = 0xA0;
+            else if (lead == 0xED)
+                high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3;
+            if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - p < more || *p < low || *p > high)
+            return false;
+        ++p;
+        for (int i = 1; i < more; ++i, ++p)
+            if (*p < 0x80 || *p > 0xBF)
+                return false;
+    }
+    return true;
 }
 
 // The file's text as UTF-8 when the bytes are GBK and come back unchanged
 // from a round trip; empty optional otherwise.
 bool GbkToUtf8(const QByteArray& bytes, QByteArray* utf8)
 {
-    QStringDecoder decoder(kGbkCodec, QStringDecoder::Flag::Stateless);
+    QStringDecoder decoder(kGbkCodec);
     if (!decoder.isValid())
         return false;
     const QString text = decoder.decode(bytes);
     if (decoder.hasError())
         return false;
-    QStringEncoder encoder(kGbkCodec, QStringEncoder::Flag::Stateless);
+    QStringEncoder encoder(kGbkCodec);
     if (encoder.encode(text) != bytes || encoder.hasError())
         return false;
     *utf8 = text.toUtf8();
@@ -42,11 +74,10 @@ bool GbkToUtf8(const QByteArray& bytes, QByteArray* utf8)
 
 bool Utf8ToGbk(const QByteArray& utf8, QByteArray* bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(utf8);
-    if (decoder.hasError())
+    if (!IsValidUtf8(utf8))
         return false; // bytes that were never text cannot be converted
-    QStringEncoder encoder(kGbkCodec, QStringEncoder::Flag::Stateless);
+    const QString text = QString::fromUtf8(utf8);
+    QStringEncoder encoder(kGbkCodec);
     if (!encoder.isValid())
         return false;
     QByteArray encoded = encoder.encode(text);
