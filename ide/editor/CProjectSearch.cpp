@@ -9,11 +9,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMessageBox>
 
 namespace zelt {
 namespace {
+
+constexpr qint64 kYieldIntervalMs = 40;
 
 class WaitCursor {
 public:
@@ -103,7 +106,15 @@ void CProjectSearch::GlobalSearch(CSView* origin, const QString& text)
            static_cast<int>(selectionStart), static_cast<int>(selectionEnd));
 
     const QByteArray needle = text.toUtf8();
+    QElapsedTimer sinceYield;
+    sinceYield.start();
     for (const ProjectFile* file : ProjectFiles()) {
+        // Many hits take a while to list: between files the window repaints,
+        // so that it never looks hung (input waits until the search ends).
+        if (sinceYield.elapsed() >= kYieldIntervalMs) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            sinceYield.restart();
+        }
         QByteArray content;
         if (!TextOf(*file, &content))
             continue; // a file that cannot be read is skipped

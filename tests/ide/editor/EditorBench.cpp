@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -63,6 +64,13 @@ double Ms(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e6; }
 
 void OpenFigure(const QString& path)
 {
+    // The first view of the process also loads the font configuration; the
+    // IDE has done that before any file opens, so it is measured apart.
+    QElapsedTimer warm;
+    warm.start();
+    delete new CChildFrame;
+    std::printf("first editor view of the process (fonts loaded): %.1f ms\n", Ms(warm));
+
     QElapsedTimer timer;
     timer.start();
     auto* frame = new CChildFrame;
@@ -71,6 +79,7 @@ void OpenFigure(const QString& path)
         std::printf("open failed: %s\n", qPrintable(error));
         return;
     }
+    const double loaded = Ms(timer);
     PaintWatcher watcher;
     frame->View()->viewport()->installEventFilter(&watcher);
     frame->resize(1200, 800);
@@ -78,7 +87,7 @@ void OpenFigure(const QString& path)
     while (!watcher.painted)
         QCoreApplication::processEvents();
     const double open = Ms(timer);
-    std::printf("open 20000 lines to first paint: %.1f ms\n", open);
+    std::printf("open 20000 lines to first paint: %.1f ms (file read into the control: %.1f ms)\n", open, loaded);
 
     CSView* view = frame->View();
     view->setCursorPosition(20, 8);
@@ -132,14 +141,29 @@ void GlobalSearchFigure(const QString& folder)
     QCoreApplication::processEvents();
     CSView* view = frame->View();
     for (const char* word : {"value_1234", "counter"}) {
+        // The longest time between two ticks of a 5 ms timer is the longest
+        // time the GUI did not answer.
+        QElapsedTimer gap;
+        double longestGap = 0;
+        QTimer ticker;
+        ticker.setInterval(5);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            longestGap = std::max(longestGap, Ms(gap));
+            gap.restart();
+        });
+        ticker.start();
         QElapsedTimer timer;
         timer.start();
+        gap.start();
         view->GlobalSearch(QString::fromLatin1(word));
         const double search = Ms(timer);
+        longestGap = std::max(longestGap, Ms(gap));
         QCoreApplication::processEvents();
         const double shown = Ms(timer);
-        std::printf("Global Search \"%s\" over 50 x 2000 lines: %d rows, %.1f ms (GUI blocked), %.1f ms until shown\n",
-                    word, output.FindRowCount(), search, shown);
+        ticker.stop();
+        std::printf("Global Search \"%s\" over 50 x 2000 lines: %d rows, %.1f ms, %.1f ms until shown, "
+                    "longest GUI freeze %.1f ms\n",
+                    word, output.FindRowCount(), search, shown, longestGap);
     }
     delete frame;
     host = EditorHost();
