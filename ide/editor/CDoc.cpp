@@ -8,6 +8,7 @@
 #include "ide/project/model/ProjectFile.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -92,6 +93,11 @@ bool CDoc::ReadSourceText(const QString& path, QByteArray* utf8)
         return false;
     *utf8 = DecodeSource(bytes, CurrentMode()).utf8;
     return true;
+}
+
+QString CDoc::OpenFailureMessage(const QString& path, const QString& error)
+{
+    return tr("Cannot open %1:\n%2").arg(QDir::toNativeSeparators(path), error);
 }
 
 bool CDoc::WriteFile(const QString& path, QString* error)

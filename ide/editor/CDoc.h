@@ -40,6 +40,8 @@ public:
     // The text of a file as Load would give it to the view (UTF-8), without
     // opening a document; false when it cannot be read.
     static bool ReadSourceText(const QString& path, QByteArray* utf8);
+    // The message for a file that exists but could not be opened.
+    static QString OpenFailureMessage(const QString& path, const QString& error);
 
     QString PathName() const { return path_; }
     // The file name as it is ("Untitled-n" for a new document), with "*"

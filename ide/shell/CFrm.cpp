@@ -17,6 +17,7 @@
 #include "ide/shell/CApp.h"
 #include "ide/shell/CCaptionBar.h"
 #include "ide/shell/CIconFactory.h"
+#include "ide/shell/CKeyboardLocks.h"
 #include "ide/shell/CReferencePane.h"
 #include "ide/shell/dialogs/CAboutDialog.h"
 #include "ide/shell/dialogs/CCalendarDialog.h"
@@ -275,7 +276,7 @@ CDoc* CFrm::OpenDocumentFile(const QString& path, bool* projectResult)
                                         .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                                         .replace(QStringLiteral("%s"), QDir::toNativeSeparators(path)));
         else
-            CMessageBox::Show(this, tr("Cannot open %1:\n%2").arg(QDir::toNativeSeparators(path), error));
+            CMessageBox::Show(this, CDoc::OpenFailureMessage(path, error));
         return nullptr;
     }
     ShowEncodingNote(child->Document());
@@ -443,6 +444,8 @@ void CFrm::OnIdle()
         setWindowTitle(title);
     UpdateCommandStates();
     statusPanes_->SetTargetState(targetStateSource_ ? targetStateSource_() : TargetState::NotConnected);
+    // The keyboard's own state where it can be read; else the lock keys seen since start-up.
+    CKeyboardLocks::Read(&capsLock_, &numLock_, &scrollLock_);
     statusPanes_->SetIndicators(capsLock_, numLock_, scrollLock_, overwrite_);
 }
 

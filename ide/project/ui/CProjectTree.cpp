@@ -350,8 +350,28 @@ void CProjectTree::OnNewProject()
     dialog.SetProjectPath(QDir::currentPath() + QLatin1Char('/'));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    lifecycle_.NewProject(dialog.ProjectPath().toStdString(), dialog.ProjectName().toStdString(),
-                          dialog.ProcessorName().toStdString());
+    if (!lifecycle_.NewProject(dialog.ProjectPath().toStdString(), dialog.ProjectName().toStdString(),
+                               dialog.ProcessorName().toStdString()) ||
+        !dialog.StarterSource())
+        return;
+    // The starter source makes the new project build at once.
+    const QString path = Q(project_.ProjectDirectory()) + QFileInfo(dialog.ProjectName()).completeBaseName() +
+                         QStringLiteral(".asm");
+    QString error;
+    if (!CNewProject::WriteStarterSource(path, dialog.ProcessorName(), &error)) {
+        CMessageBox::Show(window(), CDoc::OpenFailureMessage(path, error));
+        return;
+    }
+    auto entry = std::make_unique<ProjectFile>();
+    entry->Path = QFileInfo(path).absoluteFilePath().toStdString();
+    entry->FileSequence = std::string(".\\") + kSourceFolderName;
+    if (ProjectFile* file = project_.AddFile(std::move(entry))) {
+        AddFileItem(*file);
+        SetMainFile(file);
+    }
+    lifecycle_.SaveProject();
+    if (host_.openDocument)
+        host_.openDocument(path);
 }
 
 void CProjectTree::OnProjectSetting()
