@@ -271,6 +271,9 @@ void CSView::ShowCurrentLine(int line, bool scroll, bool remove)
 
 void CSView::ShowErrorLine(int line, bool scroll, bool remove)
 {
+    // The assembler reports a missing last line end at a line past the end.
+    if (line >= lines())
+        line = lines() - 1;
     MoveLineMarker(&errorLine_, kErrorLineMarker, line, scroll, remove, true);
     if (scroll && !remove)
         setFocus();

@@ -60,6 +60,22 @@ TEST_F(CSViewTest, F9AndMarginClicksCycleBreakpointsAndLeaveBlankLinesAlone)
     }
 }
 
+TEST_F(CSViewTest, InstructionsAndDirectivesBothTakeTheKeywordStyle)
+{
+    const QByteArray text = "TICKS equ 0x20 ; note\r\n  cblock 0x20\r\n  movlw 1\r\n  endc\r\n";
+    CSView* view = OpenNew(QStringLiteral("styles.asm"), text)->View();
+    view->SendScintilla(QsciScintilla::SCI_COLOURISE, 0L, -1L);
+    const struct {
+        const char* word;
+        int style;
+    } words[] = {{"equ", 6}, {"cblock", 6}, {"movlw", 6}, {"endc", 6}, {"TICKS", 5}, {"0x20", 2}, {"; note", 1}};
+    for (const auto& w : words) {
+        const int at = static_cast<int>(text.indexOf(w.word));
+        EXPECT_EQ(view->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, static_cast<long>(at)), w.style) << w.word;
+    }
+    EXPECT_EQ(view->SendScintilla(QsciScintilla::SCI_STYLEGETFORE, 6L), 240 << 16); // RGB(0,0,240)
+}
+
 TEST_F(CSViewTest, BookmarksToggleAndWrapAroundBothWays)
 {
     CSView* view = OpenNew(QStringLiteral("marks.asm"), kSource)->View();

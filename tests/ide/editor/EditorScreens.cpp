@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLocale>
 #include <QScreen>
 
 #include <cstdio>
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     const QString program = dir.path() + QStringLiteral("/IDE");
     test::MakeProgramFolder(program, true, true);
     const QString project = test::CopyTimerExample(dir.path());
+    CApp::InstallLanguage(CApp::LanguageOfLocale(QLocale::system().name()));
     CApp ide(program.toStdString() + "/");
     if (!ide.InitInstance({project}))
         return 1;
