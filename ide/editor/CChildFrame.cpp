@@ -17,8 +17,7 @@ namespace {
 
 // A numbered text with its "%s" filled, its line ends and padding as a
 // message box wants them.
-QString Message(int id, const QString& argument = QString())
-{
+QString Message(int id, const QString& argument = QString()) {
     QString text = QString::fromUtf8(LoadText(id));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const int at = text.indexOf(QStringLiteral("%s"));
@@ -31,20 +30,19 @@ QString Message(int id, const QString& argument = QString())
 }
 
 // "Assembly file|*.asm;*.inc|All Files|*.*|" as a Qt file-dialog filter.
-QString DialogFilter(const QString& pairs)
-{
+QString DialogFilter(const QString& pairs) {
     const QStringList parts = pairs.split(QLatin1Char('|'), Qt::SkipEmptyParts);
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2)
-        filters << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')));
+        filters << QStringLiteral("%1 (%2)").arg(
+            parts[i], QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')));
     return filters.join(QStringLiteral(";;"));
 }
 
 } // namespace
 
 CChildFrame::CChildFrame(QWidget* parent)
-    : QMdiSubWindow(parent), document_(new CDoc(this)), view_(new CSView(document_, this))
-{
+    : QMdiSubWindow(parent), document_(new CDoc(this)), view_(new CSView(document_, this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(windowFlags() & ~Qt::WindowSystemMenuHint);
     setSystemMenu(nullptr);
@@ -53,8 +51,7 @@ CChildFrame::CChildFrame(QWidget* parent)
     UpdateTitle();
 }
 
-void CChildFrame::UpdateTitle()
-{
+void CChildFrame::UpdateTitle() {
     // The document tab reads "&" as a mnemonic; doubled, a name shows as it is.
     QString title = document_->Title();
     title.replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -64,9 +61,9 @@ void CChildFrame::UpdateTitle()
     setAccessibleName(document_->Title());
 }
 
-void CChildFrame::ShowSaveError(const QString& error)
-{
-    QString text = QString::fromUtf8(LoadText(61498)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+void CChildFrame::ShowSaveError(const QString& error) {
+    QString text =
+        QString::fromUtf8(LoadText(61498)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const int first = text.indexOf(QStringLiteral("%s"));
     if (first >= 0)
         text.replace(first, 2, QStringLiteral("SaveDocument"));
@@ -76,8 +73,7 @@ void CChildFrame::ShowSaveError(const QString& error)
     QMessageBox::warning(this, QApplication::applicationDisplayName(), text.trimmed());
 }
 
-bool CChildFrame::SaveDocument()
-{
+bool CChildFrame::SaveDocument() {
     if (document_->IsUntitled())
         return SaveDocumentAs();
     QString error;
@@ -87,8 +83,7 @@ bool CChildFrame::SaveDocument()
     return false;
 }
 
-QString CChildFrame::SaveAsName(const QString& chosenPath)
-{
+QString CChildFrame::SaveAsName(const QString& chosenPath) {
     // A name typed with a dot has its extension, even an empty one ("test.").
     QString path = chosenPath;
     const bool hasDot = QFileInfo(path).fileName().contains(QLatin1Char('.'));
@@ -99,10 +94,12 @@ QString CChildFrame::SaveAsName(const QString& chosenPath)
     return path;
 }
 
-bool CChildFrame::SaveDocumentAs()
-{
-    const QString folder = document_->IsUntitled() ? QDir::currentPath() : QFileInfo(document_->PathName()).absolutePath();
-    QFileDialog dialog(this, Message(61527), folder, DialogFilter(QString::fromUtf8(LoadText(61516))));
+bool CChildFrame::SaveDocumentAs() {
+    const QString folder = document_->IsUntitled()
+                               ? QDir::currentPath()
+                               : QFileInfo(document_->PathName()).absolutePath();
+    QFileDialog dialog(this, Message(61527), folder,
+                       DialogFilter(QString::fromUtf8(LoadText(61516))));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The questions of Save As are this frame's own (the name may still change).
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -113,8 +110,7 @@ bool CChildFrame::SaveDocumentAs()
     return SaveDocumentAs(dialog.selectedFiles().constFirst());
 }
 
-bool CChildFrame::SaveDocumentAs(const QString& chosenPath)
-{
+bool CChildFrame::SaveDocumentAs(const QString& chosenPath) {
     // The name is settled first, so that the questions are about the file
     // that will be written.
     const QString path = QFileInfo(SaveAsName(chosenPath)).absoluteFilePath();
@@ -129,7 +125,8 @@ bool CChildFrame::SaveDocumentAs(const QString& chosenPath)
     }
     if (path != document_->PathName() && QFileInfo::exists(path) &&
         QMessageBox::question(this, QApplication::applicationDisplayName(),
-                              Message(61529, QDir::toNativeSeparators(path)), QMessageBox::Yes | QMessageBox::No,
+                              Message(61529, QDir::toNativeSeparators(path)),
+                              QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::No) != QMessageBox::Yes)
         return false;
     QString error;
@@ -139,8 +136,7 @@ bool CChildFrame::SaveDocumentAs(const QString& chosenPath)
     return false;
 }
 
-bool CChildFrame::SaveModified(bool* discarded)
-{
+bool CChildFrame::SaveModified(bool* discarded) {
     if (discarded)
         *discarded = false;
     if (!document_->IsModified())
@@ -151,10 +147,10 @@ bool CChildFrame::SaveModified(bool* discarded)
         if (name.endsWith(QLatin1Char('*')))
             name.chop(1);
     }
-    const auto answer = QMessageBox::question(this, QApplication::applicationDisplayName(),
-                                              Message(61531, QDir::toNativeSeparators(name)),
-                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                              QMessageBox::Yes);
+    const auto answer = QMessageBox::question(
+        this, QApplication::applicationDisplayName(),
+        Message(61531, QDir::toNativeSeparators(name)),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::No) {
@@ -165,8 +161,7 @@ bool CChildFrame::SaveModified(bool* discarded)
     return SaveDocument();
 }
 
-void CChildFrame::closeEvent(QCloseEvent* event)
-{
+void CChildFrame::closeEvent(QCloseEvent* event) {
     bool discarded = false;
     if (!SaveModified(&discarded)) {
         event->ignore();

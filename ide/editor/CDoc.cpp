@@ -21,34 +21,31 @@ namespace {
 // whole text in memory, twice while it is being converted.
 constexpr qint64 kMaxSourceBytes = 256ll << 20;
 
-int NextUntitledNumber()
-{
+int NextUntitledNumber() {
     static int next = 0;
     return ++next;
 }
 
-EncodingMode CurrentMode()
-{
+EncodingMode CurrentMode() {
     return CEditorOptions::Current().characterSet == 1 ? EncodingMode::Utf8 : EncodingMode::Gbk;
 }
 
-QString Text(int id)
-{
-    return QString::fromUtf8(LoadText(id)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
+QString Text(int id) {
+    return QString::fromUtf8(LoadText(id))
+        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .trimmed();
 }
 
 } // namespace
 
-CEditorOptions& CEditorOptions::Current()
-{
+CEditorOptions& CEditorOptions::Current() {
     static CEditorOptions options;
     return options;
 }
 
 CDoc::CDoc(QObject* parent) : QObject(parent), untitledNumber_(NextUntitledNumber()) {}
 
-bool CDoc::ReadFile(const QString& path, QString* error)
-{
+bool CDoc::ReadFile(const QString& path, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
@@ -73,18 +70,19 @@ bool CDoc::ReadFile(const QString& path, QString* error)
     encoding_ = decoded.encoding;
     encodingNote_.clear();
     if (decoded.encoding == SourceEncoding::RawBytes)
-        encodingNote_ = tr("The file is neither valid GBK nor valid UTF-8. Its invalid bytes are shown as "
-                           "boxes and are written back unchanged; new text is written as UTF-8.");
+        encodingNote_ =
+            tr("The file is neither valid GBK nor valid UTF-8. Its invalid bytes are shown as "
+               "boxes and are written back unchanged; new text is written as UTF-8.");
     else if (decoded.differsFromMode)
-        encodingNote_ = tr("The file is not in %1: it was read as %2 and will be saved as %2.")
-                            .arg(EncodingName(SourceEncoding::Undecided, mode), EncodingName(encoding_, mode));
+        encodingNote_ =
+            tr("The file is not in %1: it was read as %2 and will be saved as %2.")
+                .arg(EncodingName(SourceEncoding::Undecided, mode), EncodingName(encoding_, mode));
     if (view_)
         view_->SetDocumentBytes(decoded.utf8);
     return true;
 }
 
-bool CDoc::ReadSourceText(const QString& path, QByteArray* utf8)
-{
+bool CDoc::ReadSourceText(const QString& path, QByteArray* utf8) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSourceBytes)
         return false;
@@ -95,18 +93,17 @@ bool CDoc::ReadSourceText(const QString& path, QByteArray* utf8)
     return true;
 }
 
-QString CDoc::OpenFailureMessage(const QString& path, const QString& error)
-{
+QString CDoc::OpenFailureMessage(const QString& path, const QString& error) {
     return tr("Cannot open %1:\n%2").arg(QDir::toNativeSeparators(path), error);
 }
 
-bool CDoc::WriteFile(const QString& path, QString* error)
-{
+bool CDoc::WriteFile(const QString& path, QString* error) {
     QByteArray bytes;
     const QByteArray text = view_ ? view_->DocumentBytes() : QByteArray();
     if (!EncodeSource(text, encoding_, CurrentMode(), &bytes)) {
         if (error)
-            *error = tr("The text cannot be written in %1. Choose UTF-8 in the View menu and save again.")
+            *error = tr("The text cannot be written in %1. Choose UTF-8 in the View menu and save "
+                        "again.")
                          .arg(EncodingName(encoding_, CurrentMode()));
         return false;
     }
@@ -120,15 +117,15 @@ bool CDoc::WriteFile(const QString& path, QString* error)
         // Once a character beyond ASCII is written, the file is in that encoding.
         for (char c : text)
             if (static_cast<unsigned char>(c) >= 0x80) {
-                encoding_ = CurrentMode() == EncodingMode::Gbk ? SourceEncoding::Gbk : SourceEncoding::Utf8;
+                encoding_ =
+                    CurrentMode() == EncodingMode::Gbk ? SourceEncoding::Gbk : SourceEncoding::Utf8;
                 break;
             }
     }
     return true;
 }
 
-bool CDoc::Load(const QString& path, QString* error)
-{
+bool CDoc::Load(const QString& path, QString* error) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (!ReadFile(absolute, error))
         return false;
@@ -140,8 +137,7 @@ bool CDoc::Load(const QString& path, QString* error)
     return true;
 }
 
-bool CDoc::Save(QString* error)
-{
+bool CDoc::Save(QString* error) {
     if (path_.isEmpty()) {
         if (error)
             *error = tr("The document has no file name.");
@@ -158,8 +154,7 @@ bool CDoc::Save(QString* error)
     return true;
 }
 
-bool CDoc::SaveAs(const QString& path, QString* error)
-{
+bool CDoc::SaveAs(const QString& path, QString* error) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     DetachProjectEntry();
     if (!WriteFile(absolute, error)) {
@@ -178,14 +173,14 @@ bool CDoc::SaveAs(const QString& path, QString* error)
     return true;
 }
 
-bool CDoc::Reload(QString* error)
-{
+bool CDoc::Reload(QString* error) {
     if (path_.isEmpty() || !view_)
         return false;
     // Files outside the project keep their marks as well, through the view.
     const auto bookmarks = view_->Bookmarks();
     const auto breakpoints = view_->Breakpoints();
-    const int firstLine = static_cast<int>(view_->SendScintilla(QsciScintilla::SCI_GETFIRSTVISIBLELINE));
+    const int firstLine =
+        static_cast<int>(view_->SendScintilla(QsciScintilla::SCI_GETFIRSTVISIBLELINE));
     const bool hadEntry = ProjectEntry() != nullptr;
     DetachProjectEntry();
     if (!ReadFile(path_, error)) {
@@ -198,7 +193,8 @@ bool CDoc::Reload(QString* error)
     AttachProjectEntry();
     if (!hadEntry || !ProjectEntry()) {
         for (const auto& [line, enabled] : breakpoints)
-            view_->ToggleBreakpoint(line, enabled ? CSView::BreakpointState::None : CSView::BreakpointState::Enabled);
+            view_->ToggleBreakpoint(line, enabled ? CSView::BreakpointState::None
+                                                  : CSView::BreakpointState::Enabled);
         for (const auto& [line, unused] : bookmarks)
             view_->SetBookmark(line, true);
         view_->SendScintilla(QsciScintilla::SCI_SETFIRSTVISIBLELINE, firstLine);
@@ -207,21 +203,19 @@ bool CDoc::Reload(QString* error)
     return true;
 }
 
-QString CDoc::Title() const
-{
-    const QString name = path_.isEmpty() ? tr("Untitled-%1").arg(untitledNumber_) : QFileInfo(path_).fileName();
+QString CDoc::Title() const {
+    const QString name =
+        path_.isEmpty() ? tr("Untitled-%1").arg(untitledNumber_) : QFileInfo(path_).fileName();
     return IsModified() ? name + QLatin1Char('*') : name;
 }
 
-bool CDoc::IsModified() const
-{
+bool CDoc::IsModified() const {
     return view_ && view_->isModified();
 }
 
 // ---- the project entry ------------------------------------------------------
 
-ProjectFile* CDoc::ProjectEntry() const
-{
+ProjectFile* CDoc::ProjectEntry() const {
     const auto& find = EditorHost::Current().findProjectFile;
     if (path_.isEmpty() || !find)
         return nullptr;
@@ -229,8 +223,7 @@ ProjectFile* CDoc::ProjectEntry() const
     return entry && entry->Document == this ? entry : nullptr;
 }
 
-void CDoc::AttachProjectEntry()
-{
+void CDoc::AttachProjectEntry() {
     const auto& find = EditorHost::Current().findProjectFile;
     if (path_.isEmpty() || !find)
         return;
@@ -241,8 +234,7 @@ void CDoc::AttachProjectEntry()
     UpdateAllViews(ViewHint::kRestoreMarkers);
 }
 
-void CDoc::DetachProjectEntry()
-{
+void CDoc::DetachProjectEntry() {
     ProjectFile* entry = ProjectEntry();
     if (!entry)
         return;
@@ -252,54 +244,50 @@ void CDoc::DetachProjectEntry()
 
 // ---- the file on disk -------------------------------------------------------
 
-void CDoc::TakeFileTime()
-{
+void CDoc::TakeFileTime() {
     fileTime_ = QFileInfo(path_).lastModified();
 }
 
-bool CDoc::ChangedOnDisk() const
-{
+bool CDoc::ChangedOnDisk() const {
     if (path_.isEmpty())
         return false;
     const QFileInfo info(path_);
     return info.exists() && info.lastModified() > fileTime_;
 }
 
-void CDoc::FollowWritePermission()
-{
+void CDoc::FollowWritePermission() {
     if (view_ && !path_.isEmpty())
         view_->setReadOnly(QFileInfo::exists(path_) && !QFileInfo(path_).isWritable());
 }
 
-void CDoc::CheckOutsideChange()
-{
+void CDoc::CheckOutsideChange() {
     if (checkingOutsideChange_ || !ChangedOnDisk())
         return;
     checkingOutsideChange_ = true;
     bool reload = CEditorOptions::Current().autoReloadFile != 0;
     if (!reload) {
-        const auto answer = QMessageBox::question(view_ ? view_->window() : nullptr, QApplication::applicationDisplayName(),
-                                                  Text(61530) + QStringLiteral("\n\n") + path_,
-                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        const auto answer = QMessageBox::question(
+            view_ ? view_->window() : nullptr, QApplication::applicationDisplayName(),
+            Text(61530) + QStringLiteral("\n\n") + path_, QMessageBox::Yes | QMessageBox::No,
+            QMessageBox::Yes);
         reload = answer == QMessageBox::Yes;
     }
     if (reload) {
         QString error;
         if (!Reload(&error))
-            QMessageBox::warning(view_ ? view_->window() : nullptr, QApplication::applicationDisplayName(),
+            QMessageBox::warning(view_ ? view_->window() : nullptr,
+                                 QApplication::applicationDisplayName(),
                                  tr("Cannot read %1 again:\n%2").arg(path_, error));
     }
     checkingOutsideChange_ = false;
 }
 
-void CDoc::OnActivated()
-{
+void CDoc::OnActivated() {
     CheckOutsideChange();
     FollowWritePermission();
 }
 
-void CDoc::AttachView(CSView* view)
-{
+void CDoc::AttachView(CSView* view) {
     view_ = view;
     connect(view, &CSView::modificationChanged, this, [this](bool modified) {
         // Lines of a project file may have moved under its breakpoints.
@@ -309,8 +297,7 @@ void CDoc::AttachView(CSView* view)
     });
 }
 
-void CDoc::UpdateAllViews(int hint)
-{
+void CDoc::UpdateAllViews(int hint) {
     if (view_)
         view_->OnUpdate(hint);
 }

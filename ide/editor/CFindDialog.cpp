@@ -19,8 +19,7 @@ namespace {
 
 constexpr int kHistoryLength = 16;
 
-QComboBox* MakeTextBox(QWidget* parent)
-{
+QComboBox* MakeTextBox(QWidget* parent) {
     auto* box = new QComboBox(parent);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
@@ -31,9 +30,9 @@ QComboBox* MakeTextBox(QWidget* parent)
 } // namespace
 
 CFindDialog::CFindDialog(Mode mode, std::function<CSView*()> activeView, QWidget* parent)
-    : QDialog(parent), mode_(mode), activeView_(std::move(activeView))
-{
-    setObjectName(mode == Mode::Find ? QStringLiteral("FindDialog") : QStringLiteral("ReplaceDialog"));
+    : QDialog(parent), mode_(mode), activeView_(std::move(activeView)) {
+    setObjectName(mode == Mode::Find ? QStringLiteral("FindDialog")
+                                     : QStringLiteral("ReplaceDialog"));
     setModal(false);
     findLabel_ = new QLabel(this);
     findEdit_ = MakeTextBox(this);
@@ -112,8 +111,7 @@ CFindDialog::CFindDialog(Mode mode, std::function<CSView*()> activeView, QWidget
     RetranslateUi();
 }
 
-void CFindDialog::RetranslateUi()
-{
+void CFindDialog::RetranslateUi() {
     const bool replace = mode_ == Mode::Replace;
     setWindowTitle(replace ? tr("Replace") : tr("Find"));
     findLabel_->setText(replace ? tr("Fi&nd what:") : tr("Find What:"));
@@ -147,15 +145,13 @@ void CFindDialog::RetranslateUi()
             button->setAccessibleName(button->text().remove(QLatin1Char('&')));
 }
 
-void CFindDialog::changeEvent(QEvent* event)
-{
+void CFindDialog::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange)
         RetranslateUi();
     QDialog::changeEvent(event);
 }
 
-void CFindDialog::Start(const QString& text)
-{
+void CFindDialog::Start(const QString& text) {
     if (!text.isEmpty() && !text.contains(QLatin1Char('\n')))
         findEdit_->setEditText(text);
     else if (findEdit_->currentText().isEmpty())
@@ -170,8 +166,7 @@ void CFindDialog::Start(const QString& text)
     findEdit_->lineEdit()->selectAll();
 }
 
-void CFindDialog::ReadOptions()
-{
+void CFindDialog::ReadOptions() {
     CFindState& state = CFindState::Current();
     state.findText = findEdit_->currentText();
     if (replaceEdit_)
@@ -184,8 +179,7 @@ void CFindDialog::ReadOptions()
     state.scope = scope_->currentIndex();
 }
 
-void CFindDialog::Remember(QComboBox* box)
-{
+void CFindDialog::Remember(QComboBox* box) {
     const QString text = box->currentText();
     if (text.isEmpty())
         return;
@@ -200,16 +194,14 @@ void CFindDialog::Remember(QComboBox* box)
     box->setCurrentIndex(0);
 }
 
-void CFindDialog::OnFindNext()
-{
+void CFindDialog::OnFindNext() {
     ReadOptions();
     Remember(findEdit_);
     status_->clear();
     CFindState::Current().FindNext(activeView_ ? activeView_() : nullptr);
 }
 
-void CFindDialog::OnReplace()
-{
+void CFindDialog::OnReplace() {
     ReadOptions();
     Remember(findEdit_);
     Remember(replaceEdit_);
@@ -217,8 +209,7 @@ void CFindDialog::OnReplace()
     CFindState::Current().Replace(activeView_ ? activeView_() : nullptr);
 }
 
-void CFindDialog::OnReplaceAll()
-{
+void CFindDialog::OnReplaceAll() {
     ReadOptions();
     Remember(findEdit_);
     Remember(replaceEdit_);

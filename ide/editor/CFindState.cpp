@@ -19,25 +19,25 @@ struct Range {
 
 // The first hit inside [from, to) of the view (to < from searches backwards);
 // start -1 when there is none.
-Range Search(CSView* view, const QByteArray& needle, int flags, long from, long to)
-{
+Range Search(CSView* view, const QByteArray& needle, int flags, long from, long to) {
     view->SendScintilla(QsciScintilla::SCI_SETSEARCHFLAGS, flags);
     view->SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, from, to);
-    const long found = view->SendScintilla(QsciScintilla::SCI_SEARCHINTARGET,
-                                           static_cast<unsigned long>(needle.size()), needle.constData());
+    const long found =
+        view->SendScintilla(QsciScintilla::SCI_SEARCHINTARGET,
+                            static_cast<unsigned long>(needle.size()), needle.constData());
     if (found < 0)
         return {-1, -1};
-    return {view->SendScintilla(QsciScintilla::SCI_GETTARGETSTART), view->SendScintilla(QsciScintilla::SCI_GETTARGETEND)};
+    return {view->SendScintilla(QsciScintilla::SCI_GETTARGETSTART),
+            view->SendScintilla(QsciScintilla::SCI_GETTARGETEND)};
 }
 
-long Length(CSView* view)
-{
+long Length(CSView* view) {
     return view->SendScintilla(QsciScintilla::SCI_GETLENGTH);
 }
 
 // Search from the caret in the chosen direction to the end (or the start).
-Range SearchFromCaret(CSView* view, const CFindState& state, const QByteArray& needle, long* origin)
-{
+Range SearchFromCaret(CSView* view, const CFindState& state, const QByteArray& needle,
+                      long* origin) {
     const long selStart = view->SendScintilla(QsciScintilla::SCI_GETSELECTIONSTART);
     const long selEnd = view->SendScintilla(QsciScintilla::SCI_GETSELECTIONEND);
     *origin = state.searchUp ? selStart : selEnd;
@@ -46,16 +46,14 @@ Range SearchFromCaret(CSView* view, const CFindState& state, const QByteArray& n
 }
 
 // The part before the starting point, for "Loop lookup".
-Range SearchWrapped(CSView* view, const CFindState& state, const QByteArray& needle, long origin)
-{
+Range SearchWrapped(CSView* view, const CFindState& state, const QByteArray& needle, long origin) {
     return state.searchUp ? Search(view, needle, state.SearchFlags(), Length(view), origin)
                           : Search(view, needle, state.SearchFlags(), 0, origin);
 }
 
 // The other open documents of the project, beginning after `current` in the
 // project's list and coming round to the one before it.
-QList<CDoc*> OtherOpenProjectDocuments(const CDoc* current)
-{
+QList<CDoc*> OtherOpenProjectDocuments(const CDoc* current) {
     QList<CDoc*> ordered;
     const auto& files = EditorHost::Current().projectFiles;
     if (!files)
@@ -76,23 +74,21 @@ QList<CDoc*> OtherOpenProjectDocuments(const CDoc* current)
     return ordered;
 }
 
-void ShowNotFound(QWidget* parent, const QString& text)
-{
-    QString message = QString::fromUtf8(LoadText(61604)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+void ShowNotFound(QWidget* parent, const QString& text) {
+    QString message =
+        QString::fromUtf8(LoadText(61604)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     message.replace(QStringLiteral("%s"), text);
     QMessageBox::information(parent, QApplication::applicationDisplayName(), message.trimmed());
 }
 
 } // namespace
 
-CFindState& CFindState::Current()
-{
+CFindState& CFindState::Current() {
     static CFindState state;
     return state;
 }
 
-int CFindState::SearchFlags() const
-{
+int CFindState::SearchFlags() const {
     int flags = 0;
     if (wholeWord)
         flags |= QsciScintilla::SCFIND_WHOLEWORD;
@@ -103,8 +99,7 @@ int CFindState::SearchFlags() const
     return flags;
 }
 
-bool CFindState::FindNext(CSView* view, bool quietly) const
-{
+bool CFindState::FindNext(CSView* view, bool quietly) const {
     if (!view || findText.isEmpty())
         return false;
     const QByteArray needle = findText.toUtf8();
@@ -138,8 +133,7 @@ bool CFindState::FindNext(CSView* view, bool quietly) const
     return false;
 }
 
-bool CFindState::Replace(CSView* view) const
-{
+bool CFindState::Replace(CSView* view) const {
     if (!view || findText.isEmpty() || view->isReadOnly())
         return false;
     const long selStart = view->SendScintilla(QsciScintilla::SCI_GETSELECTIONSTART);
@@ -148,16 +142,18 @@ bool CFindState::Replace(CSView* view) const
     const Range hit = Search(view, needle, SearchFlags(), selStart, selEnd);
     if (selStart != selEnd && hit.start == selStart && hit.end == selEnd) {
         const QByteArray replacement = replaceText.toUtf8();
-        view->SendScintilla(regularExpression ? QsciScintilla::SCI_REPLACETARGETRE : QsciScintilla::SCI_REPLACETARGET,
-                            static_cast<unsigned long>(replacement.size()), replacement.constData());
+        view->SendScintilla(regularExpression ? QsciScintilla::SCI_REPLACETARGETRE
+                                              : QsciScintilla::SCI_REPLACETARGET,
+                            static_cast<unsigned long>(replacement.size()),
+                            replacement.constData());
         const long end = view->SendScintilla(QsciScintilla::SCI_GETTARGETEND);
-        view->SendScintilla(QsciScintilla::SCI_SETSEL, searchUp ? selStart : end, searchUp ? selStart : end);
+        view->SendScintilla(QsciScintilla::SCI_SETSEL, searchUp ? selStart : end,
+                            searchUp ? selStart : end);
     }
     return FindNext(view);
 }
 
-int CFindState::ReplaceAll(CSView* view) const
-{
+int CFindState::ReplaceAll(CSView* view) const {
     if (!view || findText.isEmpty())
         return 0;
     QList<CSView*> views{view};
@@ -178,7 +174,8 @@ int CFindState::ReplaceAll(CSView* view) const
                 break;
             target->SendScintilla(regularExpression ? QsciScintilla::SCI_REPLACETARGETRE
                                                     : QsciScintilla::SCI_REPLACETARGET,
-                                  static_cast<unsigned long>(replacement.size()), replacement.constData());
+                                  static_cast<unsigned long>(replacement.size()),
+                                  replacement.constData());
             ++replaced;
             const long end = target->SendScintilla(QsciScintilla::SCI_GETTARGETEND);
             // An empty hit (a regular expression such as "^") moves on by one.

@@ -26,20 +26,17 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-void SaveAll()
-{
+void SaveAll() {
     if (const auto& saveAll = EditorHost::Current().saveAll)
         saveAll();
 }
 
-std::vector<ProjectFile*> ProjectFiles()
-{
+std::vector<ProjectFile*> ProjectFiles() {
     const auto& files = EditorHost::Current().projectFiles;
     return files ? files() : std::vector<ProjectFile*>();
 }
 
-CDoc* OpenDocumentOf(const ProjectFile& file)
-{
+CDoc* OpenDocumentOf(const ProjectFile& file) {
     auto* document = static_cast<CDoc*>(file.Document);
     if (document && document->View())
         return document;
@@ -54,8 +51,7 @@ CDoc* OpenDocumentOf(const ProjectFile& file)
 }
 
 // The text of a project file: its open view's, or the file's as CDoc reads it.
-bool TextOf(const ProjectFile& file, QByteArray* utf8)
-{
+bool TextOf(const ProjectFile& file, QByteArray* utf8) {
     if (CDoc* document = OpenDocumentOf(file)) {
         *utf8 = document->View()->DocumentBytes();
         return true;
@@ -63,30 +59,27 @@ bool TextOf(const ProjectFile& file, QByteArray* utf8)
     return CDoc::ReadSourceText(QString::fromStdString(file.Path), utf8);
 }
 
-QString FileNameOf(const std::string& path)
-{
+QString FileNameOf(const std::string& path) {
     const QString native = QString::fromStdString(path);
-    const int slash = std::max(native.lastIndexOf(QLatin1Char('/')), native.lastIndexOf(QLatin1Char('\\')));
+    const int slash =
+        std::max(native.lastIndexOf(QLatin1Char('/')), native.lastIndexOf(QLatin1Char('\\')));
     return native.mid(slash + 1);
 }
 
-QString WithoutLineEnd(QByteArray line)
-{
+QString WithoutLineEnd(QByteArray line) {
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
     return QString::fromUtf8(line);
 }
 
-void AddRow(const QString& row, int start, int end)
-{
+void AddRow(const QString& row, int start, int end) {
     if (const auto& add = EditorHost::Current().addSearchResult)
         add(row, start, end);
 }
 
 } // namespace
 
-void CProjectSearch::GlobalSearch(CSView* origin, const QString& text)
-{
+void CProjectSearch::GlobalSearch(CSView* origin, const QString& text) {
     if (text.isEmpty())
         return;
     SaveAll();
@@ -99,7 +92,8 @@ void CProjectSearch::GlobalSearch(CSView* origin, const QString& text)
 
     const long selectionStart = origin->SendScintilla(QsciScintilla::SCI_GETSELECTIONSTART);
     const long selectionEnd = origin->SendScintilla(QsciScintilla::SCI_GETSELECTIONEND);
-    const long originLine = origin->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, selectionStart);
+    const long originLine =
+        origin->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, selectionStart);
     AddRow(QStringLiteral("%1 - %2(%3)")
                .arg(text, QDir::toNativeSeparators(origin->GetDocument()->PathName()))
                .arg(originLine + 1),
@@ -122,9 +116,13 @@ void CProjectSearch::GlobalSearch(CSView* origin, const QString& text)
         int countedUpTo = 0;
         int line = 0;
         for (const WordHit& hit : FindWholeWords(content, needle)) {
-            line += static_cast<int>(std::count(content.constBegin() + countedUpTo, content.constBegin() + hit.start, '\n'));
+            line += static_cast<int>(std::count(content.constBegin() + countedUpTo,
+                                                content.constBegin() + hit.start, '\n'));
             countedUpTo = hit.start;
-            AddRow(QStringLiteral("%1(%2): %3").arg(name).arg(line + 1).arg(WithoutLineEnd(LineTextAt(content, hit.start))),
+            AddRow(QStringLiteral("%1(%2): %3")
+                       .arg(name)
+                       .arg(line + 1)
+                       .arg(WithoutLineEnd(LineTextAt(content, hit.start))),
                    hit.start, hit.end);
         }
     }
@@ -136,8 +134,7 @@ void CProjectSearch::GlobalSearch(CSView* origin, const QString& text)
         host.setSearchResultsUpdating(true);
 }
 
-bool CProjectSearch::FunctionJump(CSView* origin, const QString& text)
-{
+bool CProjectSearch::FunctionJump(CSView* origin, const QString& text) {
     if (text.isEmpty())
         return false;
     const QString label = text + QLatin1Char(':');
@@ -177,9 +174,11 @@ bool CProjectSearch::FunctionJump(CSView* origin, const QString& text)
     }
     if (host.activateDocument)
         host.activateDocument(origin->GetDocument());
-    QString message = QString::fromUtf8(LoadText(61612)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QString message =
+        QString::fromUtf8(LoadText(61612)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     message.replace(QStringLiteral("%s"), label);
-    QMessageBox::information(origin->window(), QApplication::applicationDisplayName(), message.trimmed());
+    QMessageBox::information(origin->window(), QApplication::applicationDisplayName(),
+                             message.trimmed());
     return false;
 }
 

@@ -18,24 +18,33 @@ namespace {
 // Instructions and directives in one list, so that both take the keyword
 // style; "config" twice and the trailing blank are as the list was given.
 constexpr const char* kAssemblerKeywords =
-    "addwf addwfc andwf addlw andlw clrf setf decf comf decfsz incf incfsz iorwf movf movwf rlcf rrcf "
-    "rlncf rrncf subwf subwfb swapf tstfsz xorwf bcf bsf btfsc btfss btg rcall bra nop nop0 nop1 retfie "
-    "retlw return sleep clrwdt reset iorlw movlw sublw xorlw tblrd tblwt bc bn bnc bnn bnov bnz bov bz "
-    "call cpfseq cpfsgt cpfslt daw dcfsnz goto infsnz lfsr movff movlb mullw mulwf negf pop push subfwb "
-    "badram config idlocs maxram maxrom banksel config cblock code code_pack constant data db define dw "
-    "else end endc endif endm endw equ error errorlevel extern exitm expand fill global idata if ifdef "
+    "addwf addwfc andwf addlw andlw clrf setf decf comf decfsz incf incfsz iorwf movf movwf rlcf "
+    "rrcf "
+    "rlncf rrncf subwf subwfb swapf tstfsz xorwf bcf bsf btfsc btfss btg rcall bra nop nop0 nop1 "
+    "retfie "
+    "retlw return sleep clrwdt reset iorlw movlw sublw xorlw tblrd tblwt bc bn bnc bnn bnov bnz "
+    "bov bz "
+    "call cpfseq cpfsgt cpfslt daw dcfsnz goto infsnz lfsr movff movlb mullw mulwf negf pop push "
+    "subfwb "
+    "badram config idlocs maxram maxrom banksel config cblock code code_pack constant data db "
+    "define dw "
+    "else end endc endif endm endw equ error errorlevel extern exitm expand fill global idata if "
+    "ifdef "
     "ifndef include list local macro messg noexpand nolist org page processor radix res set space "
     "subtitle title udata udata_acs undefine variable while ";
 
-constexpr const char* kWordCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._";
+constexpr const char* kWordCharacters =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._";
 constexpr const char* kCommentPrefix = "; ";
 
 constexpr int kMarkerMarginMask = 0x7F; // markers 0 to 6
 constexpr int kFoldMarginMask = static_cast<int>(0xFE000000u);
-constexpr int kMarkerMarginWidth = 20;  // pixels
-constexpr int kFoldMarginWidth = 16;    // pixels
+constexpr int kMarkerMarginWidth = 20; // pixels
+constexpr int kFoldMarginWidth = 16;   // pixels
 
-QColor Rgb(int r, int g, int b) { return QColor(r, g, b); }
+QColor Rgb(int r, int g, int b) {
+    return QColor(r, g, b);
+}
 
 struct MarkerDef {
     int number;
@@ -50,8 +59,7 @@ struct ScreenLines {
     int first = -1;
     int count = -1;
 };
-ScreenLines& LastScreenLines()
-{
+ScreenLines& LastScreenLines() {
     static ScreenLines lines;
     return lines;
 }
@@ -60,8 +68,7 @@ ScreenLines& LastScreenLines()
 // inserted (positive) or removed (negative) at `changedAt`. An insertion at
 // the end itself moves it only when `followInsert` (the selection's own
 // start stays before a prefix put in front of its first line).
-long ShiftOf(long changedAt, long delta, long position, bool followInsert)
-{
+long ShiftOf(long changedAt, long delta, long position, bool followInsert) {
     if (delta > 0)
         return changedAt < position || (followInsert && changedAt == position) ? delta : 0;
     if (changedAt >= position)
@@ -71,8 +78,7 @@ long ShiftOf(long changedAt, long delta, long position, bool followInsert)
 
 } // namespace
 
-CSView::CSView(CDoc* document, QWidget* parent) : QsciScintilla(parent), document_(document)
-{
+CSView::CSView(CDoc* document, QWidget* parent) : QsciScintilla(parent), document_(document) {
     setObjectName(QStringLiteral("SourceView"));
     setAccessibleName(tr("Source editor"));
     SetUpControl();
@@ -91,8 +97,7 @@ CSView::CSView(CDoc* document, QWidget* parent) : QsciScintilla(parent), documen
 
 // ---- set-up ---------------------------------------------------------------
 
-void CSView::SetUpControl()
-{
+void CSView::SetUpControl() {
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     // The control always holds UTF-8; files in GBK are converted on the way
@@ -108,8 +113,7 @@ void CSView::SetUpControl()
     SendScintilla(SCI_SETINDENTATIONGUIDES, SC_IV_LOOKBOTH);
 }
 
-void CSView::SetUpLexerAndStyles()
-{
+void CSView::SetUpLexerAndStyles() {
     SendScintilla(SCI_SETLEXER, SCLEX_ASM);
     SendScintilla(SCI_SETKEYWORDS, 0UL, kAssemblerKeywords);
     SendScintilla(SCI_SETWORDCHARS, 0UL, kWordCharacters);
@@ -121,17 +125,18 @@ void CSView::SetUpLexerAndStyles()
     SendScintilla(SCI_STYLESETFORE, STYLE_DEFAULT, Rgb(0, 0, 0));
     SendScintilla(SCI_STYLESETBACK, STYLE_DEFAULT, Rgb(255, 255, 255));
     SendScintilla(SCI_STYLESETFONT, STYLE_DEFAULT, font.family().toUtf8().constData());
-    SendScintilla(SCI_STYLESETSIZE, STYLE_DEFAULT, options.fontSize >= 1 ? options.fontSize : font.pointSize());
+    SendScintilla(SCI_STYLESETSIZE, STYLE_DEFAULT,
+                  options.fontSize >= 1 ? options.fontSize : font.pointSize());
     SendScintilla(SCI_STYLECLEARALL);
 
     const struct {
         int style;
         QColor colour;
     } colours[] = {
-        {0, Rgb(0, 0, 0)},         {1, Rgb(0, 128, 0)},       {2, Rgb(240, 0, 240)},
-        {3, Rgb(128, 128, 128)},   {15, Rgb(128, 128, 128)},  {17, Rgb(128, 128, 128)},
-        {18, Rgb(128, 128, 128)},  {4, Rgb(128, 0, 128)},     {5, Rgb(0, 0, 0)},
-        {6, Rgb(0, 0, 240)},       {9, Rgb(128, 0, 0)},       {10, Rgb(128, 128, 0)},
+        {0, Rgb(0, 0, 0)},        {1, Rgb(0, 128, 0)},      {2, Rgb(240, 0, 240)},
+        {3, Rgb(128, 128, 128)},  {15, Rgb(128, 128, 128)}, {17, Rgb(128, 128, 128)},
+        {18, Rgb(128, 128, 128)}, {4, Rgb(128, 0, 128)},    {5, Rgb(0, 0, 0)},
+        {6, Rgb(0, 0, 240)},      {9, Rgb(128, 0, 0)},      {10, Rgb(128, 128, 0)},
         {11, Rgb(0, 0, 0)},
     };
     for (const auto& [style, colour] : colours) {
@@ -140,8 +145,7 @@ void CSView::SetUpLexerAndStyles()
     }
 }
 
-void CSView::SetUpMargins()
-{
+void CSView::SetUpMargins() {
     SendScintilla(SCI_SETMARGINTYPEN, 0, SC_MARGIN_NUMBER);
     SendScintilla(SCI_SETMARGINMASKN, 0, 0L);
     SendScintilla(SCI_SETMARGINTYPEN, 1, SC_MARGIN_SYMBOL);
@@ -155,8 +159,7 @@ void CSView::SetUpMargins()
     SendScintilla(SCI_SETAUTOMATICFOLD, SC_AUTOMATICFOLD_SHOW | SC_AUTOMATICFOLD_CHANGE);
 }
 
-void CSView::DefineMarkers()
-{
+void CSView::DefineMarkers() {
     const QColor black = Rgb(0, 0, 0);
     const QColor white = Rgb(255, 255, 255);
     const MarkerDef markers[] = {
@@ -185,8 +188,7 @@ void CSView::DefineMarkers()
 
 // ---- text -----------------------------------------------------------------
 
-void CSView::SetDocumentBytes(const QByteArray& utf8)
-{
+void CSView::SetDocumentBytes(const QByteArray& utf8) {
     const bool wasReadOnly = isReadOnly();
     setReadOnly(false);
     SendScintilla(SCI_CLEARALL);
@@ -198,22 +200,19 @@ void CSView::SetDocumentBytes(const QByteArray& utf8)
     setReadOnly(wasReadOnly);
 }
 
-QByteArray CSView::DocumentBytes() const
-{
+QByteArray CSView::DocumentBytes() const {
     const long length = SendScintilla(SCI_GETLENGTH);
     const auto* bytes = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
     return bytes ? QByteArray(bytes, static_cast<qsizetype>(length)) : QByteArray();
 }
 
-int CSView::LineLength(int line) const
-{
+int CSView::LineLength(int line) const {
     const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
     const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
     return static_cast<int>(end - start);
 }
 
-bool CSView::LineIsBlank(int line) const
-{
+bool CSView::LineIsBlank(int line) const {
     if (line < 0 || line >= lines())
         return true;
     return text(line).trimmed().isEmpty();
@@ -221,8 +220,7 @@ bool CSView::LineIsBlank(int line) const
 
 // ---- line markers of other components -------------------------------------
 
-void CSView::SelectLine(int line, bool caretAtEnd)
-{
+void CSView::SelectLine(int line, bool caretAtEnd) {
     const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
     const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
     SendScintilla(SCI_ENSUREVISIBLEENFORCEPOLICY, line);
@@ -233,16 +231,14 @@ void CSView::SelectLine(int line, bool caretAtEnd)
     SendScintilla(SCI_SCROLLCARET);
 }
 
-void CSView::GotoLine(int line)
-{
+void CSView::GotoLine(int line) {
     if (line < 0 || line >= lines())
         return;
     SelectLine(line, false);
 }
 
 void CSView::MoveLineMarker(int* rememberedLine, Marker marker, int line, bool scroll, bool remove,
-                            bool caretAtEnd)
-{
+                            bool caretAtEnd) {
     if (*rememberedLine >= 0)
         SendScintilla(SCI_MARKERDELETE, *rememberedLine, marker);
     if (remove) {
@@ -260,8 +256,7 @@ void CSView::MoveLineMarker(int* rememberedLine, Marker marker, int line, bool s
     *rememberedLine = line;
 }
 
-void CSView::ShowCurrentLine(int line, bool scroll, bool remove)
-{
+void CSView::ShowCurrentLine(int line, bool scroll, bool remove) {
     MoveLineMarker(&currentLine_, kCurrentLineMarker, line, false, remove, false);
     if (scroll && !remove && currentLine_ >= 0) {
         SendScintilla(SCI_ENSUREVISIBLEENFORCEPOLICY, line);
@@ -269,8 +264,7 @@ void CSView::ShowCurrentLine(int line, bool scroll, bool remove)
     }
 }
 
-void CSView::ShowErrorLine(int line, bool scroll, bool remove)
-{
+void CSView::ShowErrorLine(int line, bool scroll, bool remove) {
     // The assembler reports a missing last line end at a line past the end.
     if (line >= lines())
         line = lines() - 1;
@@ -279,8 +273,7 @@ void CSView::ShowErrorLine(int line, bool scroll, bool remove)
         setFocus();
 }
 
-void CSView::MarkTraceLine(int line, bool add)
-{
+void CSView::MarkTraceLine(int line, bool add) {
     if (line < 0 || line >= lines())
         return;
     SendScintilla(add ? SCI_MARKERADD : SCI_MARKERDELETE, line, kTraceMarker);
@@ -288,13 +281,11 @@ void CSView::MarkTraceLine(int line, bool add)
 
 // ---- breakpoints and bookmarks ---------------------------------------------
 
-bool CSView::HasMarker(int line, Marker marker) const
-{
+bool CSView::HasMarker(int line, Marker marker) const {
     return (SendScintilla(SCI_MARKERGET, line) & (1 << marker)) != 0;
 }
 
-QList<int> CSView::LinesWithMarker(Marker marker) const
-{
+QList<int> CSView::LinesWithMarker(Marker marker) const {
     QList<int> found;
     for (long line = SendScintilla(SCI_MARKERNEXT, 0L, 1L << marker); line >= 0;
          line = SendScintilla(SCI_MARKERNEXT, line + 1, 1L << marker))
@@ -302,15 +293,13 @@ QList<int> CSView::LinesWithMarker(Marker marker) const
     return found;
 }
 
-void CSView::NotifyBreakpointsChanged()
-{
+void CSView::NotifyBreakpointsChanged() {
     if (const auto& changed = EditorDebugLink::Current().breakpointsChanged)
         changed();
     emit BreakpointsChanged();
 }
 
-void CSView::ToggleBreakpoint(int line, BreakpointState state)
-{
+void CSView::ToggleBreakpoint(int line, BreakpointState state) {
     if (LineIsBlank(line))
         return;
     bool enabled = HasMarker(line, kBreakpointMarker);
@@ -328,8 +317,7 @@ void CSView::ToggleBreakpoint(int line, BreakpointState state)
     NotifyBreakpointsChanged();
 }
 
-std::map<int, bool> CSView::Breakpoints() const
-{
+std::map<int, bool> CSView::Breakpoints() const {
     std::map<int, bool> breakpoints;
     for (int line : LinesWithMarker(kDisabledBreakpointMarker))
         breakpoints[line] = false;
@@ -338,42 +326,36 @@ std::map<int, bool> CSView::Breakpoints() const
     return breakpoints;
 }
 
-std::map<int, int> CSView::Bookmarks() const
-{
+std::map<int, int> CSView::Bookmarks() const {
     std::map<int, int> bookmarks;
     for (int line : LinesWithMarker(kBookmarkMarker))
         bookmarks[line] = line;
     return bookmarks;
 }
 
-void CSView::SetBookmark(int line, bool on)
-{
+void CSView::SetBookmark(int line, bool on) {
     if (line < 0 || line >= lines())
         return;
     SendScintilla(on ? SCI_MARKERADD : SCI_MARKERDELETE, line, kBookmarkMarker);
 }
 
-bool CSView::HasBookmarks() const
-{
+bool CSView::HasBookmarks() const {
     return SendScintilla(SCI_MARKERNEXT, 0L, 1L << kBookmarkMarker) >= 0;
 }
 
-bool CSView::CaretLineHasBookmark() const
-{
+bool CSView::CaretLineHasBookmark() const {
     int line = 0, index = 0;
     getCursorPosition(&line, &index);
     return HasMarker(line, kBookmarkMarker);
 }
 
-void CSView::ToggleBookmark()
-{
+void CSView::ToggleBookmark() {
     int line = 0, index = 0;
     getCursorPosition(&line, &index);
     SetBookmark(line, !HasMarker(line, kBookmarkMarker));
 }
 
-void CSView::NextBookmark()
-{
+void CSView::NextBookmark() {
     int line = 0, index = 0;
     getCursorPosition(&line, &index);
     long next = SendScintilla(SCI_MARKERNEXT, line + 1, 1L << kBookmarkMarker);
@@ -383,31 +365,28 @@ void CSView::NextBookmark()
         GotoLine(static_cast<int>(next));
 }
 
-void CSView::PreviousBookmark()
-{
+void CSView::PreviousBookmark() {
     int line = 0, index = 0;
     getCursorPosition(&line, &index);
-    long previous = line > 0 ? SendScintilla(SCI_MARKERPREVIOUS, line - 1, 1L << kBookmarkMarker) : -1;
+    long previous =
+        line > 0 ? SendScintilla(SCI_MARKERPREVIOUS, line - 1, 1L << kBookmarkMarker) : -1;
     if (previous < 0)
         previous = SendScintilla(SCI_MARKERPREVIOUS, lines() - 1, 1L << kBookmarkMarker);
     if (previous >= 0)
         GotoLine(static_cast<int>(previous));
 }
 
-void CSView::DeleteAllBookmarks()
-{
+void CSView::DeleteAllBookmarks() {
     SendScintilla(SCI_MARKERDELETEALL, kBookmarkMarker);
 }
 
-void CSView::RemoveAllBreakpoints()
-{
+void CSView::RemoveAllBreakpoints() {
     SendScintilla(SCI_MARKERDELETEALL, kBreakpointMarker);
     SendScintilla(SCI_MARKERDELETEALL, kDisabledBreakpointMarker);
     NotifyBreakpointsChanged();
 }
 
-void CSView::DisableAllBreakpoints()
-{
+void CSView::DisableAllBreakpoints() {
     for (int line : LinesWithMarker(kBreakpointMarker)) {
         SendScintilla(SCI_MARKERDELETE, line, kBreakpointMarker);
         SendScintilla(SCI_MARKERADD, line, kDisabledBreakpointMarker);
@@ -415,8 +394,7 @@ void CSView::DisableAllBreakpoints()
     NotifyBreakpointsChanged();
 }
 
-void CSView::CollectIntoProject()
-{
+void CSView::CollectIntoProject() {
     ProjectFile* entry = document_->ProjectEntry();
     if (!entry)
         return;
@@ -435,8 +413,7 @@ void CSView::CollectIntoProject()
     entry->Bookmarks = Bookmarks();
 }
 
-void CSView::RestoreFromProject()
-{
+void CSView::RestoreFromProject() {
     const ProjectFile* entry = document_->ProjectEntry();
     if (!entry)
         return;
@@ -455,8 +432,7 @@ void CSView::RestoreFromProject()
 // blanks and tabs stand before it, with the one blank after it when that blank
 // is followed by more text, so that lines commented here or by hand (";")
 // come back as they were.
-void CSView::CommentLines(bool add)
-{
+void CSView::CommentLines(bool add) {
     long anchor = SendScintilla(SCI_GETANCHOR);
     long caret = SendScintilla(SCI_GETCURRENTPOS);
     const long selStart = std::min(anchor, caret);
@@ -487,7 +463,8 @@ void CSView::CommentLines(bool add)
             if (at >= bytes.size() || bytes[at] != ';')
                 continue;
             int length = 1;
-            if (at + 2 < bytes.size() && bytes[at + 1] == ' ' && bytes[at + 2] != '\r' && bytes[at + 2] != '\n')
+            if (at + 2 < bytes.size() && bytes[at + 1] == ' ' && bytes[at + 2] != '\r' &&
+                bytes[at + 2] != '\n')
                 length = 2;
             changedAt = lineStart + at;
             SendScintilla(SCI_DELETERANGE, changedAt, static_cast<long>(length));
@@ -508,55 +485,61 @@ void CSView::CommentLines(bool add)
 
 // ---- searches over the project --------------------------------------------
 
-QString CSView::TrimmedSelection() const
-{
+QString CSView::TrimmedSelection() const {
     return selectedText().trimmed();
 }
 
-void CSView::GlobalSearch(const QString& text)
-{
+void CSView::GlobalSearch(const QString& text) {
     CProjectSearch::GlobalSearch(this, text);
 }
 
-bool CSView::FunctionJump(const QString& text)
-{
+bool CSView::FunctionJump(const QString& text) {
     return CProjectSearch::FunctionJump(this, text);
 }
 
-void CSView::SelectRange(int start, int end)
-{
+void CSView::SelectRange(int start, int end) {
     const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<long>(start));
     SendScintilla(SCI_ENSUREVISIBLEENFORCEPOLICY, line);
     SendScintilla(SCI_SETSEL, static_cast<long>(start), static_cast<long>(end));
     SendScintilla(SCI_SCROLLCARET);
 }
 
-void CSView::ToggleWordWrap()
-{
+void CSView::ToggleWordWrap() {
     wordWrap_ = !wordWrap_;
     SendScintilla(SCI_SETWRAPMODE, wordWrap_ ? SC_WRAP_WORD : SC_WRAP_NONE);
-    SendScintilla(SCI_SETWRAPVISUALFLAGS, wordWrap_ ? SC_WRAPVISUALFLAG_START : SC_WRAPVISUALFLAG_NONE);
+    SendScintilla(SCI_SETWRAPVISUALFLAGS,
+                  wordWrap_ ? SC_WRAPVISUALFLAG_START : SC_WRAPVISUALFLAG_NONE);
 }
 
 // ---- view hints -----------------------------------------------------------
 
-void CSView::OnUpdate(int hint)
-{
+void CSView::OnUpdate(int hint) {
     for (int bit : ViewHint::kHintOrder)
         if (hint & bit)
             ApplyHintBit(bit);
 }
 
-void CSView::ApplyHintBit(int bit)
-{
+void CSView::ApplyHintBit(int bit) {
     const bool hasEntry = document_->ProjectEntry() != nullptr;
     switch (bit) {
-    case ViewHint::kLineNumbers: UpdateLineNumberMargin(); break;
-    case ViewHint::kTabWidth: SendScintilla(SCI_SETTABWIDTH, qBound(1, CEditorOptions::Current().tabSize, 12)); break;
-    case ViewHint::kMarkerMargin: SendScintilla(SCI_SETMARGINWIDTHN, 1, kMarkerMarginWidth); break;
-    case ViewHint::kDisableBreakpoints: DisableAllBreakpoints(); break;
-    case ViewHint::kRemoveBreakpoints: RemoveAllBreakpoints(); break;
-    case ViewHint::kClearTraceMarkers: SendScintilla(SCI_MARKERDELETEALL, kTraceMarker); break;
+    case ViewHint::kLineNumbers:
+        UpdateLineNumberMargin();
+        break;
+    case ViewHint::kTabWidth:
+        SendScintilla(SCI_SETTABWIDTH, qBound(1, CEditorOptions::Current().tabSize, 12));
+        break;
+    case ViewHint::kMarkerMargin:
+        SendScintilla(SCI_SETMARGINWIDTHN, 1, kMarkerMarginWidth);
+        break;
+    case ViewHint::kDisableBreakpoints:
+        DisableAllBreakpoints();
+        break;
+    case ViewHint::kRemoveBreakpoints:
+        RemoveAllBreakpoints();
+        break;
+    case ViewHint::kClearTraceMarkers:
+        SendScintilla(SCI_MARKERDELETEALL, kTraceMarker);
+        break;
     case ViewHint::kClearErrorMarker:
         SendScintilla(SCI_MARKERDELETEALL, kErrorLineMarker);
         errorLine_ = -1;
@@ -565,8 +548,12 @@ void CSView::ApplyHintBit(int bit)
         SendScintilla(SCI_MARKERDELETEALL, kCurrentLineMarker);
         currentLine_ = -1;
         break;
-    case ViewHint::kClearCodeLineMarkers: SendScintilla(SCI_MARKERDELETEALL, kCodeLineMarker); break;
-    case ViewHint::kRefreshCodeLineMarkers: RefreshCodeLineMarkers(); break;
+    case ViewHint::kClearCodeLineMarkers:
+        SendScintilla(SCI_MARKERDELETEALL, kCodeLineMarker);
+        break;
+    case ViewHint::kRefreshCodeLineMarkers:
+        RefreshCodeLineMarkers();
+        break;
     case ViewHint::kCollectBreakpoints:
         if (hasEntry)
             CollectIntoProject();
@@ -581,21 +568,23 @@ void CSView::ApplyHintBit(int bit)
         break;
     case ViewHint::kStoreScrollLine:
         if (hasEntry)
-            document_->ProjectEntry()->ScrollLine = static_cast<int>(SendScintilla(SCI_GETFIRSTVISIBLELINE));
+            document_->ProjectEntry()->ScrollLine =
+                static_cast<int>(SendScintilla(SCI_GETFIRSTVISIBLELINE));
         break;
     case ViewHint::kRestoreScrollLine:
         if (hasEntry) {
-            const int line = std::clamp(document_->ProjectEntry()->ScrollLine, 0, std::max(0, lines() - 1));
+            const int line =
+                std::clamp(document_->ProjectEntry()->ScrollLine, 0, std::max(0, lines() - 1));
             SendScintilla(SCI_ENSUREVISIBLE, line);
             SendScintilla(SCI_SETFIRSTVISIBLELINE, line);
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-void CSView::UpdateLineNumberMargin()
-{
+void CSView::UpdateLineNumberMargin() {
     if (!CEditorOptions::Current().lineNumbers) {
         SendScintilla(SCI_SETMARGINWIDTHN, 0, 0L);
         return;
@@ -604,13 +593,13 @@ void CSView::UpdateLineNumberMargin()
     SendScintilla(SCI_SETMARGINWIDTHN, 0, width);
 }
 
-void CSView::RefreshCodeLineMarkers()
-{
+void CSView::RefreshCodeLineMarkers() {
     const auto& lineHasCode = EditorDebugLink::Current().lineHasCode;
     if (!lineHasCode || document_->PathName().isEmpty())
         return;
     const std::string path = document_->PathName().toStdString();
-    const long first = SendScintilla(SCI_DOCLINEFROMVISIBLE, SendScintilla(SCI_GETFIRSTVISIBLELINE));
+    const long first =
+        SendScintilla(SCI_DOCLINEFROMVISIBLE, SendScintilla(SCI_GETFIRSTVISIBLELINE));
     const long onScreen = SendScintilla(SCI_LINESONSCREEN);
     const long last = std::min<long>(lines() - 1, first + onScreen);
     for (long line = first; line <= last; ++line) {
@@ -621,8 +610,7 @@ void CSView::RefreshCodeLineMarkers()
     }
 }
 
-void CSView::OnUiUpdated()
-{
+void CSView::OnUiUpdated() {
     ScreenLines& last = LastScreenLines();
     const int first = static_cast<int>(SendScintilla(SCI_GETFIRSTVISIBLELINE));
     const int count = static_cast<int>(SendScintilla(SCI_LINESONSCREEN));
@@ -634,8 +622,7 @@ void CSView::OnUiUpdated()
 
 // ---- events ---------------------------------------------------------------
 
-void CSView::OnMarginClicked(int margin, int line, Qt::KeyboardModifiers)
-{
+void CSView::OnMarginClicked(int margin, int line, Qt::KeyboardModifiers) {
     if (margin == 1) {
         ToggleBreakpoint(line, BreakpointState::Toggle);
     } else if (margin == 2) {
@@ -644,14 +631,12 @@ void CSView::OnMarginClicked(int margin, int line, Qt::KeyboardModifiers)
     }
 }
 
-void CSView::focusInEvent(QFocusEvent* event)
-{
+void CSView::focusInEvent(QFocusEvent* event) {
     QsciScintilla::focusInEvent(event);
     document_->OnActivated();
 }
 
-void CSView::contextMenuEvent(QContextMenuEvent* event)
-{
+void CSView::contextMenuEvent(QContextMenuEvent* event) {
     const auto& show = EditorHost::Current().showContextMenu;
     if (!show) {
         QsciScintilla::contextMenuEvent(event);

@@ -113,7 +113,8 @@ private:
     void RestoreFromProject();
     void OnMarginClicked(int margin, int line, Qt::KeyboardModifiers modifiers);
     void OnUiUpdated();
-    void MoveLineMarker(int* rememberedLine, Marker marker, int line, bool scroll, bool remove, bool caretAtEnd);
+    void MoveLineMarker(int* rememberedLine, Marker marker, int line, bool scroll, bool remove,
+                        bool caretAtEnd);
     void SelectLine(int line, bool caretAtEnd);
     int LineLength(int line) const;
     bool LineIsBlank(int line) const;

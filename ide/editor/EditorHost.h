@@ -40,8 +40,7 @@ struct EditorHost {
     // while a debug session is open).
     std::function<void(const QPoint& globalPos, bool debugSession)> showContextMenu;
 
-    static EditorHost& Current()
-    {
+    static EditorHost& Current() {
         static EditorHost host;
         return host;
     }

@@ -8,8 +8,7 @@ namespace {
 
 constexpr const char* kGbkCodec = "GB18030";
 
-bool IsAscii(const QByteArray& bytes)
-{
+bool IsAscii(const QByteArray& bytes) {
     for (char c : bytes)
         if (static_cast<unsigned char>(c) >= 0x80)
             return false;
@@ -18,8 +17,7 @@ bool IsAscii(const QByteArray& bytes)
 
 // Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 // Checked here because the converter replaces bad sequences without saying so.
-bool IsValidUtf8(const QByteArray& bytes)
-{
+bool IsValidUtf8(const QByteArray& bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const auto* end = p + bytes.size();
     while (p < end) {
@@ -57,8 +55,7 @@ bool IsValidUtf8(const QByteArray& bytes)
 
 // The file's text as UTF-8 when the bytes are GBK and come back unchanged
 // from a round trip; empty optional otherwise.
-bool GbkToUtf8(const QByteArray& bytes, QByteArray* utf8)
-{
+bool GbkToUtf8(const QByteArray& bytes, QByteArray* utf8) {
     QStringDecoder decoder(kGbkCodec);
     if (!decoder.isValid())
         return false;
@@ -72,8 +69,7 @@ bool GbkToUtf8(const QByteArray& bytes, QByteArray* utf8)
     return true;
 }
 
-bool Utf8ToGbk(const QByteArray& utf8, QByteArray* bytes)
-{
+bool Utf8ToGbk(const QByteArray& utf8, QByteArray* bytes) {
     if (!IsValidUtf8(utf8))
         return false; // bytes that were never text cannot be converted
     const QString text = QString::fromUtf8(utf8);
@@ -89,8 +85,7 @@ bool Utf8ToGbk(const QByteArray& utf8, QByteArray* bytes)
 
 } // namespace
 
-DecodedSource DecodeSource(const QByteArray& fileBytes, EncodingMode mode)
-{
+DecodedSource DecodeSource(const QByteArray& fileBytes, EncodingMode mode) {
     DecodedSource result;
     if (IsAscii(fileBytes)) {
         result.utf8 = fileBytes;
@@ -116,8 +111,8 @@ DecodedSource DecodeSource(const QByteArray& fileBytes, EncodingMode mode)
     return result;
 }
 
-bool EncodeSource(const QByteArray& utf8, SourceEncoding encoding, EncodingMode mode, QByteArray* bytes)
-{
+bool EncodeSource(const QByteArray& utf8, SourceEncoding encoding, EncodingMode mode,
+                  QByteArray* bytes) {
     SourceEncoding target = encoding;
     if (target == SourceEncoding::Undecided)
         target = mode == EncodingMode::Gbk ? SourceEncoding::Gbk : SourceEncoding::Utf8;
@@ -132,13 +127,16 @@ bool EncodeSource(const QByteArray& utf8, SourceEncoding encoding, EncodingMode 
     return Utf8ToGbk(utf8, bytes);
 }
 
-QString EncodingName(SourceEncoding encoding, EncodingMode mode)
-{
+QString EncodingName(SourceEncoding encoding, EncodingMode mode) {
     switch (encoding) {
-    case SourceEncoding::Undecided: return mode == EncodingMode::Gbk ? QStringLiteral("GBK") : QStringLiteral("UTF-8");
-    case SourceEncoding::Utf8: return QStringLiteral("UTF-8");
-    case SourceEncoding::Gbk: return QStringLiteral("GBK");
-    case SourceEncoding::RawBytes: break;
+    case SourceEncoding::Undecided:
+        return mode == EncodingMode::Gbk ? QStringLiteral("GBK") : QStringLiteral("UTF-8");
+    case SourceEncoding::Utf8:
+        return QStringLiteral("UTF-8");
+    case SourceEncoding::Gbk:
+        return QStringLiteral("GBK");
+    case SourceEncoding::RawBytes:
+        break;
     }
     return QStringLiteral("UTF-8 (+ raw bytes)");
 }

@@ -24,8 +24,7 @@
 
 namespace zelt {
 
-void CFrm::InstallEditorHost()
-{
+void CFrm::InstallEditorHost() {
     EditorHost& host = EditorHost::Current();
     host.projectFiles = [this] {
         std::vector<ProjectFile*> files;
@@ -55,43 +54,52 @@ void CFrm::InstallEditorHost()
         ShowPane(kOutputPaneId, true);
         outputBar_->ClearFindResults();
     };
-    host.addSearchResult = [this](const QString& row, int start, int end) { outputBar_->AddFindResult(row, start, end); };
-    host.setSearchResultsUpdating = [this](bool enabled) { outputBar_->FindList()->setUpdatesEnabled(enabled); };
+    host.addSearchResult = [this](const QString& row, int start, int end) {
+        outputBar_->AddFindResult(row, start, end);
+    };
+    host.setSearchResultsUpdating = [this](bool enabled) {
+        outputBar_->FindList()->setUpdatesEnabled(enabled);
+    };
     host.addRecentFile = [this](const QString& path) { AddRecentFile(path); };
-    host.showContextMenu = [this](const QPoint& pos, bool debugSession) { ShowEditContextMenu(pos, debugSession); };
+    host.showContextMenu = [this](const QPoint& pos, bool debugSession) {
+        ShowEditContextMenu(pos, debugSession);
+    };
 }
 
-void CFrm::ConnectEditorCommands()
-{
-    for (CommandId id : {CommandId::Find, CommandId::FindNext, CommandId::Replace, CommandId::GlobalSearch,
-                         CommandId::FunctionJump, CommandId::ToggleBookmark, CommandId::NextBookmark,
-                         CommandId::PreviousBookmark, CommandId::ClearBookmarks, CommandId::ToggleBreakpoint})
+void CFrm::ConnectEditorCommands() {
+    for (CommandId id :
+         {CommandId::Find, CommandId::FindNext, CommandId::Replace, CommandId::GlobalSearch,
+          CommandId::FunctionJump, CommandId::ToggleBookmark, CommandId::NextBookmark,
+          CommandId::PreviousBookmark, CommandId::ClearBookmarks, CommandId::ToggleBreakpoint})
         connect(Action(id), &QAction::triggered, this, [this, id] { OnEditorSearchCommand(id); });
     // Checked while the caret line carries a bookmark.
     Action(CommandId::ToggleBookmark)->setCheckable(true);
     InstallEditorHost();
 }
 
-void CFrm::ShowFindDialog(bool replace)
-{
+void CFrm::ShowFindDialog(bool replace) {
     QPointer<CFindDialog>& dialog = replace ? replaceDialog_ : findDialog_;
     if (!dialog)
-        dialog = new CFindDialog(replace ? CFindDialog::Mode::Replace : CFindDialog::Mode::Find,
-                                 [this] { return ActiveSourceView(); }, this);
+        dialog = new CFindDialog(
+            replace ? CFindDialog::Mode::Replace : CFindDialog::Mode::Find,
+            [this] { return ActiveSourceView(); }, this);
     const CSView* view = ActiveSourceView();
     dialog->Start(view ? view->selectedText() : QString());
 }
 
-void CFrm::OnEditorSearchCommand(CommandId id)
-{
+void CFrm::OnEditorSearchCommand(CommandId id) {
     CSView* view = ActiveSourceView();
     if (!view)
         return;
     int line = 0, index = 0;
     view->getCursorPosition(&line, &index);
     switch (id) {
-    case CommandId::Find: ShowFindDialog(false); break;
-    case CommandId::Replace: ShowFindDialog(true); break;
+    case CommandId::Find:
+        ShowFindDialog(false);
+        break;
+    case CommandId::Replace:
+        ShowFindDialog(true);
+        break;
     case CommandId::FindNext:
         if (CFindState::Current().findText.isEmpty())
             ShowFindDialog(false);
@@ -106,33 +114,43 @@ void CFrm::OnEditorSearchCommand(CommandId id)
         if (!view->TrimmedSelection().isEmpty())
             view->FunctionJump(view->TrimmedSelection());
         break;
-    case CommandId::ToggleBookmark: view->ToggleBookmark(); break;
-    case CommandId::NextBookmark: view->NextBookmark(); break;
-    case CommandId::PreviousBookmark: view->PreviousBookmark(); break;
-    case CommandId::ClearBookmarks: view->DeleteAllBookmarks(); break;
-    case CommandId::ToggleBreakpoint: view->ToggleBreakpoint(line, CSView::BreakpointState::Toggle); break;
-    default: break;
+    case CommandId::ToggleBookmark:
+        view->ToggleBookmark();
+        break;
+    case CommandId::NextBookmark:
+        view->NextBookmark();
+        break;
+    case CommandId::PreviousBookmark:
+        view->PreviousBookmark();
+        break;
+    case CommandId::ClearBookmarks:
+        view->DeleteAllBookmarks();
+        break;
+    case CommandId::ToggleBreakpoint:
+        view->ToggleBreakpoint(line, CSView::BreakpointState::Toggle);
+        break;
+    default:
+        break;
     }
 }
 
-void CFrm::UpdateEditorCommandStates(CSView* view)
-{
+void CFrm::UpdateEditorCommandStates(CSView* view) {
     const bool editor = view != nullptr;
     const bool selection = editor && !view->TrimmedSelection().isEmpty();
     const bool bookmarks = editor && view->HasBookmarks();
-    for (CommandId id : {CommandId::Find, CommandId::FindNext, CommandId::Replace, CommandId::ToggleBookmark,
-                         CommandId::ToggleBreakpoint})
+    for (CommandId id : {CommandId::Find, CommandId::FindNext, CommandId::Replace,
+                         CommandId::ToggleBookmark, CommandId::ToggleBreakpoint})
         Action(id)->setEnabled(editor);
     Action(CommandId::GlobalSearch)->setEnabled(selection);
     Action(CommandId::FunctionJump)->setEnabled(selection);
-    for (CommandId id : {CommandId::NextBookmark, CommandId::PreviousBookmark, CommandId::ClearBookmarks})
+    for (CommandId id :
+         {CommandId::NextBookmark, CommandId::PreviousBookmark, CommandId::ClearBookmarks})
         Action(id)->setEnabled(bookmarks);
     Action(CommandId::ToggleBookmark)->setChecked(editor && view->CaretLineHasBookmark());
     Action(CommandId::WordWrap)->setChecked(editor && view->WordWrap());
 }
 
-void CFrm::ShowEditContextMenu(const QPoint& globalPos, bool debugSession)
-{
+void CFrm::ShowEditContextMenu(const QPoint& globalPos, bool debugSession) {
     UpdateCommandStates();
     QMenu menu(this);
     menu.setObjectName(debugSession ? QStringLiteral("Edit-Debug") : QStringLiteral("Edit"));
@@ -155,24 +173,24 @@ void CFrm::ShowEditContextMenu(const QPoint& globalPos, bool debugSession)
     menu.exec(globalPos);
 }
 
-void CFrm::ShowEncodingNote(const CDoc* document)
-{
+void CFrm::ShowEncodingNote(const CDoc* document) {
     const QString note = document->EncodingNote();
     if (note.isEmpty())
         return;
-    const QString text = QDir::toNativeSeparators(document->PathName()) + QStringLiteral("\n\n") + note;
+    const QString text =
+        QDir::toNativeSeparators(document->PathName()) + QStringLiteral("\n\n") + note;
     if (document->Encoding() != SourceEncoding::RawBytes) {
         statusBar()->showMessage(text.simplified(), 15000);
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::Information, windowTitle(), text, QMessageBox::Ok, this);
+    auto* box =
+        new QMessageBox(QMessageBox::Information, windowTitle(), text, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
 }
 
-bool CFrm::AskToSaveAllDocuments()
-{
+bool CFrm::AskToSaveAllDocuments() {
     QList<CChildFrame*> discarded;
     for (CChildFrame* child : ChildFrames()) {
         bool no = false;

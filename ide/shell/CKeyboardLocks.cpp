@@ -9,8 +9,7 @@
 
 namespace zelt {
 
-bool CKeyboardLocks::Read(bool* capsLock, bool* numLock, bool* scrollLock)
-{
+bool CKeyboardLocks::Read(bool* capsLock, bool* numLock, bool* scrollLock) {
 #ifdef ZELT_READ_X11_LOCKS
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     Display* display = x11 ? x11->display() : nullptr;

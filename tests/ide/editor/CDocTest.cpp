@@ -13,8 +13,7 @@ namespace {
 
 using test::EditorFixture;
 
-QByteArray Gbk(const QString& text)
-{
+QByteArray Gbk(const QString& text) {
     QStringEncoder encoder("GB18030");
     return encoder.encode(text);
 }
@@ -22,8 +21,7 @@ QByteArray Gbk(const QString& text)
 class CDocTest : public EditorFixture {
 protected:
     // Appends `text` at the end, saves, and gives the file's bytes.
-    QByteArray AppendAndSave(CChildFrame* frame, const QString& text)
-    {
+    QByteArray AppendAndSave(CChildFrame* frame, const QString& text) {
         CSView* view = frame->View();
         view->append(text);
         QString error;
@@ -32,8 +30,7 @@ protected:
     }
 };
 
-TEST_F(CDocTest, EveryEncodingComesBackByteForByte)
-{
+TEST_F(CDocTest, EveryEncodingComesBackByteForByte) {
     const QString chinese = QStringLiteral("; 定时器中断\r\n        movlw 1 ; 计数\r\n");
     QByteArray withNul = "        movlw 1\r\n";
     withNul += QByteArray("\0; after a NUL byte\r\n", 21);
@@ -47,19 +44,20 @@ TEST_F(CDocTest, EveryEncodingComesBackByteForByte)
         QString appended;
         QByteArray appendedBytes;
     } cases[] = {
-        {"GBK file in GBK mode", 0, Gbk(chinese), SourceEncoding::Gbk, false, QStringLiteral("; 结束\r\n"),
-         Gbk(QStringLiteral("; 结束\r\n"))},
-        {"UTF-8 file in UTF-8 mode", 1, chinese.toUtf8(), SourceEncoding::Utf8, false, QStringLiteral("; 结束\r\n"),
-         QStringLiteral("; 结束\r\n").toUtf8()},
-        {"GBK file in UTF-8 mode", 1, Gbk(chinese), SourceEncoding::Gbk, true, QStringLiteral("; 结束\r\n"),
-         Gbk(QStringLiteral("; 结束\r\n"))},
-        {"ASCII file in GBK mode", 0, "        nop\r\n", SourceEncoding::Undecided, false, QStringLiteral("; 结束\r\n"),
-         Gbk(QStringLiteral("; 结束\r\n"))},
+        {"GBK file in GBK mode", 0, Gbk(chinese), SourceEncoding::Gbk, false,
+         QStringLiteral("; 结束\r\n"), Gbk(QStringLiteral("; 结束\r\n"))},
+        {"UTF-8 file in UTF-8 mode", 1, chinese.toUtf8(), SourceEncoding::Utf8, false,
+         QStringLiteral("; 结束\r\n"), QStringLiteral("; 结束\r\n").toUtf8()},
+        {"GBK file in UTF-8 mode", 1, Gbk(chinese), SourceEncoding::Gbk, true,
+         QStringLiteral("; 结束\r\n"), Gbk(QStringLiteral("; 结束\r\n"))},
+        {"ASCII file in GBK mode", 0, "        nop\r\n", SourceEncoding::Undecided, false,
+         QStringLiteral("; 结束\r\n"), Gbk(QStringLiteral("; 结束\r\n"))},
         {"ASCII file in UTF-8 mode", 1, "        nop\r\n", SourceEncoding::Undecided, false,
          QStringLiteral("; 结束\r\n"), QStringLiteral("; 结束\r\n").toUtf8()},
-        {"NUL byte", 1, withNul, SourceEncoding::Undecided, false, QStringLiteral("; end\r\n"), "; end\r\n"},
-        {"valid in neither", 0, QByteArray("; \xff\xfe\x80 bad\r\n\x81\r\n"), SourceEncoding::RawBytes, true,
-         QStringLiteral("; end\r\n"), "; end\r\n"},
+        {"NUL byte", 1, withNul, SourceEncoding::Undecided, false, QStringLiteral("; end\r\n"),
+         "; end\r\n"},
+        {"valid in neither", 0, QByteArray("; \xff\xfe\x80 bad\r\n\x81\r\n"),
+         SourceEncoding::RawBytes, true, QStringLiteral("; end\r\n"), "; end\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,8 +80,7 @@ TEST_F(CDocTest, EveryEncodingComesBackByteForByte)
     }
 }
 
-TEST_F(CDocTest, TitleShowsTheNameAsItIsAndAStarWhileModified)
-{
+TEST_F(CDocTest, TitleShowsTheNameAsItIsAndAStarWhileModified) {
     CChildFrame* frame = OpenNew(QStringLiteral("a&b.asm"), "nop\r\n");
     EXPECT_EQ(frame->Document()->Title(), QStringLiteral("a&b.asm"));
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("a&&b.asm")); // the tab shows one "&"
@@ -93,11 +90,11 @@ TEST_F(CDocTest, TitleShowsTheNameAsItIsAndAStarWhileModified)
     EXPECT_EQ(frame->Document()->Title(), QStringLiteral("a&b.asm"));
 }
 
-TEST_F(CDocTest, AnOutsideChangeIsReadAgainKeepingTheMarks)
-{
+TEST_F(CDocTest, AnOutsideChangeIsReadAgainKeepingTheMarks) {
     for (bool inProject : {false, true}) {
         SCOPED_TRACE(inProject ? "project file" : "file outside the project");
-        const QString path = Write(QStringLiteral("outside%1.asm").arg(inProject), "a\r\nb\r\nc\r\nd\r\n");
+        const QString path =
+            Write(QStringLiteral("outside%1.asm").arg(inProject), "a\r\nb\r\nc\r\nd\r\n");
         ProjectFile* entry = inProject ? AddToProject(path) : nullptr;
         CChildFrame* frame = Open(path);
         CSView* view = frame->View();
@@ -108,7 +105,8 @@ TEST_F(CDocTest, AnOutsideChangeIsReadAgainKeepingTheMarks)
         test::WriteText(path, "A\r\nB\r\nC\r\nD\r\n");
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(5),
+                                     QFileDevice::FileModificationTime));
         file.close();
         ASSERT_TRUE(frame->Document()->ChangedOnDisk());
 
@@ -131,7 +129,8 @@ TEST_F(CDocTest, AnOutsideChangeIsReadAgainKeepingTheMarks)
         CEditorOptions::Current().autoReloadFile = 1;
         test::WriteText(path, "1\r\n2\r\n3\r\n4\r\n");
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(10),
+                                     QFileDevice::FileModificationTime));
         file.close();
         frame->Document()->OnActivated();
         EXPECT_EQ(view->DocumentBytes(), QByteArray("1\r\n2\r\n3\r\n4\r\n"));
@@ -140,8 +139,7 @@ TEST_F(CDocTest, AnOutsideChangeIsReadAgainKeepingTheMarks)
     }
 }
 
-TEST_F(CDocTest, ReadOnlyFilesOpenReadOnly)
-{
+TEST_F(CDocTest, ReadOnlyFilesOpenReadOnly) {
     const QString path = Write(QStringLiteral("locked.asm"), "nop\r\n");
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser);
     if (QFileInfo(path).isWritable())
@@ -150,14 +148,19 @@ TEST_F(CDocTest, ReadOnlyFilesOpenReadOnly)
     EXPECT_TRUE(frame->View()->isReadOnly());
 }
 
-TEST_F(CDocTest, SaveAsNamesTheFileAndRefusesAPathAnotherDocumentHas)
-{
+TEST_F(CDocTest, SaveAsNamesTheFileAndRefusesAPathAnotherDocumentHas) {
     const struct {
         const char* chosen;
         const char* written;
-    } names[] = {{"test.", "test"}, {"test", "test.asm"}, {"test..", "test"}, {"t.inc", "t.inc"}, {"x.y/test", "x.y/test.asm"}};
+    } names[] = {{"test.", "test"},
+                 {"test", "test.asm"},
+                 {"test..", "test"},
+                 {"t.inc", "t.inc"},
+                 {"x.y/test", "x.y/test.asm"}};
     for (const auto& n : names)
-        EXPECT_EQ(CChildFrame::SaveAsName(QString::fromLatin1(n.chosen)), QString::fromLatin1(n.written)) << n.chosen;
+        EXPECT_EQ(CChildFrame::SaveAsName(QString::fromLatin1(n.chosen)),
+                  QString::fromLatin1(n.written))
+            << n.chosen;
 
     CChildFrame* first = OpenNew(QStringLiteral("first.asm"), "first\r\n");
     CChildFrame* second = OpenNew(QStringLiteral("second.asm"), "second\r\n");
@@ -179,8 +182,7 @@ TEST_F(CDocTest, SaveAsNamesTheFileAndRefusesAPathAnotherDocumentHas)
     EXPECT_EQ(second->Document()->PathName(), QFileInfo(existing).absoluteFilePath());
 }
 
-TEST_F(CDocTest, SaveAsMovesTheMarksToTheNewPathsEntry)
-{
+TEST_F(CDocTest, SaveAsMovesTheMarksToTheNewPathsEntry) {
     const QString oldPath = Write(QStringLiteral("old.asm"), "a\r\nb\r\n");
     const QString newPath = dir_.path() + QStringLiteral("/new.asm");
     ProjectFile* oldEntry = AddToProject(oldPath);
@@ -201,8 +203,7 @@ TEST_F(CDocTest, SaveAsMovesTheMarksToTheNewPathsEntry)
     EXPECT_FALSE(frame->View()->HasBookmarks());
 }
 
-TEST_F(CDocTest, ClosingAModifiedDocumentAsksAndCancelKeepsIt)
-{
+TEST_F(CDocTest, ClosingAModifiedDocumentAsksAndCancelKeepsIt) {
     CChildFrame* frame = OpenNew(QStringLiteral("close.asm"), "nop\r\n");
     frame->View()->append(QStringLiteral("x"));
     QString message;

@@ -17,26 +17,23 @@ using test::EditorFixture;
 
 class CFindStateTest : public EditorFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EditorFixture::SetUp();
         CFindState::Current() = CFindState();
     }
-    static int CaretLine(CSView* view)
-    {
+    static int CaretLine(CSView* view) {
         int line = 0, index = 0;
         view->getCursorPosition(&line, &index);
         return line;
     }
 };
 
-const QByteArray kText = "Count equ 1\r\n"     // 0
+const QByteArray kText = "Count equ 1\r\n"      // 0
                          "loop: incf count\r\n" // 1
                          "      bra loop\r\n"   // 2
                          "countdown: nop\r\n";  // 3
 
-TEST_F(CFindStateTest, FindNextFollowsTheOptions)
-{
+TEST_F(CFindStateTest, FindNextFollowsTheOptions) {
     const struct {
         const char* name;
         bool wholeWord, matchCase, regex, up, loop;
@@ -71,8 +68,7 @@ TEST_F(CFindStateTest, FindNextFollowsTheOptions)
     }
 }
 
-TEST_F(CFindStateTest, AllOpenDocumentsGoesOnInProjectOrderAndTellsWhenNothingIsFound)
-{
+TEST_F(CFindStateTest, AllOpenDocumentsGoesOnInProjectOrderAndTellsWhenNothingIsFound) {
     const QString a = Write(QStringLiteral("a.asm"), "nop\r\n");
     const QString b = Write(QStringLiteral("b.asm"), "target\r\n");
     const QString c = Write(QStringLiteral("c.asm"), "; target\r\n");
@@ -97,8 +93,7 @@ TEST_F(CFindStateTest, AllOpenDocumentsGoesOnInProjectOrderAndTellsWhenNothingIs
     EXPECT_TRUE(message.contains(QStringLiteral("target"))) << message.toStdString();
 }
 
-TEST_F(CFindStateTest, ReplaceAndReplaceAll)
-{
+TEST_F(CFindStateTest, ReplaceAndReplaceAll) {
     CSView* view = OpenNew(QStringLiteral("replace.asm"), kText)->View();
     CFindState state;
     state.findText = QStringLiteral("loop");
@@ -115,7 +110,8 @@ TEST_F(CFindStateTest, ReplaceAndReplaceAll)
     state.replaceText = QStringLiteral("n");
     state.wholeWord = false;
     EXPECT_EQ(state.ReplaceAll(view), 3);
-    EXPECT_EQ(view->DocumentBytes(), QByteArray("n equ 1\r\nagain: incf n\r\n      bra loop\r\nndown: nop\r\n"));
+    EXPECT_EQ(view->DocumentBytes(),
+              QByteArray("n equ 1\r\nagain: incf n\r\n      bra loop\r\nndown: nop\r\n"));
     view->undo(); // one step per document
     EXPECT_EQ(view->text(0), QStringLiteral("Count equ 1\r\n"));
 
@@ -126,8 +122,7 @@ TEST_F(CFindStateTest, ReplaceAndReplaceAll)
     EXPECT_GT(state.ReplaceAll(view), 0);
 }
 
-TEST_F(CFindStateTest, DialogsReadTheirOptionsAndCarryAccessibleNames)
-{
+TEST_F(CFindStateTest, DialogsReadTheirOptionsAndCarryAccessibleNames) {
     CSView* view = OpenNew(QStringLiteral("dialog.asm"), kText)->View();
     for (auto mode : {CFindDialog::Mode::Find, CFindDialog::Mode::Replace}) {
         CFindDialog dialog(mode, [view] { return view; });
@@ -138,7 +133,8 @@ TEST_F(CFindStateTest, DialogsReadTheirOptionsAndCarryAccessibleNames)
         for (QWidget* widget : dialog.findChildren<QWidget*>()) {
             if (qobject_cast<QPushButton*>(widget) || qobject_cast<QCheckBox*>(widget) ||
                 qobject_cast<QComboBox*>(widget)) {
-                EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->metaObject()->className();
+                EXPECT_FALSE(widget->accessibleName().isEmpty())
+                    << widget->metaObject()->className();
             }
         }
         view->setCursorPosition(0, 0);

@@ -13,26 +13,25 @@ namespace {
 using test::EditorFixture;
 using State = CSView::BreakpointState;
 
-const QByteArray kSource = "; timer\r\n"            // 0
-                           "        movlw 1\r\n"    // 1
-                           "\r\n"                   // 2
-                           "   \t \r\n"             // 3
-                           "loop:   goto loop\r\n"  // 4
-                           "        nop\r\n"        // 5
-                           "        end\r\n";       // 6
+const QByteArray kSource = "; timer\r\n"           // 0
+                           "        movlw 1\r\n"   // 1
+                           "\r\n"                  // 2
+                           "   \t \r\n"            // 3
+                           "loop:   goto loop\r\n" // 4
+                           "        nop\r\n"       // 5
+                           "        end\r\n";      // 6
 
 class CSViewTest : public EditorFixture {};
 
-TEST_F(CSViewTest, F9AndMarginClicksCycleBreakpointsAndLeaveBlankLinesAlone)
-{
+TEST_F(CSViewTest, F9AndMarginClicksCycleBreakpointsAndLeaveBlankLinesAlone) {
     const struct {
         int line;
         int presses;
         bool viaMargin;
         int expected; // -1 none, 1 enabled, 0 disabled
     } cases[] = {
-        {1, 1, false, 1}, {1, 2, false, 0}, {1, 3, false, -1}, {4, 4, false, 1},
-        {2, 1, false, -1}, {3, 1, false, -1}, {5, 1, true, 1},  {5, 2, true, 0},
+        {1, 1, false, 1},  {1, 2, false, 0},  {1, 3, false, -1}, {4, 4, false, 1},
+        {2, 1, false, -1}, {3, 1, false, -1}, {5, 1, true, 1},   {5, 2, true, 0},
     };
     for (const auto& c : cases) {
         CSView* view = OpenNew(QStringLiteral("f9.asm"), kSource)->View();
@@ -55,29 +54,31 @@ TEST_F(CSViewTest, F9AndMarginClicksCycleBreakpointsAndLeaveBlankLinesAlone)
             EXPECT_EQ(view->HasMarker(c.line, CSView::kDisabledBreakpointMarker), c.expected == 0);
         }
         // The debug session hears of every change and of nothing else.
-        EXPECT_EQ(breakpointsChanged_ - before, view->text(c.line).trimmed().isEmpty() ? 0 : c.presses);
+        EXPECT_EQ(breakpointsChanged_ - before,
+                  view->text(c.line).trimmed().isEmpty() ? 0 : c.presses);
         delete frames_.takeLast().data();
     }
 }
 
-TEST_F(CSViewTest, InstructionsAndDirectivesBothTakeTheKeywordStyle)
-{
+TEST_F(CSViewTest, InstructionsAndDirectivesBothTakeTheKeywordStyle) {
     const QByteArray text = "TICKS equ 0x20 ; note\r\n  cblock 0x20\r\n  movlw 1\r\n  endc\r\n";
     CSView* view = OpenNew(QStringLiteral("styles.asm"), text)->View();
     view->SendScintilla(QsciScintilla::SCI_COLOURISE, 0L, -1L);
     const struct {
         const char* word;
         int style;
-    } words[] = {{"equ", 6}, {"cblock", 6}, {"movlw", 6}, {"endc", 6}, {"TICKS", 5}, {"0x20", 2}, {"; note", 1}};
+    } words[] = {{"equ", 6},   {"cblock", 6}, {"movlw", 6}, {"endc", 6},
+                 {"TICKS", 5}, {"0x20", 2},   {"; note", 1}};
     for (const auto& w : words) {
         const int at = static_cast<int>(text.indexOf(w.word));
-        EXPECT_EQ(view->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, static_cast<long>(at)), w.style) << w.word;
+        EXPECT_EQ(view->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, static_cast<long>(at)),
+                  w.style)
+            << w.word;
     }
     EXPECT_EQ(view->SendScintilla(QsciScintilla::SCI_STYLEGETFORE, 6L), 240 << 16); // RGB(0,0,240)
 }
 
-TEST_F(CSViewTest, BookmarksToggleAndWrapAroundBothWays)
-{
+TEST_F(CSViewTest, BookmarksToggleAndWrapAroundBothWays) {
     CSView* view = OpenNew(QStringLiteral("marks.asm"), kSource)->View();
     EXPECT_FALSE(view->HasBookmarks());
     for (int line : {1, 4}) {
@@ -90,7 +91,8 @@ TEST_F(CSViewTest, BookmarksToggleAndWrapAroundBothWays)
         bool next;
         int from;
         int to;
-    } moves[] = {{true, 0, 1}, {true, 1, 4}, {true, 4, 1}, {false, 4, 1}, {false, 1, 4}, {false, 6, 4}};
+    } moves[] = {{true, 0, 1},  {true, 1, 4},  {true, 4, 1},
+                 {false, 4, 1}, {false, 1, 4}, {false, 6, 4}};
     for (const auto& move : moves) {
         view->setCursorPosition(move.from, 0);
         move.next ? view->NextBookmark() : view->PreviousBookmark();
@@ -105,8 +107,7 @@ TEST_F(CSViewTest, BookmarksToggleAndWrapAroundBothWays)
     EXPECT_FALSE(view->HasBookmarks());
 }
 
-TEST_F(CSViewTest, LineCommentsFollowTheSelectionRules)
-{
+TEST_F(CSViewTest, LineCommentsFollowTheSelectionRules) {
     const struct {
         const char* name;
         QByteArray text;
@@ -152,8 +153,7 @@ TEST_F(CSViewTest, LineCommentsFollowTheSelectionRules)
     EXPECT_EQ(view->selectedText().toUtf8(), text);
 }
 
-TEST_F(CSViewTest, HintsCollectAndRestoreMarksThroughTheProjectEntry)
-{
+TEST_F(CSViewTest, HintsCollectAndRestoreMarksThroughTheProjectEntry) {
     const QString path = Write(QStringLiteral("main.asm"), kSource);
     ProjectFile* entry = AddToProject(path);
     BreakpointRecord kept;
@@ -188,7 +188,8 @@ TEST_F(CSViewTest, HintsCollectAndRestoreMarksThroughTheProjectEntry)
     EXPECT_EQ(entry->Breakpoints[2].hitCount, 1);
     EXPECT_EQ(entry->Breakpoints[6].enabled, 0);
     EXPECT_EQ(entry->Bookmarks, (std::map<int, int>{{2, 2}, {7, 7}}));
-    EXPECT_EQ(entry->ScrollLine, static_cast<int>(view->SendScintilla(QsciScintilla::SCI_GETFIRSTVISIBLELINE)));
+    EXPECT_EQ(entry->ScrollLine,
+              static_cast<int>(view->SendScintilla(QsciScintilla::SCI_GETFIRSTVISIBLELINE)));
 
     // Combined hints act bit by bit: 0x100 disables, 0x80 removes, 0x2000
     // also removes bookmarks; each tells the debug session.
@@ -212,8 +213,7 @@ TEST_F(CSViewTest, HintsCollectAndRestoreMarksThroughTheProjectEntry)
     EXPECT_EQ(entry->Breakpoints.count(1), 1u);
 }
 
-TEST_F(CSViewTest, LineMarkersOfOtherComponentsMoveAndClear)
-{
+TEST_F(CSViewTest, LineMarkersOfOtherComponentsMoveAndClear) {
     CSView* view = OpenNew(QStringLiteral("lines.asm"), kSource)->View();
     view->ShowErrorLine(1, true);
     EXPECT_EQ(view->ErrorLine(), 1);
@@ -232,26 +232,30 @@ TEST_F(CSViewTest, LineMarkersOfOtherComponentsMoveAndClear)
     view->MarkTraceLine(1, true);
     view->MarkTraceLine(4, true);
     view->ShowCurrentLine(5, false, false);
-    view->OnUpdate(ViewHint::kClearTraceMarkers | ViewHint::kClearErrorMarker | ViewHint::kClearCurrentLine);
-    for (CSView::Marker marker : {CSView::kTraceMarker, CSView::kErrorLineMarker, CSView::kCurrentLineMarker})
+    view->OnUpdate(ViewHint::kClearTraceMarkers | ViewHint::kClearErrorMarker |
+                   ViewHint::kClearCurrentLine);
+    for (CSView::Marker marker :
+         {CSView::kTraceMarker, CSView::kErrorLineMarker, CSView::kCurrentLineMarker})
         EXPECT_TRUE(view->LinesWithMarker(marker).isEmpty()) << marker;
     view->GotoLine(4);
     EXPECT_EQ(view->selectedText(), QStringLiteral("loop:   goto loop"));
 
     // Code-line markers come from the debug session for the lines on screen.
-    EditorDebugLink::Current().lineHasCode = [](const std::string&, int l) { return l == 1 || l == 4 ? 1 : 0; };
+    EditorDebugLink::Current().lineHasCode = [](const std::string&, int l) {
+        return l == 1 || l == 4 ? 1 : 0;
+    };
     view->OnUpdate(ViewHint::kRefreshCodeLineMarkers);
     EXPECT_EQ(view->LinesWithMarker(CSView::kCodeLineMarker), (QList<int>{1, 4}));
     view->OnUpdate(ViewHint::kClearCodeLineMarkers);
     EXPECT_TRUE(view->LinesWithMarker(CSView::kCodeLineMarker).isEmpty());
 }
 
-TEST_F(CSViewTest, FunctionJumpLooksForTheLabelAndSkipsIncludeFiles)
-{
+TEST_F(CSViewTest, FunctionJumpLooksForTheLabelAndSkipsIncludeFiles) {
     const QString main = Write(QStringLiteral("main.asm"), "        call init\r\n        end\r\n");
     const QString chip = Write(QStringLiteral("QX101.INC"), "init:   equ 1\r\n");
     const QString macros = Write(QStringLiteral("inc_macros.asm"), "init:\r\n");
-    const QString library = Write(QStringLiteral("lib.asm"), "; lib\r\ninit2:  nop\r\n\r\nINIT:   clrf 0\r\n");
+    const QString library =
+        Write(QStringLiteral("lib.asm"), "; lib\r\ninit2:  nop\r\n\r\nINIT:   clrf 0\r\n");
     for (const QString& path : {main, chip, macros, library})
         AddToProject(path);
     CSView* view = Open(main)->View();
@@ -274,11 +278,11 @@ TEST_F(CSViewTest, FunctionJumpLooksForTheLabelAndSkipsIncludeFiles)
     EXPECT_EQ(activated_.value(0), view->GetDocument());
 }
 
-TEST_F(CSViewTest, GlobalSearchListsTheOriginThenEveryWholeWordHit)
-{
+TEST_F(CSViewTest, GlobalSearchListsTheOriginThenEveryWholeWordHit) {
     const QString main = Write(QStringLiteral("main.asm"), "start:  call Delay\r\n        end\r\n");
-    const QString other = Write(QStringLiteral("delay.asm"),
-                                "; delay loop\r\nDELAY:  decfsz n\r\n        bra delay\r\n delay_2: nop\r\n");
+    const QString other =
+        Write(QStringLiteral("delay.asm"),
+              "; delay loop\r\nDELAY:  decfsz n\r\n        bra delay\r\n delay_2: nop\r\n");
     const QString unreadable = dir_.path() + QStringLiteral("/gone.asm");
     for (const QString& path : {main, other, unreadable})
         AddToProject(path);
@@ -286,7 +290,8 @@ TEST_F(CSViewTest, GlobalSearchListsTheOriginThenEveryWholeWordHit)
     view->setSelection(0, 13, 0, 18);
     view->GlobalSearch(view->TrimmedSelection());
     const QStringList expected{
-        QStringLiteral("Delay - %1(1)").arg(QDir::toNativeSeparators(QFileInfo(main).absoluteFilePath())),
+        QStringLiteral("Delay - %1(1)")
+            .arg(QDir::toNativeSeparators(QFileInfo(main).absoluteFilePath())),
         QStringLiteral("main.asm(1): start:  call Delay"),
         QStringLiteral("delay.asm(1): ; delay loop"),
         QStringLiteral("delay.asm(2): DELAY:  decfsz n"),
@@ -296,7 +301,7 @@ TEST_F(CSViewTest, GlobalSearchListsTheOriginThenEveryWholeWordHit)
     ASSERT_EQ(ranges_.size(), expected.size());
     EXPECT_EQ(ranges_[0], qMakePair(13, 18));
     EXPECT_EQ(ranges_[3], qMakePair(14, 19)); // bytes of "DELAY" in delay.asm
-    EXPECT_EQ(frames_.size(), 1); // files were read, not opened
+    EXPECT_EQ(frames_.size(), 1);             // files were read, not opened
 
     // The origin row comes even when the text is nowhere else.
     view->setSelection(1, 8, 1, 11);

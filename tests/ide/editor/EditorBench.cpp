@@ -29,21 +29,36 @@ namespace {
 
 using namespace zelt;
 
-QByteArray AssemblerLines(int count, int seed)
-{
+QByteArray AssemblerLines(int count, int seed) {
     QByteArray text;
     text.reserve(count * 40);
     text += "        include \"QX107.inc\"\r\n";
     for (int i = 1; i < count; ++i) {
         switch ((i + seed) % 8) {
-        case 0: text += "; ---- block " + QByteArray::number(i) + " of the timer routine ----\r\n"; break;
-        case 1: text += "label_" + QByteArray::number(i) + ":\r\n"; break;
-        case 2: text += "        movlw   0x" + QByteArray::number(i % 256, 16) + "        ; load\r\n"; break;
-        case 3: text += "        movwf   counter\r\n"; break;
-        case 4: text += "        decfsz  counter, f\r\n"; break;
-        case 5: text += "        bra     label_" + QByteArray::number(i - 4) + "\r\n"; break;
-        case 6: text += "value_" + QByteArray::number(i) + " equ " + QByteArray::number(i) + "\r\n"; break;
-        default: text += "        nop\r\n"; break;
+        case 0:
+            text += "; ---- block " + QByteArray::number(i) + " of the timer routine ----\r\n";
+            break;
+        case 1:
+            text += "label_" + QByteArray::number(i) + ":\r\n";
+            break;
+        case 2:
+            text += "        movlw   0x" + QByteArray::number(i % 256, 16) + "        ; load\r\n";
+            break;
+        case 3:
+            text += "        movwf   counter\r\n";
+            break;
+        case 4:
+            text += "        decfsz  counter, f\r\n";
+            break;
+        case 5:
+            text += "        bra     label_" + QByteArray::number(i - 4) + "\r\n";
+            break;
+        case 6:
+            text += "value_" + QByteArray::number(i) + " equ " + QByteArray::number(i) + "\r\n";
+            break;
+        default:
+            text += "        nop\r\n";
+            break;
         }
     }
     return text;
@@ -52,18 +67,18 @@ QByteArray AssemblerLines(int count, int seed)
 class PaintWatcher : public QObject {
 public:
     bool painted = false;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
+    bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint)
             painted = true;
         return false;
     }
 };
 
-double Ms(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e6; }
+double Ms(const QElapsedTimer& timer) {
+    return timer.nsecsElapsed() / 1e6;
+}
 
-void OpenFigure(const QString& path)
-{
+void OpenFigure(const QString& path) {
     // The first view of the process also loads the font configuration; the
     // IDE has done that before any file opens, so it is measured apart.
     QElapsedTimer warm;
@@ -74,6 +89,7 @@ void OpenFigure(const QString& path)
     QElapsedTimer timer;
     timer.start();
     auto* frame = new CChildFrame;
+    const double constructed = Ms(timer);
     QString error;
     if (!frame->Document()->Load(path, &error)) {
         std::printf("open failed: %s\n", qPrintable(error));
@@ -87,7 +103,9 @@ void OpenFigure(const QString& path)
     while (!watcher.painted)
         QCoreApplication::processEvents();
     const double open = Ms(timer);
-    std::printf("open 20000 lines to first paint: %.1f ms (file read into the control: %.1f ms)\n", open, loaded);
+    std::printf("open 20000 lines to first paint: %.1f ms (view made: %.1f ms, file read into it: "
+                "%.1f ms)\n",
+                open, constructed, loaded - constructed);
 
     CSView* view = frame->View();
     view->setCursorPosition(20, 8);
@@ -108,8 +126,7 @@ void OpenFigure(const QString& path)
     delete frame;
 }
 
-void GlobalSearchFigure(const QString& folder)
-{
+void GlobalSearchFigure(const QString& folder) {
     CProjectMan project;
     for (int i = 0; i < 50; ++i) {
         const QString path = folder + QStringLiteral("/file%1.asm").arg(i);
@@ -129,10 +146,16 @@ void GlobalSearchFigure(const QString& folder)
             files.push_back(entry.get());
         return files;
     };
-    host.findProjectFile = [&project](const QString& path) { return project.FindFile(path.toStdString()); };
+    host.findProjectFile = [&project](const QString& path) {
+        return project.FindFile(path.toStdString());
+    };
     host.clearSearchResults = [&output] { output.ClearFindResults(); };
-    host.addSearchResult = [&output](const QString& row, int start, int end) { output.AddFindResult(row, start, end); };
-    host.setSearchResultsUpdating = [&output](bool on) { output.FindList()->setUpdatesEnabled(on); };
+    host.addSearchResult = [&output](const QString& row, int start, int end) {
+        output.AddFindResult(row, start, end);
+    };
+    host.setSearchResultsUpdating = [&output](bool on) {
+        output.FindList()->setUpdatesEnabled(on);
+    };
 
     auto* frame = new CChildFrame;
     QString error;
@@ -161,9 +184,10 @@ void GlobalSearchFigure(const QString& folder)
         QCoreApplication::processEvents();
         const double shown = Ms(timer);
         ticker.stop();
-        std::printf("Global Search \"%s\" over 50 x 2000 lines: %d rows, %.1f ms, %.1f ms until shown, "
-                    "longest GUI freeze %.1f ms\n",
-                    word, output.FindRowCount(), search, shown, longestGap);
+        std::printf(
+            "Global Search \"%s\" over 50 x 2000 lines: %d rows, %.1f ms, %.1f ms until shown, "
+            "longest GUI freeze %.1f ms\n",
+            word, output.FindRowCount(), search, shown, longestGap);
     }
     delete frame;
     host = EditorHost();
@@ -171,8 +195,7 @@ void GlobalSearchFigure(const QString& folder)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -17,8 +17,7 @@
 
 #include <cstdio>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     using namespace zelt;
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -32,13 +31,15 @@ int main(int argc, char** argv)
         return 1;
     CFrm* frame = ide.Frame();
     frame->resize(1280, 860);
-    CDoc* document = frame->OpenDocumentFile(QFileInfo(project).absolutePath() + QStringLiteral("/Timer.asm"));
+    CDoc* document =
+        frame->OpenDocumentFile(QFileInfo(project).absolutePath() + QStringLiteral("/Timer.asm"));
     if (!document)
         return 1;
     CSView* view = document->View();
     const auto codeLine = [view](int from) {
         for (int line = from; line < view->lines(); ++line)
-            if (!view->text(line).trimmed().isEmpty() && !view->text(line).trimmed().startsWith(QLatin1Char(';')))
+            if (!view->text(line).trimmed().isEmpty() &&
+                !view->text(line).trimmed().startsWith(QLatin1Char(';')))
                 return line;
         return from;
     };

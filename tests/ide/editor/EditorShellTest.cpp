@@ -23,8 +23,7 @@ class EditorShellTest : public ::testing::Test {
 protected:
     void SetUp() override { test::Application(); }
 
-    std::unique_ptr<CApp> Start(const QStringList& arguments, bool* started)
-    {
+    std::unique_ptr<CApp> Start(const QStringList& arguments, bool* started) {
         test::MakeProgramFolder(program(), true, true);
         auto app = std::make_unique<CApp>(program().toStdString() + "/");
         *started = app->InitInstance(arguments);
@@ -33,15 +32,14 @@ protected:
 
     QString program() const { return dir_.path() + QStringLiteral("/IDE"); }
 
-    CSView* OpenTimer(CFrm* frame, const QString& project)
-    {
-        CDoc* document = frame->OpenDocumentFile(QFileInfo(project).absolutePath() + QStringLiteral("/Timer.asm"));
+    CSView* OpenTimer(CFrm* frame, const QString& project) {
+        CDoc* document = frame->OpenDocumentFile(QFileInfo(project).absolutePath() +
+                                                 QStringLiteral("/Timer.asm"));
         return document ? document->View() : nullptr;
     }
 
     // The first line at or after `from` that holds text.
-    static int CodeLine(CSView* view, int from)
-    {
+    static int CodeLine(CSView* view, int from) {
         for (int line = from; line < view->lines(); ++line)
             if (!view->text(line).trimmed().isEmpty())
                 return line;
@@ -51,8 +49,7 @@ protected:
     QTemporaryDir dir_;
 };
 
-TEST_F(EditorShellTest, MarksSurviveSavingClosingAndReopeningTheProject)
-{
+TEST_F(EditorShellTest, MarksSurviveSavingClosingAndReopeningTheProject) {
     const QString project = test::CopyTimerExample(dir_.path());
     bool started = false;
     auto app = Start({project}, &started);
@@ -78,8 +75,10 @@ TEST_F(EditorShellTest, MarksSurviveSavingClosingAndReopeningTheProject)
     frame->Action(CommandId::SaveProject)->trigger();
     const QString text = QString::fromUtf8(test::ReadText(project));
     EXPECT_TRUE(text.contains(QStringLiteral("Bookmark=3\r\n"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Breakpoint=%1,1,1\r\n").arg(enabledLine))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Breakpoint=%1,0,1\r\n").arg(disabledLine))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Breakpoint=%1,1,1\r\n").arg(enabledLine)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Breakpoint=%1,0,1\r\n").arg(disabledLine)))
+        << text.toStdString();
 
     frame->Action(CommandId::CloseProject)->trigger();
     ASSERT_TRUE(test::WaitFor([&] { return frame->ChildFrames().isEmpty(); }));
@@ -87,14 +86,14 @@ TEST_F(EditorShellTest, MarksSurviveSavingClosingAndReopeningTheProject)
     ASSERT_TRUE(frame->ProjectTree()->Project().IsOpen());
     ASSERT_TRUE(test::WaitFor([&] { return !frame->ChildFrames().isEmpty(); }));
     view = frame->ChildFrames().constFirst()->View();
-    EXPECT_EQ(view->Breakpoints(), (std::map<int, bool>{{enabledLine, true}, {disabledLine, false}}));
+    EXPECT_EQ(view->Breakpoints(),
+              (std::map<int, bool>{{enabledLine, true}, {disabledLine, false}}));
     EXPECT_EQ(view->Bookmarks(), (std::map<int, int>{{3, 3}}));
     frame->close();
     app->ExitInstance();
 }
 
-TEST_F(EditorShellTest, CancelWhenTheWindowClosesKeepsProjectAndDocuments)
-{
+TEST_F(EditorShellTest, CancelWhenTheWindowClosesKeepsProjectAndDocuments) {
     const QString project = test::CopyTimerExample(dir_.path());
     bool started = false;
     auto app = Start({project}, &started);
@@ -114,12 +113,12 @@ TEST_F(EditorShellTest, CancelWhenTheWindowClosesKeepsProjectAndDocuments)
     test::AnswerNextMessageBox(QMessageBox::No);
     EXPECT_TRUE(frame->close());
     EXPECT_FALSE(frame->ProjectTree()->Project().IsOpen());
-    EXPECT_FALSE(test::ReadText(QFileInfo(project).absolutePath() + QStringLiteral("/Timer.asm")).contains("; changed"));
+    EXPECT_FALSE(test::ReadText(QFileInfo(project).absolutePath() + QStringLiteral("/Timer.asm"))
+                     .contains("; changed"));
     app->ExitInstance();
 }
 
-TEST_F(EditorShellTest, AFileOnTheCommandLineThatCannotBeOpenedLeavesTheIdeOpen)
-{
+TEST_F(EditorShellTest, AFileOnTheCommandLineThatCannotBeOpenedLeavesTheIdeOpen) {
     const QString missing = dir_.path() + QStringLiteral("/missing.asm");
     QString message;
     test::AnswerNextMessageBox(QMessageBox::Ok, &message);
@@ -134,8 +133,7 @@ TEST_F(EditorShellTest, AFileOnTheCommandLineThatCannotBeOpenedLeavesTheIdeOpen)
     app->ExitInstance();
 }
 
-TEST_F(EditorShellTest, GlobalSearchFillsTheSearchResultTabAndItsRowsLeadBack)
-{
+TEST_F(EditorShellTest, GlobalSearchFillsTheSearchResultTabAndItsRowsLeadBack) {
     const QString project = test::CopyTimerExample(dir_.path());
     bool started = false;
     auto app = Start({project}, &started);

@@ -21,8 +21,7 @@ namespace zelt::test {
 
 class EditorFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Application();
         CEditorOptions::Current() = CEditorOptions();
         CEditorOptions::Current().characterSet = 1;
@@ -33,7 +32,9 @@ protected:
                 files.push_back(entry.get());
             return files;
         };
-        host.findProjectFile = [this](const QString& path) { return project_.FindFile(path.toStdString()); };
+        host.findProjectFile = [this](const QString& path) {
+            return project_.FindFile(path.toStdString());
+        };
         host.openDocuments = [this] {
             QList<CDoc*> documents;
             for (const auto& frame : frames_)
@@ -57,23 +58,20 @@ protected:
         EditorDebugLink::Current().breakpointsChanged = [this] { ++breakpointsChanged_; };
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         for (const auto& frame : frames_)
             delete frame.data();
         EditorHost::Current() = EditorHost();
         EditorDebugLink::Current() = EditorDebugLink();
     }
 
-    QString Write(const QString& name, const QByteArray& bytes)
-    {
+    QString Write(const QString& name, const QByteArray& bytes) {
         const QString path = dir_.path() + QLatin1Char('/') + name;
         WriteText(path, bytes);
         return path;
     }
 
-    CChildFrame* Open(const QString& path)
-    {
+    CChildFrame* Open(const QString& path) {
         auto* frame = new CChildFrame;
         QString error;
         if (!frame->Document()->Load(path, &error)) {
@@ -86,10 +84,11 @@ protected:
         return frame;
     }
 
-    CChildFrame* OpenNew(const QString& name, const QByteArray& bytes) { return Open(Write(name, bytes)); }
+    CChildFrame* OpenNew(const QString& name, const QByteArray& bytes) {
+        return Open(Write(name, bytes));
+    }
 
-    ProjectFile* AddToProject(const QString& path)
-    {
+    ProjectFile* AddToProject(const QString& path) {
         return project_.AddFile(QFileInfo(path).absoluteFilePath().toStdString());
     }
 

@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     for (zelt::EncodingMode mode : {zelt::EncodingMode::Gbk, zelt::EncodingMode::Utf8}) {
         const zelt::DecodedSource decoded = zelt::DecodeSource(bytes, mode);
