@@ -80,6 +80,30 @@ TEST_F(CDocTest, EveryEncodingComesBackByteForByte) {
     }
 }
 
+TEST(SourceEncoding, OnlyStrictUtf8IsTakenAsUtf8) {
+    const struct {
+        QByteArray bytes;
+        bool utf8;
+    } cases[] = {
+        {"\xE4\xB8\xAD", true},      // a Chinese character
+        {"\xF0\x9F\x98\x80", true},  // beyond the first plane
+        {"\xC0\x80", false},         // overlong NUL
+        {"\xED\xA0\x80", false},     // a surrogate
+        {"\xF4\x90\x80\x80", false}, // above U+10FFFF
+        {"\xE4\xB8", false},         // cut short
+        {"\xD6\xD0\xCE\xC4", false}, // GBK
+    };
+    for (const auto& c : cases) {
+        const DecodedSource decoded = DecodeSource(c.bytes, EncodingMode::Utf8);
+        EXPECT_EQ(decoded.encoding == SourceEncoding::Utf8, c.utf8)
+            << c.bytes.toHex().toStdString();
+        // Whatever the reading, the bytes come back.
+        QByteArray back;
+        ASSERT_TRUE(EncodeSource(decoded.utf8, decoded.encoding, EncodingMode::Utf8, &back));
+        EXPECT_EQ(back, c.bytes);
+    }
+}
+
 TEST_F(CDocTest, TitleShowsTheNameAsItIsAndAStarWhileModified) {
     CChildFrame* frame = OpenNew(QStringLiteral("a&b.asm"), "nop\r\n");
     EXPECT_EQ(frame->Document()->Title(), QStringLiteral("a&b.asm"));

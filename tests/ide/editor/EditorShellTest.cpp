@@ -5,6 +5,8 @@
 #include "ide/editor/CChildFrame.h"
 #include "ide/editor/CDoc.h"
 #include "ide/editor/CSView.h"
+#include "ide/project/ui/CBuildController.h"
+#include "ide/project/ui/CNewProject.h"
 #include "ide/project/ui/COutputBar.h"
 #include "ide/project/ui/CProjectTree.h"
 #include "ide/shell/CApp.h"
@@ -152,6 +154,46 @@ TEST_F(EditorShellTest, GlobalSearchFillsTheSearchResultTabAndItsRowsLeadBack) {
     view->setCursorPosition(0, 0);
     output->JumpReference(1);
     EXPECT_EQ(view->selectedText().toLower(), QStringLiteral("movlw"));
+    frame->close();
+    app->ExitInstance();
+}
+
+TEST_F(EditorShellTest, ANewProjectSaysWhyNothingIsBuiltAndItsStarterSourceBuilds) {
+    // A project as New Project leaves it without the starter: only the chip's include file.
+    const QString folder = dir_.path() + QStringLiteral("/Demo/");
+    QDir().mkpath(folder);
+    QFile::copy(test::DistIdeDir() + QStringLiteral("../INC/IC/QX101.inc"),
+                folder + QStringLiteral("QX101.inc"));
+    test::WriteText(folder + QStringLiteral("Demo.zpj"),
+                    "[Settings]\r\nProcessorDesc=QX101\r\nMessageLevel=1\r\n\r\n[.\\QX101.inc]"
+                    "\r\nIsMainEntrance=1\r\n");
+    bool started = false;
+    auto app = Start({folder + QStringLiteral("Demo.zpj")}, &started);
+    ASSERT_TRUE(started);
+    CFrm* frame = app->Frame();
+    frame->OnIdle();
+    ASSERT_TRUE(frame->Action(CommandId::Build)->isEnabled());
+    frame->Action(CommandId::Build)->trigger();
+    EXPECT_TRUE(frame->OutputBar()->BuildText().contains(QStringLiteral("Nothing was built")))
+        << frame->OutputBar()->BuildText().toStdString();
+
+    const QString starter = folder + QStringLiteral("Demo.asm");
+    QString error;
+    ASSERT_TRUE(CNewProject::WriteStarterSource(starter, QStringLiteral("QX101"), &error))
+        << error.toStdString();
+    CProjectMan& project = frame->ProjectTree()->Project();
+    ProjectFile* entry = project.AddFile(QFileInfo(starter).absoluteFilePath().toStdString());
+    ASSERT_NE(entry, nullptr);
+    project.SetMainFile(entry);
+    bool finished = false;
+    QObject::connect(&app->Builder(), &CBuildController::BuildFinished,
+                     [&finished] { finished = true; });
+    frame->OnIdle();
+    frame->Action(CommandId::Build)->trigger();
+    ASSERT_TRUE(test::WaitFor([&finished] { return finished; }, 30000));
+    const QString text = frame->OutputBar()->BuildText();
+    EXPECT_FALSE(text.contains(QStringLiteral("rror"))) << text.toStdString();
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("Demo.hex"))) << text.toStdString();
     frame->close();
     app->ExitInstance();
 }
