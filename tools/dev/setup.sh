@@ -19,6 +19,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xauth xvfb fonts-wqy-microhei libicu-dev
+    libx11-dev
 )
 [ "$mode" = bench ] && packages+=(gpsim)
 
