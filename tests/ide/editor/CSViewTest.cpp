@@ -240,6 +240,14 @@ TEST_F(CSViewTest, LineMarkersOfOtherComponentsMoveAndClear) {
     view->GotoLine(4);
     EXPECT_EQ(view->selectedText(), QStringLiteral("loop:   goto loop"));
 
+    // Word wrap toggles, with a marker at the start of continued lines.
+    view->ToggleWordWrap();
+    EXPECT_TRUE(view->WordWrap());
+    EXPECT_EQ(view->SendScintilla(QsciScintilla::SCI_GETWRAPMODE), QsciScintilla::SC_WRAP_WORD);
+    EXPECT_EQ(view->SendScintilla(QsciScintilla::SCI_GETWRAPVISUALFLAGS), QsciScintilla::SC_WRAPVISUALFLAG_START);
+    view->ToggleWordWrap();
+    EXPECT_EQ(view->SendScintilla(QsciScintilla::SCI_GETWRAPMODE), QsciScintilla::SC_WRAP_NONE);
+
     // Code-line markers come from the debug session for the lines on screen.
     EditorDebugLink::Current().lineHasCode = [](const std::string&, int l) {
         return l == 1 || l == 4 ? 1 : 0;
