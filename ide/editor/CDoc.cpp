@@ -1,62 +1,51 @@
 #include "ide/editor/CDoc.h"
 
+#include "common/StringTable.h"
 #include "ide/editor/CEditorOptions.h"
 #include "ide/editor/CSView.h"
+#include "ide/editor/EditorHost.h"
+#include "ide/editor/ViewHints.h"
+#include "ide/project/model/ProjectFile.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace zelt {
 namespace {
 
-constexpr qint64 kMaxSourceBytes = 64ll << 20;
+// Larger files are refused rather than half shown: the control keeps the
+// whole text in memory, twice while it is being converted.
+constexpr qint64 kMaxSourceBytes = 256ll << 20;
 
-int NextUntitledNumber()
-{
+int NextUntitledNumber() {
     static int next = 0;
     return ++next;
 }
 
-// Text that is valid UTF-8 is read as UTF-8 whatever the mode, so that a file
-// is never garbled; otherwise the double-byte code page is tried.
-QString DecodeSource(const QByteArray& bytes, bool* wasUtf8)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    *wasUtf8 = !utf8.hasError();
-    if (*wasUtf8)
-        return text;
-    QStringDecoder gbk("GB18030");
-    if (gbk.isValid())
-        return gbk.decode(bytes);
-    return QString::fromLatin1(bytes);
+EncodingMode CurrentMode() {
+    return CEditorOptions::Current().characterSet == 1 ? EncodingMode::Utf8 : EncodingMode::Gbk;
 }
 
-QByteArray EncodeSource(const QString& text, bool asUtf8)
-{
-    if (!asUtf8) {
-        QStringEncoder gbk("GB18030");
-        if (gbk.isValid())
-            return gbk.encode(text);
-    }
-    return text.toUtf8();
+QString Text(int id) {
+    return QString::fromUtf8(LoadText(id))
+        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .trimmed();
 }
 
 } // namespace
 
-CEditorOptions& CEditorOptions::Current()
-{
+CEditorOptions& CEditorOptions::Current() {
     static CEditorOptions options;
     return options;
 }
 
 CDoc::CDoc(QObject* parent) : QObject(parent), untitledNumber_(NextUntitledNumber()) {}
 
-bool CDoc::Load(const QString& path, QString* error)
-{
+bool CDoc::ReadFile(const QString& path, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
@@ -65,71 +54,250 @@ bool CDoc::Load(const QString& path, QString* error)
     }
     if (file.size() > kMaxSourceBytes) {
         if (error)
-            *error = tr("The file is too large to edit.");
+            *error = tr("The file is too large to edit (%1 MB; at most %2 MB).")
+                         .arg(file.size() >> 20)
+                         .arg(kMaxSourceBytes >> 20);
         return false;
     }
-    const QString text = DecodeSource(file.readAll(), &writtenAsUtf8_);
-    if (CEditorOptions::Current().characterSet == 1)
-        writtenAsUtf8_ = true;
-    path_ = QFileInfo(path).absoluteFilePath();
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const EncodingMode mode = CurrentMode();
+    DecodedSource decoded = DecodeSource(bytes, mode);
+    encoding_ = decoded.encoding;
+    encodingNote_.clear();
+    if (decoded.encoding == SourceEncoding::RawBytes)
+        encodingNote_ =
+            tr("The file is neither valid GBK nor valid UTF-8. Its invalid bytes are shown as "
+               "boxes and are written back unchanged; new text is written as UTF-8.");
+    else if (decoded.differsFromMode)
+        encodingNote_ =
+            tr("The file is not in %1: it was read as %2 and will be saved as %2.")
+                .arg(EncodingName(SourceEncoding::Undecided, mode), EncodingName(encoding_, mode));
     if (view_)
-        view_->SetDocumentText(text);
+        view_->SetDocumentBytes(decoded.utf8);
+    return true;
+}
+
+bool CDoc::ReadSourceText(const QString& path, QByteArray* utf8) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSourceBytes)
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    *utf8 = DecodeSource(bytes, CurrentMode()).utf8;
+    return true;
+}
+
+QString CDoc::OpenFailureMessage(const QString& path, const QString& error) {
+    return tr("Cannot open %1:\n%2").arg(QDir::toNativeSeparators(path), error);
+}
+
+bool CDoc::WriteFile(const QString& path, QString* error) {
+    QByteArray bytes;
+    const QByteArray text = view_ ? view_->DocumentBytes() : QByteArray();
+    if (!EncodeSource(text, encoding_, CurrentMode(), &bytes)) {
+        if (error)
+            *error = tr("The text cannot be written in %1. Choose UTF-8 in the View menu and save "
+                        "again.")
+                         .arg(EncodingName(encoding_, CurrentMode()));
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (encoding_ == SourceEncoding::Undecided && !text.isEmpty()) {
+        // Once a character beyond ASCII is written, the file is in that encoding.
+        for (char c : text)
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                encoding_ =
+                    CurrentMode() == EncodingMode::Gbk ? SourceEncoding::Gbk : SourceEncoding::Utf8;
+                break;
+            }
+    }
+    return true;
+}
+
+bool CDoc::Load(const QString& path, QString* error) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!ReadFile(absolute, error))
+        return false;
+    path_ = absolute;
+    TakeFileTime();
+    FollowWritePermission();
+    AttachProjectEntry();
     emit TitleChanged();
     return true;
 }
 
-bool CDoc::Save(QString* error)
-{
+bool CDoc::Save(QString* error) {
     if (path_.isEmpty()) {
         if (error)
             *error = tr("The document has no file name.");
         return false;
     }
-    return SaveAs(path_, error);
-}
-
-bool CDoc::SaveAs(const QString& path, QString* error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
+    if (!IsModified())
+        return true;
+    if (!WriteFile(path_, error))
         return false;
-    }
-    const QString text = view_ ? view_->text() : QString();
-    file.write(EncodeSource(text, writtenAsUtf8_));
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    path_ = QFileInfo(path).absoluteFilePath();
     if (view_)
         view_->setModified(false);
+    TakeFileTime();
     emit TitleChanged();
     return true;
 }
 
-QString CDoc::Title() const
-{
-    if (path_.isEmpty())
-        return tr("Untitled-%1").arg(untitledNumber_);
-    return QFileInfo(path_).fileName();
+bool CDoc::SaveAs(const QString& path, QString* error) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    DetachProjectEntry();
+    if (!WriteFile(absolute, error)) {
+        AttachProjectEntry();
+        return false;
+    }
+    path_ = absolute;
+    if (view_)
+        view_->setModified(false);
+    TakeFileTime();
+    FollowWritePermission();
+    AttachProjectEntry();
+    if (const auto& addRecent = EditorHost::Current().addRecentFile)
+        addRecent(path_);
+    emit TitleChanged();
+    return true;
 }
 
-bool CDoc::IsModified() const
-{
+bool CDoc::Reload(QString* error) {
+    if (path_.isEmpty() || !view_)
+        return false;
+    // Files outside the project keep their marks as well, through the view.
+    const auto bookmarks = view_->Bookmarks();
+    const auto breakpoints = view_->Breakpoints();
+    const int firstLine =
+        static_cast<int>(view_->SendScintilla(QsciScintilla::SCI_GETFIRSTVISIBLELINE));
+    const bool hadEntry = ProjectEntry() != nullptr;
+    DetachProjectEntry();
+    if (!ReadFile(path_, error)) {
+        AttachProjectEntry();
+        return false;
+    }
+    view_->setModified(false);
+    TakeFileTime();
+    FollowWritePermission();
+    AttachProjectEntry();
+    if (!hadEntry || !ProjectEntry()) {
+        for (const auto& [line, enabled] : breakpoints)
+            view_->ToggleBreakpoint(line, enabled ? CSView::BreakpointState::None
+                                                  : CSView::BreakpointState::Enabled);
+        for (const auto& [line, unused] : bookmarks)
+            view_->SetBookmark(line, true);
+        view_->SendScintilla(QsciScintilla::SCI_SETFIRSTVISIBLELINE, firstLine);
+    }
+    emit TitleChanged();
+    return true;
+}
+
+QString CDoc::Title() const {
+    const QString name =
+        path_.isEmpty() ? tr("Untitled-%1").arg(untitledNumber_) : QFileInfo(path_).fileName();
+    return IsModified() ? name + QLatin1Char('*') : name;
+}
+
+bool CDoc::IsModified() const {
     return view_ && view_->isModified();
 }
 
-void CDoc::AttachView(CSView* view)
-{
-    view_ = view;
-    connect(view, &CSView::modificationChanged, this, &CDoc::TitleChanged);
+// ---- the project entry ------------------------------------------------------
+
+ProjectFile* CDoc::ProjectEntry() const {
+    const auto& find = EditorHost::Current().findProjectFile;
+    if (path_.isEmpty() || !find)
+        return nullptr;
+    ProjectFile* entry = find(path_);
+    return entry && entry->Document == this ? entry : nullptr;
 }
 
-void CDoc::UpdateAllViews(int hint)
-{
+void CDoc::AttachProjectEntry() {
+    const auto& find = EditorHost::Current().findProjectFile;
+    if (path_.isEmpty() || !find)
+        return;
+    ProjectFile* entry = find(path_);
+    if (!entry || entry->Document == this)
+        return;
+    entry->Document = this;
+    UpdateAllViews(ViewHint::kRestoreMarkers);
+}
+
+void CDoc::DetachProjectEntry() {
+    ProjectFile* entry = ProjectEntry();
+    if (!entry)
+        return;
+    UpdateAllViews(ViewHint::kStoreMarkers);
+    entry->Document = nullptr;
+}
+
+// ---- the file on disk -------------------------------------------------------
+
+void CDoc::TakeFileTime() {
+    fileTime_ = QFileInfo(path_).lastModified();
+}
+
+bool CDoc::ChangedOnDisk() const {
+    if (path_.isEmpty())
+        return false;
+    const QFileInfo info(path_);
+    return info.exists() && info.lastModified() > fileTime_;
+}
+
+void CDoc::FollowWritePermission() {
+    if (view_ && !path_.isEmpty())
+        view_->setReadOnly(QFileInfo::exists(path_) && !QFileInfo(path_).isWritable());
+}
+
+void CDoc::CheckOutsideChange() {
+    if (checkingOutsideChange_ || !ChangedOnDisk())
+        return;
+    checkingOutsideChange_ = true;
+    bool reload = CEditorOptions::Current().autoReloadFile != 0;
+    if (!reload) {
+        const auto answer = QMessageBox::question(
+            view_ ? view_->window() : nullptr, QApplication::applicationDisplayName(),
+            Text(61530) + QStringLiteral("\n\n") + path_, QMessageBox::Yes | QMessageBox::No,
+            QMessageBox::Yes);
+        reload = answer == QMessageBox::Yes;
+    }
+    if (reload) {
+        QString error;
+        if (!Reload(&error))
+            QMessageBox::warning(view_ ? view_->window() : nullptr,
+                                 QApplication::applicationDisplayName(),
+                                 tr("Cannot read %1 again:\n%2").arg(path_, error));
+    }
+    checkingOutsideChange_ = false;
+}
+
+void CDoc::OnActivated() {
+    CheckOutsideChange();
+    FollowWritePermission();
+}
+
+void CDoc::AttachView(CSView* view) {
+    view_ = view;
+    connect(view, &CSView::modificationChanged, this, [this](bool modified) {
+        // Lines of a project file may have moved under its breakpoints.
+        if (modified && ProjectEntry())
+            view_->NotifyBreakpointsChanged();
+        emit TitleChanged();
+    });
+}
+
+void CDoc::UpdateAllViews(int hint) {
     if (view_)
         view_->OnUpdate(hint);
 }

@@ -12,6 +12,7 @@ struct CEditorOptions {
     QString fontFace;         // empty: the component's own font
     int fontSize = 0;         // points; 0 or less: the component's own size
     int characterSet = 0;     // 0 the double-byte code page (GBK), 1 UTF-8
+    int autoReloadFile = 0;   // non-zero: a file changed on disk is read again without asking
 
     static CEditorOptions& Current();
 };

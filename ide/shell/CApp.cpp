@@ -122,6 +122,7 @@ void CApp::ApplyEditorOptions(const CGlobalSettings& settings)
     options.fontFace = QString::fromStdString(chineseFace ? settings.EditorCHFontStyle : settings.EditorENFontStyle);
     options.fontSize = settings.EditorFontSize;
     options.characterSet = settings.EditorCharaCterSet;
+    options.autoReloadFile = settings.AutoReloadFile;
 }
 
 QList<CApp::UserTool> CApp::UserTools()
@@ -189,8 +190,9 @@ bool CApp::InitInstance(const QStringList& arguments)
     for (const QString& argument : arguments) {
         if (argument.startsWith(QLatin1Char('-')))
             continue;
-        if (!OpenCommandLineFile(argument))
-            return false;
+        // A file that cannot be opened has given its message; the IDE stays
+        // open, so that the user can go on from there.
+        OpenCommandLineFile(argument);
         break; // one file, as the shell passes it
     }
     frame_->show();

@@ -8,6 +8,7 @@
 #include "ide/editor/CDoc.h"
 #include "ide/editor/CEditorOptions.h"
 #include "ide/editor/CSView.h"
+#include "ide/editor/EditorHost.h"
 #include "ide/editor/ViewHints.h"
 #include "ide/project/model/CProcessor.h"
 #include "ide/project/model/CProcessorCfg.h"
@@ -19,6 +20,7 @@
 #include "ide/shell/CApp.h"
 #include "ide/shell/CCaptionBar.h"
 #include "ide/shell/CIconFactory.h"
+#include "ide/shell/CKeyboardLocks.h"
 #include "ide/shell/CReferencePane.h"
 #include "ide/shell/dialogs/CAboutDialog.h"
 #include "ide/shell/dialogs/CCalendarDialog.h"
@@ -133,6 +135,7 @@ CFrm::~CFrm()
     // The session ends before the panes and the output bar it writes to go.
     delete debugSession_;
     debugSession_ = nullptr;
+    EditorHost::Current() = EditorHost();
 }
 
 void CFrm::CreateDebugSession()
@@ -204,6 +207,7 @@ void CFrm::ConnectCommands()
                          CommandId::SelectAll, CommandId::WordWrap, CommandId::SetLineComment,
                          CommandId::UncheckLineComment})
         on(id, [this, id] { OnEditorCommand(id); });
+    ConnectEditorCommands();
     on(CommandId::StatusBar, [this](bool checked) { statusBar()->setVisible(checked); });
     on(CommandId::RelativePath, [this] { OnViewDisplayMode(0); });
     on(CommandId::OnlyFileName, [this] { OnViewDisplayMode(1); });
@@ -332,12 +336,16 @@ CDoc* CFrm::OpenDocumentFile(const QString& path, bool* projectResult)
     QString error;
     if (!child->Document()->Load(path, &error)) {
         delete child;
-        CMessageBox::Show(this, LocalText(61499)
-                                     .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                                     .replace(QStringLiteral("%s"), QDir::toNativeSeparators(path)) +
-                                 QStringLiteral("\n") + error);
+        // Only a missing file is said not to exist; any other failure gives its reason.
+        if (!QFileInfo::exists(path))
+            CMessageBox::Show(this, LocalText(61499)
+                                        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                        .replace(QStringLiteral("%s"), QDir::toNativeSeparators(path)));
+        else
+            CMessageBox::Show(this, CDoc::OpenFailureMessage(path, error));
         return nullptr;
     }
+    ShowEncodingNote(child->Document());
     ProjectTree()->AttachDocument(child->Document());
     mdiArea_->addSubWindow(child);
     child->showMaximized();
@@ -502,6 +510,8 @@ void CFrm::OnIdle()
         setWindowTitle(title);
     UpdateCommandStates();
     statusPanes_->SetTargetState(targetStateSource_ ? targetStateSource_() : TargetState::NotConnected);
+    // The keyboard's own state where it can be read; else the lock keys seen since start-up.
+    CKeyboardLocks::Read(&capsLock_, &numLock_, &scrollLock_);
     statusPanes_->SetIndicators(capsLock_, numLock_, scrollLock_, overwrite_);
 }
 
@@ -532,12 +542,7 @@ void CFrm::UpdateCommandStates()
     set(CommandId::Cut, editor && view->hasSelectedText() && !view->isReadOnly());
     set(CommandId::Copy, editor && view->hasSelectedText());
     set(CommandId::Paste, editor && view->SendScintilla(QsciScintilla::SCI_CANPASTE) != 0);
-    check(CommandId::WordWrap, editor && view->wrapMode() != QsciScintilla::WrapNone);
-    // Search, bookmarks, breakpoints and the debugger come with their components.
-    for (CommandId id : {CommandId::Find, CommandId::FindNext, CommandId::Replace, CommandId::GlobalSearch,
-                         CommandId::FunctionJump, CommandId::ToggleBookmark, CommandId::NextBookmark,
-                         CommandId::PreviousBookmark, CommandId::ClearBookmarks, CommandId::ToggleBreakpoint})
-        set(id, false);
+    UpdateEditorCommandStates(view);
     // The debugger's commands follow its own table of rules.
     if (debugSession_)
         for (const DebugCommand& command : debugSession_->Commands()) {
@@ -612,14 +617,8 @@ void CFrm::OnFileSave()
 
 void CFrm::OnFileSaveAs()
 {
-    auto* child = qobject_cast<CChildFrame*>(ActiveChild());
-    if (!child)
-        return;
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save As"), child->Document()->PathName(),
-                                                      tr("Assembly file (*.asm *.inc);;All Files (*)"));
-    QString error;
-    if (!path.isEmpty() && !child->Document()->SaveAs(path, &error))
-        QMessageBox::warning(this, CApp::ApplicationTitle(), error);
+    if (auto* child = qobject_cast<CChildFrame*>(ActiveChild()))
+        child->SaveDocumentAs();
 }
 
 void CFrm::OnPrint()
@@ -660,10 +659,7 @@ void CFrm::OnEditorCommand(CommandId id)
     case CommandId::Copy: view->copy(); break;
     case CommandId::Paste: view->paste(); break;
     case CommandId::SelectAll: view->selectAll(true); break;
-    case CommandId::WordWrap:
-        view->setWrapMode(view->wrapMode() == QsciScintilla::WrapNone ? QsciScintilla::WrapWord
-                                                                      : QsciScintilla::WrapNone);
-        break;
+    case CommandId::WordWrap: view->ToggleWordWrap(); break;
     case CommandId::SetLineComment: view->CommentLines(true); break;
     case CommandId::UncheckLineComment: view->CommentLines(false); break;
     default: break;
@@ -894,6 +890,12 @@ void CFrm::dropEvent(QDropEvent* event)
 
 void CFrm::closeEvent(QCloseEvent* event)
 {
+    // Every question that can be cancelled comes first: on Cancel the
+    // project, the documents and the window stay as they were.
+    if (!AskToSaveAllDocuments()) {
+        event->ignore();
+        return;
+    }
     // Close Project first: a debug session is ended only after confirmation,
     // and on Cancel the project stays unsaved, but closing goes on either way.
     CProjectTree* tree = ProjectTree();

@@ -35,6 +35,7 @@ class CReferencePane;
 class CSView;
 class CBuildController;
 class CDebugSession;
+class CFindDialog;
 
 // Control identifiers of the docking panes; the layout is saved under them.
 enum PaneId {
@@ -163,6 +164,21 @@ private:
     void UpdateEditorMenus(bool editorActive);
     void RetranslateUi();
 
+    // The source editor's commands, its hooks into the frame and its context
+    // menus (CFrmEditor.cpp).
+    void InstallEditorHost();
+    void ConnectEditorCommands();
+    void OnEditorSearchCommand(CommandId id);
+    void UpdateEditorCommandStates(CSView* view);
+    void ShowEditContextMenu(const QPoint& globalPos, bool debugSession);
+    void ShowFindDialog(bool replace);
+    // Asks about every modified document before the window closes; false on
+    // Cancel. Documents answered No are marked unmodified only when all answered.
+    bool AskToSaveAllDocuments();
+    // Tells, without stopping the user, that a file was not read in the
+    // encoding the View menu selects.
+    void ShowEncodingNote(const CDoc* document);
+
     CApp* app_;
     std::array<QAction*, static_cast<int>(CommandId::Count)> actions_{};
     QMdiArea* mdiArea_ = nullptr;
@@ -206,6 +222,8 @@ private:
     bool scrollLock_ = false;
     bool overwrite_ = false;
     bool editorMenusShown_ = true;
+    QPointer<CFindDialog> findDialog_;
+    QPointer<CFindDialog> replaceDialog_;
 };
 
 } // namespace zelt

@@ -23,6 +23,7 @@ packages=(
     clang libclang-rt-14-dev
     xauth xvfb fonts-wqy-microhei libicu-dev
     python3-markdown help2man desktop-file-utils file dpkg-dev qt6-translations-l10n
+    libx11-dev
 )
 [ "$mode" = bench ] && packages+=(gpsim)
 # weasyprint writes the PDF manual; pngquant keeps the manual's pictures small

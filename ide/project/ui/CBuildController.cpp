@@ -12,6 +12,7 @@
 #include "ide/shell/settings/CGlobalSettings.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -97,6 +98,14 @@ bool CBuildController::Build()
     if (host_.showOutputPane)
         host_.showOutputPane();
     output_->ClearBuildText();
+    // An include file as the main file assembles to nothing; say so rather
+    // than leave an empty Build tab.
+    if (const ProjectFile* main = project_->MainFile(); main->Type != kFileTypeAssembly) {
+        output_->AppendBuildText(QString::fromUtf8(LoadText(61691))
+                                     .replace(QStringLiteral("%s"),
+                                              QDir::toNativeSeparators(QString::fromStdString(main->Path))));
+        return false;
+    }
     output_->AppendBuildText(QString::fromStdString(ShownCommandText(command)) + QStringLiteral("\r\n"));
 
     BuildRequest request;

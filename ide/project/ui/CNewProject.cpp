@@ -1,10 +1,14 @@
 #include "ide/project/ui/CNewProject.h"
 
+#include "common/StringTable.h"
 #include "ide/project/model/CProcessorCfg.h"
 #include "ide/project/model/CProjectLifecycle.h"
 #include "ide/project/ui/CMessageBox.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -48,6 +52,12 @@ CNewProject::CNewProject(const CProcessorCfg& processors, Mode mode, QWidget* pa
     grid->addWidget(browse_, 1, 2);
     grid->addWidget(new QLabel(tr("Project Setting:")), 2, 0, 1, 3);
     grid->addWidget(list_, 3, 0, 1, 3);
+    if (mode_ == Mode::Create) {
+        starter_ = new QCheckBox(QString::fromUtf8(LoadText(61690)));
+        starter_->setChecked(true);
+        starter_->setAccessibleName(starter_->text());
+        grid->addWidget(starter_, 4, 0, 1, 3);
+    }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CNewProject::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -81,6 +91,40 @@ void CNewProject::ChooseFolder()
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     pathEdit_->setText(folder);
+}
+
+bool CNewProject::StarterSource() const
+{
+    return starter_ && starter_->isChecked();
+}
+
+bool CNewProject::WriteStarterSource(const QString& path, const QString& processor, QString* error)
+{
+    if (QFileInfo::exists(path))
+        return true;
+    const QString text = QStringLiteral(
+        "; %1: the starting point of a program for the %2.\r\n"
+        "\r\n"
+        "        #include \"%2.inc\"\r\n"
+        "\r\n"
+        "            org     0x0000          ; reset vector\r\n"
+        "            goto    Main\r\n"
+        "\r\n"
+        "            org     0x0008          ; interrupt vector\r\n"
+        "            retfie  FAST\r\n"
+        "\r\n"
+        "Main:\r\n"
+        "MainLoop:\r\n"
+        "            nop\r\n"
+        "            bra     MainLoop\r\n"
+        "\r\n"
+        "            end\r\n").arg(QFileInfo(path).fileName(), processor);
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0 && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
 }
 
 void CNewProject::accept()

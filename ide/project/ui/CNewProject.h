@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QToolButton;
@@ -27,6 +28,14 @@ public:
     QString ProjectName() const { return name_; }
     QString ProjectPath() const { return path_; }
     QString ProcessorName() const { return processor_; }
+    // Create mode: a starter source is wanted (ticked by default).
+    bool StarterSource() const;
+    QCheckBox* StarterSourceBox() const { return starter_; }
+
+    // A program that builds at once for `processor`: its include file, the
+    // reset and interrupt vectors and a main loop. False with `error` set
+    // when the file cannot be written; an existing file is left alone.
+    static bool WriteStarterSource(const QString& path, const QString& processor, QString* error);
 
     QLineEdit* NameEdit() const { return nameEdit_; }
     QLineEdit* PathEdit() const { return pathEdit_; }
@@ -43,6 +52,7 @@ private:
     QLineEdit* pathEdit_;
     QToolButton* browse_;
     QListWidget* list_;
+    QCheckBox* starter_ = nullptr;
     QString name_;
     QString path_;
     QString processor_;

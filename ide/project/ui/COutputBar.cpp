@@ -151,6 +151,8 @@ void COutputBar::SetUpFindList()
     findList_->setSelectionMode(QAbstractItemView::SingleSelection);
     findList_->setContextMenuPolicy(Qt::CustomContextMenu);
     findList_->setIconSize(QSize(15, 15));
+    // Every row is one line: the list need not measure each one it adds.
+    findList_->setUniformItemSizes(true);
     connect(findList_, &QWidget::customContextMenuRequested, this, &COutputBar::ShowFindMenu);
     connect(findList_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { JumpReference(findList_->row(item)); });
@@ -237,7 +239,10 @@ void COutputBar::AddFindResult(const QString& text, int start, int end)
 {
     SetActiveTab(kFindTab);
     const int row = findList_->count();
-    auto* item = new QListWidgetItem(FindRowIcon(row == 0), text);
+    // Drawn once: a search can add tens of thousands of rows.
+    static const QIcon originIcon = FindRowIcon(true);
+    static const QIcon hitIcon = FindRowIcon(false);
+    auto* item = new QListWidgetItem(row == 0 ? originIcon : hitIcon, text);
     findList_->addItem(item);
     if (static_cast<int>(findRanges_.size()) <= row)
         findRanges_.resize(row + 1);

@@ -407,7 +407,11 @@ void CProjectTree::AttachDocument(CDoc* document)
     ProjectFile* file = project_.FindFile(document->PathName().toStdString());
     if (!file)
         return;
+    // A document taken over by the project shows the marks the project keeps for it.
+    const bool newlyAttached = file->Document != document;
     file->Document = document;
+    if (newlyAttached)
+        document->UpdateAllViews(ViewHint::kRestoreMarkers);
     const std::string path = file->Path;
     connect(document, &QObject::destroyed, this, [this, path, document] {
         if (ProjectFile* entry = project_.FindFile(path); entry && entry->Document == document)
@@ -423,8 +427,28 @@ void CProjectTree::OnNewProject()
     dialog.SetProjectPath(QDir::currentPath() + QLatin1Char('/'));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    lifecycle_.NewProject(dialog.ProjectPath().toStdString(), dialog.ProjectName().toStdString(),
-                          dialog.ProcessorName().toStdString());
+    if (!lifecycle_.NewProject(dialog.ProjectPath().toStdString(), dialog.ProjectName().toStdString(),
+                               dialog.ProcessorName().toStdString()) ||
+        !dialog.StarterSource())
+        return;
+    // The starter source makes the new project build at once.
+    const QString path = Q(project_.ProjectDirectory()) + QFileInfo(dialog.ProjectName()).completeBaseName() +
+                         QStringLiteral(".asm");
+    QString error;
+    if (!CNewProject::WriteStarterSource(path, dialog.ProcessorName(), &error)) {
+        CMessageBox::Show(window(), CDoc::OpenFailureMessage(path, error));
+        return;
+    }
+    auto entry = std::make_unique<ProjectFile>();
+    entry->Path = QFileInfo(path).absoluteFilePath().toStdString();
+    entry->FileSequence = std::string(".\\") + kSourceFolderName;
+    if (ProjectFile* file = project_.AddFile(std::move(entry))) {
+        AddFileItem(*file);
+        SetMainFile(file);
+    }
+    lifecycle_.SaveProject();
+    if (host_.openDocument)
+        host_.openDocument(path);
 }
 
 void CProjectTree::OnProjectSetting()

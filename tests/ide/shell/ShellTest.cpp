@@ -164,9 +164,12 @@ TEST_F(ShellTest, CommandLineRoutesByExtension)
         << "the project's editor is still open after Close Project";
     Close(*asSource);
 
-    // A project that is not there ends the start-up.
+    // A project that is not there is reported and the IDE stays open.
     auto missing = Start(true, true, {dir_.path() + QStringLiteral("/none.zpj")}, &started);
-    EXPECT_FALSE(started);
+    EXPECT_TRUE(started);
+    ASSERT_NE(missing->Frame(), nullptr);
+    EXPECT_FALSE(missing->Frame()->ProjectTree()->Project().IsOpen());
+    Close(*missing);
 }
 
 TEST_F(ShellTest, BuildOfTheExampleFillsTheBuildTabAndTheStatusBar)

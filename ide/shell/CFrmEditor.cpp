@@ -1,0 +1,207 @@
+// The main frame's part of the source editor: the hooks through which the
+// views reach the frame, the project and the output pane (EditorHost), the
+// Search and bookmark commands, their states, and the "Edit" and
+// "Edit-Debug" context menus.
+#include "ide/shell/CFrm.h"
+
+#include "ide/editor/CChildFrame.h"
+#include "ide/editor/CDoc.h"
+#include "ide/editor/CFindDialog.h"
+#include "ide/editor/CFindState.h"
+#include "ide/editor/CSView.h"
+#include "ide/editor/EditorHost.h"
+#include "ide/project/model/CProjectMan.h"
+#include "ide/project/ui/COutputBar.h"
+#include "ide/project/ui/CProjectTree.h"
+
+#include <QAction>
+#include <QDir>
+#include <QStatusBar>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMessageBox>
+
+namespace zelt {
+
+void CFrm::InstallEditorHost() {
+    EditorHost& host = EditorHost::Current();
+    host.projectFiles = [this] {
+        std::vector<ProjectFile*> files;
+        for (const auto& entry : ProjectTree()->Project().Files())
+            files.push_back(entry.get());
+        return files;
+    };
+    host.findProjectFile = [this](const QString& path) {
+        return ProjectTree()->Project().FindFile(path.toStdString());
+    };
+    host.openDocuments = [this] {
+        QList<CDoc*> documents;
+        for (CChildFrame* child : ChildFrames())
+            documents << child->Document();
+        return documents;
+    };
+    host.openDocument = [this](const QString& path) { return OpenDocumentFile(path); };
+    host.activateDocument = [this](CDoc* document) {
+        for (CChildFrame* child : ChildFrames())
+            if (child->Document() == document) {
+                mdiArea_->setActiveSubWindow(child);
+                activeChild_ = child;
+            }
+    };
+    host.saveAll = [this] { return SaveAllDocuments(); };
+    host.clearSearchResults = [this] {
+        ShowPane(kOutputPaneId, true);
+        outputBar_->ClearFindResults();
+    };
+    host.addSearchResult = [this](const QString& row, int start, int end) {
+        outputBar_->AddFindResult(row, start, end);
+    };
+    host.setSearchResultsUpdating = [this](bool enabled) {
+        outputBar_->FindList()->setUpdatesEnabled(enabled);
+    };
+    host.addRecentFile = [this](const QString& path) { AddRecentFile(path); };
+    host.showContextMenu = [this](const QPoint& pos, bool debugSession) {
+        ShowEditContextMenu(pos, debugSession);
+    };
+}
+
+void CFrm::ConnectEditorCommands() {
+    for (CommandId id :
+         {CommandId::Find, CommandId::FindNext, CommandId::Replace, CommandId::GlobalSearch,
+          CommandId::FunctionJump, CommandId::ToggleBookmark, CommandId::NextBookmark,
+          CommandId::PreviousBookmark, CommandId::ClearBookmarks, CommandId::ToggleBreakpoint})
+        connect(Action(id), &QAction::triggered, this, [this, id] { OnEditorSearchCommand(id); });
+    // Checked while the caret line carries a bookmark.
+    Action(CommandId::ToggleBookmark)->setCheckable(true);
+    InstallEditorHost();
+}
+
+void CFrm::ShowFindDialog(bool replace) {
+    QPointer<CFindDialog>& dialog = replace ? replaceDialog_ : findDialog_;
+    if (!dialog)
+        dialog = new CFindDialog(
+            replace ? CFindDialog::Mode::Replace : CFindDialog::Mode::Find,
+            [this] { return ActiveSourceView(); }, this);
+    const CSView* view = ActiveSourceView();
+    dialog->Start(view ? view->selectedText() : QString());
+}
+
+void CFrm::OnEditorSearchCommand(CommandId id) {
+    CSView* view = ActiveSourceView();
+    if (!view)
+        return;
+    int line = 0, index = 0;
+    view->getCursorPosition(&line, &index);
+    switch (id) {
+    case CommandId::Find:
+        ShowFindDialog(false);
+        break;
+    case CommandId::Replace:
+        ShowFindDialog(true);
+        break;
+    case CommandId::FindNext:
+        if (CFindState::Current().findText.isEmpty())
+            ShowFindDialog(false);
+        else
+            CFindState::Current().FindNext(view);
+        break;
+    case CommandId::GlobalSearch:
+        if (!view->TrimmedSelection().isEmpty())
+            view->GlobalSearch(view->TrimmedSelection());
+        break;
+    case CommandId::FunctionJump:
+        if (!view->TrimmedSelection().isEmpty())
+            view->FunctionJump(view->TrimmedSelection());
+        break;
+    case CommandId::ToggleBookmark:
+        view->ToggleBookmark();
+        break;
+    case CommandId::NextBookmark:
+        view->NextBookmark();
+        break;
+    case CommandId::PreviousBookmark:
+        view->PreviousBookmark();
+        break;
+    case CommandId::ClearBookmarks:
+        view->DeleteAllBookmarks();
+        break;
+    case CommandId::ToggleBreakpoint:
+        view->ToggleBreakpoint(line, CSView::BreakpointState::Toggle);
+        break;
+    default:
+        break;
+    }
+}
+
+void CFrm::UpdateEditorCommandStates(CSView* view) {
+    const bool editor = view != nullptr;
+    const bool selection = editor && !view->TrimmedSelection().isEmpty();
+    const bool bookmarks = editor && view->HasBookmarks();
+    for (CommandId id : {CommandId::Find, CommandId::FindNext, CommandId::Replace,
+                         CommandId::ToggleBookmark, CommandId::ToggleBreakpoint})
+        Action(id)->setEnabled(editor);
+    Action(CommandId::GlobalSearch)->setEnabled(selection);
+    Action(CommandId::FunctionJump)->setEnabled(selection);
+    for (CommandId id :
+         {CommandId::NextBookmark, CommandId::PreviousBookmark, CommandId::ClearBookmarks})
+        Action(id)->setEnabled(bookmarks);
+    Action(CommandId::ToggleBookmark)->setChecked(editor && view->CaretLineHasBookmark());
+    Action(CommandId::WordWrap)->setChecked(editor && view->WordWrap());
+}
+
+void CFrm::ShowEditContextMenu(const QPoint& globalPos, bool debugSession) {
+    UpdateCommandStates();
+    QMenu menu(this);
+    menu.setObjectName(debugSession ? QStringLiteral("Edit-Debug") : QStringLiteral("Edit"));
+    menu.setAccessibleName(debugSession ? tr("Edit-Debug") : tr("Edit"));
+    const auto add = [this, &menu](std::initializer_list<CommandId> ids) {
+        if (!menu.isEmpty())
+            menu.addSeparator();
+        for (CommandId id : ids)
+            menu.addAction(Action(id));
+    };
+    if (debugSession)
+        add({CommandId::RunToCursor, CommandId::JumpToCursor, CommandId::ToggleBreakpoint});
+    add({CommandId::Undo, CommandId::Redo});
+    add({CommandId::Cut, CommandId::Copy, CommandId::Paste, CommandId::SelectAll});
+    add({CommandId::SetLineComment, CommandId::UncheckLineComment});
+    add({CommandId::GlobalSearch, CommandId::FunctionJump});
+    add({CommandId::ToggleBookmark});
+    if (!debugSession)
+        menu.addAction(Action(CommandId::ToggleBreakpoint));
+    menu.exec(globalPos);
+}
+
+void CFrm::ShowEncodingNote(const CDoc* document) {
+    const QString note = document->EncodingNote();
+    if (note.isEmpty())
+        return;
+    const QString text =
+        QDir::toNativeSeparators(document->PathName()) + QStringLiteral("\n\n") + note;
+    if (document->Encoding() != SourceEncoding::RawBytes) {
+        statusBar()->showMessage(text.simplified(), 15000);
+        return;
+    }
+    auto* box =
+        new QMessageBox(QMessageBox::Information, windowTitle(), text, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
+bool CFrm::AskToSaveAllDocuments() {
+    QList<CChildFrame*> discarded;
+    for (CChildFrame* child : ChildFrames()) {
+        bool no = false;
+        if (!child->SaveModified(&no))
+            return false;
+        if (no)
+            discarded << child;
+    }
+    for (CChildFrame* child : discarded)
+        child->View()->setModified(false);
+    return true;
+}
+
+} // namespace zelt
