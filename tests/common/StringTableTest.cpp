@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+
 using namespace zelt;
 
 TEST(StringTable, LanguageFollowsTheLocaleName)
@@ -17,4 +23,31 @@ TEST(StringTable, UnknownIdsGiveEmptyText)
     EXPECT_STREQ(LoadText(0), "");
     EXPECT_STREQ(LoadText(-1, Language::Chinese), "");
     EXPECT_FALSE(HasText(0));
+}
+
+// Components add their texts in files of their own; two of them taking the
+// same number would silently show one component's text in the other.
+TEST(StringTable, NoTwoComponentsShareANumber)
+{
+    const std::regex entry(R"(^\s*\{\s*(\d+)\s*,)");
+    std::map<int, std::string> owner;
+    int files = 0;
+    for (const auto& file : std::filesystem::directory_iterator(ZELT_SOURCE_DIR "/common/strings")) {
+        if (file.path().extension() != ".inc")
+            continue;
+        ++files;
+        std::ifstream in(file.path());
+        std::string line;
+        while (std::getline(in, line)) {
+            std::smatch match;
+            if (!std::regex_search(line, match, entry))
+                continue;
+            const int id = std::stoi(match[1]);
+            const auto [it, added] = owner.emplace(id, file.path().filename().string());
+            EXPECT_TRUE(added) << id << " is in " << it->second << " and " << file.path().filename();
+            EXPECT_TRUE(HasText(id)) << id;
+        }
+    }
+    EXPECT_GE(files, 7);
+    EXPECT_GT(owner.size(), 150u);
 }

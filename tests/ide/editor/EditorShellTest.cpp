@@ -48,6 +48,8 @@ protected:
         return -1;
     }
 
+    // Opening a project makes its folder current; the folder goes with the test.
+    test::WorkingFolderKeeper workingFolder_;
     QTemporaryDir dir_;
 };
 
