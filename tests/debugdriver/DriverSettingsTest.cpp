@@ -63,6 +63,18 @@ TEST(DriverSettingsTest, AReadOnlyFileIsOverwrittenAndReadBack) {
     EXPECT_EQ(read.selectedFile, "/home/dev/a b.hex");
 }
 
+// A name cut where its line could not carry it reads back as it was written.
+TEST(DriverSettingsTest, ANameCutAtALineBreakOrNulReadsBackTheSame) {
+    for (const std::string name : {std::string("a.hex  \rTarget = 0"), std::string("a.hex \t\0b", 10),
+                                   std::string("a.hex \n")}) {
+        driver::DriverSettings settings;
+        settings.selectedFile = name;
+        const std::string written = driver::FormatSettings(settings);
+        EXPECT_EQ(driver::ParseSettings(written).selectedFile, "a.hex");
+        EXPECT_EQ(driver::FormatSettings(driver::ParseSettings(written)), written);
+    }
+}
+
 TEST(DriverSettingsTest, TheFileLivesBesideTheDriverLibrary) {
     EXPECT_EQ(driver::SettingsFileFor(""), "ZELTMicroDebug.ini");
     EXPECT_EQ(driver::SettingsFileFor("/opt/zelt/IDE/libZELTM16Debug.so"),
