@@ -1,5 +1,7 @@
 #include "debugdriver/BoardFiles.h"
 
+#include "debugdriver/BoardProtocol.h"
+
 #include "common/TextUtil.h"
 
 #include <cstdlib>
@@ -127,5 +129,15 @@ uint16_t Crc16Modbus(const uint8_t* bytes, size_t length) {
     }
     return crc;
 }
+
+namespace board {
+
+void AppendFrameCrc(std::vector<uint8_t>& frame) {
+    const uint16_t crc = Crc16Modbus(frame.data(), frame.size());
+    frame.push_back(static_cast<uint8_t>(crc & 0xFF));
+    frame.push_back(static_cast<uint8_t>(crc >> 8));
+}
+
+} // namespace board
 
 } // namespace driver

@@ -2,6 +2,7 @@
 
 #include "common/OutputColour.h"
 #include "common/TextUtil.h"
+#include "debugdriver/BoardProtocol.h"
 #include "debugdriver/CDriverDialogs.h"
 #include "debugdriver/ChipTable.h"
 #include "debugdriver/DriverText.h"
@@ -24,49 +25,7 @@ using zelt::OutputColour::kWarning;
 
 namespace {
 
-// Register prefixes of the board's command interface.
-constexpr uint8_t kExecute = 0x20;
-constexpr uint8_t kFunction = 0x21;
-constexpr uint8_t kAddressLow = 0x22;
-constexpr uint8_t kAddressHigh = 0x23;
-constexpr uint8_t kAddressUpper = 0x24;
-constexpr uint8_t kData = 0x25;
-constexpr uint8_t kData2 = 0x26;
-constexpr uint8_t kResult0 = 0x42;
-constexpr uint8_t kResult1 = 0x43;
-constexpr uint8_t kResult2 = 0x44;
-constexpr uint8_t kDataOrAck = 0x45;
-constexpr uint8_t kStatus = 0x48;
-constexpr uint8_t kIdentify = 0xE0;
-
-// Function codes.
-enum Function : uint8_t {
-    kHalt = 1,
-    kReset = 2,
-    kStep = 3,
-    kRun = 4,
-    kReadPc = 5,
-    kWritePc = 6,
-    kReadSpecial = 7,
-    kWriteSpecial = 8,
-    kSetBreakpoint = 9,
-    kClearBreakpoint = 10,
-    kReadData = 11,
-    kWriteData = 12,
-    kReadProgramByte = 13,
-    kWriteProgramByte = 14,
-    kWriteProgramBlock = 16,
-    kReadProgramBlock = 17,
-    kReadDataBlock = 18,
-};
-
-// Configuration frames.
-constexpr uint8_t kFrameAddress = 0xA7;
-constexpr uint8_t kConfigBegin = 0x67;
-constexpr uint8_t kConfigData = 0x64;
-constexpr uint8_t kConfigMode = 0x65;
-constexpr uint8_t kConfigFinish = 0x66;
-constexpr uint8_t kExceptionBusy = 6;
+using namespace driver::board;
 
 // Window messages of the run loop (WM_USER + n).
 constexpr uint32_t kAdcSample = kWindowMessageBase + 1400;
@@ -96,12 +55,6 @@ bool IsVisibleWindow(WindowHandle window) {
         return false;
     const QVariant visible = ReceiverOf(window)->property("visible");
     return !visible.isValid() || visible.toBool();
-}
-
-void AppendFrameCrc(std::vector<uint8_t>& frame) {
-    const uint16_t crc = driver::Crc16Modbus(frame.data(), frame.size());
-    frame.push_back(static_cast<uint8_t>(crc & 0xFF));
-    frame.push_back(static_cast<uint8_t>(crc >> 8));
 }
 
 } // namespace

@@ -1,32 +1,15 @@
 #include "tools/vboard/CBoardProtocol.h"
 
 #include "debugdriver/BoardFiles.h"
+#include "debugdriver/BoardProtocol.h"
 
 namespace {
 
-constexpr uint8_t kExecute = 0x20;
-constexpr uint8_t kFunction = 0x21;
-constexpr uint8_t kAddressLow = 0x22;
-constexpr uint8_t kAddressHigh = 0x23;
-constexpr uint8_t kAddressUpper = 0x24;
-constexpr uint8_t kData = 0x25;
-constexpr uint8_t kData2 = 0x26;
-constexpr uint8_t kResult0 = 0x42;
-constexpr uint8_t kResult2 = 0x44;
-constexpr uint8_t kDataOrAck = 0x45;
-constexpr uint8_t kStatus = 0x48;
-constexpr uint8_t kIdentify = 0xE0;
+using namespace driver::board;
+
 constexpr uint8_t kAcknowledge = 0x88;
-constexpr uint8_t kFrameAddress = 0xA7;
-constexpr uint8_t kReadSpecial = 7;
 constexpr uint16_t kStatusAddress = 0x0E0A;
 constexpr uint32_t kMaxFrameBytes = 2100000 + 16;
-
-void AppendCrc(std::vector<uint8_t>& frame) {
-    const uint16_t crc = driver::Crc16Modbus(frame.data(), frame.size());
-    frame.push_back(static_cast<uint8_t>(crc));
-    frame.push_back(static_cast<uint8_t>(crc >> 8));
-}
 
 } // namespace
 
@@ -154,62 +137,62 @@ void CBoardProtocol::Execute(std::vector<uint8_t>& output) {
         return;
     }
     switch (m_function) {
-    case 1:
+    case kHalt:
         m_board.Halt();
         output.push_back(kAcknowledge);
         break;
-    case 2:
+    case kReset:
         m_board.Reset();
         break;
-    case 3:
+    case kStep:
         m_board.Step();
         break;
-    case 4:
+    case kRun:
         m_board.Run();
         break;
-    case 5: {
+    case kReadPc: {
         const uint32_t pc = m_board.ReadPC();
         m_results[0] = static_cast<uint8_t>(pc);
         m_results[1] = static_cast<uint8_t>(pc >> 8);
         m_results[2] = static_cast<uint8_t>(pc >> 16);
         break;
     }
-    case 6:
+    case kWritePc:
         m_board.WritePC(ProgramAddress());
         break;
-    case 7:
+    case kReadSpecial:
         m_dataOrAck = ReadSpecial(DataAddress());
         break;
-    case 8:
-    case 12:
+    case kWriteSpecial:
+    case kWriteData:
         m_board.WriteData(DataAddress(), m_data);
         m_dataOrAck = kAcknowledge;
         break;
-    case 9:
+    case kSetBreakpoint:
         m_board.SetBreakpoint(m_data & 7, ProgramAddress());
         break;
-    case 10:
+    case kClearBreakpoint:
         m_board.ClearBreakpoint(m_data & 7);
         break;
-    case 11:
+    case kReadData:
         m_dataOrAck = m_board.ReadData(DataAddress());
         break;
-    case 13:
+    case kReadProgramByte:
         m_dataOrAck = m_board.ReadProgram(ProgramAddress());
         break;
-    case 14:
+    case kWriteProgramByte:
         m_board.WriteProgram(ProgramAddress(), m_data);
         m_dataOrAck = kAcknowledge;
         break;
-    case 16:
+    case kWriteProgramBlock:
         m_blockAddress = ProgramAddress();
         m_blockRemaining = m_data;
         break;
-    case 17:
+    case kReadProgramBlock:
         for (uint32_t k = 0; k < m_data; ++k)
             output.push_back(m_board.ReadProgram(ProgramAddress() + k));
         break;
-    case 18:
+    case kReadDataBlock:
         for (uint32_t k = 0; k < m_data; ++k)
             output.push_back(m_board.ReadData(static_cast<uint16_t>(DataAddress() + k)));
         break;
@@ -226,17 +209,17 @@ void CBoardProtocol::OnFrameByte(uint8_t byte, std::vector<uint8_t>& output) {
         return;
     const uint8_t function = m_frame[1];
     size_t payload = 0;
-    if (function == 0x64) {
+    if (function == kConfigData) {
         if (m_frame.size() < 6)
             return;
         payload =
             4 + (static_cast<size_t>(m_frame[2]) << 24 | static_cast<size_t>(m_frame[3]) << 16 |
                  static_cast<size_t>(m_frame[4]) << 8 | m_frame[5]);
-    } else if (function == 0x65) {
+    } else if (function == kConfigMode) {
         if (m_frame.size() < 3)
             return;
         payload = 1 + static_cast<size_t>(m_frame[2]);
-    } else if (function != 0x66 && function != 0x67) {
+    } else if (function != kConfigFinish && function != kConfigBegin) {
         m_expect = Expect::Prefix; // not a frame after all
         return;
     }
@@ -257,13 +240,13 @@ void CBoardProtocol::AnswerFrame(std::vector<uint8_t>& output) {
     std::vector<uint8_t> reply = {kFrameAddress, function};
     if (m_frame[covered] != static_cast<uint8_t>(crc) ||
         m_frame[covered + 1] != static_cast<uint8_t>(crc >> 8)) {
-        reply = {kFrameAddress, static_cast<uint8_t>(function | 0x80), 0x03}; // bad data
-    } else if (function == 0x67 && m_busyOnce) {
+        reply = {kFrameAddress, static_cast<uint8_t>(function | kFrameException), kExceptionBadData};
+    } else if (function == kConfigBegin && m_busyOnce) {
         m_busyOnce = false;
-        reply = {kFrameAddress, static_cast<uint8_t>(function | 0x80), 0x06};
-    } else if (function == 0x66) {
+        reply = {kFrameAddress, static_cast<uint8_t>(function | kFrameException), kExceptionBusy};
+    } else if (function == kConfigFinish) {
         m_identity = Identity::Kind2; // the loader hands over to the configured logic
     }
-    AppendCrc(reply);
+    AppendFrameCrc(reply);
     output.insert(output.end(), reply.begin(), reply.end());
 }
