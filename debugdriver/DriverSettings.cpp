@@ -54,9 +54,8 @@ void ApplyKey(DriverSettings& settings, std::string_view key, std::string_view v
 // The name up to a line break or NUL, which the line could not carry, without
 // the blanks before the cut, which reading would drop: it reads back the same.
 std::string SingleLine(const std::string& text) {
-    std::string line = text.substr(0, text.find_first_of(std::string("\r\n\0", 3)));
-    line.erase(line.find_last_not_of(" \t") + 1);
-    return line;
+    return std::string(
+        zelt::TrimRight(std::string_view(text).substr(0, text.find_first_of(std::string("\r\n\0", 3)))));
 }
 
 } // namespace

@@ -28,6 +28,11 @@ void CheckAgreesWithTheRunnersReader(std::string_view text, const zelt::CodeImag
     const size_t end = text.find(":00000001FF");
     if (end == std::string_view::npos || text.find(':', end + 1) != std::string_view::npos)
         return;
+    // Any end record, whatever its length and address, stops the runner's
+    // reader; only a file whose first one is that last line is compared.
+    for (size_t mark = text.find(':'); mark < end; mark = text.find(':', mark + 1))
+        if (text.substr(mark + 7, 2) == "01")
+            return;
     pemsim_run::CIntelHexImage strict;
     if (!strict.Parse(text))
         return;
