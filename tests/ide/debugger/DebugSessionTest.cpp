@@ -80,6 +80,8 @@ TEST_F(DebugSessionTest, AWholeSessionThroughTheDebugCommands) {
     ASSERT_TRUE(ide.CommandAndStop(CommandId::Step));
     const int mainLine = ide.LineOf(QStringLiteral("clrf    TICKS, ACCESS"));
     EXPECT_EQ(ide.CaretLine(), mainLine);
+    // The editor's current-line marker moved with the PC: one line holds it.
+    EXPECT_EQ(ide.SourceView()->LinesWithMarker(CSView::kCurrentLineMarker), QList<int>{mainLine});
     EXPECT_EQ(frame->StatusPanes()->PcText(),
               PcText(static_cast<uint32_t>(ide.AddressOfLine(mainLine))));
 
@@ -131,6 +133,8 @@ TEST_F(DebugSessionTest, AWholeSessionThroughTheDebugCommands) {
     frame->OnIdle();
     EXPECT_FALSE(frame->Action(CommandId::ContinueStep)->isChecked());
     EXPECT_TRUE(frame->Action(CommandId::Step)->isEnabled());
+    EXPECT_FALSE(ide.SourceView()->LinesWithMarker(CSView::kTraceMarker).isEmpty())
+        << "continuous stepping leaves its trace";
 
     // Stop Running halts the program in its wait loop.
     ASSERT_TRUE(ide.Command(CommandId::Run));
