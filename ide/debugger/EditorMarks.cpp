@@ -6,22 +6,6 @@
 namespace zelt {
 namespace {
 
-template <typename Document> void ShowCurrentLineOf(Document* document, int line) {
-    if constexpr (requires { document->ShowCurrentLine(line); }) {
-        document->ShowCurrentLine(line);
-    } else if constexpr (requires { document->ShowCurrentLine(line, true); }) {
-        document->ShowCurrentLine(line, true);
-    } else if (CSView* view = document->View()) {
-        view->ensureLineVisible(line);
-        view->setCursorPosition(line, 0);
-    }
-}
-
-template <typename Document> void MarkTraceLineOf(Document* document, int line) {
-    if constexpr (requires { document->MarkTraceLine(line); })
-        document->MarkTraceLine(line);
-}
-
 template <typename Document> void GotoLineOf(Document* document, int line) {
     if constexpr (requires { document->GotoLine(line); }) {
         document->GotoLine(line);
@@ -38,14 +22,15 @@ void GotoLine(CDoc* document, int line) {
         GotoLineOf(document, line);
 }
 
+// The marker lives in the view: it is the view's margin that shows it.
 void ShowCurrentLine(CDoc* document, int line) {
-    if (document)
-        ShowCurrentLineOf(document, line);
+    if (CSView* view = document ? document->View() : nullptr)
+        view->ShowCurrentLine(line, true, false);
 }
 
 void MarkTraceLine(CDoc* document, int line) {
-    if (document)
-        MarkTraceLineOf(document, line);
+    if (CSView* view = document ? document->View() : nullptr)
+        view->MarkTraceLine(line, true);
 }
 
 int CaretLine(const CDoc* document) {

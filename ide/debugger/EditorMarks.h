@@ -1,7 +1,6 @@
 // The current-line and trace markers of the source views, as the debug
-// session sets them. The editor owns the markers; where its document offers
-// ShowCurrentLine / MarkTraceLine they are used, otherwise the caret is put
-// on the line and the line scrolled into view. GUI thread only.
+// session sets them. The editor's view owns and draws the markers; a
+// document without a view is left alone. GUI thread only.
 #pragma once
 
 namespace zelt {
