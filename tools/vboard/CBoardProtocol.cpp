@@ -33,8 +33,17 @@ void CBoardProtocol::Feed(const uint8_t* bytes, size_t count, std::vector<uint8_
             break;
         case Expect::SpecialTail: {
             const uint8_t count = m_identity == Identity::Kind1 ? 1 : byte;
-            for (uint8_t k = 0; k < count; ++k)
-                output.push_back(ReadSpecial(static_cast<uint16_t>(m_specialAddress + k)));
+            // A block without the status byte is read at one instant, so that
+            // the three bytes of an ADC result belong to one conversion.
+            const bool holdsStatus =
+                kStatusAddress >= m_specialAddress && kStatusAddress < m_specialAddress + count;
+            if (holdsStatus) {
+                for (uint8_t k = 0; k < count; ++k)
+                    output.push_back(ReadSpecial(static_cast<uint16_t>(m_specialAddress + k)));
+            } else {
+                const std::vector<uint8_t> block = m_board.ReadDataBlock(m_specialAddress, count);
+                output.insert(output.end(), block.begin(), block.end());
+            }
             m_expect = Expect::Prefix;
             break;
         }
@@ -192,10 +201,11 @@ void CBoardProtocol::Execute(std::vector<uint8_t>& output) {
         for (uint32_t k = 0; k < m_data; ++k)
             output.push_back(m_board.ReadProgram(ProgramAddress() + k));
         break;
-    case kReadDataBlock:
-        for (uint32_t k = 0; k < m_data; ++k)
-            output.push_back(m_board.ReadData(static_cast<uint16_t>(DataAddress() + k)));
+    case kReadDataBlock: {
+        const std::vector<uint8_t> block = m_board.ReadDataBlock(DataAddress(), m_data);
+        output.insert(output.end(), block.begin(), block.end());
         break;
+    }
     default:
         break;
     }

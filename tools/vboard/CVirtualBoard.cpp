@@ -236,6 +236,15 @@ uint8_t CVirtualBoard::ReadData(uint16_t address) {
     return value;
 }
 
+std::vector<uint8_t> CVirtualBoard::ReadDataBlock(uint16_t address, size_t count) {
+    std::vector<uint8_t> bytes(count);
+    WithCoreIdle([&] {
+        for (size_t k = 0; k < count; ++k)
+            bytes[k] = m_core.ram.ReadRaw((address + k) & 0x0FFF);
+    });
+    return bytes;
+}
+
 void CVirtualBoard::WriteData(uint16_t address, uint8_t value) {
     WithCoreIdle([&] {
         m_core.ram.WriteRaw(address & 0x0FFF, value);

@@ -62,6 +62,9 @@ public:
     // The status byte; reading it clears the new-ADC bits.
     uint8_t ReadStatus();
     uint8_t ReadData(uint16_t address);
+    // `count` bytes from `address` on, all read at one instant: a block read
+    // never mixes the bytes of two ADC results.
+    std::vector<uint8_t> ReadDataBlock(uint16_t address, size_t count);
     void WriteData(uint16_t address, uint8_t value);
     uint8_t ReadProgram(uint32_t address);
     void WriteProgram(uint32_t address, uint8_t value);

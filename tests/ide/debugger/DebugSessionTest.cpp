@@ -80,7 +80,8 @@ TEST_F(DebugSessionTest, AWholeSessionThroughTheDebugCommands) {
     ASSERT_TRUE(ide.CommandAndStop(CommandId::Step));
     const int mainLine = ide.LineOf(QStringLiteral("clrf    TICKS, ACCESS"));
     EXPECT_EQ(ide.CaretLine(), mainLine);
-    // The editor's current-line marker moved with the PC: one line holds it.
+    // The margin's arrow marks the current line, and only that line.
+    ASSERT_NE(ide.SourceView(), nullptr);
     EXPECT_EQ(ide.SourceView()->LinesWithMarker(CSView::kCurrentLineMarker), QList<int>{mainLine});
     EXPECT_EQ(frame->StatusPanes()->PcText(),
               PcText(static_cast<uint32_t>(ide.AddressOfLine(mainLine))));
@@ -90,6 +91,7 @@ TEST_F(DebugSessionTest, AWholeSessionThroughTheDebugCommands) {
     ide.SetBreakpoint(countLine, 2);
     ASSERT_TRUE(ide.CommandAndStop(CommandId::Run, 60000)) << ide.DebugText().toStdString();
     EXPECT_EQ(ide.CaretLine(), countLine);
+    EXPECT_EQ(ide.SourceView()->LinesWithMarker(CSView::kCurrentLineMarker), QList<int>{countLine});
     EXPECT_EQ(watch->ValueText(0), QStringLiteral("01")) << "stopped before the second increment";
 
     // The watch edits SECONDS in place; the value reads back from the target.
@@ -133,8 +135,8 @@ TEST_F(DebugSessionTest, AWholeSessionThroughTheDebugCommands) {
     frame->OnIdle();
     EXPECT_FALSE(frame->Action(CommandId::ContinueStep)->isChecked());
     EXPECT_TRUE(frame->Action(CommandId::Step)->isEnabled());
-    EXPECT_FALSE(ide.SourceView()->LinesWithMarker(CSView::kTraceMarker).isEmpty())
-        << "continuous stepping leaves its trace";
+    // The steps left their trace in the margin.
+    EXPECT_GE(ide.SourceView()->LinesWithMarker(CSView::kTraceMarker).size(), 2);
 
     // Stop Running halts the program in its wait loop.
     ASSERT_TRUE(ide.Command(CommandId::Run));

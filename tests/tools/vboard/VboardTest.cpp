@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -261,3 +262,49 @@ TEST(Program, AnOrdinaryFileInTheSocketsPlaceIsKept) {
 }
 
 } // namespace
+
+namespace {
+
+// Three bytes of data memory read with one special-register block frame.
+uint32_t ReadAdcResult(CBoardProtocol& protocol, uint16_t address) {
+    const std::vector<uint8_t> frame = {0x21, 7, uint8_t(address), uint8_t(address >> 8), 3};
+    std::vector<uint8_t> output;
+    protocol.Feed(frame.data(), frame.size(), output);
+    EXPECT_EQ(output.size(), 3u);
+    return output.size() == 3 ? uint32_t(output[0]) << 16 | uint32_t(output[1]) << 8 | output[2]
+                              : 0;
+}
+
+} // namespace
+
+TEST(AdcFeed, ABlockReadNeverMixesTwoResults) {
+    // Two results that differ in every byte, fed as fast as the board goes:
+    // any mixture of their bytes is neither.
+    constexpr uint32_t kFirst = 0x0F0F0F, kSecond = 0x707070;
+    const std::string samples = std::filesystem::temp_directory_path() /
+                                ("vboard_adc_" + std::to_string(getpid()) + ".txt");
+    std::ofstream(samples) << kFirst << "\n" << kSecond << "\n";
+    CVirtualBoard::Setup setup;
+    setup.adcAddress = 0x0F00;
+    setup.hasSignal = true;
+    std::string error;
+    ASSERT_TRUE(setup.signal.Parse("file=" + samples, error)) << error;
+    setup.rate = 20000;
+    CVirtualBoard board(std::move(setup));
+    ASSERT_TRUE(board.Start(error)) << error;
+    CBoardProtocol protocol(board, CBoardProtocol::Link::Usb, CBoardProtocol::Identity::Kind2);
+    board.Run();
+    int first = 0, second = 0, mixed = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((first < 2000 || second < 2000) && std::chrono::steady_clock::now() < deadline) {
+        const uint32_t value = ReadAdcResult(protocol, 0x0F00);
+        first += value == kFirst;
+        second += value == kSecond;
+        mixed += value != kFirst && value != kSecond && value != 0;
+    }
+    board.Halt();
+    std::filesystem::remove(samples);
+    EXPECT_GE(first, 2000);
+    EXPECT_GE(second, 2000);
+    EXPECT_EQ(mixed, 0);
+}

@@ -1,0 +1,248 @@
+// The display panes fed by a real board: the IDE builds an example with the
+// real assembler, debugs it through the real driver on the emulator target
+// over the virtual USB link, and the virtual board (its own process on a real
+// local socket) runs the code while it feeds the chip's ADC. The panes see
+// only what the driver's run loop posts to them.
+#include "DebugTestSupport.h"
+
+#include "ide/debugger/adc/AdcAnalysis.h"
+#include "ide/debugger/adc/AdcConversion.h"
+#include "ide/debugger/adc/CADCPanebar.h"
+#include "ide/debugger/lcd/CLCDPanebar.h"
+#include "ide/debugger/lcd/CLCDTable.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace zelt {
+namespace {
+
+using test::DebugIde;
+using test::WaitFor;
+
+// The virtual board as its own process, listening on a socket in `folder`;
+// the driver's USB link is pointed at it for the life of the object. A QX101
+// board executes the extended instructions (MOVFF, LFSR) the example uses.
+class VirtualBoard {
+public:
+    VirtualBoard(const QString& folder, const QStringList& signalArguments) {
+        const QString socket = folder + QStringLiteral("/u");
+        process_.setProgram(test::DistIdeDir() + QStringLiteral("vboard"));
+        process_.setArguments(QStringList{QStringLiteral("--usb"), socket, QStringLiteral("--chip"),
+                                          QStringLiteral("QX101"), QStringLiteral("--extended")} +
+                              signalArguments);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start();
+        // The first line is printed once the socket listens.
+        const bool listening = WaitFor([this] {
+            process_.waitForReadyRead(10);
+            return process_.canReadLine() || process_.state() == QProcess::NotRunning;
+        });
+        if (listening && process_.canReadLine())
+            endpoint_ = QString::fromUtf8(process_.readLine()).trimmed();
+        if (!endpoint_.isEmpty())
+            qputenv("ZELTM16_USB_SOCKET", endpoint_.toLocal8Bit());
+    }
+
+    ~VirtualBoard() {
+        qunsetenv("ZELTM16_USB_SOCKET");
+        if (process_.state() != QProcess::NotRunning) {
+            process_.terminate();
+            if (!process_.waitForFinished(30000))
+                process_.kill();
+            process_.waitForFinished(30000);
+        }
+    }
+
+    bool Listening() const { return !endpoint_.isEmpty(); }
+
+private:
+    QProcess process_;
+    QString endpoint_;
+};
+
+// An IDE set up for the emulator over USB, with the installation's segment
+// maps where both the driver and the display pane look for them.
+class BoardIde : public DebugIde {
+public:
+    BoardIde() : DebugIde(QStringLiteral("Display")) {
+        const QString registers = ProgramDir() + QStringLiteral("../Cfg/Register/");
+        QDir().mkpath(registers);
+        QFile::copy(QStringLiteral(ZELT_DIST_DIR "/Cfg/Register/QX101.sc"),
+                    registers + QStringLiteral("QX101.sc"));
+        const QString settings = ProgramDir() + QStringLiteral("ZELTMicroDebug.ini");
+        QFile::remove(settings);
+        test::WriteText(settings, QByteArrayLiteral(";ZELTMicro Debug settings\r\n\r\n"
+                                                    "Target = 0\r\nnPortType = 3\r\nnPort = 0\r\n"
+                                                    "nBaudRate = 115200\r\nVerify = 1\r\n"));
+    }
+
+    CADCPanebar* AdcPane() {
+        for (CADCPanebar* pane : Frame()->findChildren<CADCPanebar*>())
+            if (pane->Channel() == 1)
+                return pane;
+        return nullptr;
+    }
+    CLCDPanebar* LcdPane() { return Frame()->findChild<CLCDPanebar*>(); }
+
+    // Start Debug on the board; false with the debug output on failure.
+    ::testing::AssertionResult StartOnBoard() {
+        if (!Command(CommandId::StartDebug) || !Session()->SessionOpen())
+            return ::testing::AssertionFailure() << DebugText().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    ::testing::AssertionResult Run() {
+        if (!Command(CommandId::Run))
+            return ::testing::AssertionFailure() << "Run is not enabled";
+        if (!WaitFor([this] { return Session()->TargetRunning(); }))
+            return ::testing::AssertionFailure()
+                   << "the target did not run: " << DebugText().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    ::testing::AssertionResult StopRunning() {
+        const int before = Session()->StopRefreshCount();
+        if (!Command(CommandId::StopRunning))
+            return ::testing::AssertionFailure()
+                   << "Stop Running is not enabled: the target stopped by itself at PC "
+                   << Driver()->GetPC() << "\n"
+                   << DebugText().toStdString();
+        if (!WaitForStop(before, 30000))
+            return ::testing::AssertionFailure()
+                   << "the target did not stop (running " << Session()->TargetRunning()
+                   << ", refreshes " << Session()->StopRefreshCount() - before << ", workers "
+                   << Session()->ActiveWorkers() << "): " << DebugText().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+};
+
+class BoardPanesTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::Application(); }
+};
+
+// The hexadecimal digit a seven-segment pattern shows (bit 0 segment A ...
+// bit 6 segment G), as the display example's table draws them; '?' for any
+// other pattern.
+char SevenSegmentDigit(unsigned pattern) {
+    static constexpr unsigned kPatterns[16] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07,
+                                               0x7F, 0x6F, 0x77, 0x7C, 0x39, 0x5E, 0x79, 0x71};
+    for (int i = 0; i < 16; ++i)
+        if (kPatterns[i] == pattern)
+            return "0123456789ABCDEF"[i];
+    return '?';
+}
+
+// What the six digits of the pane's first line read, from their lit segments.
+std::string ShownNumber(const CLCDPanebar& pane) {
+    std::string text;
+    for (int digit = 0; digit < 6; ++digit) {
+        unsigned pattern = 0;
+        for (int segment = 0; segment < 7; ++segment)
+            pattern |= pane.Display().DigitAt(0, digit).lit[segment] ? 1u << segment : 0u;
+        text += SevenSegmentDigit(pattern);
+    }
+    return text;
+}
+
+bool SymbolLit(const CLCDPanebar& pane, const std::string& name) {
+    for (int i = 0; i < kLcdMaxSymbols; ++i)
+        if (pane.Display().SymbolAt(0, i).name == name)
+            return pane.Display().SymbolAt(0, i).lit;
+    return false;
+}
+
+TEST_F(BoardPanesTest, TheDisplayExampleShowsTheBoardsAdcResultOnTheLcdPane) {
+    QTemporaryDir boardFolder(QStringLiteral("/tmp/zbXXXXXX"));
+    ASSERT_TRUE(boardFolder.isValid());
+    // A constant input: the example writes the 24-bit result as six hex digits.
+    VirtualBoard board(boardFolder.path(),
+                       {QStringLiteral("--signal"), QStringLiteral("offset=0x12345"),
+                        QStringLiteral("--rate"), QStringLiteral("50")});
+    ASSERT_TRUE(board.Listening()) << "the virtual board did not start";
+    BoardIde ide;
+    ASSERT_TRUE(ide.StartAndBuild());
+    CLCDPanebar* lcd = ide.LcdPane();
+    ASSERT_NE(lcd, nullptr);
+    // The user loads the example's truth table, starts debugging on the board
+    // and switches the pane to simulation.
+    lcd->Table()->SetPathText(ide.ProjectDir() + QStringLiteral("QX101.lcd"));
+    ASSERT_TRUE(lcd->Table()->Import());
+    ASSERT_TRUE(ide.StartOnBoard());
+    EXPECT_TRUE(ide.DebugText().contains(QStringLiteral("Connect to IDE successfully.")))
+        << ide.DebugText().toStdString();
+    lcd->setVisible(true);
+    lcd->raise();
+    lcd->ToggleMode();
+    ASSERT_TRUE(lcd->IsSimulation());
+    EXPECT_EQ(ShownNumber(*lcd), "??????") << "nothing is lit before the program runs";
+
+    ASSERT_TRUE(ide.Run());
+    const bool shown = WaitFor([&] { return ShownNumber(*lcd) == "012345"; });
+    const std::string seen = ShownNumber(*lcd);
+    const bool running = SymbolLit(*lcd, "RUN");
+    ASSERT_TRUE(ide.StopRunning());
+    EXPECT_TRUE(shown) << "the LCD pane shows " << seen << "\n" << ide.DebugText().toStdString();
+    EXPECT_TRUE(running) << "the symbol RUN is not lit";
+    EXPECT_FALSE(SymbolLit(*lcd, "LOW"));
+}
+
+TEST_F(BoardPanesTest, TheAdcPaneRecordsTheBoardsNoiseAndReportsItsEnob) {
+    // White Gaussian noise of sigma codes around a mid-scale input. The
+    // analysis reads a code c as c * 2^-23 * Vref / decline / gain mV, takes
+    // Vrms as the standard deviation and ENOB = log2(2 * Vref / (Vrms * gain)),
+    // so Vref and gain cancel: ENOB = log2(2^24 * decline / sigma). The board
+    // rounds every sample to a whole code, which adds 1/12 code^2 of variance.
+    constexpr double kSigma = 100.0;
+    QTemporaryDir boardFolder(QStringLiteral("/tmp/zbXXXXXX"));
+    ASSERT_TRUE(boardFolder.isValid());
+    VirtualBoard board(boardFolder.path(), {QStringLiteral("--signal"),
+                                            QStringLiteral("offset=0x100000,noise=%1").arg(kSigma),
+                                            QStringLiteral("--rate"), QStringLiteral("100"),
+                                            QStringLiteral("--seed"), QStringLiteral("7")});
+    ASSERT_TRUE(board.Listening()) << "the virtual board did not start";
+    BoardIde ide;
+    ASSERT_TRUE(ide.StartAndBuild());
+    CADCPanebar* adc = ide.AdcPane();
+    ASSERT_NE(adc, nullptr);
+    ASSERT_TRUE(ide.StartOnBoard());
+    // The run loop posts samples to the pane only while it is shown.
+    adc->setVisible(true);
+    adc->raise();
+    ASSERT_TRUE(adc->isVisible());
+    const AdcSettings settings = adc->Settings();
+    const double expected =
+        std::log2(std::ldexp(1.0, 24) * settings.decline / std::sqrt(kSigma * kSigma + 1.0 / 12));
+
+    ASSERT_TRUE(ide.Run());
+    constexpr size_t kWanted = kAdcSettlingSamples + 400;
+    const bool recorded = WaitFor([&] { return adc->Record().Count() >= kWanted; }, 60000);
+    ASSERT_TRUE(ide.StopRunning());
+    ASSERT_TRUE(recorded) << "the pane recorded " << adc->Record().Count() << " samples\n"
+                          << ide.DebugText().toStdString();
+    // Every code is the board's: around the offset, within 6 sigma.
+    for (size_t i = 0; i < adc->Record().Count(); ++i)
+        ASSERT_LT(std::abs(SignedCode(adc->Record().Codes()[i]) - 0x100000), 6 * kSigma) << i;
+
+    adc->Analyse();
+    const QString line = adc->AnalysisText();
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral(R"(\[ENOB - ([0-9.]+)\])")).match(line);
+    ASSERT_TRUE(match.hasMatch()) << line.toStdString();
+    const double shown = match.captured(1).toDouble();
+    const std::optional<AdcAnalysis> analysis = AnalyseRecord(adc->Record(), settings);
+    ASSERT_TRUE(analysis.has_value());
+    std::printf("ENOB: expected %.3f, measured %.3f (shown %.1f) over %d samples\n", expected,
+                analysis->enob, shown, analysis->points);
+    EXPECT_NEAR(analysis->enob, expected, 0.2) << line.toStdString();
+    EXPECT_NEAR(shown, expected, 0.2) << line.toStdString();
+}
+
+} // namespace
+} // namespace zelt
