@@ -60,7 +60,7 @@ Language LanguageOfLocaleName(std::string_view localeName)
 
 Language LanguageFromEnvironment()
 {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    for (const char* variable : {kLanguageVariable, "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
         if (value && *value)
             return LanguageOfLocaleName(value);

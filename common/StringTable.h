@@ -13,7 +13,12 @@ enum class Language { English, Chinese };
 // Language of a locale name such as "zh_CN.UTF-8" or "en_US".
 Language LanguageOfLocaleName(std::string_view localeName);
 
-// Language of the process's locale, from LC_ALL, LC_MESSAGES and LANG in that order.
+// The variable through which the IDE hands its interface language to the
+// libraries it loads, which keep string tables of their own ("zh_CN" or "en").
+inline constexpr const char* kLanguageVariable = "ZELTM16_LANGUAGE";
+
+// Language of the process: the IDE's choice in kLanguageVariable when set,
+// else the locale from LC_ALL, LC_MESSAGES and LANG in that order.
 Language LanguageFromEnvironment();
 
 // The language used by LoadText; initially LanguageFromEnvironment().

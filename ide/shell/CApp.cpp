@@ -81,6 +81,8 @@ void CApp::InstallLanguage(Language language)
 {
     RemoveTranslators();
     SetCurrentLanguage(language);
+    // The debug driver, loaded later, reads its numbered texts in this language too.
+    qputenv(kLanguageVariable, language == Language::Chinese ? "zh_CN" : "en");
     // Dates and month names follow the interface language where the two differ.
     if (language == Language::Chinese)
         QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));

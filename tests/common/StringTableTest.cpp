@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,6 +17,20 @@ TEST(StringTable, LanguageFollowsTheLocaleName)
     EXPECT_EQ(LanguageOfLocaleName("zh_CN"), Language::Chinese);
     for (const char* name : {"zh_TW.UTF-8", "zh_HK", "zh_SG", "zh_MO", "en_US.UTF-8", "C", "de_DE"})
         EXPECT_EQ(LanguageOfLocaleName(name), Language::English) << name;
+}
+
+// The IDE's choice reaches the libraries it loads, whatever the locale says.
+TEST(StringTable, TheIdesChoiceOverridesTheLocale)
+{
+    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv(kLanguageVariable, "zh_CN", 1);
+    EXPECT_EQ(LanguageFromEnvironment(), Language::Chinese);
+    setenv("LC_ALL", "zh_CN.UTF-8", 1);
+    setenv(kLanguageVariable, "en", 1);
+    EXPECT_EQ(LanguageFromEnvironment(), Language::English);
+    unsetenv(kLanguageVariable);
+    EXPECT_EQ(LanguageFromEnvironment(), Language::Chinese);
+    unsetenv("LC_ALL");
 }
 
 TEST(StringTable, UnknownIdsGiveEmptyText)
