@@ -373,17 +373,7 @@ bool CEmuDebugCtrl::ReadProgramBlock(uint32_t address, uint8_t* buffer, size_t c
                 return false;
         return true;
     }
-    Registers registers;
-    registers.hasAddress = true;
-    registers.programAddress = true;
-    registers.address = address;
-    registers.hasData = true;
-    registers.data = static_cast<uint8_t>(count);
-    if (!SendCommand(kReadProgramBlock, registers))
-        return false;
-    if (!m_link.CarriesTraffic())
-        return true;
-    return m_link.ReceiveBlock(buffer, count) && Identify();
+    return ReadBlockInOneCommand(kReadProgramBlock, address, true, buffer, count);
 }
 
 bool CEmuDebugCtrl::ReadDataBlock(uint16_t address, uint8_t* buffer, size_t count) {
@@ -395,12 +385,19 @@ bool CEmuDebugCtrl::ReadDataBlock(uint16_t address, uint8_t* buffer, size_t coun
                 return false;
         return true;
     }
+    return ReadBlockInOneCommand(kReadDataBlock, address, false, buffer, count);
+}
+
+// USB: one command names the block; the board answers with its bytes.
+bool CEmuDebugCtrl::ReadBlockInOneCommand(uint8_t function, uint32_t address, bool programAddress,
+                                          uint8_t* buffer, size_t count) {
     Registers registers;
     registers.hasAddress = true;
+    registers.programAddress = programAddress;
     registers.address = address;
     registers.hasData = true;
     registers.data = static_cast<uint8_t>(count);
-    if (!SendCommand(kReadDataBlock, registers))
+    if (!SendCommand(function, registers))
         return false;
     if (!m_link.CarriesTraffic())
         return true;

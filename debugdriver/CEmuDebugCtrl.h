@@ -113,6 +113,8 @@ private:
         uint8_t data2 = 0; // 0x26
     };
     bool SendCommand(uint8_t function, const Registers& registers);
+    bool ReadBlockInOneCommand(uint8_t function, uint32_t address, bool programAddress,
+                               uint8_t* buffer, size_t count);
     bool ReadRegister(uint8_t prefix, uint8_t& value);
     bool ReadSpecialBlock(uint16_t address, uint8_t* buffer, uint8_t count);
     bool ExpectAcknowledge();

@@ -18,8 +18,8 @@ bool ParseDouble(const std::string& text, double& value) {
 
 } // namespace
 
-bool CSignalSource::Parse(const std::string& specification, std::string& error) {
-    std::stringstream parts(specification);
+bool CSignalSource::Parse(const std::string& description, std::string& error) {
+    std::stringstream parts(description);
     std::string part;
     while (std::getline(parts, part, ',')) {
         const size_t equals = part.find('=');

@@ -16,8 +16,8 @@ public:
     static constexpr int32_t kMaximumCode = 8388607;
 
     // Parses "offset=V,sine=AMP@HZ,noise=SIGMA,drift=PER_SECOND,file=PATH"
-    // (any subset, in any order); false with `error` for a bad specification.
-    bool Parse(const std::string& specification, std::string& error);
+    // (any subset, in any order); false with `error` for a bad description.
+    bool Parse(const std::string& description, std::string& error);
     void SetSeed(uint32_t seed) { m_random.seed(seed); }
     void SetRate(double samplesPerSecond) { m_rate = samplesPerSecond; }
 

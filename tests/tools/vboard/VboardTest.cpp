@@ -22,11 +22,11 @@
 
 namespace {
 
-std::vector<int32_t> Samples(const std::string& specification, uint32_t seed, int count,
+std::vector<int32_t> Samples(const std::string& description, uint32_t seed, int count,
                              double rate = 10) {
     CSignalSource source;
     std::string error;
-    EXPECT_TRUE(source.Parse(specification, error)) << error;
+    EXPECT_TRUE(source.Parse(description, error)) << error;
     source.SetSeed(seed);
     source.SetRate(rate);
     std::vector<int32_t> samples;
@@ -73,7 +73,7 @@ TEST(Signal, SamplesComeFromAFileInTurn) {
     std::filesystem::remove(name.data());
 }
 
-TEST(Signal, BadSpecificationsAreRefusedWithTheirReason) {
+TEST(Signal, BadSignalDescriptionsAreRefusedWithTheirReason) {
     for (const char* bad : {"offset", "sine=5", "sine=a@1", "noise=-1", "hum=3", "offset=1x",
                             "file=/nonexistent/samples"}) {
         SCOPED_TRACE(bad);

@@ -25,12 +25,12 @@ namespace {
 
 using test::AnswerNextBox;
 using test::TakeShownBox;
-using test::WaitUntil;
+using test::WaitFor;
 
 class AdcPaneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::PaneApplication();
+        test::Application();
         SetCurrentLanguage(Language::English);
         ASSERT_TRUE(folder_.isValid());
         pane_ = std::make_unique<CADCPanebar>(1, 33036, "ADC wave", SettingPath());
@@ -52,7 +52,7 @@ protected:
         for (const auto& [interval, code] : samples)
             PostWindowMessage(HandleOf(pane_.get()), CADCPanebar::kAdcSampleMessage, interval,
                               static_cast<intptr_t>(code));
-        ASSERT_TRUE(WaitUntil([&] { return pane_->Record().Count() == expectedCount; }))
+        ASSERT_TRUE(WaitFor([&] { return pane_->Record().Count() == expectedCount; }))
             << "record holds " << pane_->Record().Count() << ", expected " << expectedCount;
         pane_->Refresh();
     }
@@ -105,7 +105,7 @@ TEST_F(AdcPaneTest, AnIntervalOfZeroRestartsTheRecording) {
 TEST_F(AdcPaneTest, AGapBeyondSixteenBitsIsKeptAsTheLongestIntervalNotARestart) {
     Post(Run(2, 3), 2);
     PostWindowMessage(HandleOf(pane_.get()), CADCPanebar::kAdcSampleMessage, 0x10000, 0x000001);
-    ASSERT_TRUE(WaitUntil([&] { return pane_->Record().Count() == 3; }));
+    ASSERT_TRUE(WaitFor([&] { return pane_->Record().Count() == 3; }));
     EXPECT_EQ(pane_->Record().IntervalAt(2), 0xFFFF);
 }
 
@@ -130,7 +130,7 @@ TEST_F(AdcPaneTest, SamplesWhilePausedAreLostAndCommandsFollowThePause) {
     // A marker sample to the other channel's number is ignored too; wait for the queue to drain.
     bool drained = false;
     QTimer::singleShot(0, [&] { drained = true; });
-    ASSERT_TRUE(WaitUntil([&] { return drained; }));
+    ASSERT_TRUE(WaitFor([&] { return drained; }));
     EXPECT_EQ(pane_->Record().Count(), 3u);
     pane_->TogglePause();
     Post({{4, 0x123456}}, 4);
@@ -258,7 +258,7 @@ TEST_F(AdcPaneTest, TheDialogChecksRangesAndKeepsTheConversionValuesOfARefusedOk
 TEST_F(AdcPaneTest, SetThroughTheDialogAsAUser) {
     Post(Run(3, 2), 3);
     QTimer::singleShot(0, [this] {
-        ASSERT_TRUE(WaitUntil([this] { return pane_->SettingsDialog()->isVisible(); }));
+        ASSERT_TRUE(WaitFor([this] { return pane_->SettingsDialog()->isVisible(); }));
         CAdcSetDlg* dialog = pane_->SettingsDialog();
         dialog->GainEdit()->setText(QStringLiteral("4"));
         dialog->UnitBox()->setCurrentIndex(1);

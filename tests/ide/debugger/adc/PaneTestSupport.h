@@ -1,46 +1,21 @@
-// Helpers of the debugging panes' GUI tests: one offscreen QApplication,
-// waiting for a condition, answering message boxes as a user would, and a
+// Helpers of the debugging panes' GUI tests beyond those every GUI test
+// shares (UiTestSupport.h): answering message boxes as a user would, and a
 // private temporary folder.
 #pragma once
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include "tests/ide/project/ui/UiTestSupport.h"
+
 #include <functional>
 #include <memory>
 
 namespace zelt::test {
-
-inline QApplication& PaneApplication() {
-    static int argc = 1;
-    static char name[] = "zelt-pane-test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto* app = new QApplication(argc, argv);
-        QApplication::setApplicationDisplayName(QStringLiteral("ZELT IDE"));
-        return app;
-    }();
-    return *application;
-}
-
-// Runs the event loop until `done` holds or `timeoutMs` passed.
-inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qWait(5);
-    }
-    return true;
-}
 
 inline QMessageBox* VisibleMessageBox() {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -74,7 +49,7 @@ inline void AnswerNextBox(QMessageBox::StandardButton button, QString* text = nu
 // Waits for a message box shown with open(), closes it, returns its text.
 inline QString TakeShownBox() {
     QString text;
-    WaitUntil([] { return VisibleMessageBox() != nullptr; });
+    WaitFor([] { return VisibleMessageBox() != nullptr; });
     if (QMessageBox* box = VisibleMessageBox()) {
         text = box->text();
         box->done(QMessageBox::Ok);

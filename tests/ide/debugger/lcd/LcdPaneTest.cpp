@@ -26,12 +26,12 @@
 namespace zelt {
 namespace {
 
-using test::WaitUntil;
+using test::WaitFor;
 
 class LcdPaneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::PaneApplication();
+        test::Application();
         SetCurrentLanguage(Language::English);
         ASSERT_TRUE(folder_.isValid());
         Open();
@@ -140,7 +140,7 @@ TEST_F(LcdPaneTest, EditingACellAsAUserWithEnterAndTab) {
     editor->setText(QStringLiteral("4h"));
     QTest::keyClick(editor, Qt::Key_Tab); // after the last row: the top of the next column
     EXPECT_EQ(pane_->Table()->CellText(1, 0), "4H");
-    ASSERT_TRUE(WaitUntil([&] { return openEditor() != nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return openEditor() != nullptr; }));
     EXPECT_EQ(grid->currentRow(), 0);
     EXPECT_EQ(grid->currentColumn(), 2);
     editor = openEditor();
@@ -148,7 +148,7 @@ TEST_F(LcdPaneTest, EditingACellAsAUserWithEnterAndTab) {
     editor->setText(QStringLiteral("l0"));
     QTest::keyClick(editor, Qt::Key_Return);
     // Enter commits from the event loop, after the editor has seen the key.
-    EXPECT_TRUE(WaitUntil([&] { return pane_->Table()->CellText(0, 1) == "L0"; }))
+    EXPECT_TRUE(WaitFor([&] { return pane_->Table()->CellText(0, 1) == "L0"; }))
         << pane_->Table()->CellText(0, 1);
 }
 
@@ -182,13 +182,13 @@ TEST_F(LcdPaneTest, PostedDisplaySamplesLightTheBoundElementsAndRepaint) {
     const std::vector<uint8_t> bytes = {0x06, 0x00, 0x00, 0x00, 0x00, 0x80, 0x01, 0x00};
     const int repaintsBefore = pane_->RepaintCount();
     PostBytes(bytes);
-    ASSERT_TRUE(WaitUntil([&] { return pane_->Display().DigitAt(0, 0).lit[1]; }));
+    ASSERT_TRUE(WaitFor([&] { return pane_->Display().DigitAt(0, 0).lit[1]; }));
     EXPECT_TRUE(pane_->Display().DigitAt(0, 0).lit[2]);
     EXPECT_FALSE(pane_->Display().DigitAt(0, 0).lit[0]);
     EXPECT_TRUE(pane_->Display().DigitAt(0, 5).lit[7]); // the point of digit 6
     EXPECT_TRUE(pane_->Display().SymbolAt(0, 0).lit);
     EXPECT_FALSE(pane_->Display().SymbolAt(0, 1).lit);
-    ASSERT_TRUE(WaitUntil([&] { return pane_->RepaintCount() > repaintsBefore + 1; }))
+    ASSERT_TRUE(WaitFor([&] { return pane_->RepaintCount() > repaintsBefore + 1; }))
         << "the 120 ms repaint timer did not run";
 
     // "Display Data Reset" turns everything off.
