@@ -13,24 +13,31 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # A clean clone in another folder still hits the compiler cache.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 
+# What the build and the test suite use: compilers and build tools, Qt and the
+# libraries linked, gputils for the assembler front end, GoogleTest, clang with
+# its fuzzer runtime, clang-format for the layout check, the manual's and
+# man page's tools, and what the package test runs (dpkg-dev, file,
+# desktop-file-utils).
 packages=(
     g++ cmake ninja-build ccache pkg-config
-    qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-charts-dev
-    libqscintilla2-qt6-dev libgl-dev libftdi1-dev
-    libqt6opengl6-dev
+    qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
+    libqscintilla2-qt6-dev libgl-dev libftdi1-dev libicu-dev libx11-dev
     gputils
-    libgtest-dev libbenchmark-dev
-    clang libclang-rt-14-dev
-    xauth xvfb fonts-wqy-microhei libicu-dev
-    python3-markdown help2man desktop-file-utils file dpkg-dev qt6-translations-l10n
-    libx11-dev
+    libgtest-dev
+    clang libclang-rt-14-dev clang-format
+    python3-markdown help2man desktop-file-utils file dpkg-dev
 )
-[ "$mode" = bench ] && packages+=(gpsim)
-# weasyprint writes the PDF manual; pngquant keeps the manual's pictures small
-# when tools/dev/screenshots.sh takes them again.
-[ "$mode" = package ] && packages+=(weasyprint pngquant)
+# Running the IDE: a virtual display where there is none, and a font with
+# Chinese glyphs for the Chinese interface.
+[ "$mode" = run ] && packages+=(xvfb xauth fonts-wqy-microhei)
+# The benchmarks compare with gpsim and with a Qt Charts plot.
+[ "$mode" = bench ] && packages+=(gpsim qt6-charts-dev libqt6opengl6-dev)
+# weasyprint writes the PDF manual; the manual's pictures are taken under a
+# virtual display, and pngquant keeps them small.
+[ "$mode" = package ] && packages+=(weasyprint pngquant xvfb xauth fonts-wqy-microhei)
 cmake_options=()
 [ "$mode" = package ] && cmake_options+=(-DZELT_MANUAL_PDF=ON)
+[ "$mode" = test ] && cmake_options+=(-DZELT_WARNINGS_AS_ERRORS=ON)
 
 install_missing_packages() {
     local missing=()
@@ -124,12 +131,18 @@ stress_suite() {
 run_main_job() {
     local ide="$build/dist/IDE/ZELTM16" runner="$build/dist/IDE/pemsim-run"
     if [ -x "$ide" ]; then
+        # Without a display (a server, a container) the IDE runs on a virtual one.
+        if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+            exec xvfb-run -a "$ide" "$root/examples/Timer/Timer.zpj"
+        fi
         exec "$ide" "$root/examples/Timer/Timer.zpj"
     fi
     exec "$runner" --steps 1000000 --show 0x000,0x001 "$root/bench/programs/tight_loop.hex"
 }
 
 install_missing_packages
+# The layout check takes seconds, so a badly laid out change fails before the build.
+[ "$mode" = test ] && "$root/tools/dev/check-format.sh"
 build_all
 case "$mode" in
     run) run_main_job ;;
