@@ -19,33 +19,35 @@
 namespace zelt {
 namespace {
 
-QString Q(const std::string& text)
-{
+QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QString LocalText(int id)
-{
+QString LocalText(int id) {
     return QString::fromUtf8(LoadText(id));
 }
 
-QString ProblemText(StoredTextProblem problem)
-{
+QString ProblemText(StoredTextProblem problem) {
     switch (problem) {
-    case StoredTextProblem::Semicolon: return LocalText(64132);
-    case StoredTextProblem::LineBreak: return LocalText(64133);
-    case StoredTextProblem::Backslash: return LocalText(64134);
-    case StoredTextProblem::EdgeBlank: return LocalText(64135);
-    case StoredTextProblem::Empty: return LocalText(64136);
-    case StoredTextProblem::None: break;
+    case StoredTextProblem::Semicolon:
+        return LocalText(64132);
+    case StoredTextProblem::LineBreak:
+        return LocalText(64133);
+    case StoredTextProblem::Backslash:
+        return LocalText(64134);
+    case StoredTextProblem::EdgeBlank:
+        return LocalText(64135);
+    case StoredTextProblem::Empty:
+        return LocalText(64136);
+    case StoredTextProblem::None:
+        break;
     }
     return QString();
 }
 
-bool AskYes(QWidget* window, int textId)
-{
-    return CMessageBox::Show(window, LocalText(textId), QString(), QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+bool AskYes(QWidget* window, int textId) {
+    return CMessageBox::Show(window, LocalText(textId), QString(),
+                             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 } // namespace
@@ -53,28 +55,19 @@ bool AskYes(QWidget* window, int textId)
 CProjectActions::CProjectActions(CProjectTree& tree, CProjectItemModel& model, CProjectMan& project,
                                  CProjectLifecycle& lifecycle, CProjectDocuments& documents,
                                  CProcessorCfg& processors)
-    : tree_(tree),
-      model_(model),
-      project_(project),
-      lifecycle_(lifecycle),
-      documents_(documents),
-      processors_(processors)
-{
-}
+    : tree_(tree), model_(model), project_(project), lifecycle_(lifecycle), documents_(documents),
+      processors_(processors) {}
 
-CProjectActions::~CProjectActions()
-{
+CProjectActions::~CProjectActions() {
     if (properties_)
         properties_->close();
 }
 
-QWidget* CProjectActions::Window() const
-{
+QWidget* CProjectActions::Window() const {
     return tree_.window();
 }
 
-QString CProjectActions::RefusedNameText(const QString& name, StoredTextProblem problem)
-{
+QString CProjectActions::RefusedNameText(const QString& name, StoredTextProblem problem) {
     QString text = LocalText(64131);
     text.replace(text.indexOf(QStringLiteral("%s")), 2, name);
     text.replace(text.indexOf(QStringLiteral("%s")), 2, ProblemText(problem));
@@ -83,18 +76,19 @@ QString CProjectActions::RefusedNameText(const QString& name, StoredTextProblem 
 
 // ---- the project ----------------------------------------------------------
 
-void CProjectActions::OnNewProject()
-{
+void CProjectActions::OnNewProject() {
     CNewProject dialog(processors_, CNewProject::Mode::Create, Window());
     dialog.SetProjectPath(QDir::currentPath() + QLatin1Char('/'));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (!lifecycle_.NewProject(dialog.ProjectPath().toStdString(), dialog.ProjectName().toStdString(),
+    if (!lifecycle_.NewProject(dialog.ProjectPath().toStdString(),
+                               dialog.ProjectName().toStdString(),
                                dialog.ProcessorName().toStdString()) ||
         !dialog.StarterSource())
         return;
     // The starter source makes the new project build at once.
-    const QString path = Q(project_.ProjectDirectory()) + QFileInfo(dialog.ProjectName()).completeBaseName() +
+    const QString path = Q(project_.ProjectDirectory()) +
+                         QFileInfo(dialog.ProjectName()).completeBaseName() +
                          QStringLiteral(".asm");
     QString error;
     if (!CNewProject::WriteStarterSource(path, dialog.ProcessorName(), &error)) {
@@ -112,8 +106,7 @@ void CProjectActions::OnNewProject()
     documents_.OpenDocument(path.toStdString());
 }
 
-void CProjectActions::OnProjectSetting()
-{
+void CProjectActions::OnProjectSetting() {
     if (!project_.IsOpen())
         return;
     CNewProject dialog(processors_, CNewProject::Mode::Settings, Window());
@@ -124,16 +117,14 @@ void CProjectActions::OnProjectSetting()
         lifecycle_.ApplyProcessor(dialog.ProcessorName().toStdString());
 }
 
-void CProjectActions::OnBrowseProject()
-{
+void CProjectActions::OnBrowseProject() {
     if (project_.IsOpen())
         QDesktopServices::openUrl(LocalFileUrl(project_.ProjectDirectory()));
 }
 
 // ---- files ----------------------------------------------------------------
 
-void CProjectActions::AddFilePaths(const QStringList& paths)
-{
+void CProjectActions::AddFilePaths(const QStringList& paths) {
     if (!project_.IsOpen() || !model_.RootIndex().isValid())
         return;
     QString duplicates;
@@ -151,7 +142,8 @@ void CProjectActions::AddFilePaths(const QStringList& paths)
         // A name the text cannot hold exactly (not UTF-8) would name another
         // file: refused rather than listed as a file that does not exist.
         if (!FileExists(absolute)) {
-            refused << LocalText(61499).replace(QStringLiteral("%s"), QDir::toNativeSeparators(absolutePath));
+            refused << LocalText(61499).replace(QStringLiteral("%s"),
+                                                QDir::toNativeSeparators(absolutePath));
             continue;
         }
         if (project_.HasFile(absolute)) {
@@ -162,31 +154,31 @@ void CProjectActions::AddFilePaths(const QStringList& paths)
             tree_.AddFileToTree(*entry);
     }
     if (!refused.isEmpty())
-        CMessageBox::Show(Window(), refused.join(QStringLiteral("\n\n")), QString(), QMessageBox::Ok,
-                          QMessageBox::Warning);
+        CMessageBox::Show(Window(), refused.join(QStringLiteral("\n\n")), QString(),
+                          QMessageBox::Ok, QMessageBox::Warning);
     if (!duplicates.isEmpty())
         CMessageBox::Show(Window(), LocalText(61505).replace(QStringLiteral("%s"), duplicates));
     tree_.expand(model_.RootIndex());
 }
 
-void CProjectActions::OnAddFiles()
-{
+void CProjectActions::OnAddFiles() {
     if (!project_.IsOpen())
         return;
-    const QStringList paths = QFileDialog::getOpenFileNames(Window(), LocalText(61515), Q(project_.ProjectDirectory()),
-                                                            CProjectQuestions::QtFilter(LoadText(61516)));
+    const QStringList paths =
+        QFileDialog::getOpenFileNames(Window(), LocalText(61515), Q(project_.ProjectDirectory()),
+                                      CProjectQuestions::QtFilter(LoadText(61516)));
     AddFilePaths(paths);
 }
 
-void CProjectActions::OnOpenFile()
-{
+void CProjectActions::OnOpenFile() {
     for (const QPersistentModelIndex& index : tree_.SelectedNonRootIndexes()) {
         const ProjectFile* file = model_.FileAt(index);
         if (!file)
             continue;
         if (!FileExists(file->Path)) {
-            CMessageBox::Show(Window(), LocalText(61499).replace(QStringLiteral("%s"),
-                                                                 QDir::toNativeSeparators(DecodedName(file->Path))));
+            CMessageBox::Show(Window(), LocalText(61499).replace(
+                                            QStringLiteral("%s"),
+                                            QDir::toNativeSeparators(DecodedName(file->Path))));
             continue;
         }
         documents_.OpenDocument(file->Path);
@@ -194,8 +186,7 @@ void CProjectActions::OnOpenFile()
     tree_.setFocus();
 }
 
-void CProjectActions::OnRemoveFile(bool ask)
-{
+void CProjectActions::OnRemoveFile(bool ask) {
     const QList<QPersistentModelIndex> selected = tree_.SelectedNonRootIndexes();
     if (selected.isEmpty())
         return;
@@ -210,8 +201,7 @@ void CProjectActions::OnRemoveFile(bool ask)
     }
 }
 
-void CProjectActions::SetMainFile(ProjectFile* file)
-{
+void CProjectActions::SetMainFile(ProjectFile* file) {
     const ProjectFile* previous = project_.MainFile();
     project_.SetMainFile(file);
     model_.MainFileChanged(previous);
@@ -219,16 +209,14 @@ void CProjectActions::SetMainFile(ProjectFile* file)
         properties_->ShowEntry(properties_->Entry());
 }
 
-void CProjectActions::OnSetActive()
-{
+void CProjectActions::OnSetActive() {
     const QModelIndex current = tree_.currentIndex();
     if (!project_.IsOpen() || !current.isValid() || current == model_.RootIndex())
         return;
     SetMainFile(model_.FileAt(current)); // a folder has no entry: no main file
 }
 
-void CProjectActions::OnFileProperty()
-{
+void CProjectActions::OnFileProperty() {
     if (!properties_) {
         properties_ = new CFileProperties(&tree_);
         properties_->SetMainFileSetter([this](ProjectFile* file) { SetMainFile(file); },
@@ -240,20 +228,17 @@ void CProjectActions::OnFileProperty()
     properties_->activateWindow();
 }
 
-void CProjectActions::FollowCurrent(const QModelIndex& current)
-{
+void CProjectActions::FollowCurrent(const QModelIndex& current) {
     if (properties_)
         properties_->ShowEntry(model_.FileAt(current));
 }
 
-void CProjectActions::ForgetEntries()
-{
+void CProjectActions::ForgetEntries() {
     if (properties_)
         properties_->ShowEntry(nullptr);
 }
 
-void CProjectActions::OnShellOpen()
-{
+void CProjectActions::OnShellOpen() {
     for (const QPersistentModelIndex& index : tree_.SelectedNonRootIndexes()) {
         const ProjectFile* file = model_.FileAt(index);
         if (!file)
@@ -273,8 +258,7 @@ void CProjectActions::OnShellOpen()
 
 // ---- folders --------------------------------------------------------------
 
-QModelIndex CProjectActions::OnAddFolder(bool edit)
-{
+QModelIndex CProjectActions::OnAddFolder(bool edit) {
     if (!project_.IsOpen() || !model_.RootIndex().isValid())
         return QModelIndex();
     const QModelIndex target = model_.FolderOf(tree_.currentIndex());
@@ -286,8 +270,7 @@ QModelIndex CProjectActions::OnAddFolder(bool edit)
     return folder;
 }
 
-void CProjectActions::OnRemoveFolder(bool ask)
-{
+void CProjectActions::OnRemoveFolder(bool ask) {
     const QPersistentModelIndex current = tree_.currentIndex();
     if (model_.KindOf(current) != CProjectItemModel::Kind::Folder)
         return;
@@ -297,8 +280,7 @@ void CProjectActions::OnRemoveFolder(bool ask)
     model_.RemoveFolder(current);
 }
 
-void CProjectActions::OnRenameFolder()
-{
+void CProjectActions::OnRenameFolder() {
     const QModelIndex current = tree_.currentIndex();
     if (model_.KindOf(current) == CProjectItemModel::Kind::Folder)
         tree_.edit(current);

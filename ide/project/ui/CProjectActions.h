@@ -27,8 +27,9 @@ class CProjectTree;
 class CProjectActions : public QObject {
     Q_OBJECT
 public:
-    CProjectActions(CProjectTree& tree, CProjectItemModel& model, CProjectMan& project, CProjectLifecycle& lifecycle,
-                    CProjectDocuments& documents, CProcessorCfg& processors);
+    CProjectActions(CProjectTree& tree, CProjectItemModel& model, CProjectMan& project,
+                    CProjectLifecycle& lifecycle, CProjectDocuments& documents,
+                    CProcessorCfg& processors);
     ~CProjectActions() override;
 
     void OnNewProject();

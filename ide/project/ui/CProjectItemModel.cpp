@@ -20,8 +20,7 @@ namespace {
 
 const QColor kMainFileColour(0, 0, 200);
 
-QIcon RootIcon()
-{
+QIcon RootIcon() {
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -37,8 +36,7 @@ QIcon RootIcon()
 }
 
 // A name that is not UTF-8 names no file as text: its icon is the plain one.
-QIcon FileIcon(const std::string& path)
-{
+QIcon FileIcon(const std::string& path) {
     const QFileIconProvider icons;
     const QIcon icon = IsUtf8(path) ? icons.icon(QFileInfo(DecodedName(path))) : QIcon();
     return icon.isNull() ? icons.icon(QFileIconProvider::File) : icon;
@@ -48,24 +46,22 @@ QIcon FileIcon(const std::string& path)
 
 struct CProjectItemModel::Node {
     Kind kind = Kind::None;
-    QString text;          // a folder's name as shown
-    QByteArray bytes;      // a folder's name as the project file holds it
+    QString text;     // a folder's name as shown
+    QByteArray bytes; // a folder's name as the project file holds it
     ProjectFile* file = nullptr;
     QIcon icon;
     Node* parent = nullptr;
     std::vector<std::unique_ptr<Node>> children;
 
-    int Row() const
-    {
+    int Row() const {
         if (!parent)
             return 0;
         const auto& siblings = parent->children;
-        const auto found =
-            std::find_if(siblings.begin(), siblings.end(), [this](const auto& child) { return child.get() == this; });
+        const auto found = std::find_if(siblings.begin(), siblings.end(),
+                                        [this](const auto& child) { return child.get() == this; });
         return static_cast<int>(found - siblings.begin());
     }
-    int LeadingFolderCount() const
-    {
+    int LeadingFolderCount() const {
         int count = 0;
         while (count < static_cast<int>(children.size()) && children[count]->kind == Kind::Folder)
             ++count;
@@ -73,21 +69,16 @@ struct CProjectItemModel::Node {
     }
 };
 
-CProjectItemModel::CProjectItemModel(CProjectMan& project, const CGlobalSettings& settings, QObject* parent)
-    : QAbstractItemModel(parent),
-      project_(project),
-      settings_(settings),
-      rootIcon_(RootIcon()),
-      folderIcon_(QApplication::style()->standardIcon(QStyle::SP_DirIcon))
-{
-}
+CProjectItemModel::CProjectItemModel(CProjectMan& project, const CGlobalSettings& settings,
+                                     QObject* parent)
+    : QAbstractItemModel(parent), project_(project), settings_(settings), rootIcon_(RootIcon()),
+      folderIcon_(QApplication::style()->standardIcon(QStyle::SP_DirIcon)) {}
 
 CProjectItemModel::~CProjectItemModel() = default;
 
 // ---- building -------------------------------------------------------------
 
-void CProjectItemModel::Rebuild()
-{
+void CProjectItemModel::Rebuild() {
     beginResetModel();
     root_.reset();
     fileNodes_.clear();
@@ -103,24 +94,21 @@ void CProjectItemModel::Rebuild()
     endResetModel();
 }
 
-bool CProjectItemModel::ShowsTheOpenProject() const
-{
+bool CProjectItemModel::ShowsTheOpenProject() const {
     if (!root_ || !project_.IsOpen() || builtFor_ != project_.ProjectFilePath())
         return false;
     return std::all_of(project_.Files().begin(), project_.Files().end(),
                        [this](const auto& entry) { return fileNodes_.contains(entry.get()); });
 }
 
-void CProjectItemModel::RefreshFileTexts()
-{
+void CProjectItemModel::RefreshFileTexts() {
     for (Node* node : std::as_const(fileNodes_)) {
         const QModelIndex index = IndexOf(node);
         emit dataChanged(index, index, {Qt::DisplayRole});
     }
 }
 
-void CProjectItemModel::Insert(Node* parent, int row, std::unique_ptr<Node> node, bool announce)
-{
+void CProjectItemModel::Insert(Node* parent, int row, std::unique_ptr<Node> node, bool announce) {
     node->parent = parent;
     if (announce)
         beginInsertRows(IndexOf(parent), row, row);
@@ -131,14 +119,15 @@ void CProjectItemModel::Insert(Node* parent, int row, std::unique_ptr<Node> node
 
 // Folder names are matched and kept as the file's bytes: a name that is not
 // UTF-8 is written back exactly as it was read.
-CProjectItemModel::Node* CProjectItemModel::FolderFor(Node* root, const std::string& fileSequence, bool announce)
-{
+CProjectItemModel::Node* CProjectItemModel::FolderFor(Node* root, const std::string& fileSequence,
+                                                      bool announce) {
     Node* folder = root;
     for (const std::string& part : FileSequenceFolders(fileSequence)) {
         const QByteArray name = QByteArray::fromStdString(part);
-        const auto found = std::find_if(folder->children.begin(), folder->children.end(), [&](const auto& child) {
-            return child->kind == Kind::Folder && child->bytes == name;
-        });
+        const auto found =
+            std::find_if(folder->children.begin(), folder->children.end(), [&](const auto& child) {
+                return child->kind == Kind::Folder && child->bytes == name;
+            });
         if (found != folder->children.end()) {
             folder = found->get();
             continue;
@@ -155,8 +144,8 @@ CProjectItemModel::Node* CProjectItemModel::FolderFor(Node* root, const std::str
     return folder;
 }
 
-CProjectItemModel::Node* CProjectItemModel::AppendFileNode(Node* folder, ProjectFile& file, bool announce)
-{
+CProjectItemModel::Node* CProjectItemModel::AppendFileNode(Node* folder, ProjectFile& file,
+                                                           bool announce) {
     auto node = std::make_unique<Node>();
     node->kind = Kind::File;
     node->file = &file;
@@ -167,15 +156,13 @@ CProjectItemModel::Node* CProjectItemModel::AppendFileNode(Node* folder, Project
     return made;
 }
 
-QModelIndex CProjectItemModel::AddFile(ProjectFile& file)
-{
+QModelIndex CProjectItemModel::AddFile(ProjectFile& file) {
     if (!root_)
         return QModelIndex();
     return IndexOf(AppendFileNode(FolderFor(root_.get(), file.FileSequence, true), file, true));
 }
 
-QModelIndex CProjectItemModel::InsertFolder(const QModelIndex& parent, const QString& name)
-{
+QModelIndex CProjectItemModel::InsertFolder(const QModelIndex& parent, const QString& name) {
     Node* target = NodeAt(FolderOf(parent));
     if (!target)
         return QModelIndex();
@@ -189,14 +176,15 @@ QModelIndex CProjectItemModel::InsertFolder(const QModelIndex& parent, const QSt
     return IndexOf(made);
 }
 
-QString CProjectItemModel::FreeFolderName(const QModelIndex& parent) const
-{
+QString CProjectItemModel::FreeFolderName(const QModelIndex& parent) const {
     const Node* target = NodeAt(FolderOf(parent));
     const auto taken = [this, target](const QString& name) {
-        return target && std::any_of(target->children.begin(), target->children.end(), [&](const auto& child) {
-                   return child->kind == Kind::Folder ? child->text == name
-                                                      : child->file && FileText(*child->file) == name;
-               });
+        return target && std::any_of(target->children.begin(), target->children.end(),
+                                     [&](const auto& child) {
+                                         return child->kind == Kind::Folder
+                                                    ? child->text == name
+                                                    : child->file && FileText(*child->file) == name;
+                                     });
     };
     int number = 1;
     while (taken(QStringLiteral("NewFolder%1").arg(number)))
@@ -206,8 +194,7 @@ QString CProjectItemModel::FreeFolderName(const QModelIndex& parent) const
 
 // ---- arranging ------------------------------------------------------------
 
-QModelIndex CProjectItemModel::FolderOf(const QModelIndex& index) const
-{
+QModelIndex CProjectItemModel::FolderOf(const QModelIndex& index) const {
     const Node* node = NodeAt(index);
     if (!node)
         return RootIndex();
@@ -216,8 +203,7 @@ QModelIndex CProjectItemModel::FolderOf(const QModelIndex& index) const
     return index;
 }
 
-bool CProjectItemModel::Move(const QModelIndex& item, const QModelIndex& target)
-{
+bool CProjectItemModel::Move(const QModelIndex& item, const QModelIndex& target) {
     Node* node = NodeAt(item);
     Node* into = NodeAt(FolderOf(target));
     if (!node || !into || !target.isValid() || node == root_.get() || item == target)
@@ -228,8 +214,8 @@ bool CProjectItemModel::Move(const QModelIndex& item, const QModelIndex& target)
             return false;
     Node* from = node->parent;
     const int row = node->Row();
-    const int destination =
-        node->kind == Kind::Folder ? into->LeadingFolderCount() : static_cast<int>(into->children.size());
+    const int destination = node->kind == Kind::Folder ? into->LeadingFolderCount()
+                                                       : static_cast<int>(into->children.size());
     // Moving to where it already stands is no move for the item model.
     if (from == into && (destination == row || destination == row + 1))
         return true;
@@ -244,16 +230,14 @@ bool CProjectItemModel::Move(const QModelIndex& item, const QModelIndex& target)
     return true;
 }
 
-void CProjectItemModel::ForgetFiles(const Node* node)
-{
+void CProjectItemModel::ForgetFiles(const Node* node) {
     if (node->file)
         fileNodes_.remove(node->file);
     for (const auto& child : node->children)
         ForgetFiles(child.get());
 }
 
-void CProjectItemModel::RemoveFile(const QModelIndex& file)
-{
+void CProjectItemModel::RemoveFile(const QModelIndex& file) {
     Node* node = NodeAt(file);
     if (!node || node->kind != Kind::File)
         return;
@@ -267,8 +251,7 @@ void CProjectItemModel::RemoveFile(const QModelIndex& file)
     project_.RemoveFile(entry);
 }
 
-void CProjectItemModel::RemoveFolder(const QModelIndex& folder)
-{
+void CProjectItemModel::RemoveFolder(const QModelIndex& folder) {
     Node* node = NodeAt(folder);
     if (!node || node->kind != Kind::Folder)
         return;
@@ -283,8 +266,7 @@ void CProjectItemModel::RemoveFolder(const QModelIndex& folder)
 }
 
 void CProjectItemModel::StoreLayoutOf(const Node* node, const std::string& sequence,
-                                      std::vector<ProjectFile*>& order) const
-{
+                                      std::vector<ProjectFile*>& order) const {
     for (const auto& child : node->children) {
         if (child->kind == Kind::Folder) {
             const QByteArray bytes = child->bytes.isEmpty() ? child->text.toUtf8() : child->bytes;
@@ -296,8 +278,7 @@ void CProjectItemModel::StoreLayoutOf(const Node* node, const std::string& seque
     }
 }
 
-void CProjectItemModel::StoreLayout()
-{
+void CProjectItemModel::StoreLayout() {
     if (!root_ || !project_.IsOpen())
         return;
     std::vector<ProjectFile*> order;
@@ -305,9 +286,9 @@ void CProjectItemModel::StoreLayout()
     project_.ReplaceFileOrder(order);
 }
 
-void CProjectItemModel::MainFileChanged(const ProjectFile* previous)
-{
-    for (const ProjectFile* file : {previous, static_cast<const ProjectFile*>(project_.MainFile())}) {
+void CProjectItemModel::MainFileChanged(const ProjectFile* previous) {
+    for (const ProjectFile* file :
+         {previous, static_cast<const ProjectFile*>(project_.MainFile())}) {
         const QModelIndex index = IndexOfFile(file);
         if (index.isValid())
             emit dataChanged(index, index, {Qt::ForegroundRole});
@@ -316,42 +297,35 @@ void CProjectItemModel::MainFileChanged(const ProjectFile* previous)
 
 // ---- rows and indexes -----------------------------------------------------
 
-CProjectItemModel::Node* CProjectItemModel::NodeAt(const QModelIndex& index) const
-{
+CProjectItemModel::Node* CProjectItemModel::NodeAt(const QModelIndex& index) const {
     return index.isValid() ? static_cast<Node*>(index.internalPointer()) : nullptr;
 }
 
-QModelIndex CProjectItemModel::IndexOf(const Node* node) const
-{
+QModelIndex CProjectItemModel::IndexOf(const Node* node) const {
     if (!node)
         return QModelIndex();
     return createIndex(node->Row(), 0, const_cast<Node*>(node));
 }
 
-QModelIndex CProjectItemModel::RootIndex() const
-{
+QModelIndex CProjectItemModel::RootIndex() const {
     return IndexOf(root_.get());
 }
 
-CProjectItemModel::Kind CProjectItemModel::KindOf(const QModelIndex& index) const
-{
+CProjectItemModel::Kind CProjectItemModel::KindOf(const QModelIndex& index) const {
     const Node* node = NodeAt(index);
     return node ? node->kind : Kind::None;
 }
 
-ProjectFile* CProjectItemModel::FileAt(const QModelIndex& index) const
-{
+ProjectFile* CProjectItemModel::FileAt(const QModelIndex& index) const {
     const Node* node = NodeAt(index);
     return node ? node->file : nullptr;
 }
 
-QModelIndex CProjectItemModel::IndexOfFile(const ProjectFile* file) const
-{
+QModelIndex CProjectItemModel::IndexOfFile(const ProjectFile* file) const {
     return file ? IndexOf(fileNodes_.value(file)) : QModelIndex();
 }
 
-QModelIndex CProjectItemModel::index(int row, int column, const QModelIndex& parent) const
-{
+QModelIndex CProjectItemModel::index(int row, int column, const QModelIndex& parent) const {
     if (column != 0 || row < 0)
         return QModelIndex();
     if (!parent.isValid())
@@ -362,14 +336,12 @@ QModelIndex CProjectItemModel::index(int row, int column, const QModelIndex& par
     return createIndex(row, 0, node->children[row].get());
 }
 
-QModelIndex CProjectItemModel::parent(const QModelIndex& index) const
-{
+QModelIndex CProjectItemModel::parent(const QModelIndex& index) const {
     const Node* node = NodeAt(index);
     return node ? IndexOf(node->parent) : QModelIndex();
 }
 
-int CProjectItemModel::rowCount(const QModelIndex& parent) const
-{
+int CProjectItemModel::rowCount(const QModelIndex& parent) const {
     if (!parent.isValid())
         return root_ ? 1 : 0;
     if (parent.column() != 0)
@@ -377,8 +349,7 @@ int CProjectItemModel::rowCount(const QModelIndex& parent) const
     return static_cast<int>(NodeAt(parent)->children.size());
 }
 
-int CProjectItemModel::columnCount(const QModelIndex&) const
-{
+int CProjectItemModel::columnCount(const QModelIndex&) const {
     return 1;
 }
 
@@ -386,8 +357,7 @@ int CProjectItemModel::columnCount(const QModelIndex&) const
 
 // Names are cut and compared as the file system's bytes and only then
 // decoded, so a name that is not UTF-8 still shows its folder part right.
-QString CProjectItemModel::FileText(const ProjectFile& file) const
-{
+QString CProjectItemModel::FileText(const ProjectFile& file) const {
     const std::string& path = file.Path;
     switch (settings_.ShowFullPathname) {
     case 1:
@@ -397,14 +367,14 @@ QString CProjectItemModel::FileText(const ProjectFile& file) const
     default: {
         const std::string& directory = project_.ProjectDirectory();
         if (!directory.empty() && path.compare(0, directory.size(), directory) == 0)
-            return QDir::toNativeSeparators(DecodedName(std::string_view(path).substr(directory.size())));
+            return QDir::toNativeSeparators(
+                DecodedName(std::string_view(path).substr(directory.size())));
         return QDir::toNativeSeparators(DecodedName(path));
     }
     }
 }
 
-QVariant CProjectItemModel::data(const QModelIndex& index, int role) const
-{
+QVariant CProjectItemModel::data(const QModelIndex& index, int role) const {
     const Node* node = NodeAt(index);
     if (!node)
         return QVariant();
@@ -412,11 +382,13 @@ QVariant CProjectItemModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::EditRole:
         if (node->kind == Kind::Root)
-            return QStringLiteral("%1 - %2").arg(QString::fromUtf8(LoadText(61503)),
-                                                 QString::fromStdString(project_.ProjectFileName()));
+            return QStringLiteral("%1 - %2").arg(
+                QString::fromUtf8(LoadText(61503)),
+                QString::fromStdString(project_.ProjectFileName()));
         return node->file ? FileText(*node->file) : node->text;
     case Qt::ToolTipRole:
-        return node->file ? QVariant(QDir::toNativeSeparators(DecodedName(node->file->Path))) : QVariant();
+        return node->file ? QVariant(QDir::toNativeSeparators(DecodedName(node->file->Path)))
+                          : QVariant();
     case Qt::DecorationRole:
         return node->icon;
     case Qt::FontRole:
@@ -427,7 +399,8 @@ QVariant CProjectItemModel::data(const QModelIndex& index, int role) const
         }
         return QVariant();
     case Qt::ForegroundRole:
-        return node->file && node->file == project_.MainFile() ? QVariant(QBrush(kMainFileColour)) : QVariant();
+        return node->file && node->file == project_.MainFile() ? QVariant(QBrush(kMainFileColour))
+                                                               : QVariant();
     case kKindRole:
         return static_cast<int>(node->kind);
     default:
@@ -435,8 +408,7 @@ QVariant CProjectItemModel::data(const QModelIndex& index, int role) const
     }
 }
 
-bool CProjectItemModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
+bool CProjectItemModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     Node* node = NodeAt(index);
     if (!node || node->kind != Kind::Folder || role != Qt::EditRole)
         return false;
@@ -458,21 +430,23 @@ bool CProjectItemModel::setData(const QModelIndex& index, const QVariant& value,
     return true;
 }
 
-Qt::ItemFlags CProjectItemModel::flags(const QModelIndex& index) const
-{
+Qt::ItemFlags CProjectItemModel::flags(const QModelIndex& index) const {
     switch (KindOf(index)) {
-    case Kind::Root: return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled;
+    case Kind::Root:
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled;
     case Kind::Folder:
-        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled |
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable |
+               Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    case Kind::File:
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
                Qt::ItemIsDropEnabled;
-    case Kind::File: return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
-    case Kind::None: break;
+    case Kind::None:
+        break;
     }
     return Qt::NoItemFlags;
 }
 
-Qt::DropActions CProjectItemModel::supportedDropActions() const
-{
+Qt::DropActions CProjectItemModel::supportedDropActions() const {
     return Qt::CopyAction | Qt::MoveAction;
 }
 

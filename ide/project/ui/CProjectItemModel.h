@@ -32,7 +32,8 @@ public:
     // data() of this role gives the Kind as an int.
     static constexpr int kKindRole = Qt::UserRole;
 
-    CProjectItemModel(CProjectMan& project, const CGlobalSettings& settings, QObject* parent = nullptr);
+    CProjectItemModel(CProjectMan& project, const CGlobalSettings& settings,
+                      QObject* parent = nullptr);
     ~CProjectItemModel() override;
 
     // Rows anew from the project (none without one).
@@ -72,7 +73,8 @@ public:
     void MainFileChanged(const ProjectFile* previous);
 
     // QAbstractItemModel
-    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex index(int row, int column,
+                      const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& index) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -97,7 +99,8 @@ private:
     Node* AppendFileNode(Node* folder, ProjectFile& file, bool announce);
     void Insert(Node* parent, int row, std::unique_ptr<Node> node, bool announce);
     void ForgetFiles(const Node* node);
-    void StoreLayoutOf(const Node* node, const std::string& sequence, std::vector<ProjectFile*>& order) const;
+    void StoreLayoutOf(const Node* node, const std::string& sequence,
+                       std::vector<ProjectFile*>& order) const;
 
     CProjectMan& project_;
     const CGlobalSettings& settings_;

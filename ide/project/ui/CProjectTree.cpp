@@ -20,15 +20,12 @@ constexpr int kNoTargetMargin = 20; // pixels at the left edge where a drop has 
 } // namespace
 
 CProjectTree::CProjectTree(CProcessorCfg& processors, CGlobalSettings& settings, QWidget* parent)
-    : QTreeView(parent),
-      processors_(processors),
-      settings_(settings),
-      model_(new CProjectItemModel(project_, settings, this)),
-      questions_(this),
+    : QTreeView(parent), processors_(processors), settings_(settings),
+      model_(new CProjectItemModel(project_, settings, this)), questions_(this),
       documents_(project_, host_),
       lifecycle_(project_, processors, settings, questions_, documents_, *this),
-      actions_(std::make_unique<CProjectActions>(*this, *model_, project_, lifecycle_, documents_, processors))
-{
+      actions_(std::make_unique<CProjectActions>(*this, *model_, project_, lifecycle_, documents_,
+                                                 processors)) {
     setObjectName(QStringLiteral("ProjectTree"));
     setAccessibleName(tr("Project files"));
     setModel(model_);
@@ -50,18 +47,18 @@ CProjectTree::CProjectTree(CProcessorCfg& processors, CGlobalSettings& settings,
     header()->setStretchLastSection(false);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { actions_->FollowCurrent(current); });
-    connect(model_, &CProjectItemModel::FolderNameRefused, this, [this](const QString& name, StoredTextProblem problem) {
-        CMessageBox::Show(window(), CProjectActions::RefusedNameText(name, problem), QString(), QMessageBox::Ok,
-                          QMessageBox::Warning);
-    });
+    connect(model_, &CProjectItemModel::FolderNameRefused, this,
+            [this](const QString& name, StoredTextProblem problem) {
+                CMessageBox::Show(window(), CProjectActions::RefusedNameText(name, problem),
+                                  QString(), QMessageBox::Ok, QMessageBox::Warning);
+            });
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { emit ContextMenuRequested(viewport()->mapToGlobal(pos)); });
 }
 
 CProjectTree::~CProjectTree() = default;
 
-void CProjectTree::changeEvent(QEvent* event)
-{
+void CProjectTree::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange)
         setAccessibleName(tr("Project files"));
     QTreeView::changeEvent(event);
@@ -69,8 +66,7 @@ void CProjectTree::changeEvent(QEvent* event)
 
 // ---- the rows -------------------------------------------------------------
 
-void CProjectTree::Rebuild()
-{
+void CProjectTree::Rebuild() {
     // The tree already shows this project (the path display changed): what
     // the user arranged, dragged files and new empty folders, stays; only
     // the file texts follow the display.
@@ -89,25 +85,21 @@ void CProjectTree::Rebuild()
         documents_.FollowNewFile(*file);
 }
 
-void CProjectTree::AddTreeFolder(const std::string& name)
-{
+void CProjectTree::AddTreeFolder(const std::string& name) {
     model_->InsertFolder(model_->RootIndex(), QString::fromStdString(name));
 }
 
-void CProjectTree::AddFileToTree(ProjectFile& file)
-{
+void CProjectTree::AddFileToTree(ProjectFile& file) {
     if (model_->AddFile(file).isValid())
         documents_.FollowNewFile(file);
 }
 
-void CProjectTree::UpdateCaption()
-{
+void CProjectTree::UpdateCaption() {
     if (host_.updateCaption)
         host_.updateCaption();
 }
 
-QString CProjectTree::FindProjectFileByName(const QString& name) const
-{
+QString CProjectTree::FindProjectFileByName(const QString& name) const {
     for (const auto& entry : project_.Files())
         if (QFileInfo(QString::fromStdString(entry->Path)).fileName() == name)
             return QString::fromStdString(entry->Path);
@@ -116,22 +108,24 @@ QString CProjectTree::FindProjectFileByName(const QString& name) const
 
 // ---- selection ------------------------------------------------------------
 
-CProjectTree::Selection CProjectTree::SelectedKind() const
-{
+CProjectTree::Selection CProjectTree::SelectedKind() const {
     const QModelIndex current = currentIndex();
     if (!current.isValid() || !selectionModel()->isSelected(current))
         return Selection::None;
     switch (model_->KindOf(current)) {
-    case CProjectItemModel::Kind::Root: return Selection::Root;
-    case CProjectItemModel::Kind::Folder: return Selection::Folder;
-    case CProjectItemModel::Kind::File: return Selection::File;
-    case CProjectItemModel::Kind::None: break;
+    case CProjectItemModel::Kind::Root:
+        return Selection::Root;
+    case CProjectItemModel::Kind::Folder:
+        return Selection::Folder;
+    case CProjectItemModel::Kind::File:
+        return Selection::File;
+    case CProjectItemModel::Kind::None:
+        break;
     }
     return Selection::None;
 }
 
-QList<QPersistentModelIndex> CProjectTree::SelectedNonRootIndexes() const
-{
+QList<QPersistentModelIndex> CProjectTree::SelectedNonRootIndexes() const {
     QList<QPersistentModelIndex> indexes;
     for (const QModelIndex& index : selectionModel()->selectedIndexes())
         if (index != model_->RootIndex())
@@ -139,8 +133,7 @@ QList<QPersistentModelIndex> CProjectTree::SelectedNonRootIndexes() const
     return indexes;
 }
 
-bool CProjectTree::MoveItem(const QModelIndex& item, const QModelIndex& target)
-{
+bool CProjectTree::MoveItem(const QModelIndex& item, const QModelIndex& target) {
     const QPersistentModelIndex moving = item;
     const QPersistentModelIndex folder = model_->FolderOf(target);
     if (!model_->Move(item, target))
@@ -153,39 +146,64 @@ bool CProjectTree::MoveItem(const QModelIndex& item, const QModelIndex& target)
 
 // ---- commands -------------------------------------------------------------
 
-void CProjectTree::OnNewProject() { actions_->OnNewProject(); }
-void CProjectTree::OnProjectSetting() { actions_->OnProjectSetting(); }
-void CProjectTree::OnAddFiles() { actions_->OnAddFiles(); }
-void CProjectTree::AddFilePaths(const QStringList& paths) { actions_->AddFilePaths(paths); }
-void CProjectTree::OnOpenFile() { actions_->OnOpenFile(); }
-void CProjectTree::OnRemoveFile(bool ask) { actions_->OnRemoveFile(ask); }
-void CProjectTree::OnSetActive() { actions_->OnSetActive(); }
-void CProjectTree::OnFileProperty() { actions_->OnFileProperty(); }
-void CProjectTree::OnShellOpen() { actions_->OnShellOpen(); }
-void CProjectTree::OnBrowseProject() { actions_->OnBrowseProject(); }
-QModelIndex CProjectTree::OnAddFolder(bool edit) { return actions_->OnAddFolder(edit); }
-void CProjectTree::OnRemoveFolder(bool ask) { actions_->OnRemoveFolder(ask); }
-void CProjectTree::OnRenameFolder() { actions_->OnRenameFolder(); }
-CFileProperties* CProjectTree::PropertiesWindow() const { return actions_->PropertiesWindow(); }
+void CProjectTree::OnNewProject() {
+    actions_->OnNewProject();
+}
+void CProjectTree::OnProjectSetting() {
+    actions_->OnProjectSetting();
+}
+void CProjectTree::OnAddFiles() {
+    actions_->OnAddFiles();
+}
+void CProjectTree::AddFilePaths(const QStringList& paths) {
+    actions_->AddFilePaths(paths);
+}
+void CProjectTree::OnOpenFile() {
+    actions_->OnOpenFile();
+}
+void CProjectTree::OnRemoveFile(bool ask) {
+    actions_->OnRemoveFile(ask);
+}
+void CProjectTree::OnSetActive() {
+    actions_->OnSetActive();
+}
+void CProjectTree::OnFileProperty() {
+    actions_->OnFileProperty();
+}
+void CProjectTree::OnShellOpen() {
+    actions_->OnShellOpen();
+}
+void CProjectTree::OnBrowseProject() {
+    actions_->OnBrowseProject();
+}
+QModelIndex CProjectTree::OnAddFolder(bool edit) {
+    return actions_->OnAddFolder(edit);
+}
+void CProjectTree::OnRemoveFolder(bool ask) {
+    actions_->OnRemoveFolder(ask);
+}
+void CProjectTree::OnRenameFolder() {
+    actions_->OnRenameFolder();
+}
+CFileProperties* CProjectTree::PropertiesWindow() const {
+    return actions_->PropertiesWindow();
+}
 
 // ---- drag and drop --------------------------------------------------------
 
-QModelIndex CProjectTree::DropTargetAt(const QPoint& pos) const
-{
+QModelIndex CProjectTree::DropTargetAt(const QPoint& pos) const {
     if (pos.x() < kNoTargetMargin)
         return QModelIndex();
     return indexAt(pos);
 }
 
-void CProjectTree::startDrag(Qt::DropActions supportedActions)
-{
+void CProjectTree::startDrag(Qt::DropActions supportedActions) {
     if (currentIndex() == model_->RootIndex())
         return;
     QTreeView::startDrag(supportedActions);
 }
 
-void CProjectTree::dragEnterEvent(QDragEnterEvent* event)
-{
+void CProjectTree::dragEnterEvent(QDragEnterEvent* event) {
     if (event->source() == this || (event->mimeData()->hasUrls() && project_.IsOpen())) {
         QAbstractItemView::dragEnterEvent(event);
         event->acceptProposedAction();
@@ -194,8 +212,7 @@ void CProjectTree::dragEnterEvent(QDragEnterEvent* event)
     event->ignore();
 }
 
-void CProjectTree::dragMoveEvent(QDragMoveEvent* event)
-{
+void CProjectTree::dragMoveEvent(QDragMoveEvent* event) {
     QAbstractItemView::dragMoveEvent(event); // auto-scroll at the edges and hover-expand
     if (event->source() == this && !DropTargetAt(event->position().toPoint()).isValid()) {
         event->ignore();
@@ -205,8 +222,7 @@ void CProjectTree::dragMoveEvent(QDragMoveEvent* event)
     event->accept();
 }
 
-void CProjectTree::dropEvent(QDropEvent* event)
-{
+void CProjectTree::dropEvent(QDropEvent* event) {
     if (event->source() != this) {
         QStringList paths;
         for (const QUrl& url : event->mimeData()->urls())
@@ -227,8 +243,7 @@ void CProjectTree::dropEvent(QDropEvent* event)
 
 // ---- keyboard and mouse ---------------------------------------------------
 
-void CProjectTree::mouseDoubleClickEvent(QMouseEvent* event)
-{
+void CProjectTree::mouseDoubleClickEvent(QMouseEvent* event) {
     if (model_->KindOf(indexAt(event->position().toPoint())) == CProjectItemModel::Kind::File) {
         OnOpenFile();
         return;
@@ -237,8 +252,7 @@ void CProjectTree::mouseDoubleClickEvent(QMouseEvent* event)
 }
 
 // Delete removes the selected files or folder, Enter opens the selected files.
-void CProjectTree::keyPressEvent(QKeyEvent* event)
-{
+void CProjectTree::keyPressEvent(QKeyEvent* event) {
     const Selection selection = SelectedKind();
     if (event->key() == Qt::Key_Delete && selection == Selection::File) {
         OnRemoveFile();
@@ -248,7 +262,8 @@ void CProjectTree::keyPressEvent(QKeyEvent* event)
         OnRemoveFolder();
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && selection == Selection::File) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        selection == Selection::File) {
         OnOpenFile();
         return;
     }

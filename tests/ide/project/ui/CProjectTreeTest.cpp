@@ -185,6 +185,51 @@ TEST_F(ProjectTreeTest, SetActiveAndFileProperties)
     properties->close();
 }
 
+// Adding, renaming, moving and removing rows, by command and by key, then
+// closing and reopening: the item model tester checks every change, and the
+// project holds the arrangement at once, without a save in between.
+TEST_F(ProjectTreeTest, ArrangingKeepsTheModelAndTheProjectInStep)
+{
+    const QString extra = dir_.path() + QStringLiteral("/Timer/Extra.asm");
+    test::WriteText(extra, "nop\n");
+    tree_->AddFilePaths({extra});
+    const Index file = Child(tree_->RootIndex(), QStringLiteral("Extra.asm"));
+    ASSERT_TRUE(file.isValid());
+
+    tree_->setCurrentIndex(tree_->RootIndex());
+    const Index lib = tree_->OnAddFolder(false);
+    EditText(lib, QStringLiteral("Lib"));
+    tree_->setCurrentIndex(lib);
+    const Index inner = tree_->OnAddFolder(false);
+    EditText(inner, QStringLiteral("Inner"));
+    ASSERT_TRUE(tree_->MoveItem(file, inner));
+    const Index header = Child(tree_->RootIndex(), QStringLiteral("Header File"));
+    ASSERT_TRUE(tree_->MoveItem(lib, header));
+    EXPECT_FALSE(tree_->MoveItem(header, inner)); // below itself
+    EXPECT_EQ(tree_->FileAt(file)->FileSequence, ".\\Header File\\Lib\\Inner");
+    EXPECT_EQ(ChildTexts(header), (QStringList{QStringLiteral("Lib"), QStringLiteral("QX107.inc")}));
+    EXPECT_TRUE(tree_->Project().HasUnsavedChanges());
+
+    // Delete on a selected file asks, then the file leaves the project.
+    tree_->clearSelection();
+    tree_->setCurrentIndex(file);
+    test::AnswerNextMessageBox(QMessageBox::Yes);
+    QTest::keyClick(tree_.get(), Qt::Key_Delete);
+    EXPECT_FALSE(file.isValid());
+    EXPECT_FALSE(tree_->Project().HasFile(extra.toStdString()));
+
+    tree_->setCurrentIndex(Child(tree_->RootIndex(), QStringLiteral("Source File")));
+    tree_->OnRemoveFolder(false);
+    EXPECT_EQ(tree_->Project().Files().size(), 1u);
+    EXPECT_EQ(tree_->Project().MainFile(), nullptr);
+
+    ASSERT_TRUE(tree_->Lifecycle().CloseProject());
+    EXPECT_EQ(tree_->model()->rowCount(), 0);
+    ASSERT_TRUE(tree_->Lifecycle().OpenProject(projectPath_.toStdString()));
+    EXPECT_EQ(ChildTexts(tree_->RootIndex()), QStringList{QStringLiteral("Header File")});
+    EXPECT_FALSE(Child(Child(tree_->RootIndex(), QStringLiteral("Header File")), QStringLiteral("Lib")).isValid());
+}
+
 TEST(BuildSettingsDialog, ListsAndOutputName)
 {
     test::Application();
