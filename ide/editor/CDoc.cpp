@@ -220,7 +220,7 @@ ProjectFile* CDoc::ProjectEntry() const {
     if (path_.isEmpty() || !find)
         return nullptr;
     ProjectFile* entry = find(path_);
-    return entry && entry->Document == this ? entry : nullptr;
+    return entry && entry == attachedEntry_ ? entry : nullptr;
 }
 
 void CDoc::AttachProjectEntry() {
@@ -228,18 +228,17 @@ void CDoc::AttachProjectEntry() {
     if (path_.isEmpty() || !find)
         return;
     ProjectFile* entry = find(path_);
-    if (!entry || entry->Document == this)
+    if (!entry || entry == attachedEntry_)
         return;
-    entry->Document = this;
+    attachedEntry_ = entry;
     UpdateAllViews(ViewHint::kRestoreMarkers);
 }
 
 void CDoc::DetachProjectEntry() {
-    ProjectFile* entry = ProjectEntry();
-    if (!entry)
-        return;
-    UpdateAllViews(ViewHint::kStoreMarkers);
-    entry->Document = nullptr;
+    const bool attached = ProjectEntry() != nullptr;
+    if (attached)
+        UpdateAllViews(ViewHint::kStoreMarkers);
+    attachedEntry_ = nullptr;
 }
 
 // ---- the file on disk -------------------------------------------------------

@@ -1,7 +1,7 @@
 // One source document: its file (path, encoding, time on disk), its view and
 // its link with the project's entry for the same path. The document owns
-// nothing of the project: the entry is looked up through EditorHost and is
-// attached while entry.Document points to this document, from open (or Save
+// nothing of the project and the project holds no pointer to it: the entry is
+// looked up by path through EditorHost and is attached from open (or Save
 // As) until close (or reload, or the next Save As). The shell owns the
 // document through its frame window. GUI thread only.
 #pragma once
@@ -89,6 +89,10 @@ private:
     QString encodingNote_;
     QDateTime fileTime_;
     bool checkingOutsideChange_ = false;
+    // The entry this document attached, kept only to tell it from a later
+    // entry of the same path (the file left the project and came back):
+    // compared, never followed.
+    const ProjectFile* attachedEntry_ = nullptr;
 };
 
 } // namespace zelt

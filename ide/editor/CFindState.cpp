@@ -7,6 +7,7 @@
 #include "ide/project/model/ProjectFile.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QMessageBox>
 
 namespace zelt {
@@ -58,10 +59,16 @@ QList<CDoc*> OtherOpenProjectDocuments(const CDoc* current) {
     const auto& files = EditorHost::Current().projectFiles;
     if (!files)
         return ordered;
+    // The project does not know its documents: each open one names its entry.
+    QHash<const ProjectFile*, CDoc*> documentOf;
+    if (const auto& openDocuments = EditorHost::Current().openDocuments)
+        for (CDoc* open : openDocuments())
+            if (const ProjectFile* entry = open->ProjectEntry())
+                documentOf.insert(entry, open);
     QList<CDoc*> inList;
     int currentIndex = -1;
     for (ProjectFile* file : files()) {
-        auto* document = static_cast<CDoc*>(file->Document);
+        CDoc* document = documentOf.value(file);
         if (!document || !document->View())
             continue;
         if (document == current)

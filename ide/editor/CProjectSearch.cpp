@@ -37,9 +37,6 @@ std::vector<ProjectFile*> ProjectFiles() {
 }
 
 CDoc* OpenDocumentOf(const ProjectFile& file) {
-    auto* document = static_cast<CDoc*>(file.Document);
-    if (document && document->View())
-        return document;
     const auto& openDocuments = EditorHost::Current().openDocuments;
     if (!openDocuments)
         return nullptr;

@@ -58,13 +58,19 @@ bool CopyFile(const std::string& source, const std::string& target) {
 } // namespace
 
 CProjectLifecycle::CProjectLifecycle(CProjectMan& project, CProcessorCfg& processors,
-                                     CGlobalSettings& settings, IProjectUi& ui)
-    : CProjectLifecycle(project, processors, settings, ui, InstallationDirectory()) {}
+                                     CGlobalSettings& settings, IProjectUi& ui,
+                                     IProjectDocuments& documents,
+                                     IProjectPresentation& presentation)
+    : CProjectLifecycle(project, processors, settings, ui, documents, presentation,
+                        InstallationDirectory()) {}
 
 CProjectLifecycle::CProjectLifecycle(CProjectMan& project, CProcessorCfg& processors,
                                      CGlobalSettings& settings, IProjectUi& ui,
+                                     IProjectDocuments& documents,
+                                     IProjectPresentation& presentation,
                                      std::string installationDirectory)
     : m_project(project), m_processors(processors), m_settings(settings), m_ui(ui),
+      m_documents(documents), m_presentation(presentation),
       m_installationDirectory(WithSeparator(installationDirectory)) {}
 
 std::string CProjectLifecycle::CheckNewProjectInput(std::string& name, std::string& path) {
@@ -109,17 +115,17 @@ bool CProjectLifecycle::NewProject(std::string_view folder, std::string_view nam
     m_processors.Select(processor);
     EnterProjectDirectory();
     m_settings.AddRecentProject(m_project.ProjectFilePath());
-    m_ui.UpdateCaption();
-    m_ui.RebuildTree();
-    m_ui.AddTreeFolder(kSourceFolderName);
-    m_ui.AddTreeFolder(kHeaderFolderName);
+    m_presentation.UpdateCaption();
+    m_presentation.RebuildTree();
+    m_presentation.AddTreeFolder(kSourceFolderName);
+    m_presentation.AddTreeFolder(kHeaderFolderName);
 
     const std::string chip(processor);
     AddChipFile(m_installationDirectory + "INC/IC/", chip + ".inc", kHeaderFolderName);
     AddChipFile(m_installationDirectory + "INC/LCD/", chip + ".lcd", kSourceFolderName);
 
     SaveOrReport();
-    m_ui.ExpandTree();
+    m_presentation.ExpandTree();
     return true;
 }
 
@@ -133,7 +139,7 @@ bool CProjectLifecycle::ConfirmCloseForNew() {
     if (!m_ui.AskYesNo(FillText(kCloseForNew, {m_project.ProjectFilePath()}),
                        IProjectUi::Icon::Question))
         return false;
-    m_ui.StoreTreeLayout();
+    m_presentation.StoreTreeLayout();
     CloseProject();
     return true;
 }
@@ -148,7 +154,7 @@ void CProjectLifecycle::AddChipFile(const std::string& sourceFolder, const std::
     if (!entry) {
         entry = m_project.AddFile(target);
         entry->FileSequence = std::string(".\\") + treeFolder;
-        m_ui.AddFileToTree(*entry);
+        m_presentation.AddFileToTree(*entry);
     }
 }
 
@@ -164,7 +170,7 @@ bool CProjectLifecycle::OpenProject(std::string_view path) {
         const std::string question = FillText(kCloseForOpen, {m_project.ProjectFilePath(), path});
         if (!m_ui.AskYesNo(question, IProjectUi::Icon::Question))
             return true;
-        m_ui.StoreTreeLayout();
+        m_presentation.StoreTreeLayout();
         CloseProject();
     }
 
@@ -186,8 +192,8 @@ bool CProjectLifecycle::OpenProject(std::string_view path) {
     m_processors.Select(m_project.ProcessorDesc());
     m_settings.AddRecentProject(m_project.ProjectFilePath());
     EnterProjectDirectory();
-    m_ui.UpdateCaption();
-    m_ui.RebuildTree();
+    m_presentation.UpdateCaption();
+    m_presentation.RebuildTree();
     return true;
 }
 
@@ -200,27 +206,26 @@ bool CProjectLifecycle::OpenProjectWithDialog() {
 bool CProjectLifecycle::SaveProject() {
     if (!m_project.IsOpen())
         return false;
-    m_ui.CollectEditorMarks();
-    m_ui.StoreTreeLayout();
+    m_documents.CollectEditorMarks();
+    m_presentation.StoreTreeLayout();
     return SaveOrReport();
 }
 
 bool CProjectLifecycle::CloseProject() {
     if (!m_project.IsOpen())
         return true;
-    m_ui.StoreTreeLayout();
+    m_presentation.StoreTreeLayout();
     std::vector<ProjectFile*> files;
     for (const auto& entry : m_project.Files())
         files.push_back(entry.get());
     for (ProjectFile* file : files) {
-        if (m_ui.IsShownInEditor(*file))
+        if (m_documents.IsShownInEditor(*file))
             file->Opened = 1;
-        if (file->Document)
-            m_ui.CloseDocument(*file);
+        m_documents.CloseDocument(*file);
     }
     const bool saved = SaveOrReport();
     m_project.Clear();
-    m_ui.RebuildTree();
+    m_presentation.RebuildTree();
     return saved;
 }
 

@@ -3,8 +3,8 @@
 // and the global settings.
 //
 // Ownership and threads: the project tree owns it next to its CProjectMan;
-// it refers to the model, the processor list, the settings and the UI
-// without owning them. GUI thread only.
+// it refers to the model, the processor list, the settings, the UI, the
+// documents and the presentation without owning them. GUI thread only.
 //
 // How the GUI uses it: the New Project dialog checks its input with
 // CheckNewProjectInput and then calls NewProject; Open Project (menu, recent
@@ -12,7 +12,9 @@
 // Project calls SaveProject; Close Project and closing the main window call
 // CloseProject. The settings mode of the dialog starts with
 // BeginProjectSetting (which processor to select) and ends with
-// ApplyProcessor. Every question and message goes through IProjectUi.
+// ApplyProcessor. Every question and message goes through IProjectUi, the
+// editors' part through IProjectDocuments and the tree's and the caption's
+// through IProjectPresentation.
 //
 // The project folder becomes the process's current folder when a project
 // is created or opened, so that the build finds its files.
@@ -20,6 +22,8 @@
 
 #include "ide/project/model/CProcessorCfg.h"
 #include "ide/project/model/CProjectMan.h"
+#include "ide/project/model/IProjectDocuments.h"
+#include "ide/project/model/IProjectPresentation.h"
 #include "ide/project/model/IProjectUi.h"
 #include "ide/shell/settings/CGlobalSettings.h"
 
@@ -37,9 +41,10 @@ public:
     // `installationDirectory` holds INC/IC/ and INC/LCD/; by default the
     // parent of the program folder.
     CProjectLifecycle(CProjectMan& project, CProcessorCfg& processors, CGlobalSettings& settings,
-                      IProjectUi& ui);
+                      IProjectUi& ui, IProjectDocuments& documents, IProjectPresentation& presentation);
     CProjectLifecycle(CProjectMan& project, CProcessorCfg& processors, CGlobalSettings& settings,
-                      IProjectUi& ui, std::string installationDirectory);
+                      IProjectUi& ui, IProjectDocuments& documents, IProjectPresentation& presentation,
+                      std::string installationDirectory);
 
     // Creates the project `name` in the folder `folder` + `name` for
     // `processor`, with the chip's include file (INC/IC/<processor>.inc, in
@@ -99,6 +104,8 @@ private:
     CProcessorCfg& m_processors;
     CGlobalSettings& m_settings;
     IProjectUi& m_ui;
+    IProjectDocuments& m_documents;
+    IProjectPresentation& m_presentation;
     std::string m_installationDirectory;
 };
 

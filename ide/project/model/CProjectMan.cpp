@@ -198,19 +198,6 @@ ProjectFile* CProjectMan::AddFile(std::string_view path) {
     return AddFile(std::move(entry));
 }
 
-ProjectFile* CProjectMan::FindFileByTreeItem(const void* item) const {
-    if (!item)
-        return nullptr;
-    for (const auto& entry : m_files)
-        if (entry->TreeItem == item)
-            return entry.get();
-    return nullptr;
-}
-
-bool CProjectMan::RemoveFileByTreeItem(const void* item) {
-    return RemoveFile(FindFileByTreeItem(item));
-}
-
 bool CProjectMan::RemoveFile(const ProjectFile* entry) {
     const auto found = std::find_if(m_files.begin(), m_files.end(),
                                     [&](const auto& e) { return e.get() == entry; });

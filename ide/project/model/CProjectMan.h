@@ -2,16 +2,15 @@
 //
 // Ownership and threads: the project tree owns the one instance; it owns the
 // ProjectFile entries (stable addresses until removed or cleared). Documents
-// and tree items refer to entries and own nothing of the project. GUI thread
-// only.
+// and the tree's item model refer to entries and own nothing of the project;
+// the project refers to neither. GUI thread only.
 //
 // How the GUI uses it: the lifecycle (New, Open, Save, Close Project) goes
 // through CProjectLifecycle, which asks its questions through IProjectUi.
-// The tree walks Files() to build itself, records each entry's TreeItem,
-// finds entries back with FindFileByTreeItem, places each file in the folders
-// FileSequenceFolders gives, and after the user arranges folders writes every
-// FileSequence (MakeFileSequence) and calls ReplaceFileOrder with the tree
-// order. The build reads AssemblerArguments(), HexFilePath() and the main
+// The tree's item model walks Files() to build itself, places each file in
+// the folders FileSequenceFolders gives, and whenever the user arranges
+// folders writes every FileSequence (MakeFileSequence) and calls
+// ReplaceFileOrder with the tree order. The build reads AssemblerArguments(), HexFilePath() and the main
 // file; the debugger reads HexFilePath(), CodFilePath() and each file's
 // Breakpoints. A project is open when IsOpen() (the project file path is not
 // empty).
@@ -110,9 +109,7 @@ public:
     ProjectFile* AddFile(std::string_view path);
     bool HasFile(std::string_view path) const { return FindFile(path) != nullptr; }
     ProjectFile* FindFile(std::string_view path) const;
-    ProjectFile* FindFileByTreeItem(const void* item) const;
-    // Deletes the entry of `item`; the main file mark goes with it.
-    bool RemoveFileByTreeItem(const void* item);
+    // Deletes `entry`; the main file mark goes with it. False when it is not listed.
     bool RemoveFile(const ProjectFile* entry);
     // The tree's order becomes the file order; entries not named in `order`
     // (their folder was removed) leave the project.

@@ -2,9 +2,9 @@
 // CProjectMan's file list; the entry stays at the same address until it is
 // removed or the project is cleared).
 //
-// The editor and the project tree refer to it: the tree records its item in
-// TreeItem and the open document in Document; both are opaque to the model
-// and cleared by their owners. GUI thread only.
+// The editor and the project tree refer to it; it refers to neither (a view
+// keeps its own mapping and a document finds its entry by path). GUI thread
+// only.
 #pragma once
 
 #include "ide/project/model/BreakpointRecord.h"
@@ -69,9 +69,6 @@ struct ProjectFile {
     int ScrollLine = 0;           // first visible line of its editor when last stored
     std::map<int, int> Bookmarks; // 0-based line -> line
     std::map<int, BreakpointRecord> Breakpoints; // 0-based line -> breakpoint
-    void* TreeItem = nullptr;                    // the project tree's item; owned by the tree
-    int Reserved = 0;
-    void* Document = nullptr; // the open document; owned by the editor
     // Folder of the file in the project tree: "." then "\" and each folder
     // name from the top (".\Header File"); "." or "" directly below the root.
     std::string FileSequence;

@@ -146,7 +146,7 @@ TEST_F(CDocTest, AnOutsideChangeIsReadAgainKeepingTheMarks) {
         EXPECT_EQ(view->Bookmarks(), (std::map<int, int>{{1, 1}}));
         EXPECT_EQ(view->Breakpoints(), (std::map<int, bool>{{2, true}}));
         if (entry) {
-            EXPECT_EQ(entry->Document, frame->Document());
+            EXPECT_EQ(frame->Document()->ProjectEntry(), entry);
         }
 
         // With AutoReloadFile nothing is asked.
@@ -219,10 +219,10 @@ TEST_F(CDocTest, SaveAsMovesTheMarksToTheNewPathsEntry) {
     frame->View()->SetBookmark(1, true);
     ASSERT_TRUE(frame->SaveDocumentAs(newPath));
     // The old entry kept the marks it had at the moment and let go.
-    EXPECT_EQ(oldEntry->Document, nullptr);
+    EXPECT_NE(frame->Document()->ProjectEntry(), oldEntry);
     EXPECT_EQ(oldEntry->Bookmarks, (std::map<int, int>{{1, 1}}));
     // The new one is attached and its marks shown.
-    EXPECT_EQ(newEntry->Document, frame->Document());
+    EXPECT_EQ(frame->Document()->ProjectEntry(), newEntry);
     EXPECT_EQ(frame->View()->Breakpoints(), (std::map<int, bool>{{0, true}}));
     EXPECT_FALSE(frame->View()->HasBookmarks());
 }

@@ -173,7 +173,7 @@ TEST_F(CSViewTest, HintsCollectAndRestoreMarksThroughTheProjectEntry) {
 
     // Opening attaches the entry and restores (0xA00) its marks.
     CSView* view = Open(path)->View();
-    ASSERT_EQ(entry->Document, view->GetDocument());
+    ASSERT_EQ(view->GetDocument()->ProjectEntry(), entry);
     EXPECT_EQ(view->Breakpoints(), (std::map<int, bool>{{4, true}, {5, false}}));
     EXPECT_EQ(view->Bookmarks(), (std::map<int, int>{{1, 1}, {6, 6}}));
 
@@ -209,7 +209,6 @@ TEST_F(CSViewTest, HintsCollectAndRestoreMarksThroughTheProjectEntry) {
     test::AnswerNextMessageBox(QMessageBox::No); // the inserted line is not kept
     frames_.last()->close();
     ASSERT_TRUE(test::WaitFor([&] { return frames_.last().isNull(); }));
-    EXPECT_EQ(entry->Document, nullptr);
     EXPECT_EQ(entry->Breakpoints.count(1), 1u);
 }
 

@@ -105,10 +105,14 @@ TEST_F(ShellTest, CommandLineOpensTheExampleProject)
     CFrm* frame = app->Frame();
     CProjectTree* tree = frame->ProjectTree();
     ASSERT_TRUE(tree->Project().IsOpen());
-    EXPECT_EQ(tree->RootItem()->text(0), QStringLiteral("Project Files - Timer.zpj"));
-    ASSERT_EQ(tree->RootItem()->childCount(), 2);
-    EXPECT_EQ(tree->RootItem()->child(0)->child(0)->text(0), QStringLiteral("Timer.asm"));
-    EXPECT_EQ(tree->RootItem()->child(1)->child(0)->text(0), QStringLiteral("QX107.inc"));
+    const QModelIndex root = tree->RootIndex();
+    const auto firstChildText = [tree](const QModelIndex& folder) {
+        return tree->model()->index(0, 0, folder).data().toString();
+    };
+    EXPECT_EQ(root.data().toString(), QStringLiteral("Project Files - Timer.zpj"));
+    ASSERT_EQ(tree->model()->rowCount(root), 2);
+    EXPECT_EQ(firstChildText(tree->model()->index(0, 0, root)), QStringLiteral("Timer.asm"));
+    EXPECT_EQ(firstChildText(tree->model()->index(1, 0, root)), QStringLiteral("QX107.inc"));
     // The file that was open when the project was saved opens again.
     ASSERT_EQ(frame->ChildFrames().size(), 1);
     EXPECT_TRUE(frame->ChildFrames()[0]->Document()->PathName().endsWith(QStringLiteral("Timer.asm")));
@@ -365,15 +369,18 @@ TEST_F(ShellTest, ViewCommandsChangeTheSettingsAndTheViews)
     auto app = Start(true, true, {project});
     CFrm* frame = app->Frame();
     CProjectTree* tree = frame->ProjectTree();
+    const auto firstFileText = [tree] {
+        const QModelIndex folder = tree->model()->index(0, 0, tree->RootIndex());
+        return tree->model()->index(0, 0, folder).data().toString();
+    };
     frame->Action(CommandId::FullPath)->trigger();
     EXPECT_EQ(app->Settings().ShowFullPathname, 2);
-    EXPECT_EQ(tree->RootItem()->child(0)->child(0)->text(0),
-              QFileInfo(project).absolutePath() + QStringLiteral("/Timer.asm"));
+    EXPECT_EQ(firstFileText(), QFileInfo(project).absolutePath() + QStringLiteral("/Timer.asm"));
     frame->OnIdle();
     EXPECT_TRUE(frame->Action(CommandId::FullPath)->isChecked());
     EXPECT_FALSE(frame->Action(CommandId::RelativePath)->isChecked());
     frame->Action(CommandId::OnlyFileName)->trigger();
-    EXPECT_EQ(tree->RootItem()->child(0)->child(0)->text(0), QStringLiteral("Timer.asm"));
+    EXPECT_EQ(firstFileText(), QStringLiteral("Timer.asm"));
 
     CSView* view = frame->ActiveSourceView();
     ASSERT_NE(view, nullptr);

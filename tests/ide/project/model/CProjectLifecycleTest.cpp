@@ -16,8 +16,8 @@ using zelt::test::TempFolder;
 namespace {
 
 // Answers questions from a script (No when it runs out) and records every
-// call in order.
-class ScriptedUi : public IProjectUi {
+// call in order: the questions, the documents and the tree alike.
+class ScriptedUi : public IProjectUi, public IProjectDocuments, public IProjectPresentation {
 public:
     bool AskYesNo(const std::string& text, Icon) override {
         questions.push_back(text);
@@ -41,9 +41,10 @@ public:
         return shown.count(FileNamePart(file.Path)) != 0;
     }
     void CloseDocument(ProjectFile& file) override {
+        if (open.erase(FileNamePart(file.Path)) == 0)
+            return;
         log.push_back("close " + FileNamePart(file.Path));
         file.ScrollLine = 77; // the document stores its state as it goes
-        file.Document = nullptr;
     }
     void RebuildTree() override { log.push_back("rebuild"); }
     void AddTreeFolder(const std::string& name) override { log.push_back("folder " + name); }
@@ -58,16 +59,15 @@ public:
     std::vector<std::string> messages;
     std::vector<std::string> log;
     std::set<std::string> shown;
+    std::set<std::string> open; // files with a document, shown or not
     std::string chosenFile;
 };
-
-int documentStandIn = 0;
 
 class LifecycleTest : public ::testing::Test {
 protected:
     LifecycleTest()
         : settings(folder.Path("IDE/")), processors(folder.Path("IDE/")),
-          lifecycle(project, processors, settings, ui, folder.Path("install")) {}
+          lifecycle(project, processors, settings, ui, ui, ui, folder.Path("install")) {}
 
     void SetUp() override {
         previousDirectory = std::filesystem::current_path();
@@ -134,7 +134,7 @@ TEST_F(LifecycleTest, NewProjectWithoutChipFilesAndWithAFolderTypedWithoutSepara
 
     CProjectMan other;
     ScriptedUi otherUi;
-    CProjectLifecycle second(other, processors, settings, otherUi, folder.Path("install"));
+    CProjectLifecycle second(other, processors, settings, otherUi, otherUi, otherUi, folder.Path("install"));
     ASSERT_TRUE(second.NewProject(folder.Path("work"), "Plain", "QX202"));
     EXPECT_EQ(other.ProjectFilePath(), folder.Path("work/Plain/Plain.zpj"));
 }
@@ -178,7 +178,7 @@ TEST_F(LifecycleTest, NewProjectThatCannotBeWrittenIsNotOpened) {
 
 TEST_F(LifecycleTest, NewProjectWhileAProjectIsOpen) {
     OpenOldProject();
-    project.Files()[0]->Document = &documentStandIn;
+    ui.open = {"main.asm"};
 
     ui.answers = {false};
     EXPECT_FALSE(lifecycle.NewProject(folder.Path("work/"), "Timer", "QX101"));
@@ -267,10 +267,9 @@ TEST_F(LifecycleTest, SaveProjectCollectsThenWrites) {
 TEST_F(LifecycleTest, CloseProjectClosesDocumentsAndRemembersThem) {
     OpenOldProject();
     const std::string asm2 = folder.Write("work/Old/b.asm", "\tnop\n");
-    ProjectFile* second = project.AddFile(asm2);
+    ASSERT_NE(project.AddFile(asm2), nullptr);
     project.Files()[0]->Opened = 0;
-    project.Files()[0]->Document = &documentStandIn;
-    second->Document = &documentStandIn;
+    ui.open = {"main.asm", "b.asm"};
     ui.shown = {"b.asm"};
 
     ASSERT_TRUE(lifecycle.CloseProject());
@@ -303,7 +302,7 @@ TEST_F(LifecycleTest, ProjectSettingStep) {
     EXPECT_EQ(lifecycle.CaptionText(), oldProject);
 
     CProcessorCfg none("/nonexistent/");
-    CProjectLifecycle empty(project, none, settings, ui, folder.Path("install"));
+    CProjectLifecycle empty(project, none, settings, ui, ui, ui, folder.Path("install"));
     EXPECT_EQ(empty.BeginProjectSetting(), -1);
 }
 

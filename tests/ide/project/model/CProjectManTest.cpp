@@ -322,16 +322,11 @@ TEST(ProjectFileList, AddFindRemoveAndReorder) {
     EXPECT_TRUE(project.HasFile("\\p\\c.asm"));
     EXPECT_FALSE(project.HasFile("/p/d.asm"));
 
-    int itemA = 0, itemB = 0;
-    a->TreeItem = &itemA;
-    b->TreeItem = &itemB;
-    EXPECT_EQ(project.FindFileByTreeItem(&itemB), b);
-    EXPECT_EQ(project.FindFileByTreeItem(nullptr), nullptr);
-
     project.SetMainFile(a);
-    ASSERT_TRUE(project.RemoveFileByTreeItem(&itemA));
+    ASSERT_TRUE(project.RemoveFile(a));
     EXPECT_EQ(project.MainFile(), nullptr);
-    EXPECT_FALSE(project.RemoveFileByTreeItem(&itemA));
+    EXPECT_FALSE(project.RemoveFile(a));
+    EXPECT_FALSE(project.RemoveFile(nullptr));
 
     project.SetMainFile(b);
     project.ReplaceFileOrder({c, b});

@@ -56,7 +56,7 @@ TEST(InstallationFolder, NewProjectTakesTheChipFilesOfTheInstallation) {
     TempFolder folder;
     CGlobalSettings settings(folder.Path());
     CProjectMan project;
-    struct SilentUi : IProjectUi {
+    struct SilentUi : IProjectUi, IProjectDocuments, IProjectPresentation {
         bool AskYesNo(const std::string&, Icon) override { return false; }
         void ShowMessage(const std::string& text, const std::string&, Icon) override {
             ADD_FAILURE() << text;
@@ -73,7 +73,7 @@ TEST(InstallationFolder, NewProjectTakesTheChipFilesOfTheInstallation) {
         void UpdateCaption() override {}
     } ui;
     const auto previous = std::filesystem::current_path();
-    CProjectLifecycle lifecycle(project, processors, settings, ui, install);
+    CProjectLifecycle lifecycle(project, processors, settings, ui, ui, ui, install);
     const std::string chip = processors.Processors().front()->Name();
     const bool created = lifecycle.NewProject(folder.Path(), "Chip", chip);
     std::filesystem::current_path(previous);

@@ -10,6 +10,7 @@
 #include "ide/shell/settings/CGlobalSettings.h"
 #include "tests/ide/project/ui/UiTestSupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QDragEnterEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -22,12 +23,9 @@
 namespace zelt {
 namespace {
 
-QTreeWidgetItem* Child(QTreeWidgetItem* parent, const QString& text) {
-    for (int i = 0; parent && i < parent->childCount(); ++i)
-        if (parent->child(i)->text(0) == text)
-            return parent->child(i);
-    return nullptr;
-}
+using test::Child;
+using test::EditText;
+using Index = QPersistentModelIndex;
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -41,6 +39,8 @@ protected:
         processors_.LoadFromText(
             "[QX107]\r\nProcessor = ZELTMicro16\r\nRomRange = 0x0000-0x0FFF\r\n");
         tree_ = std::make_unique<CProjectTree>(processors_, settings_);
+        tester_ = std::make_unique<QAbstractItemModelTester>(
+            &tree_->Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         CProjectTree::Host host;
         host.openDocument = [this](const QString& path) {
             opened_ << path;
@@ -63,6 +63,7 @@ protected:
     CGlobalSettings settings_{QDir::tempPath().toStdString()};
     QString projectPath_;
     std::unique_ptr<CProjectTree> tree_;
+    std::unique_ptr<QAbstractItemModelTester> tester_;
     QStringList opened_;
 };
 
@@ -95,7 +96,7 @@ TEST_F(OddNamesTest, NamesTheFileCannotCarryAreRefusedWhenAdded) {
         EXPECT_TRUE(message.contains(r.reason)) << message.toStdString();
     }
     EXPECT_EQ(tree_->Project().Files().size(), 3u);
-    EXPECT_NE(Child(tree_->RootItem(), QStringLiteral("fine (1).asm")), nullptr);
+    EXPECT_TRUE(Child(tree_->RootIndex(), QStringLiteral("fine (1).asm")).isValid());
 
     // Dropped files go the same way; so does a name that names no file.
     test::WriteText(folder + QStringLiteral("c;d.asm"), "nop\n");
@@ -124,19 +125,19 @@ TEST_F(OddNamesTest, NamesTheFileCannotCarryAreRefusedWhenAdded) {
 // message; a plain new name is stored.
 TEST_F(OddNamesTest, FolderNamesTheFileCannotCarryAreRefusedOnRename) {
     OpenTimer();
-    QTreeWidgetItem* source = Child(tree_->RootItem(), QStringLiteral("Source File"));
-    ASSERT_NE(source, nullptr);
+    const Index source = Child(tree_->RootIndex(), QStringLiteral("Source File"));
+    ASSERT_TRUE(source.isValid());
     for (const QString& name : {QStringLiteral("Lib;old"), QStringLiteral("Lib\\old")}) {
         SCOPED_TRACE(name.toStdString());
-        tree_->setCurrentItem(source);
-        tree_->OnRenameFolder(); // remembers the name before the edit
+        tree_->setCurrentIndex(source);
+        tree_->OnRenameFolder();
         QString message;
         test::AnswerNextMessageBox(QMessageBox::Ok, &message);
-        source->setText(0, name); // what finishing the edit does
-        EXPECT_EQ(source->text(0), QStringLiteral("Source File"));
+        EditText(source, name); // what finishing the edit does
+        EXPECT_EQ(source.data().toString(), QStringLiteral("Source File"));
         EXPECT_TRUE(message.contains(name)) << message.toStdString();
     }
-    source->setText(0, QStringLiteral("Code"));
+    EditText(source, QStringLiteral("Code"));
     ASSERT_TRUE(tree_->Lifecycle().SaveProject());
     EXPECT_NE(ReadBytes(projectPath_.toStdString()).find("FileSequence=.\\Code\r\n"),
               std::string::npos);
@@ -160,12 +161,12 @@ TEST_F(OddNamesTest, NamesThatAreNotUtf8ShowDecodedAndKeepTheirBytes) {
     std::ofstream(project + "G.zpj", std::ios::binary) << text;
     ASSERT_TRUE(tree_->Lifecycle().OpenProject(project + "G.zpj"));
 
-    QTreeWidgetItem* folder = Child(tree_->RootItem(), QStringLiteral("源文件"));
-    ASSERT_NE(folder, nullptr);
-    QTreeWidgetItem* file = Child(folder, QStringLiteral("定时.asm"));
-    ASSERT_NE(file, nullptr);
+    const QModelIndex folder = Child(tree_->RootIndex(), QStringLiteral("源文件"));
+    ASSERT_TRUE(folder.isValid());
+    const QModelIndex file = Child(folder, QStringLiteral("定时.asm"));
+    ASSERT_TRUE(file.isValid());
 
-    tree_->setCurrentItem(file);
+    tree_->setCurrentIndex(file);
     tree_->OnOpenFile(); // no "File does not exist" box: the open goes to the editor
     EXPECT_EQ(opened_.size(), 1);
     tree_->OnFileProperty();
@@ -175,8 +176,8 @@ TEST_F(OddNamesTest, NamesThatAreNotUtf8ShowDecodedAndKeepTheirBytes) {
     tree_->PropertiesWindow()->close();
 
     // A new folder next to it, so that the layout is stored and the file written.
-    tree_->setCurrentItem(tree_->RootItem());
-    tree_->OnAddFolder(false)->setText(0, QStringLiteral("Extra"));
+    tree_->setCurrentIndex(tree_->RootIndex());
+    EditText(tree_->OnAddFolder(false), QStringLiteral("Extra"));
     ASSERT_TRUE(tree_->Lifecycle().SaveProject());
     const std::string saved = ReadBytes(project + "G.zpj");
     EXPECT_NE(saved.find("[.\\" + gbkFile + "]\r\nFileSequence=.\\" + gbkFolder + "\r\n"),
@@ -193,43 +194,43 @@ TEST_F(OddNamesTest, NamesThatAreNotUtf8ShowDecodedAndKeepTheirBytes) {
 // none of it saved yet, changes only the texts.
 TEST_F(OddNamesTest, ChangingThePathDisplayKeepsUnsavedArranging) {
     OpenTimer();
-    QTreeWidgetItem* root = tree_->RootItem();
-    QTreeWidgetItem* timer =
+    QModelIndex root = tree_->RootIndex();
+    const QModelIndex timer =
         Child(Child(root, QStringLiteral("Source File")), QStringLiteral("Timer.asm"));
-    ASSERT_NE(timer, nullptr);
-    tree_->setCurrentItem(root);
-    QTreeWidgetItem* moved = tree_->OnAddFolder(false);
-    moved->setText(0, QStringLiteral("Moved"));
-    tree_->setCurrentItem(root);
-    tree_->OnAddFolder(false)->setText(0, QStringLiteral("Empty"));
+    ASSERT_TRUE(timer.isValid());
+    tree_->setCurrentIndex(root);
+    const Index moved = tree_->OnAddFolder(false);
+    EditText(moved, QStringLiteral("Moved"));
+    tree_->setCurrentIndex(root);
+    EditText(tree_->OnAddFolder(false), QStringLiteral("Empty"));
     ASSERT_TRUE(tree_->MoveItem(timer, moved));
 
     for (int mode : {2, 1, 0}) {
         SCOPED_TRACE(mode);
         settings_.ShowFullPathname = mode;
         tree_->Rebuild();
-        root = tree_->RootItem();
-        ASSERT_NE(Child(root, QStringLiteral("Empty")), nullptr);
-        QTreeWidgetItem* folder = Child(root, QStringLiteral("Moved"));
-        ASSERT_NE(folder, nullptr);
-        ASSERT_EQ(folder->childCount(), 1);
-        const QString shown = folder->child(0)->text(0);
+        root = tree_->RootIndex();
+        ASSERT_TRUE(Child(root, QStringLiteral("Empty")).isValid());
+        const QModelIndex folder = Child(root, QStringLiteral("Moved"));
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_EQ(tree_->model()->rowCount(folder), 1);
+        const QString shown = tree_->model()->index(0, 0, folder).data().toString();
         EXPECT_TRUE(mode == 2 ? shown.startsWith(QLatin1Char('/')) &&
                                     shown.endsWith(QStringLiteral("/Timer.asm"))
                               : shown == QStringLiteral("Timer.asm"))
             << shown.toStdString();
     }
-    QTreeWidgetItem* shownTimer = Child(root, QStringLiteral("Moved"))->child(0);
-    ASSERT_NE(tree_->FileOfItem(shownTimer), nullptr);
-    EXPECT_EQ(tree_->FileOfItem(shownTimer)->FileSequence, ".\\Moved");
+    const QModelIndex shownTimer = tree_->model()->index(0, 0, Child(root, QStringLiteral("Moved")));
+    ASSERT_NE(tree_->FileAt(shownTimer), nullptr);
+    EXPECT_EQ(tree_->FileAt(shownTimer)->FileSequence, ".\\Moved");
 
     // Another project still gets a tree of its own.
     ASSERT_TRUE(tree_->Lifecycle().CloseProject());
-    EXPECT_EQ(tree_->RootItem(), nullptr);
+    EXPECT_FALSE(tree_->RootIndex().isValid());
     ASSERT_TRUE(tree_->Lifecycle().OpenProject(projectPath_.toStdString()));
-    EXPECT_EQ(Child(tree_->RootItem(), QStringLiteral("Empty")), nullptr); // never stored
-    EXPECT_NE(Child(Child(tree_->RootItem(), QStringLiteral("Moved")), QStringLiteral("Timer.asm")),
-              nullptr);
+    EXPECT_FALSE(Child(tree_->RootIndex(), QStringLiteral("Empty")).isValid()); // never stored
+    EXPECT_TRUE(
+        Child(Child(tree_->RootIndex(), QStringLiteral("Moved")), QStringLiteral("Timer.asm")).isValid());
 }
 
 TEST(BuildSettingsOddValues, TextsTheFileCannotCarryAreRefused) {

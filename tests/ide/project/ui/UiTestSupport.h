@@ -152,3 +152,35 @@ inline void AnswerNextMessageBox(QMessageBox::StandardButton button, QString* te
 }
 
 } // namespace zelt::test
+
+#include <QAbstractItemModel>
+#include <QStringList>
+
+namespace zelt::test {
+
+// The row below `parent` that shows `text`; invalid when there is none.
+inline QModelIndex Child(const QModelIndex& parent, const QString& text)
+{
+    const QAbstractItemModel* model = parent.model();
+    for (int row = 0; model && row < model->rowCount(parent); ++row)
+        if (model->index(row, 0, parent).data().toString() == text)
+            return model->index(row, 0, parent);
+    return QModelIndex();
+}
+
+inline QStringList ChildTexts(const QModelIndex& parent)
+{
+    QStringList texts;
+    const QAbstractItemModel* model = parent.model();
+    for (int row = 0; model && row < model->rowCount(parent); ++row)
+        texts << model->index(row, 0, parent).data().toString();
+    return texts;
+}
+
+// What finishing the edit of a row's label does.
+inline void EditText(const QModelIndex& index, const QString& text)
+{
+    const_cast<QAbstractItemModel*>(index.model())->setData(index, text, Qt::EditRole);
+}
+
+} // namespace zelt::test
