@@ -4,6 +4,7 @@
 #include "common/SettingsText.h"
 #include "common/TextUtil.h"
 #include "debugdriver/DriverText.h"
+#include "common/formats/AscReader.h"
 #include "common/formats/HexFields.h"
 #include "common/formats/IntelHexReader.h"
 
@@ -14,6 +15,8 @@ namespace driver {
 namespace {
 
 using zelt::OutputColour::kError;
+using zelt::formats::AscLine;
+using zelt::formats::AscReader;
 using zelt::formats::HexRecord;
 using zelt::formats::HexSyntax;
 using zelt::formats::HexValue;
@@ -27,19 +30,6 @@ constexpr size_t kMaxCodeFileBytes = 64u << 20;
 // Above this span of addresses BuildDownloadBlocks works on a sparse map
 // instead of a flat image.
 constexpr uint64_t kMaxFlatSpan = 16u << 20;
-
-bool ReadLines(const std::string& path, std::vector<std::string_view>& lines,
-               std::string& content) {
-    if (!zelt::ReadWholeFile(path, content, nullptr, kMaxCodeFileBytes))
-        return false;
-    std::string_view rest(content);
-    while (!rest.empty()) {
-        const size_t end = rest.find('\n');
-        lines.push_back(rest.substr(0, end));
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    }
-    return true;
-}
 
 // One record of the loose line syntax; returns false when reading must stop.
 bool StoreHexRecord(const HexRecord& record, uint32_t& extendedBase, CodeSegmentList& segments,
@@ -103,30 +93,25 @@ bool LoadInhx32(const std::string& path, CodeSegmentList& segments, Output outpu
 bool LoadAsc(const std::string& path, CodeSegmentList& segments) {
     FreeSegments(segments);
     std::string content;
-    std::vector<std::string_view> lines;
-    if (!ReadLines(path, lines, content))
+    if (!zelt::ReadWholeFile(path, content, nullptr, kMaxCodeFileBytes))
         return false;
     uint32_t current = 0;
     uint32_t last = 0xFFFFFFFFu;
     std::vector<uint8_t> pending;
     pending.reserve(256);
-    for (std::string_view line : lines) {
-        if (const size_t comment = line.find("//"); comment != std::string_view::npos)
-            line = line.substr(0, comment);
-        if (const size_t comment = line.find(';'); comment != std::string_view::npos)
-            line = line.substr(0, comment);
-        line = zelt::Trim(line);
-        if (line.empty())
-            continue;
-        if (line.front() == '@') {
-            while (!line.empty() && line.front() == '@')
-                line.remove_prefix(1);
-            current = static_cast<uint32_t>(std::min<uint64_t>(HexValue(line), 0xFFFFFFFFu));
+    AscReader reader(content);
+    AscLine line;
+    while (reader.Next(line)) {
+        std::string_view text = line.text;
+        if (line.IsAddress()) {
+            while (!text.empty() && text.front() == '@')
+                text.remove_prefix(1);
+            current = static_cast<uint32_t>(std::min<uint64_t>(HexValue(text), 0xFFFFFFFFu));
             continue;
         }
         if (!pending.empty() && (pending.size() % 254 == 0 || current != last + 1))
             AppendBlock(segments, last - static_cast<uint32_t>(pending.size()) + 1, pending);
-        pending.push_back(static_cast<uint8_t>(HexValue(line) & 0xFF));
+        pending.push_back(static_cast<uint8_t>(HexValue(text) & 0xFF));
         last = current;
         ++current;
     }
