@@ -79,26 +79,19 @@ public:
         : m_cod(cod), m_file(bytes), m_directory(CurrentDirectory()) {}
 
     bool ReadChain() {
-        bool first = true;
         uint16_t block = 0;
-        const CodChainFault fault = m_file.WalkDirectories(
-            [&](const CodDirectory& directory) {
-                const bool read = ReadDirectory(directory, first);
-                first = false;
-                return read;
-            },
-            block);
-        switch (fault) {
+        switch (m_file.WalkDirectories(
+            [this](const CodDirectory& directory) { return ReadDirectory(directory); }, block)) {
+        case CodChainFault::None:
+            return true;
         case CodChainFault::Loop:
             return Fail(zelt::Format("The directory chain returns to block %u.\r\n", block));
         case CodChainFault::BeyondEnd:
             return FailBeyondEnd(block);
         case CodChainFault::Stopped:
-            return false;
-        case CodChainFault::None:
             break;
         }
-        return true;
+        return false;
     }
 
 private:
@@ -112,8 +105,8 @@ private:
                                  m_cod.m_path.c_str()));
     }
 
-    bool ReadDirectory(const CodDirectory& directory, bool first) {
-        if (first) {
+    bool ReadDirectory(const CodDirectory& directory) {
+        if (directory.position == 0) {
             const std::span<const uint8_t> block = directory.bytes;
             m_cod.m_date = CodText(block, coddir::kDate, coddir::kDateSize);
             m_cod.m_time = CodText(block, coddir::kTime, coddir::kTimeSize);

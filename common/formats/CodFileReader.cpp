@@ -54,12 +54,11 @@ CodChainFault CodFileReader::WalkDirectories(const std::function<bool(const CodD
                                              uint16_t& block) const {
     std::set<uint16_t> visited;
     block = 0;
-    bool first = true;
-    while (first || block != 0) {
-        first = false;
+    for (size_t position = 0; position == 0 || block != 0; ++position) {
         if (!visited.insert(block).second)
             return CodChainFault::Loop;
         CodDirectory directory;
+        directory.position = position;
         directory.block = block;
         directory.bytes = Block(block);
         if (directory.bytes.empty())

@@ -59,6 +59,7 @@ void CodPutU16(std::span<uint8_t> bytes, size_t offset, uint16_t value);
 std::string CodText(std::span<const uint8_t> bytes, size_t offset, size_t size);
 
 struct CodDirectory {
+    size_t position = 0; // in the chain: the first directory is 0
     uint16_t block = 0;
     std::span<const uint8_t> bytes;       // the whole block
     uint16_t highAddress = 0;             // the upper 16 bits of every address it describes

@@ -85,10 +85,16 @@ bool IntelHexReader::Fail(size_t line, const std::string& reason) {
     return false;
 }
 
-bool IntelHexReader::NextStrict(HexRecord& record) {
+// The next line that is not blank once trimmed; empty at the end of the text.
+std::string_view IntelHexReader::TakeFilledLine(std::string_view (*trim)(std::string_view)) {
     std::string_view line;
     while (line.empty() && !text_.empty())
-        line = TrimLineEnd(TakeLine());
+        line = trim(TakeLine());
+    return line;
+}
+
+bool IntelHexReader::NextStrict(HexRecord& record) {
+    std::string_view line = TakeFilledLine(TrimLineEnd);
     if (line.empty())
         return false;
     if (line.front() != ':')
@@ -133,9 +139,7 @@ bool IntelHexReader::NextStrict(HexRecord& record) {
 }
 
 bool IntelHexReader::NextLooseLine(HexRecord& record) {
-    std::string_view line;
-    while (line.empty() && !text_.empty())
-        line = Trim(TakeLine());
+    std::string_view line = TakeFilledLine(Trim);
     if (line.empty())
         return false;
     while (!line.empty() && line.front() == ':')

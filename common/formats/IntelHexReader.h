@@ -70,6 +70,7 @@ private:
     bool NextLooseLine(HexRecord& record);
     bool NextLooseStream(HexRecord& record);
     std::string_view TakeLine();
+    std::string_view TakeFilledLine(std::string_view (*trim)(std::string_view));
     size_t StreamLineOf(size_t joinedOffset);
     bool Fail(size_t line, const std::string& reason);
 

@@ -20,31 +20,21 @@ bool CCodFile::Parse(std::span<const uint8_t> bytes, size_t nameEntrySize) {
     if (bytes.size() < kCodBlockSize) {
         return Fail("the file is shorter than one block");
     }
-    bool first = true;
     uint16_t block = 0;
     const CodChainFault fault = CodFileReader(bytes_).WalkDirectories(
-        [&](const CodDirectory& directory) {
-            const bool read = ReadDirectory(directory, first);
-            first = false;
-            return read;
-        },
-        block);
-    switch (fault) {
-    case CodChainFault::Loop:
+        [this](const CodDirectory& directory) { return ReadDirectory(directory); }, block);
+    if (fault == CodChainFault::Loop) {
         return Fail(Format("the directory chain returns to block %u", block));
-    case CodChainFault::BeyondEnd:
-        return Fail(Format("directory block %u lies beyond the end of the file", block));
-    case CodChainFault::Stopped:
-        return false;
-    case CodChainFault::None:
-        break;
     }
-    return true;
+    if (fault == CodChainFault::BeyondEnd) {
+        return Fail(Format("directory block %u lies beyond the end of the file", block));
+    }
+    return fault == CodChainFault::None;
 }
 
-bool CCodFile::ReadDirectory(const CodDirectory& directory, bool first) {
+bool CCodFile::ReadDirectory(const CodDirectory& directory) {
     directories_.push_back(directory.block);
-    if (first) {
+    if (directory.position == 0) {
         processor_ = formats::CodText(directory.bytes, coddir::kProcessor, coddir::kProcessorSize);
     }
     ReadCodeIndex(directory);

@@ -59,7 +59,7 @@ public:
     std::optional<CodLine> FindCodeLine(uint32_t fileIndex, uint32_t line) const;
 
 private:
-    bool ReadDirectory(const formats::CodDirectory& directory, bool first);
+    bool ReadDirectory(const formats::CodDirectory& directory);
     bool ReadNameTable(const formats::CodDirectory& directory);
     bool ReadLineTable(const formats::CodDirectory& directory);
     void ReadCodeIndex(const formats::CodDirectory& directory);

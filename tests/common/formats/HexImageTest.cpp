@@ -50,3 +50,18 @@ TEST_F(HexImageFile, AMissingFileCannotBeOpened) {
 }
 
 } // namespace
+
+namespace {
+
+// Fields read like strtoul, a sign included: the status bar and the download
+// place this record's bytes at 0x10 alike.
+TEST(HexImageText, ASignedFieldReadsItsDigits) {
+    HexImage image;
+    PrepareHexImage(image, 0x100);
+    ReadHexImageText(":02+010000102EB\n:00000001FF\n", image);
+    EXPECT_EQ(image.status, kHexLoaded);
+    EXPECT_EQ(image.bytes[0x10], 1);
+    EXPECT_EQ(image.bytes[0], 0xFF);
+}
+
+} // namespace
