@@ -1,25 +1,16 @@
 // Reads an INHX32 file into a fixed-size byte image of program memory, as
-// the emulator download sends it. Stateless: the image is an argument.
+// the emulator download sends it (the shared image reader with the driver's
+// file size limit). Stateless: the image is an argument.
 #pragma once
 
-#include <cstdint>
+#include "common/formats/HexImage.h"
+
 #include <string>
-#include <vector>
 
-enum HexLoadStatus : uint16_t {
-    kHexLoaded = 0,
-    kHexCannotOpen = 1,
-    kHexFormatError = 2,
-    kHexAddressOutside = 3,
-    kHexNoData = 4,
-    kHexLoadedProtected = 5, // loaded; the first program word is not blank
-};
-
-struct HexImage {
-    uint16_t status = kHexLoaded;
-    uint16_t dataEnd = 0;       // one past the last byte of the latest data record
-    std::vector<uint8_t> bytes; // program memory image, 0xFF where nothing was loaded
-};
+// The shared image under the driver's own name (forward-declared by its users).
+struct HexImage : zelt::formats::HexImage {};
+using HexLoadStatus = zelt::formats::HexLoadStatus;
+using enum zelt::formats::HexLoadStatus;
 
 class CFileProcess {
 public:

@@ -4,7 +4,9 @@
 #include "common/SettingsText.h"
 #include "common/TextUtil.h"
 #include "debugdriver/DriverText.h"
-#include "debugdriver/HexText.h"
+#include "common/formats/AscReader.h"
+#include "common/formats/HexFields.h"
+#include "common/formats/IntelHexReader.h"
 
 #include <algorithm>
 #include <map>
@@ -13,6 +15,13 @@ namespace driver {
 namespace {
 
 using zelt::OutputColour::kError;
+using zelt::formats::AscLine;
+using zelt::formats::AscReader;
+using zelt::formats::HexRecord;
+using zelt::formats::HexSyntax;
+using zelt::formats::HexValue;
+using zelt::formats::IntelHexReader;
+using enum zelt::formats::HexRecordType;
 
 // Code files hold at most a few MiB of text; a larger file is refused so that
 // a wrong file cannot exhaust memory.
@@ -22,59 +31,25 @@ constexpr size_t kMaxCodeFileBytes = 64u << 20;
 // instead of a flat image.
 constexpr uint64_t kMaxFlatSpan = 16u << 20;
 
-bool ReadLines(const std::string& path, std::vector<std::string_view>& lines,
-               std::string& content) {
-    if (!zelt::ReadWholeFile(path, content, nullptr, kMaxCodeFileBytes))
+// One record of the loose line syntax; returns false when reading must stop.
+bool StoreHexRecord(const HexRecord& record, uint32_t& extendedBase, CodeSegmentList& segments,
+                    Output output) {
+    const int lineNumber = static_cast<int>(record.ordinal); // messages count non-blank lines
+    switch (record.type) {
+    case kHexEndOfFile:
         return false;
-    std::string_view rest(content);
-    while (!rest.empty()) {
-        const size_t end = rest.find('\n');
-        lines.push_back(rest.substr(0, end));
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    }
-    return true;
-}
-
-uint32_t Byte(uint64_t value) {
-    return static_cast<uint32_t>(value & 0xFF);
-}
-
-// One INHX32 record; returns false when reading must stop.
-bool ReadHexRecord(std::string_view record, int lineNumber, uint32_t& extendedBase,
-                   CodeSegmentList& segments, Output output) {
-    const uint32_t count = Byte(HexField(record, 0, 2));
-    const uint32_t address = static_cast<uint32_t>(HexField(record, 2, 4) & 0xFFFF);
-    const uint32_t type = Byte(HexField(record, 6, 2));
-    uint32_t sum = (count + (address >> 8) + (address & 0xFF) + type) & 0xFF;
-    auto checksumMatches = [&](size_t position) {
-        const uint32_t checksum =
-            position < record.size() ? Byte(HexValue(record.substr(position))) : 0;
-        return ((256 - sum) & 0xFF) == checksum;
-    };
-
-    switch (type) {
-    case 1:
-        return false;
-    case 4: {
-        const uint32_t value = static_cast<uint32_t>(HexField(record, 8, 4) & 0xFFFF);
-        sum = (sum + (value >> 8) + (value & 0xFF)) & 0xFF;
-        extendedBase = value << 16;
-        if (!checksumMatches(12)) {
+    case kHexExtendedLinear:
+        extendedBase = uint32_t(record.value) << 16;
+        if (!record.checksumOk) {
             WriteMessage(output, kError, TextOf(5072, lineNumber));
             return false;
         }
         return true;
-    }
-    case 0: {
+    case kHexData: {
         CodeSegment segment;
-        segment.start = extendedBase + address;
-        segment.bytes.reserve(count);
-        for (uint32_t k = 0; k < count; ++k) {
-            const uint32_t byte = Byte(HexField(record, 8 + 2 * k, 2));
-            sum = (sum + byte) & 0xFF;
-            segment.bytes.push_back(static_cast<uint8_t>(byte));
-        }
-        if (!checksumMatches(8 + 2 * count))
+        segment.start = extendedBase + record.address;
+        segment.bytes.assign(record.data.begin(), record.data.begin() + record.count);
+        if (!record.checksumOk)
             WriteMessage(output, kError, TextOf(5072, lineNumber));
         segments.push_back(std::move(segment));
         return true;
@@ -101,54 +76,42 @@ void FreeSegments(CodeSegmentList& segments) {
 
 bool LoadInhx32(const std::string& path, CodeSegmentList& segments, Output output) {
     std::string content;
-    std::vector<std::string_view> lines;
-    if (!ReadLines(path, lines, content)) {
+    if (!zelt::ReadWholeFile(path, content, nullptr, kMaxCodeFileBytes)) {
         WriteMessage(output, kError, TextOf(5071, path.c_str()));
         return false;
     }
     FreeSegments(segments);
+    IntelHexReader reader(content, HexSyntax::LooseLines);
+    HexRecord record;
     uint32_t extendedBase = 0;
-    int lineNumber = 0;
-    for (std::string_view line : lines) {
-        line = zelt::Trim(line);
-        if (line.empty())
-            continue;
-        ++lineNumber;
-        while (!line.empty() && line.front() == ':')
-            line.remove_prefix(1);
-        if (!ReadHexRecord(line, lineNumber, extendedBase, segments, output))
+    while (reader.Next(record))
+        if (!StoreHexRecord(record, extendedBase, segments, output))
             break;
-    }
     return true;
 }
 
 bool LoadAsc(const std::string& path, CodeSegmentList& segments) {
     FreeSegments(segments);
     std::string content;
-    std::vector<std::string_view> lines;
-    if (!ReadLines(path, lines, content))
+    if (!zelt::ReadWholeFile(path, content, nullptr, kMaxCodeFileBytes))
         return false;
     uint32_t current = 0;
     uint32_t last = 0xFFFFFFFFu;
     std::vector<uint8_t> pending;
     pending.reserve(256);
-    for (std::string_view line : lines) {
-        if (const size_t comment = line.find("//"); comment != std::string_view::npos)
-            line = line.substr(0, comment);
-        if (const size_t comment = line.find(';'); comment != std::string_view::npos)
-            line = line.substr(0, comment);
-        line = zelt::Trim(line);
-        if (line.empty())
-            continue;
-        if (line.front() == '@') {
-            while (!line.empty() && line.front() == '@')
-                line.remove_prefix(1);
-            current = static_cast<uint32_t>(std::min<uint64_t>(HexValue(line), 0xFFFFFFFFu));
+    AscReader reader(content);
+    AscLine line;
+    while (reader.Next(line)) {
+        std::string_view text = line.text;
+        if (line.IsAddress()) {
+            while (!text.empty() && text.front() == '@')
+                text.remove_prefix(1);
+            current = static_cast<uint32_t>(std::min<uint64_t>(HexValue(text), 0xFFFFFFFFu));
             continue;
         }
         if (!pending.empty() && (pending.size() % 254 == 0 || current != last + 1))
             AppendBlock(segments, last - static_cast<uint32_t>(pending.size()) + 1, pending);
-        pending.push_back(static_cast<uint8_t>(HexValue(line) & 0xFF));
+        pending.push_back(static_cast<uint8_t>(HexValue(text) & 0xFF));
         last = current;
         ++current;
     }
@@ -217,7 +180,7 @@ bool LoadHexImage(const CFileProcess& process, HexImage& image, size_t size,
     case kHexLoaded:
         WriteMessage(output, zelt::OutputColour::kNote, TextOf(5047));
         return true;
-    case kHexLoadedProtected:
+    case kHexFirstWordUsed:
         WriteMessage(output, zelt::OutputColour::kNote, TextOf(5047));
         WriteMessage(output, kError, TextOf(5053));
         return true;

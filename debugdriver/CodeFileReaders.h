@@ -2,11 +2,13 @@
 // block builder that prepares downloads.
 //
 // INHX32 (Intel HEX with extended linear addresses) and ASC (one hex value
-// per line, "@address" lines) are read into a code segment list owned by the
-// caller. Messages go through `output` (0x000000 progress, 0x0000FF errors).
+// per line, "@address" lines) are read with the shared readers of
+// common/formats into a code segment list owned by the caller; the rules for
+// records and addresses below are the driver's. Messages go through `output` (0x000000 progress, 0x0000FF errors).
 // Addresses are program byte addresses. Not thread-safe per list.
 #pragma once
 
+#include "common/formats/IntelHexReader.h"
 #include "debugdriver/CFileProcess.h"
 #include "debugdriver/interface/DebugRecords.h"
 
@@ -15,7 +17,7 @@
 namespace driver {
 
 // Longest data field read from one INHX32 record (the count field's range).
-constexpr size_t kMaxRecordBytes = 255;
+constexpr size_t kMaxRecordBytes = zelt::formats::kMaxHexRecordBytes;
 
 // Replaces `segments` with the records of the INHX32 file. False only when
 // the file cannot be opened (message 5071; the list is left as it was).

@@ -1,5 +1,6 @@
 #include "ide/debugger/MemoryTransfer.h"
 
+#include "common/formats/AscReader.h"
 #include "debugdriver/interface/CDebugInterface.h"
 
 #include <QFile>
@@ -11,15 +12,6 @@ namespace zelt {
 namespace {
 
 constexpr int kReadBlockBytes = 255;
-
-std::string_view Trim(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 uint32_t Hex(std::string_view text) {
     uint32_t value = 0;
@@ -50,16 +42,10 @@ QByteArray AddressLine(uint32_t address) {
 
 std::vector<std::string> AscDataLines(std::string_view text) {
     std::vector<std::string> lines;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        line = line.substr(0, line.find("//"));
-        line = line.substr(0, line.find(';'));
-        line = Trim(line);
-        if (!line.empty())
-            lines.emplace_back(line);
-    }
+    formats::AscReader reader(text);
+    formats::AscLine line;
+    while (reader.Next(line))
+        lines.emplace_back(line.text);
     return lines;
 }
 

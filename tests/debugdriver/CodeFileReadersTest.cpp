@@ -157,7 +157,7 @@ TEST_F(CodeFileReadersTest, HexImageStatusTable) {
     };
     const std::vector<Case> cases = {
         {"loaded", Record(0, 2, {1, 2}) + Record(1, 0, {}), kHexLoaded},
-        {"protected", Record(0, 0, {1, 2}), kHexLoadedProtected},
+        {"protected", Record(0, 0, {1, 2}), kHexFirstWordUsed},
         {"type 3", Record(3, 0, {0, 0, 0, 0}), kHexFormatError},
         {"type 6", Record(6, 0, {}), kHexFormatError},
         {"beyond 64 KiB", Record(0, 0xFFFF, {1, 2}), kHexAddressOutside},

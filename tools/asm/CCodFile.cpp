@@ -2,39 +2,13 @@
 
 #include "common/TextUtil.h"
 
-#include <algorithm>
-
 namespace zelt::asmfe {
-namespace {
 
-constexpr size_t kLineEntrySize = 6;
-constexpr size_t kLineEntriesPerBlock = 85;
-constexpr size_t kCodeIndexEntries = 128;
-constexpr size_t kProcessorFieldSize = 8;
-
-std::string FixedText(std::span<const uint8_t> block, size_t offset, size_t size) {
-    std::string text;
-    for (size_t i = offset; i < offset + size && i < block.size() && block[i] != 0; ++i) {
-        text.push_back(static_cast<char>(block[i]));
-    }
-    return text;
-}
-
-} // namespace
-
-uint16_t ReadU16(std::span<const uint8_t> bytes, size_t offset) {
-    if (offset + 1 >= bytes.size()) {
-        return 0;
-    }
-    return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
-
-void WriteU16(std::span<uint8_t> bytes, size_t offset, uint16_t value) {
-    if (offset + 1 < bytes.size()) {
-        bytes[offset] = static_cast<uint8_t>(value & 0xFF);
-        bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
-    }
-}
+using formats::CodChainFault;
+using formats::CodDirectory;
+using formats::CodFileReader;
+using formats::CodLineEntry;
+using formats::CodNameLayout;
 
 bool CCodFile::Parse(std::span<const uint8_t> bytes, size_t nameEntrySize) {
     *this = CCodFile();
@@ -46,95 +20,68 @@ bool CCodFile::Parse(std::span<const uint8_t> bytes, size_t nameEntrySize) {
     if (bytes.size() < kCodBlockSize) {
         return Fail("the file is shorter than one block");
     }
-    std::set<uint16_t> visited;
     uint16_t block = 0;
-    bool first = true;
-    while (first || block != 0) {
-        if (!visited.insert(block).second) {
-            return Fail(Format("the directory chain returns to block %u", block));
-        }
-        uint16_t next = 0;
-        if (!ReadDirectory(block, first, next)) {
-            return false;
-        }
-        first = false;
-        block = next;
+    const CodChainFault fault = CodFileReader(bytes_).WalkDirectories(
+        [this](const CodDirectory& directory) { return ReadDirectory(directory); }, block);
+    if (fault == CodChainFault::Loop) {
+        return Fail(Format("the directory chain returns to block %u", block));
     }
-    return true;
+    if (fault == CodChainFault::BeyondEnd) {
+        return Fail(Format("directory block %u lies beyond the end of the file", block));
+    }
+    return fault == CodChainFault::None;
 }
 
-bool CCodFile::ReadDirectory(uint16_t number, bool first, uint16_t& next) {
-    std::span<const uint8_t> directory = Block(number);
-    if (directory.empty()) {
-        return Fail(Format("directory block %u lies beyond the end of the file", number));
+bool CCodFile::ReadDirectory(const CodDirectory& directory) {
+    directories_.push_back(directory.block);
+    if (directory.position == 0) {
+        processor_ = formats::CodText(directory.bytes, coddir::kProcessor, coddir::kProcessorSize);
     }
-    directories_.push_back(number);
-    const uint32_t highAddress = ReadU16(directory, coddir::kHighAddress);
-    next = ReadU16(directory, coddir::kNextDirectory);
-    if (first) {
-        processor_ = FixedText(directory, coddir::kProcessor, kProcessorFieldSize);
-    }
-    ReadCodeIndex(directory, highAddress);
-    return ReadNameTable(directory) && ReadLineTable(directory, highAddress);
+    ReadCodeIndex(directory);
+    return ReadNameTable(directory) && ReadLineTable(directory);
 }
 
-void CCodFile::ReadCodeIndex(std::span<const uint8_t> directory, uint32_t highAddress) {
-    for (size_t i = 0; i < kCodeIndexEntries; ++i) {
-        const uint16_t number = ReadU16(directory, coddir::kCodeIndex + 2 * i);
+void CCodFile::ReadCodeIndex(const CodDirectory& directory) {
+    for (size_t i = 0; i < formats::kCodCodeIndexEntries; ++i) {
+        const uint16_t number = directory.CodeBlock(i);
         if (number != 0 && !Block(number).empty()) {
-            const uint32_t start = (highAddress << 16) + static_cast<uint32_t>(i * kCodBlockSize);
+            const uint32_t start = directory.AddressBase() + static_cast<uint32_t>(i * kCodBlockSize);
             codeBlocks_[start] = number;
         }
     }
 }
 
-bool CCodFile::ReadNameTable(std::span<const uint8_t> directory) {
-    const uint16_t first = ReadU16(directory, coddir::kNameTableFirst);
-    const uint16_t last = ReadU16(directory, coddir::kNameTableLast);
-    if (first == 0) {
+bool CCodFile::ReadNameTable(const CodDirectory& directory) {
+    if (directory.nameFirst == 0) {
         return true; // this directory carries no names
     }
-    if (!ClaimTableBlocks(first, last, "file-name table")) {
+    if (!ClaimTableBlocks(directory.nameFirst, directory.nameLast, "file-name table")) {
         return false;
     }
-    for (uint32_t number = first; number <= last; ++number) {
-        std::span<const uint8_t> block = Block(static_cast<uint16_t>(number));
-        for (size_t entry = 0; entry + nameEntrySize_ <= kCodBlockSize; entry += nameEntrySize_) {
-            size_t length = nameEntrySize_ - 1;
-            if (nameEntrySize_ == kEngineNameEntrySize) {
-                length = std::min<size_t>(block[entry], length);
-            }
-            std::string name = FixedText(block, entry + 1, length);
-            name = std::string(TrimRight(name));
-            if (name.empty()) {
-                break;
-            }
+    const CodNameLayout layout =
+        nameEntrySize_ == kEngineNameEntrySize ? CodNameLayout::Engine : CodNameLayout::Wide;
+    for (uint32_t number = directory.nameFirst; number <= directory.nameLast; ++number) {
+        for (std::string& name :
+             CodFileReader::NameEntries(Block(static_cast<uint16_t>(number)), layout)) {
             fileNames_.push_back(std::move(name));
         }
     }
     return true;
 }
 
-bool CCodFile::ReadLineTable(std::span<const uint8_t> directory, uint32_t highAddress) {
-    const uint16_t first = ReadU16(directory, coddir::kLineTableFirst);
-    const uint16_t last = ReadU16(directory, coddir::kLineTableLast);
-    if (first == 0) {
+bool CCodFile::ReadLineTable(const CodDirectory& directory) {
+    if (directory.lineFirst == 0) {
         return true;
     }
-    if (!ClaimTableBlocks(first, last, "line table")) {
+    if (!ClaimTableBlocks(directory.lineFirst, directory.lineLast, "line table")) {
         return false;
     }
-    for (uint32_t number = first; number <= last; ++number) {
+    for (uint32_t number = directory.lineFirst; number <= directory.lineLast; ++number) {
         std::span<const uint8_t> block = Block(static_cast<uint16_t>(number));
-        for (size_t i = 0; i < kLineEntriesPerBlock; ++i) {
-            const size_t at = i * kLineEntrySize;
-            CodLine line;
-            line.fileIndex = block[at];
-            line.flags = block[at + 1];
-            line.line = ReadU16(block, at + 2);
-            line.address = ReadU16(block, at + 4) + (highAddress << 16);
-            if (line.flags != 0) {
-                lines_.push_back(line);
+        for (size_t i = 0; i < formats::kCodLineEntriesPerBlock; ++i) {
+            const CodLineEntry entry = CodFileReader::LineEntry(block, i, directory.AddressBase());
+            if (entry.flags != 0) {
+                lines_.push_back(CodLine{entry.fileIndex, entry.flags, entry.line, entry.address});
             }
         }
     }
@@ -166,11 +113,7 @@ bool CCodFile::ClaimTableBlocks(uint16_t first, uint16_t last, const char* what)
 }
 
 std::span<const uint8_t> CCodFile::Block(uint16_t number) const {
-    const size_t start = static_cast<size_t>(number) * kCodBlockSize;
-    if (start + kCodBlockSize > bytes_.size()) {
-        return {};
-    }
-    return std::span<const uint8_t>(bytes_).subspan(start, kCodBlockSize);
+    return CodFileReader(bytes_).Block(number);
 }
 
 bool CCodFile::Fail(std::string reason) {

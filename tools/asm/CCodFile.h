@@ -5,13 +5,16 @@
 // (eight to a block, a length byte and the name), the system's debugger reads
 // 256-byte entries (two to a block, the name from the second byte up to a
 // zero). The reader takes the layout as a parameter; everything else is the
-// same. Parsing works on bytes in memory and never trusts a block number: a
-// block outside the file, a loop in the directory chain or a table that runs
-// backwards is a clean refusal with a reason.
+// same. The blocks are decoded by the shared reader (common/formats); this
+// reader is the strict one: a block outside the file, a loop in the directory
+// chain, a table that runs backwards or reuses a block is a clean refusal
+// with a reason.
 //
 // Ownership: a CCodFile owns copies of everything it read. Not thread-safe;
 // one object per reader.
 #pragma once
+
+#include "common/formats/CodFileReader.h"
 
 #include <cstdint>
 #include <map>
@@ -23,24 +26,11 @@
 
 namespace zelt::asmfe {
 
-inline constexpr size_t kCodBlockSize = 512;       // bytes
-inline constexpr size_t kEngineNameEntrySize = 64; // the engine's name entries
-inline constexpr size_t kWideNameEntrySize = 256;  // the debugger's name entries
-inline constexpr uint8_t kCodeLineFlags = 0x80;    // a line that produced code
-
-// Field offsets inside a directory block.
-namespace coddir {
-inline constexpr size_t kCodeIndex = 0; // 128 x u16: code block per 512 bytes
-inline constexpr size_t kCompilerVersion = 331;
-inline constexpr size_t kCompilerName = 351;
-inline constexpr size_t kNameTableFirst = 430;
-inline constexpr size_t kNameTableLast = 432;
-inline constexpr size_t kLineTableFirst = 434;
-inline constexpr size_t kLineTableLast = 436;
-inline constexpr size_t kHighAddress = 439;
-inline constexpr size_t kNextDirectory = 441;
-inline constexpr size_t kProcessor = 454;
-} // namespace coddir
+inline constexpr size_t kCodBlockSize = formats::kCodBlockSize;
+inline constexpr size_t kEngineNameEntrySize = formats::kCodEngineNameEntry;
+inline constexpr size_t kWideNameEntrySize = formats::kCodWideNameEntry;
+inline constexpr uint8_t kCodeLineFlags = formats::kCodCodeLineFlags;
+namespace coddir = formats::coddir;
 
 struct CodLine {
     uint32_t fileIndex = 0; // position in FileNames()
@@ -69,10 +59,10 @@ public:
     std::optional<CodLine> FindCodeLine(uint32_t fileIndex, uint32_t line) const;
 
 private:
-    bool ReadDirectory(uint16_t block, bool first, uint16_t& next);
-    bool ReadNameTable(std::span<const uint8_t> directory);
-    bool ReadLineTable(std::span<const uint8_t> directory, uint32_t highAddress);
-    void ReadCodeIndex(std::span<const uint8_t> directory, uint32_t highAddress);
+    bool ReadDirectory(const formats::CodDirectory& directory);
+    bool ReadNameTable(const formats::CodDirectory& directory);
+    bool ReadLineTable(const formats::CodDirectory& directory);
+    void ReadCodeIndex(const formats::CodDirectory& directory);
     bool CheckRange(uint16_t first, uint16_t last, const char* what);
     bool ClaimTableBlocks(uint16_t first, uint16_t last, const char* what);
     std::span<const uint8_t> Block(uint16_t number) const;
@@ -90,7 +80,11 @@ private:
 };
 
 // Little-endian field access shared by the reader and the writer.
-uint16_t ReadU16(std::span<const uint8_t> bytes, size_t offset);
-void WriteU16(std::span<uint8_t> bytes, size_t offset, uint16_t value);
+inline uint16_t ReadU16(std::span<const uint8_t> bytes, size_t offset) {
+    return formats::CodU16(bytes, offset);
+}
+inline void WriteU16(std::span<uint8_t> bytes, size_t offset, uint16_t value) {
+    formats::CodPutU16(bytes, offset, value);
+}
 
 } // namespace zelt::asmfe

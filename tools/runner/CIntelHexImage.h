@@ -1,8 +1,9 @@
 // Reader of INHX32 files (Intel HEX with 32-bit extended linear addresses)
 // for the command-line runner: data records (00), end of file (01), extended
 // segment (02) and linear (04) addresses; start address records (03, 05) are
-// accepted and ignored. Every record's length and checksum is checked. Bad
-// input gives a message naming the line and the fault; nothing is thrown.
+// accepted and ignored. The shared reader's strict syntax checks every
+// record's length and checksum. Bad input gives a message naming the line and
+// the fault; nothing is thrown.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +28,6 @@ public:
     const std::string& Error() const { return error_; }
 
 private:
-    bool ParseRecord(std::string_view line, size_t lineNumber, bool* endOfFile);
-    bool Fail(size_t lineNumber, const std::string& what);
     void AddData(uint64_t address, const uint8_t* bytes, size_t count);
 
     uint64_t base_ = 0;

@@ -1,11 +1,12 @@
 // The program-memory image that the build fills from the assembler's INHX32
 // file to show the code's checksum and size in the status bar.
 //
-// Reading follows the debug driver's image reader exactly (same statuses,
-// same handling of record types and addresses), so that the status bar and
-// a later download agree on what the file holds. Checksums of the records are
-// not checked.
+// Reading is the shared image reader the debug driver downloads from, so
+// that the status bar and a later download agree on what the file holds.
+// Checksums of the records are not checked.
 #pragma once
+
+#include "common/formats/HexImage.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,23 +15,16 @@
 
 namespace zelt {
 
-enum HexLoadStatus : uint16_t {
-    kHexLoaded = 0,
-    kHexCannotOpen = 1,
-    kHexFormatError = 2,      // record type 3 or a type above 5
-    kHexAddressOutside = 3,   // an address lies outside the image
-    kHexNoData = 4,           // the data end is 0 after reading
-    kHexFirstWordUsed = 5,    // loaded, and program word 0 is not blank
-};
+using formats::HexLoadStatus;
+using enum formats::HexLoadStatus;
 
-struct CodeImage {
-    uint16_t status = kHexLoaded;
-    uint16_t dataEnd = 0;     // one past the last byte of the latest data record; the size after a summary
-    uint16_t words = 0;       // summary: programmed span in 16-bit words
-    uint16_t first = 0;       // summary: byte address of the first programmed word
-    uint16_t last = 0;        // summary: byte address of the last programmed byte
-    uint16_t checksum = 0;    // summary: CRC-16/XMODEM over the span
-    std::vector<uint8_t> bytes;
+// The shared image with the summary the status bar shows.
+struct CodeImage : formats::HexImage {
+    // after a summary, dataEnd holds the size
+    uint16_t words = 0;    // summary: programmed span in 16-bit words
+    uint16_t first = 0;    // summary: byte address of the first programmed word
+    uint16_t last = 0;     // summary: byte address of the last programmed byte
+    uint16_t checksum = 0; // summary: CRC-16/XMODEM over the span
 };
 
 // Sizes the image to `size` bytes, each 0xFF.

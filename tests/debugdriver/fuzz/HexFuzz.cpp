@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HexImage image;
     process.PrepareImage(image, kImageBytes);
     process.ReadHexImage(file.Path(), image);
-    const bool imaged = image.status == kHexLoaded || image.status == kHexLoadedProtected;
+    const bool imaged = image.status == kHexLoaded || image.status == kHexFirstWordUsed;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     if (listed && !sawError && imaged && IsPlainInhx32(text))
         CheckReadersAgree(segments, image);
