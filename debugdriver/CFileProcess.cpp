@@ -1,6 +1,6 @@
 #include "debugdriver/CFileProcess.h"
 
-#include "common/SettingsText.h"
+#include "common/settings/SettingsText.h"
 #include "debugdriver/HexText.h"
 
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "debugdriver/DriverSettings.h"
 
 #include "common/Paths.h"
-#include "common/SettingsText.h"
+#include "common/settings/SettingsText.h"
 #include "common/TextUtil.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "ide/project/buildrunner/CodeImage.h"
 
-#include "common/SettingsText.h"
+#include "common/settings/SettingsText.h"
 #include "common/TextUtil.h"
 
 #include <algorithm>

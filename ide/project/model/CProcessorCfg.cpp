@@ -2,7 +2,7 @@
 
 #include "common/ParseNumber.h"
 #include "common/Paths.h"
-#include "common/SettingsText.h"
+#include "common/settings/SettingsText.h"
 #include "common/TextUtil.h"
 
 namespace zelt {

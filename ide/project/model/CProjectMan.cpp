@@ -1,8 +1,8 @@
 #include "CProjectMan.h"
 
-#include "ide/shell/settings/SettingsValue.h"
+#include "common/settings/SettingsValue.h"
 #include "common/Paths.h"
-#include "common/SettingsText.h"
+#include "common/settings/SettingsText.h"
 #include "common/TextUtil.h"
 
 #include <algorithm>
