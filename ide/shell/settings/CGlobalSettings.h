@@ -20,7 +20,8 @@
 // File form: "Global.ini" is rewritten whole in a fixed order with CR LF line
 // ends; tool paths inside the program folder are stored as ".\name". Save
 // replaces the file in one step (temporary file and rename), so a crash never
-// leaves a truncated file.
+// leaves a truncated file. The keys, their order, defaults and limits are
+// described once, in Keys(); reading, writing and Reset follow it.
 #pragma once
 
 #include "common/settings/SettingsSchema.h"
