@@ -1,7 +1,7 @@
 #include "debugdriver/CodeFileReaders.h"
 
 #include "common/OutputColour.h"
-#include "common/SettingsText.h"
+#include "common/settings/SettingsText.h"
 #include "common/TextUtil.h"
 #include "debugdriver/DriverText.h"
 #include "common/formats/AscReader.h"

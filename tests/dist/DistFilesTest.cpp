@@ -5,7 +5,7 @@
 #include "AsmTestSupport.h"
 #include "common/ParseNumber.h"
 #include "common/Paths.h"
-#include "common/SettingsText.h"
+#include "common/settings/SettingsText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tools/asm/CAssembler.h"
 
 #include "common/Paths.h"
-#include "common/SettingsText.h"
+#include "common/settings/SettingsText.h"
 #include "common/TextUtil.h"
 #include "tools/asm/AsmTexts.h"
 #include "tools/asm/CAsmWorkspace.h"

@@ -3,7 +3,7 @@
 // vehicle. See kRunnerUsage for the command line.
 #include "common/OutputColour.h"
 #include "common/Paths.h"
-#include "common/SettingsText.h"
+#include "common/settings/SettingsText.h"
 #include "simulator/TargetOps.h"
 #include "tools/runner/CIntelHexImage.h"
 #include "tools/runner/CSimulatorLibrary.h"

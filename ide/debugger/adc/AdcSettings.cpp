@@ -6,51 +6,66 @@ namespace zelt {
 
 namespace {
 
-int InRangeOr(int value, int low, int high, int fallback) {
-    return value >= low && value <= high ? value : fallback;
-}
+// The section's keys in the order they are written: the number stored for
+// a field, the range a stored number must lie in (outside it the field keeps
+// its default) and the field from a number in range.
+struct AdcKey {
+    const char* name;
+    int low;
+    int high;
+    int (*stored)(const AdcSettings&);
+    void (*assign)(AdcSettings&, int);
+    bool sixteenBits = false; // the file's number is cut to 16 bits before the check
+};
+
+constexpr AdcKey kAdcKeys[] = {
+    {"nVoltRef", kVoltRefMin, kVoltRefMax, [](const AdcSettings& s) -> int { return s.voltRef; },
+     [](AdcSettings& s, int v) { s.voltRef = static_cast<uint16_t>(v); }},
+    // The attenuation is kept as a whole number of thousandths, as an
+    // unsigned 16-bit number; rounding first keeps 0.75f (0.7499999...) from
+    // being stored as 749.
+    {"nDecline", kDeclineMilliMin, kDeclineMilliMax,
+     [](const AdcSettings& s) -> int {
+         return static_cast<uint16_t>(static_cast<int>(s.decline * 1000.0f + 0.5f));
+     },
+     [](AdcSettings& s, int v) { s.decline = static_cast<float>(v) / 1000.0f; }, true},
+    {"nGain", kGainMin, kGainMax, [](const AdcSettings& s) -> int { return s.gain; },
+     [](AdcSettings& s, int v) { s.gain = static_cast<uint8_t>(v); }},
+    {"nBits", kBitsMin, kBitsMax, [](const AdcSettings& s) -> int { return s.bits; },
+     [](AdcSettings& s, int v) { s.bits = static_cast<uint8_t>(v); }},
+    {"nYmin", -kYLimit, kYLimit, [](const AdcSettings& s) -> int { return s.yMin; },
+     [](AdcSettings& s, int v) { s.yMin = static_cast<int16_t>(v); }},
+    {"nYmax", -kYLimit, kYLimit, [](const AdcSettings& s) -> int { return s.yMax; },
+     [](AdcSettings& s, int v) { s.yMax = static_cast<int16_t>(v); }},
+    {"nYunit", 0, 1, [](const AdcSettings& s) -> int { return s.yUnit; },
+     [](AdcSettings& s, int v) { s.yUnit = static_cast<uint8_t>(v); }},
+};
 
 } // namespace
 
 AdcSettings ReadAdcSettings(const CSettingIni& file) {
     const AdcSettings defaults;
-    auto read = [&file](const char* key, int fallback) {
-        return file.ReadInt(kAdcSettingSection, key, fallback);
-    };
     AdcSettings settings;
-    settings.voltRef = static_cast<uint16_t>(
-        InRangeOr(read("nVoltRef", defaults.voltRef), kVoltRefMin, kVoltRefMax, defaults.voltRef));
-    // Stored x 1000, truncated, as an unsigned 16-bit number.
-    const int declineMilli = static_cast<uint16_t>(read("nDecline", 750));
-    settings.decline =
-        static_cast<float>(InRangeOr(declineMilli, kDeclineMilliMin, kDeclineMilliMax, 750)) /
-        1000.0f;
-    settings.gain = static_cast<uint8_t>(
-        InRangeOr(read("nGain", defaults.gain), kGainMin, kGainMax, defaults.gain));
-    settings.bits = static_cast<uint8_t>(
-        InRangeOr(read("nBits", defaults.bits), kBitsMin, kBitsMax, defaults.bits));
-    const int yMin = InRangeOr(read("nYmin", defaults.yMin), -kYLimit, kYLimit, defaults.yMin);
-    const int yMax = InRangeOr(read("nYmax", defaults.yMax), -kYLimit, kYLimit, defaults.yMax);
-    if (yMax > yMin) {
-        settings.yMin = static_cast<int16_t>(yMin);
-        settings.yMax = static_cast<int16_t>(yMax);
+    for (const AdcKey& key : kAdcKeys) {
+        const int fallback = key.stored(defaults);
+        int value = file.ReadInt(kAdcSettingSection, key.name, fallback);
+        if (key.sixteenBits)
+            value = static_cast<uint16_t>(value);
+        key.assign(settings, value >= key.low && value <= key.high ? value : fallback);
     }
-    settings.yUnit = read("nYunit", 0) == 1 ? 1 : 0;
+    // A scale that is empty or upside down keeps the default one.
+    if (settings.yMax <= settings.yMin) {
+        settings.yMin = defaults.yMin;
+        settings.yMax = defaults.yMax;
+    }
     return settings;
 }
 
 void WriteAdcSettings(CSettingIni& file, const AdcSettings& settings) {
-    // The attenuation is kept as a whole number of thousandths; rounding
-    // first keeps 0.75f (0.7499999...) from being stored as 749.
-    const int declineMilli =
-        static_cast<uint16_t>(static_cast<int>(settings.decline * 1000.0f + 0.5f));
-    file.WriteSection(kAdcSettingSection, {{"nVoltRef", settings.voltRef},
-                                           {"nDecline", declineMilli},
-                                           {"nGain", settings.gain},
-                                           {"nBits", settings.bits},
-                                           {"nYmin", settings.yMin},
-                                           {"nYmax", settings.yMax},
-                                           {"nYunit", settings.yUnit}});
+    CSettingIni::KeyValues values;
+    for (const AdcKey& key : kAdcKeys)
+        values.emplace_back(key.name, key.stored(settings));
+    file.WriteSection(kAdcSettingSection, values);
 }
 
 } // namespace zelt

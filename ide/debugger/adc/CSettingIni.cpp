@@ -1,7 +1,7 @@
 #include "ide/debugger/adc/CSettingIni.h"
 
 #include "common/Paths.h"
-#include "common/SettingsText.h"
+#include "common/settings/SettingsText.h"
 #include "common/TextUtil.h"
 
 #include <charconv>

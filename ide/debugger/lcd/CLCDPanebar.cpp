@@ -1,7 +1,7 @@
 #include "ide/debugger/lcd/CLCDPanebar.h"
 
 #include "common/Paths.h"
-#include "common/SettingsText.h"
+#include "common/settings/SettingsText.h"
 #include "common/StringTable.h"
 #include "debugdriver/interface/WindowMessage.h"
 #include "ide/debugger/adc/CSettingIni.h"

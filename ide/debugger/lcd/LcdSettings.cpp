@@ -17,25 +17,43 @@ LcdSettings LcdSettings::Clamped() const {
     return clamped;
 }
 
+namespace {
+
+// The section's keys in the order they are written, each with the field it
+// holds; a missing key reads as the field's default.
+struct LcdKey {
+    const char* name;
+    int& (*field)(LcdSettings&);
+};
+
+constexpr LcdKey kLcdKeys[] = {
+    {"mCom", [](LcdSettings& s) -> int& { return s.com; }},
+    {"mSeg", [](LcdSettings& s) -> int& { return s.seg; }},
+    {"m_bState_1st", [](LcdSettings& s) -> int& { return s.lines[0].shown; }},
+    {"m_iLcdAmout_1st", [](LcdSettings& s) -> int& { return s.lines[0].digits; }},
+    {"m_iEditAmout_1st", [](LcdSettings& s) -> int& { return s.lines[0].symbols; }},
+    {"m_bState_2nd", [](LcdSettings& s) -> int& { return s.lines[1].shown; }},
+    {"m_iLcdAmout_2nd", [](LcdSettings& s) -> int& { return s.lines[1].digits; }},
+    {"m_iEditAmout_2nd", [](LcdSettings& s) -> int& { return s.lines[1].symbols; }},
+};
+
+} // namespace
+
 LcdSettings ReadLcdSettings(const CSettingIni& file) {
-    auto read = [&file](const char* key) { return file.ReadInt(kLcdSettingSection, key, 8); };
     LcdSettings settings;
-    settings.com = read("mCom");
-    settings.seg = read("mSeg");
-    settings.lines[0] = {read("m_bState_1st"), read("m_iLcdAmout_1st"), read("m_iEditAmout_1st")};
-    settings.lines[1] = {read("m_bState_2nd"), read("m_iLcdAmout_2nd"), read("m_iEditAmout_2nd")};
+    for (const LcdKey& key : kLcdKeys) {
+        int& field = key.field(settings);
+        field = file.ReadInt(kLcdSettingSection, key.name, field);
+    }
     return settings.Clamped();
 }
 
 void WriteLcdSettings(CSettingIni& file, const LcdSettings& settings) {
-    file.WriteSection(kLcdSettingSection, {{"mCom", settings.com},
-                                           {"mSeg", settings.seg},
-                                           {"m_bState_1st", settings.lines[0].shown},
-                                           {"m_iLcdAmout_1st", settings.lines[0].digits},
-                                           {"m_iEditAmout_1st", settings.lines[0].symbols},
-                                           {"m_bState_2nd", settings.lines[1].shown},
-                                           {"m_iLcdAmout_2nd", settings.lines[1].digits},
-                                           {"m_iEditAmout_2nd", settings.lines[1].symbols}});
+    LcdSettings fields = settings;
+    CSettingIni::KeyValues values;
+    for (const LcdKey& key : kLcdKeys)
+        values.emplace_back(key.name, key.field(fields));
+    file.WriteSection(kLcdSettingSection, values);
 }
 
 } // namespace zelt

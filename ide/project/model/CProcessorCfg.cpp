@@ -2,8 +2,11 @@
 
 #include "common/ParseNumber.h"
 #include "common/Paths.h"
-#include "common/SettingsText.h"
+#include "common/settings/SettingsSchema.h"
+#include "common/settings/SettingsText.h"
 #include "common/TextUtil.h"
+
+#include <span>
 
 namespace zelt {
 namespace {
@@ -32,15 +35,24 @@ bool ParseRange(std::string_view value, MRange& range) {
     return true;
 }
 
-void ApplyProcessorKey(CProcessor& processor, const SettingsLine& line) {
+using Key = SettingsKey<CProcessor>;
+
+// A range key adds one range per line; a line without "-" adds none.
+template <std::vector<MRange> CProcessor::*ranges>
+void ReadRange(CProcessor& processor, NoSettingsContext&, std::string_view, std::string_view value,
+               SettingsNotes*) {
     MRange range;
-    if (line.KeyIs("Processor"))
-        processor.Processor = line.value;
-    else if (line.KeyIs("RomRange") && ParseRange(line.value, range))
-        processor.RomRange.push_back(range);
-    else if (line.KeyIs("RamRange") && ParseRange(line.value, range))
-        processor.RamRange.push_back(range);
+    if (ParseRange(value, range))
+        (processor.*ranges).push_back(range);
 }
+
+// The keys of a processor's section. The list is only read: the program
+// never writes it.
+constexpr Key kKeys[] = {
+    Key::Text("Processor", &CProcessor::Processor),
+    Key::Custom("RomRange", ReadRange<&CProcessor::RomRange>, nullptr),
+    Key::Custom("RamRange", ReadRange<&CProcessor::RamRange>, nullptr),
+};
 
 } // namespace
 
@@ -75,6 +87,7 @@ bool CProcessorCfg::Load(std::string* error) {
 void CProcessorCfg::LoadFromText(std::string_view text) {
     Clear();
     CProcessor* current = nullptr;
+    NoSettingsContext context;
     for (const SettingsLine& line : ParseSettingsText(text)) {
         if (line.kind == SettingsLine::Kind::Section) {
             std::string name = ProcessorName(line.section);
@@ -84,7 +97,8 @@ void CProcessorCfg::LoadFromText(std::string_view text) {
                 current = m_processors.back().get();
             }
         } else if (current && line.kind == SettingsLine::Kind::KeyValue && !line.key.empty()) {
-            ApplyProcessorKey(*current, line);
+            if (const Key* key = FindSettingsKey(std::span<const Key>(kKeys), line.key))
+                ReadSettingsValue(*key, *current, context, line.key, line.value, nullptr);
         }
     }
 }

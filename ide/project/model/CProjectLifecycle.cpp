@@ -1,7 +1,7 @@
 #include "CProjectLifecycle.h"
 
 #include "common/Paths.h"
-#include "common/SettingsText.h"
+#include "common/settings/SettingsText.h"
 #include "common/StringTable.h"
 #include "common/TextUtil.h"
 

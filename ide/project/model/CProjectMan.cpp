@@ -1,13 +1,11 @@
 #include "CProjectMan.h"
 
-#include "ide/shell/settings/SettingsValue.h"
 #include "common/Paths.h"
-#include "common/SettingsText.h"
 #include "common/TextUtil.h"
+#include "common/settings/SettingsText.h"
+#include "ide/project/model/ProjectFileFormat.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <unordered_set>
 #include <unistd.h>
 
 namespace zelt {
@@ -21,36 +19,6 @@ std::string CurrentDirectory() {
         return "/";
     buffer.resize(buffer.find('\0'));
     return buffer + "/";
-}
-
-// "Breakpoint=line[,enabled[,hitcount]]": an absent part keeps the default
-// of a free row (not enabled, hit count 1).
-BreakpointRecord ParseBreakpoint(std::string_view value) {
-    BreakpointRecord record;
-    const size_t firstComma = value.find(',');
-    record.line = SettingsInt(value.substr(0, firstComma));
-    if (firstComma == std::string_view::npos || firstComma == 0)
-        return record;
-    const std::string_view rest = value.substr(firstComma + 1);
-    record.enabled = SettingsInt(rest) != 0 ? 1 : 0;
-    const size_t secondComma = rest.find(',');
-    if (secondComma != std::string_view::npos && secondComma > 0)
-        record.hitCount =
-            std::clamp(SettingsInt(rest.substr(secondComma + 1)), kMinHitCount, kMaxHitCount);
-    return record;
-}
-
-bool KnownKey(bool settingsSection, const SettingsLine& line) {
-    static constexpr const char* kSettingsKeys[] = {"ProcessorDesc", "OutputName", "MessageLevel",
-                                                    "MemDump",       "HighVoltage", "Include",
-                                                    "Define"};
-    static constexpr const char* kFileKeys[] = {"Opened",         "ScrollLine", "FileSequence",
-                                                "IsMainEntrance", "Bookmark",   "Breakpoint"};
-    if (settingsSection)
-        return std::any_of(std::begin(kSettingsKeys), std::end(kSettingsKeys),
-                           [&](const char* key) { return line.KeyIs(key); });
-    return std::any_of(std::begin(kFileKeys), std::end(kFileKeys),
-                       [&](const char* key) { return line.KeyIs(key); });
 }
 
 // A word of the assembler's command line in the form the build runner's
@@ -81,50 +49,7 @@ std::string WordOrQuoted(std::string_view word) {
     return needsQuotes ? QuotedWord(word) : std::string(word);
 }
 
-void AppendLine(std::string& out, std::string_view key, std::string_view value) {
-    out += key;
-    out += '=';
-    out += SingleLine(value);
-    out += "\r\n";
-}
-
-void AppendLine(std::string& out, std::string_view key, int value) {
-    char digits[16];
-    const int length = std::snprintf(digits, sizeof digits, "%d", value);
-    AppendLine(out, key, std::string_view(digits, static_cast<size_t>(length)));
-}
-
-// The section name of a file: ".\" and its path below the project folder,
-// its absolute path otherwise. A file is written relative only when reading
-// the relative form back gives the same file.
-std::string SectionName(const std::string& path, const std::string& directory) {
-    const std::string relative = MakeRelativePath(path, directory, true);
-    if (relative == path || MakeAbsolutePath(directory, relative) == ToNativeSeparators(path))
-        return relative;
-    return path;
-}
-
-constexpr std::string_view kHeaderLine = "; ZELTM16 Project File";
 constexpr int kMostBackups = 1000;
-
-// Lines whose comment the writer would drop: every comment except the
-// header line the writer puts first itself. Lines end as the reader ends
-// them (LF, CR LF or a bare CR).
-size_t CountDroppedComments(std::string_view text) {
-    size_t dropped = 0;
-    while (!text.empty()) {
-        const size_t end = text.find_first_of("\r\n");
-        const std::string_view line = Trim(text.substr(0, end));
-        size_t next = end;
-        if (next != std::string_view::npos)
-            next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
-        text = next == std::string_view::npos ? std::string_view() : text.substr(next);
-        const size_t comment = line.find(';');
-        if (comment != std::string_view::npos && line != kHeaderLine)
-            ++dropped;
-    }
-    return dropped;
-}
 
 } // namespace
 
@@ -245,7 +170,6 @@ ProjectLoadStatus CProjectMan::Load(std::string_view path, std::string* error) {
         return ProjectLoadStatus::OpenFailed;
     }
     ReadProjectText(text);
-    m_unreadLines += CountDroppedComments(text);
     m_storedText = ToText();
 
     if (!m_mainFile && !m_files.empty())
@@ -254,128 +178,11 @@ ProjectLoadStatus CProjectMan::Load(std::string_view path, std::string* error) {
 }
 
 void CProjectMan::ReadProjectText(std::string_view text) {
-    enum class Section { None, Settings, File, Missing, Skipped };
-    Section section = Section::None;
-    ProjectFile* current = nullptr;
-    // Paths listed so far, in lower case: a project of hundreds of files
-    // would otherwise compare every section with every file before it.
-    std::unordered_set<std::string> listed;
-    for (const auto& entry : m_files)
-        listed.insert(ToLowerAscii(entry->Path));
-
-    for (const SettingsLine& line : ParseSettingsText(text)) {
-        if (line.kind == SettingsLine::Kind::Section) {
-            current = nullptr;
-            if (EqualsIgnoreCase(line.section, "Settings")) {
-                section = Section::Settings;
-                continue;
-            }
-            // A name with a NUL byte would name a shorter path to the system.
-            const std::string path = MakeAbsolutePath(m_projectDirectory, line.section);
-            const bool usable =
-                !line.section.empty() && !path.empty() && path.find('\0') == std::string::npos;
-            // A file that is gone leaves the project, as it always has; a
-            // section that cannot name a file, or names one a second time,
-            // is something this reader did not understand.
-            const bool missing = usable && !FileExists(path);
-            if (usable && !missing && listed.insert(ToLowerAscii(path)).second) {
-                auto entry = std::make_unique<ProjectFile>();
-                entry->Path = path;
-                current = AppendFile(std::move(entry));
-            }
-            section = current ? Section::File : missing ? Section::Missing : Section::Skipped;
-            if (section == Section::Skipped)
-                ++m_unreadLines;
-            continue;
-        }
-        if (section == Section::Missing)
-            continue;
-        if (line.kind != SettingsLine::Kind::KeyValue || line.key.empty() || section == Section::None ||
-            section == Section::Skipped) {
-            ++m_unreadLines;
-            continue;
-        }
-        const std::string_view value = line.value;
-        if (!KnownKey(section == Section::Settings, line))
-            ++m_unreadLines;
-        if (section == Section::Settings) {
-            if (line.KeyIs("ProcessorDesc"))
-                m_processorDesc = value;
-            else if (line.KeyIs("OutputName"))
-                m_outputName = value;
-            else if (line.KeyIs("MessageLevel"))
-                MessageLevel = SettingsInt(value);
-            else if (line.KeyIs("MemDump"))
-                MemDump = SettingsInt(value);
-            else if (line.KeyIs("HighVoltage"))
-                HighVoltage = SettingsInt(value);
-            else if (line.KeyIs("Include"))
-                Include.emplace_back(value);
-            else if (line.KeyIs("Define"))
-                Define.emplace_back(value);
-        } else if (section == Section::File) {
-            if (line.KeyIs("Opened")) {
-                current->Opened = SettingsInt(value);
-            } else if (line.KeyIs("ScrollLine")) {
-                current->ScrollLine = std::max(0, SettingsInt(value));
-            } else if (line.KeyIs("FileSequence")) {
-                current->FileSequence = value;
-            } else if (line.KeyIs("IsMainEntrance")) {
-                if (SettingsInt(value) > 0)
-                    m_mainFile = current;
-            } else if (line.KeyIs("Bookmark")) {
-                // Lines count from 0; a negative one names no line.
-                const int bookmark = SettingsInt(value);
-                if (bookmark >= 0)
-                    current->Bookmarks[bookmark] = bookmark;
-            } else if (line.KeyIs("Breakpoint")) {
-                const BreakpointRecord record = ParseBreakpoint(value);
-                if (record.line >= 0)
-                    current->Breakpoints[record.line] = record;
-            }
-        }
-    }
+    ProjectFileFormat::Read(text, *this);
 }
 
 std::string CProjectMan::ToText() const {
-    std::string out;
-    out.reserve(512 + m_files.size() * 160);
-    out += "; ZELTM16 Project File\r\n\r\n";
-    out += "[Settings]\r\n";
-    AppendLine(out, "ProcessorDesc", m_processorDesc);
-    AppendLine(out, "OutputName", m_outputName);
-    AppendLine(out, "MessageLevel", MessageLevel);
-    AppendLine(out, "MemDump", MemDump);
-    AppendLine(out, "HighVoltage", HighVoltage);
-    out += "\r\n";
-    for (const std::string& folder : Include)
-        AppendLine(out, "Include", folder);
-    out += "\r\n";
-    for (const std::string& definition : Define)
-        AppendLine(out, "Define", definition);
-    out += "\r\n\r\n";
-
-    for (const auto& entry : m_files) {
-        if (entry->Path.empty() || HasLineBreak(entry->Path))
-            continue;
-        out += '[';
-        out += SectionName(entry->Path, m_projectDirectory);
-        out += "]\r\n";
-        AppendLine(out, "FileSequence", entry->FileSequence);
-        AppendLine(out, "Opened", entry->Opened);
-        AppendLine(out, "ScrollLine", entry->ScrollLine);
-        AppendLine(out, "IsMainEntrance", entry.get() == m_mainFile ? 1 : 0);
-        for (const auto& [line, bookmark] : entry->Bookmarks)
-            AppendLine(out, "Bookmark", line);
-        for (const auto& [line, record] : entry->Breakpoints) {
-            char text[48];
-            std::snprintf(text, sizeof text, "%d,%d,%d", record.line, record.enabled != 0 ? 1 : 0,
-                          record.hitCount);
-            AppendLine(out, "Breakpoint", text);
-        }
-        out += "\r\n";
-    }
-    return out;
+    return ProjectFileFormat::Write(*this);
 }
 
 bool CProjectMan::HasUnsavedChanges() const {

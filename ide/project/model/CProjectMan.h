@@ -149,6 +149,9 @@ public:
     std::string AssemblerArguments() const;
 
 private:
+    // Reads and writes the file's text on the project's own state.
+    friend class ProjectFileFormat;
+
     void ReadProjectText(std::string_view text);
     bool WriteProjectFile(std::string* error);
     ProjectFile* AppendFile(std::unique_ptr<ProjectFile> entry);

@@ -1,8 +1,8 @@
 #include "CGlobalSettings.h"
 
-#include "SettingsValue.h"
 #include "common/Paths.h"
-#include "common/SettingsText.h"
+#include "common/settings/SettingsText.h"
+#include "common/settings/SettingsValue.h"
 #include "common/StringTable.h"
 #include "common/TextUtil.h"
 
@@ -21,14 +21,9 @@ constexpr int kUnreadableSettingsId = 64137;
 constexpr size_t kMaxFileBytes = 8u << 20;
 // Limits no real Global.ini reaches; beyond them a value is cut or left
 // out, so that a damaged or hostile file cannot hold up the first paint.
-constexpr size_t kMaxPathBytes = 4096;  // a path or address longer than this names nothing
-constexpr size_t kMaxNameBytes = 256;   // font names and book titles are cut here
+constexpr size_t kMaxPathBytes = 4096; // a path or address longer than this names nothing
+constexpr size_t kMaxNameBytes = 256;  // font names and book titles are cut here
 constexpr size_t kMaxBooks = 1000;
-
-struct IntRange {
-    int low;
-    int high;
-};
 
 std::string ReadRunningProgramVersion() {
     char buffer[PATH_MAX];
@@ -76,27 +71,6 @@ size_t BookTitleStart(std::string_view value) {
     return open != std::string_view::npos && open > 0 ? open : std::string_view::npos;
 }
 
-// `text` cut to at most `limit` bytes without splitting a UTF-8 sequence.
-std::string_view CutText(std::string_view text, size_t limit) {
-    if (text.size() <= limit)
-        return text;
-    size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
-}
-
-void AppendKey(std::string& out, const char* key, int value) {
-    out += Format("%s = %d\r\n", key, value);
-}
-
-void AppendKey(std::string& out, const char* key, std::string_view value) {
-    out += key;
-    out += " = ";
-    out += SingleLine(value);
-    out += "\r\n";
-}
-
 } // namespace
 
 CGlobalSettings::CGlobalSettings() : CGlobalSettings(ProgramDirectory()) {}
@@ -105,6 +79,7 @@ CGlobalSettings::CGlobalSettings(std::string directory)
     : VersionText(RunningProgramVersion()), m_directory(std::move(directory)) {
     if (!m_directory.empty() && m_directory.back() != '/' && m_directory.back() != '\\')
         m_directory += '/';
+    ApplySettingsDefaults(Keys(), *this, false);
 }
 
 CGlobalSettings::~CGlobalSettings() {
@@ -118,24 +93,115 @@ std::string CGlobalSettings::FilePath() const {
 void CGlobalSettings::Reset() {
     LastProjects.clear();
     Books.clear();
-    Language = 1;
-    LastProjectFile.clear();
-    LastProjectNum = 12;
-    LoadLastPrj = 0;
-    AutoReloadFile = 0;
-    ShowFullPathname = 0;
-    MemAutoUpdate = 0;
-    RegAutoUpdate = 1;
-    StackAutoUpdate = 0;
-    MemBarSize = 32;
-    MemBarAddr = 256;
-    Spawn.clear();
-    ZELTM16Asm.clear();
-    ServerName.clear();
-    ViewLineNumber = 1;
-    EditorTabSize = 4;
-    EditorCharaCterSet = 0;
-    ClearRegistryVariables = 0;
+    ApplySettingsDefaults(Keys(), *this, true);
+}
+
+// Global.ini in the order it is written. Switches keep any value (a
+// non-zero one is on); sizes, counts and addresses stay within what the IDE
+// can use. A path or address longer than kMaxPathBytes names nothing and is
+// left out; names are cut at kMaxNameBytes.
+std::span<const CGlobalSettings::Key> CGlobalSettings::Keys() {
+    using G = CGlobalSettings;
+    static constexpr Key kKeys[] = {
+        Key::Custom(
+            kHeaderKey,
+            [](G& g, G&, std::string_view, std::string_view, SettingsNotes*) {
+                g.sawHeader_ = true;
+            },
+            [](const G& g, const G&, const Key& key, SettingsWriter& out) {
+                out.Line(key.name, g.VersionText);
+            })
+            .Before("; ZELTMicro IDE Global Settings\r\n\r\n")
+            .MaxBytes(kMaxPathBytes, OverLong::LeaveOut),
+        Key::Int("Language", &G::Language, 1)
+            .Before("\r\n; 0=English,1=Chinese\r\n")
+            .WriteBy([](const G& g, const G&, const Key& key, SettingsWriter& out) {
+                out.Line(key.name, g.Language != 0 ? 1 : 0);
+            }),
+        Key::Int("LoadLastPrj", &G::LoadLastPrj),
+        Key::Text("LastProjectFile", &G::LastProjectFile)
+            .MaxBytes(kMaxPathBytes, OverLong::LeaveOut),
+        Key::Int("LastProjectNum", &G::LastProjectNum, 12).Limits(0, 100),
+        Key::Int("MemAutoUpdate", &G::MemAutoUpdate),
+        Key::Int("RegAutoUpdate", &G::RegAutoUpdate, 1),
+        Key::Int("StackAutoUpdate", &G::StackAutoUpdate),
+        // The memory view needs whole rows of 16 bytes; zero or a negative
+        // size would leave it nothing to show.
+        Key::Int("MemBarSize", &G::MemBarSize, 32)
+            .MaxBytes(kMaxPathBytes, OverLong::LeaveOut)
+            .ReadBy([](G& g, G&, std::string_view fileKey, std::string_view value,
+                       SettingsNotes* notes) {
+                const int size = SettingsInt(value);
+                g.MemBarSize = (size > 0 && size % 16 == 0)
+                                   ? ClampedSetting(fileKey, size, {16, 4096}, notes)
+                                   : 64;
+            }),
+        Key::Int("MemBarAddr", &G::MemBarAddr, 256).Limits(0, 0xFFFFFF),
+        Key::Custom(
+            "LastProjects",
+            [](G& g, G&, std::string_view, std::string_view value, SettingsNotes*) {
+                g.AddRecentFromFile(value);
+            },
+            [](const G& g, const G&, const Key& key, SettingsWriter& out) {
+                for (const RecentProjectEntry& entry : g.LastProjects)
+                    if (!HasLineBreak(entry.Path))
+                        out.RawLine(key.name,
+                                    entry.Path + " | " + std::string(SingleLine(entry.LastOpened)));
+            })
+            .Before("\r\n; Last projects\r\n")
+            .MaxBytes(kMaxPathBytes, OverLong::LeaveOut),
+        Key::Int("ShowFullPathname", &G::ShowFullPathname).Limits(0, 2).Before("\r\n"),
+        Key::Int("AutoReloadFile", &G::AutoReloadFile),
+        Key::Custom(
+            "Books",
+            [](G& g, G&, std::string_view, std::string_view value, SettingsNotes*) {
+                g.AddBookFromFile(value);
+            },
+            [](const G& g, const G&, const Key& key, SettingsWriter& out) {
+                for (const ReferenceBookEntry& book : g.Books)
+                    if (!HasLineBreak(book.Path))
+                        out.RawLine(key.name, book.Path + " (\"" +
+                                                  std::string(SingleLine(book.Title)) + "\")");
+            })
+            .Before("\r\n; Reference Books\r\n"),
+        Key::Int("ViewLineNumber", &G::ViewLineNumber, 1).Before("\r\n;Editor settings\r\n"),
+        Key::Int("EditorTabSize", &G::EditorTabSize, 4).Limits(0, 64),
+        Key::Text("EditorCHFontStyle", &G::EditorCHFontStyle)
+            .MaxBytes(kMaxNameBytes, OverLong::Cut)
+            .KeptByReset(),
+        Key::Text("EditorENFontStyle", &G::EditorENFontStyle)
+            .MaxBytes(kMaxNameBytes, OverLong::Cut)
+            .KeptByReset(),
+        Key::Int("EditorFontSize", &G::EditorFontSize).Limits(0, 400).KeptByReset(),
+        Key::Int("EditorCharaCterSet", &G::EditorCharaCterSet),
+        Key::Int("ClearRegistryVariables", &G::ClearRegistryVariables)
+            .Before("\r\n;Clear Registry\r\n"),
+        Key::Text("Spawn", &G::Spawn)
+            .Before("\r\n; Tools\r\n")
+            .MaxBytes(kMaxPathBytes, OverLong::LeaveOut)
+            .ReadBy([](G& g, G&, std::string_view, std::string_view value, SettingsNotes*) {
+                g.Spawn = g.ToolPathFromFile(value, kDefaultSpawnName);
+            })
+            .WriteBy(WriteToolPath),
+        Key::Text("ZELTM16Asm", &G::ZELTM16Asm)
+            .MaxBytes(kMaxPathBytes, OverLong::LeaveOut)
+            .ReadBy([](G& g, G&, std::string_view, std::string_view value, SettingsNotes*) {
+                g.ZELTM16Asm = g.ToolPathFromFile(value, kDefaultAssemblerName);
+            })
+            .WriteBy(WriteToolPath),
+        Key::Text("ServerName", &G::ServerName)
+            .MaxBytes(kMaxPathBytes, OverLong::LeaveOut)
+            .ReadBy([](G& g, G&, std::string_view, std::string_view value, SettingsNotes*) {
+                g.ServerName = value.empty() ? std::string(kDefaultServerName) : std::string(value);
+            }),
+    };
+    return kKeys;
+}
+
+// Tool paths inside the program folder are stored as ".\name".
+void CGlobalSettings::WriteToolPath(const CGlobalSettings& settings, const CGlobalSettings&,
+                                    const Key& key, SettingsWriter& out) {
+    out.Line(key.name, MakeRelativePath(settings.*key.textMember, settings.m_directory, true));
 }
 
 bool CGlobalSettings::Load() {
@@ -178,105 +244,25 @@ void CGlobalSettings::KeepUnreadableFile(const std::string& reason) {
 }
 
 bool CGlobalSettings::LoadFromText(std::string_view text) {
-    bool sawHeader = false;
+    sawHeader_ = false;
     m_loadNotes.clear();
     m_booksLeftOut = 0;
     for (const SettingsLine& line : ParseSettingsText(text)) {
-        if (line.kind == SettingsLine::Kind::KeyValue)
-            ApplyKey(line.key, line.value, sawHeader);
+        if (line.kind != SettingsLine::Kind::KeyValue)
+            continue;
+        if (const Key* key = FindSettingsKey(Keys(), line.key))
+            ReadSettingsValue(*key, *this, *this, line.key, line.value, &m_loadNotes);
+        else if (line.value.size() > kMaxPathBytes)
+            NoteOverLong(line.key, line.value.size(), OverLong::LeaveOut, &m_loadNotes);
     }
     if (m_booksLeftOut > 0)
-        m_loadNotes.push_back(Format("%zu Books entries beyond the first %zu are left out", m_booksLeftOut,
-                                     kMaxBooks));
-    if (!sawHeader) {
+        m_loadNotes.push_back(Format("%zu Books entries beyond the first %zu are left out",
+                                     m_booksLeftOut, kMaxBooks));
+    if (!sawHeader_) {
         Reset();
         return false;
     }
     return true;
-}
-
-// A number outside the range any real file holds is clamped and noted.
-int CGlobalSettings::Clamped(std::string_view key, int value, int low, int high) {
-    const int clamped = std::clamp(value, low, high);
-    if (clamped != value)
-        m_loadNotes.push_back(Format("%.*s = %d is out of range; %d is used", static_cast<int>(key.size()),
-                                     key.data(), value, clamped));
-    return clamped;
-}
-
-// A path, address or name longer than `limit`: paths name nothing and are
-// left out (nullopt), names are cut. Both are noted.
-std::optional<std::string> CGlobalSettings::Bounded(std::string_view key, std::string_view value, size_t limit,
-                                                    bool cut) {
-    if (value.size() <= limit)
-        return std::string(value);
-    m_loadNotes.push_back(Format("%.*s: a value of %zu bytes is %s", static_cast<int>(key.size()), key.data(),
-                                 value.size(), cut ? "cut" : "left out"));
-    if (!cut)
-        return std::nullopt;
-    return std::string(CutText(value, limit));
-}
-
-void CGlobalSettings::ApplyKey(std::string_view key, std::string_view value, bool& sawHeader) {
-    struct IntKey {
-        const char* name;
-        int CGlobalSettings::*member;
-        IntRange range;
-    };
-    // Switches keep any value (a non-zero one is on); sizes, counts and
-    // addresses stay within what the IDE can use.
-    constexpr IntRange kAny{INT_MIN, INT_MAX};
-    static constexpr IntKey kIntKeys[] = {
-        {"Language", &CGlobalSettings::Language, kAny},
-        {"LastProjectNum", &CGlobalSettings::LastProjectNum, {0, 100}},
-        {"LoadLastPrj", &CGlobalSettings::LoadLastPrj, kAny},
-        {"AutoReloadFile", &CGlobalSettings::AutoReloadFile, kAny},
-        {"ShowFullPathname", &CGlobalSettings::ShowFullPathname, {0, 2}},
-        {"MemAutoUpdate", &CGlobalSettings::MemAutoUpdate, kAny},
-        {"RegAutoUpdate", &CGlobalSettings::RegAutoUpdate, kAny},
-        {"StackAutoUpdate", &CGlobalSettings::StackAutoUpdate, kAny},
-        {"MemBarAddr", &CGlobalSettings::MemBarAddr, {0, 0xFFFFFF}},
-        {"ViewLineNumber", &CGlobalSettings::ViewLineNumber, kAny},
-        {"EditorTabSize", &CGlobalSettings::EditorTabSize, {0, 64}},
-        {"EditorFontSize", &CGlobalSettings::EditorFontSize, {0, 400}},
-        {"EditorCharaCterSet", &CGlobalSettings::EditorCharaCterSet, kAny},
-        {"ClearRegistryVariables", &CGlobalSettings::ClearRegistryVariables, kAny},
-    };
-    for (const IntKey& entry : kIntKeys) {
-        if (EqualsIgnoreCase(key, entry.name)) {
-            this->*entry.member = Clamped(entry.name, SettingsInt(value), entry.range.low, entry.range.high);
-            return;
-        }
-    }
-    if (value.size() > kMaxPathBytes && !EqualsIgnoreCase(key, "EditorENFontStyle") &&
-        !EqualsIgnoreCase(key, "EditorCHFontStyle") && !EqualsIgnoreCase(key, "Books")) {
-        Bounded(key, value, kMaxPathBytes, false);
-        return;
-    }
-    if (EqualsIgnoreCase(key, kHeaderKey)) {
-        sawHeader = true;
-    } else if (EqualsIgnoreCase(key, "MemBarSize")) {
-        // The memory view needs whole rows of 16 bytes; zero or a negative
-        // size would leave it nothing to show.
-        const int size = SettingsInt(value);
-        MemBarSize = (size > 0 && size % 16 == 0) ? Clamped(key, size, 16, 4096) : 64;
-    } else if (EqualsIgnoreCase(key, "LastProjectFile")) {
-        LastProjectFile = value;
-    } else if (EqualsIgnoreCase(key, "LastProjects")) {
-        AddRecentFromFile(value);
-    } else if (EqualsIgnoreCase(key, "Books")) {
-        AddBookFromFile(value);
-    } else if (EqualsIgnoreCase(key, "Spawn")) {
-        Spawn = ToolPathFromFile(value, kDefaultSpawnName);
-    } else if (EqualsIgnoreCase(key, "ZELTM16Asm")) {
-        ZELTM16Asm = ToolPathFromFile(value, kDefaultAssemblerName);
-    } else if (EqualsIgnoreCase(key, "ServerName")) {
-        ServerName = value.empty() ? std::string(kDefaultServerName) : std::string(value);
-    } else if (EqualsIgnoreCase(key, "EditorENFontStyle")) {
-        EditorENFontStyle = *Bounded(key, value, kMaxNameBytes, true);
-    } else if (EqualsIgnoreCase(key, "EditorCHFontStyle")) {
-        EditorCHFontStyle = *Bounded(key, value, kMaxNameBytes, true);
-    }
 }
 
 void CGlobalSettings::AddRecentFromFile(std::string_view value) {
@@ -312,11 +298,13 @@ void CGlobalSettings::AddBookFromFile(std::string_view value) {
         entry.Title = FileBaseName(value); // a book without a title shows its name
     }
     if (entry.Path.size() > kMaxPathBytes) {
-        Bounded("Books", entry.Path, kMaxPathBytes, false);
+        NoteOverLong("Books", entry.Path.size(), OverLong::LeaveOut, &m_loadNotes);
         return;
     }
-    if (entry.Title.size() > kMaxNameBytes)
-        entry.Title = *Bounded("Books", entry.Title, kMaxNameBytes, true);
+    if (entry.Title.size() > kMaxNameBytes) {
+        NoteOverLong("Books", entry.Title.size(), OverLong::Cut, &m_loadNotes);
+        entry.Title = CutUtf8(entry.Title, kMaxNameBytes);
+    }
     entry.FullPath = MakeAbsolutePath(m_directory, entry.Path);
     Books.push_back(std::move(entry));
 }
@@ -342,62 +330,9 @@ void CGlobalSettings::RemoveRecentProject(std::string_view path) {
 }
 
 std::string CGlobalSettings::ToText() const {
-    std::string out;
-    out.reserve(2048);
-    out += "; ZELTMicro IDE Global Settings\r\n\r\n";
-    out += Format("%s = %s\r\n\r\n", kHeaderKey, std::string(SingleLine(VersionText)).c_str());
-    out += "; 0=English,1=Chinese\r\n";
-    AppendKey(out, "Language", Language != 0 ? 1 : 0);
-    AppendKey(out, "LoadLastPrj", LoadLastPrj);
-    AppendKey(out, "LastProjectFile", LastProjectFile);
-    AppendKey(out, "LastProjectNum", LastProjectNum);
-    AppendKey(out, "MemAutoUpdate", MemAutoUpdate);
-    AppendKey(out, "RegAutoUpdate", RegAutoUpdate);
-    AppendKey(out, "StackAutoUpdate", StackAutoUpdate);
-    AppendKey(out, "MemBarSize", MemBarSize);
-    AppendKey(out, "MemBarAddr", MemBarAddr);
-
-    out += "\r\n; Last projects\r\n";
-    for (const RecentProjectEntry& entry : LastProjects) {
-        if (HasLineBreak(entry.Path))
-            continue;
-        out += "LastProjects = ";
-        out += entry.Path;
-        out += " | ";
-        out += SingleLine(entry.LastOpened);
-        out += "\r\n";
-    }
-    out += "\r\n";
-    AppendKey(out, "ShowFullPathname", ShowFullPathname);
-    AppendKey(out, "AutoReloadFile", AutoReloadFile);
-
-    out += "\r\n; Reference Books\r\n";
-    for (const ReferenceBookEntry& book : Books) {
-        if (HasLineBreak(book.Path))
-            continue;
-        out += "Books = ";
-        out += book.Path;
-        out += " (\"";
-        out += SingleLine(book.Title);
-        out += "\")\r\n";
-    }
-
-    out += "\r\n;Editor settings\r\n";
-    AppendKey(out, "ViewLineNumber", ViewLineNumber);
-    AppendKey(out, "EditorTabSize", EditorTabSize);
-    AppendKey(out, "EditorCHFontStyle", EditorCHFontStyle);
-    AppendKey(out, "EditorENFontStyle", EditorENFontStyle);
-    AppendKey(out, "EditorFontSize", EditorFontSize);
-    AppendKey(out, "EditorCharaCterSet", EditorCharaCterSet);
-
-    out += "\r\n;Clear Registry\r\n";
-    AppendKey(out, "ClearRegistryVariables", ClearRegistryVariables);
-
-    out += "\r\n; Tools\r\n";
-    AppendKey(out, "Spawn", MakeRelativePath(Spawn, m_directory, true));
-    AppendKey(out, "ZELTM16Asm", MakeRelativePath(ZELTM16Asm, m_directory, true));
-    AppendKey(out, "ServerName", ServerName);
-    return out;
+    SettingsWriter out(" = ", 2048);
+    WriteSettingsKeys(Keys(), *this, *this, out);
+    return out.Take();
 }
 
 bool CGlobalSettings::Save(std::string* error) const {

@@ -20,14 +20,16 @@
 // File form: "Global.ini" is rewritten whole in a fixed order with CR LF line
 // ends; tool paths inside the program folder are stored as ".\name". Save
 // replaces the file in one step (temporary file and rename), so a crash never
-// leaves a truncated file.
+// leaves a truncated file. The keys, their order, defaults and limits are
+// described once, in Keys(); reading, writing and Reset follow it.
 #pragma once
 
+#include "common/settings/SettingsSchema.h"
 #include "ide/shell/settings/RecentProjectEntry.h"
 #include "ide/shell/settings/ReferenceBookEntry.h"
 
 #include <cstdint>
-#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,19 +95,22 @@ public:
     // the running program.
     std::string VersionText;
 
-    int Language = 1; // 0 English, 1 Chinese; kept only, the interface follows the locale
+    // The values of Global.ini; their defaults, limits and order in the file
+    // are in the key table of CGlobalSettings.cpp, which the constructor and
+    // Reset apply.
+    int Language; // 0 English, 1 Chinese; kept only, the interface follows the locale
     std::string LastProjectFile;
     std::vector<RecentProjectEntry> LastProjects; // newest first
-    int LastProjectNum = 12;
-    int LoadLastPrj = 0;
-    int AutoReloadFile = 0;
+    int LastProjectNum;
+    int LoadLastPrj;
+    int AutoReloadFile;
     std::vector<ReferenceBookEntry> Books;
-    int ShowFullPathname = 0; // project tree: 0 relative path, 1 file name, 2 full path
-    int MemAutoUpdate = 0;
-    int RegAutoUpdate = 1;
-    int StackAutoUpdate = 0;
-    int MemBarSize = 32;    // bytes shown by the memory view, a multiple of 16
-    int MemBarAddr = 256;   // first address shown by the memory view
+    int ShowFullPathname; // project tree: 0 relative path, 1 file name, 2 full path
+    int MemAutoUpdate;
+    int RegAutoUpdate;
+    int StackAutoUpdate;
+    int MemBarSize;         // bytes shown by the memory view, a multiple of 16
+    int MemBarAddr;         // first address shown by the memory view
     std::string Spawn;      // absolute path of pipexec, empty when missing
     std::string ZELTM16Asm; // absolute path of the assembler, empty when missing
     std::string ServerName;
@@ -119,18 +124,20 @@ public:
     uint32_t ColourHighlight = 0xD77800;
     uint32_t ColourHighlightText = 0xFFFFFF;
 
-    int ViewLineNumber = 1;
-    int EditorTabSize = 4;
-    int EditorFontSize = 0; // points; 0 or less keeps the editor's own size
+    int ViewLineNumber;
+    int EditorTabSize;
+    int EditorFontSize; // points; 0 or less keeps the editor's own size
     std::string EditorENFontStyle;
     std::string EditorCHFontStyle;
-    int EditorCharaCterSet = 0; // 0 the double-byte code page (GBK), 1 UTF-8
-    int ClearRegistryVariables = 0;
+    int EditorCharaCterSet; // 0 the double-byte code page (GBK), 1 UTF-8
+    int ClearRegistryVariables;
 
 private:
-    void ApplyKey(std::string_view key, std::string_view value, bool& sawHeader);
-    int Clamped(std::string_view key, int value, int low, int high);
-    std::optional<std::string> Bounded(std::string_view key, std::string_view value, size_t limit, bool cut);
+    using Key = SettingsKey<CGlobalSettings, CGlobalSettings>;
+    // Every key of the file: name, type, default, limits, layout.
+    static std::span<const Key> Keys();
+    static void WriteToolPath(const CGlobalSettings& settings, const CGlobalSettings&,
+                              const Key& key, SettingsWriter& out);
     void KeepUnreadableFile(const std::string& reason);
     void AddRecentFromFile(std::string_view value);
     void AddBookFromFile(std::string_view value);
@@ -141,6 +148,7 @@ private:
     std::vector<std::string> m_loadNotes;
     size_t m_booksLeftOut = 0;
     bool m_keepFile = false; // the unreadable file could not be moved aside
+    bool sawHeader_ = false; // the text being read held the header key
 };
 
 } // namespace zelt

@@ -3,7 +3,7 @@
 // generates, and they assemble for their chip's family.
 #include "AsmTestSupport.h"
 #include "TestCodReader.h"
-#include "common/SettingsText.h"
+#include "common/settings/SettingsText.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "ide/debugger/lcd/LcdSettings.h"
 #include "ide/debugger/lcd/SegmentMap.h"
 
-#include "common/SettingsText.h"
+#include "common/settings/SettingsText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The build runner with real processes and pipes, on both routes.
 #include "BuildTestSupport.h"
-#include "common/SettingsText.h"
+#include "common/settings/SettingsText.h"
 #include "common/StringTable.h"
 #include "common/TextUtil.h"
 #include "ide/project/buildrunner/CBuildShellCmd.h"

@@ -1,6 +1,6 @@
 #include "BuildTestSupport.h"
 
-#include "common/SettingsText.h"
+#include "common/settings/SettingsText.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "SettingsValue.h"
+#include "common/settings/SettingsValue.h"
 
 #include "common/TextUtil.h"
 

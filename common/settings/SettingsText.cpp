@@ -1,7 +1,7 @@
-#include "SettingsText.h"
+#include "common/settings/SettingsText.h"
 
-#include "Paths.h"
-#include "TextUtil.h"
+#include "common/Paths.h"
+#include "common/TextUtil.h"
 
 #include <cerrno>
 #include <cstdio>

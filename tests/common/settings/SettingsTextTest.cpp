@@ -1,4 +1,4 @@
-#include "common/SettingsText.h"
+#include "common/settings/SettingsText.h"
 #include "tests/ide/shell/settings/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ide/shell/settings/SettingsValue.h"
+#include "common/settings/SettingsValue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/SettingsText.h"
+#include "common/settings/SettingsText.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,5 @@
-// Values of the system's settings files (Global.ini, project files).
+// Values of the system's settings files (Global.ini, project files, the
+// driver settings).
 //
 // The files hold numbers as decimal text; a value that is not a number reads
 // as 0, as the files have always been read. Values beyond the int range are
