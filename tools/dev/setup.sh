@@ -18,6 +18,7 @@ packages=(
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-charts-dev
     libqscintilla2-qt6-dev libgl-dev libftdi1-dev
     libqt6opengl6-dev
+    qt6-svg-dev
     gputils
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
