@@ -19,14 +19,17 @@
 
 namespace zelt {
 
+// Declared with designated initializers; what a command does not need is left out:
+//   {.id = CommandId::Build, .text = QT_TRANSLATE_NOOP("CFrm", "Build(&B)"), .shortcuts = "F7",
+//    .icon = CommandIcon("build"), .handler = ..., .enabled = ...}
 struct CommandDecl {
     CommandId id;
-    const char* text;      // menu text, marked with QT_TRANSLATE_NOOP("CFrm", ...)
-    const char* shortcuts; // ";"-separated, the first is the primary one
-    QIcon icon;            // null: the command has no picture
-    std::function<void()> handler;
-    std::function<bool()> enabled; // empty: always enabled
-    std::function<bool()> checked; // empty: the action is not checkable
+    const char* text;           // menu text, marked with QT_TRANSLATE_NOOP("CFrm", ...)
+    const char* shortcuts = ""; // ";"-separated, the first is the primary one
+    QIcon icon = {};            // null: the command has no picture
+    std::function<void()> handler = {};
+    std::function<bool()> enabled = {}; // empty: always enabled
+    std::function<bool()> checked = {}; // empty: the action is not checkable
 };
 
 using CommandTable = std::vector<CommandDecl>;

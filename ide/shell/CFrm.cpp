@@ -52,7 +52,6 @@
 #include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -85,18 +84,6 @@ QsciPrinter& Printer()
 bool IsProjectPath(const QString& path)
 {
     return path.endsWith(QLatin1String(".zpj"), Qt::CaseInsensitive);
-}
-
-// The user manual in the interface language, then in the other one: the PDF
-// where the build could write it, else the HTML page. The Chinese PDF keeps the
-// name under which the IDE has always looked for its manual.
-QStringList ManualDocuments(Language language)
-{
-    const QStringList chinese{QStringLiteral("../Doc/IDE/ZELT集成开发环境使用手册.pdf"),
-                              QStringLiteral("../Doc/IDE/zh_CN/index.html")};
-    const QStringList english{QStringLiteral("../Doc/IDE/ZELT IDE User Manual.pdf"),
-                              QStringLiteral("../Doc/IDE/en/index.html")};
-    return language == Language::Chinese ? chinese + english : english + chinese;
 }
 
 } // namespace
@@ -201,55 +188,6 @@ bool CFrm::EndDebugging()
     if (debugSession_)
         debugSession_->Stop();
     return true;
-}
-
-// The frame's own commands: File, View, Tool, Window and Help.
-CommandTable CFrm::ShellCommands()
-{
-    const auto editor = [this] { return ActiveSourceView() != nullptr; };
-    const auto pathMode = [this](int mode) { return [this, mode] { return app_->Settings().ShowFullPathname == mode; }; };
-    const auto charset = [this](int set) { return [this, set] { return app_->Settings().EditorCharaCterSet == set; }; };
-    const QIcon help = style()->standardIcon(QStyle::SP_DialogHelpButton);
-    return {
-        {CommandId::New, QT_TRANSLATE_NOOP("CFrm", "New(&N)"), "Ctrl+N", CommandIcon("new"), [this] { NewDocument(); }, {}, {}},
-        {CommandId::Open, QT_TRANSLATE_NOOP("CFrm", "Open(&O)..."), "Ctrl+O", CommandIcon("open"), [this] { OnFileOpen(); }, {}, {}},
-        {CommandId::Close, QT_TRANSLATE_NOOP("CFrm", "Close(&C)"), "", {}, [this] { OnFileClose(); }, editor, {}},
-        {CommandId::Save, QT_TRANSLATE_NOOP("CFrm", "Save(&S)"), "Ctrl+S", CommandIcon("save"), [this] { OnFileSave(); }, editor, {}},
-        {CommandId::SaveAs, QT_TRANSLATE_NOOP("CFrm", "Save As(&A)..."), "", {}, [this] { OnFileSaveAs(); }, editor, {}},
-        {CommandId::SaveAll, QT_TRANSLATE_NOOP("CFrm", "Save All(&L)"), "", CommandIcon("save-all"), [this] { SaveAllDocuments(); }, {}, {}},
-        {CommandId::Print, QT_TRANSLATE_NOOP("CFrm", "Print(&P)..."), "Ctrl+P", CommandIcon("print"), [this] { OnPrint(); }, editor, {}},
-        {CommandId::PrintPreview, QT_TRANSLATE_NOOP("CFrm", "Print Preview(&V)..."), "", {}, [this] { OnPrintPreview(); }, editor, {}},
-        {CommandId::PrintSetup, QT_TRANSLATE_NOOP("CFrm", "Print Setup(&R)..."), "", {}, [this] { OnPrintSetup(); }, editor, {}},
-        {CommandId::Exit, QT_TRANSLATE_NOOP("CFrm", "Exit(&X)"), "", {}, [this] { close(); }, {}, {}},
-        {CommandId::StatusBar, QT_TRANSLATE_NOOP("CFrm", "Status Bar(&S)"), "", {},
-         [this] { statusBar()->setVisible(!statusBar()->isVisible()); }, {}, [this] { return statusBar()->isVisible(); }},
-        {CommandId::RelativePath, QT_TRANSLATE_NOOP("CFrm", "Relative Path(&R)"), "", {}, [this] { OnViewDisplayMode(0); }, {}, pathMode(0)},
-        {CommandId::OnlyFileName, QT_TRANSLATE_NOOP("CFrm", "Only FileName(&F)"), "", {}, [this] { OnViewDisplayMode(1); }, {}, pathMode(1)},
-        {CommandId::FullPath, QT_TRANSLATE_NOOP("CFrm", "Full Path(&F)"), "", {}, [this] { OnViewDisplayMode(2); }, {}, pathMode(2)},
-        {CommandId::LineNumber, QT_TRANSLATE_NOOP("CFrm", "Line Number(&L)"), "", {}, [this] { OnViewLineNumber(); }, {},
-         [this] { return app_->Settings().ViewLineNumber != 0; }},
-        {CommandId::CharsetGbk, QT_TRANSLATE_NOOP("CFrm", "GBK(Simplified Chinese)"), "", {}, [this] { OnViewCharacterSet(0); }, {}, charset(0)},
-        {CommandId::CharsetUtf8, QT_TRANSLATE_NOOP("CFrm", "UTF8(Standard characters)"), "", {}, [this] { OnViewCharacterSet(1); }, {}, charset(1)},
-        {CommandId::Options, QT_TRANSLATE_NOOP("CFrm", "Options(&O)..."), "", style()->standardIcon(QStyle::SP_FileDialogDetailedView),
-         [this] { OnToolOptions(); }, {}, {}},
-        {CommandId::FontSetting, QT_TRANSLATE_NOOP("CFrm", "Font Seting"), "", {}, [this] { OnToolFontSetting(); }, {}, {}},
-        {CommandId::Customize, QT_TRANSLATE_NOOP("CFrm", "Customize(&C)..."), "", CommandIcon("customize"), [this] { OnToolCustomize(); }, {}, {}},
-        {CommandId::Calendar, QT_TRANSLATE_NOOP("CFrm", "Calendar(&A)..."), "", CommandIcon("calendar"), [this] { OnToolCalendar(); }, {}, {}},
-        {CommandId::CloseAll, QT_TRANSLATE_NOOP("CFrm", "Close ALL(&A)"), "", {}, [this] { CloseAllDocuments(); }, {}, {}},
-        {CommandId::WindowList, QT_TRANSLATE_NOOP("CFrm", "Window(&W)..."), "", {}, [this] { OnWindowList(); }, {}, {}},
-        {CommandId::NextPane, QT_TRANSLATE_NOOP("CFrm", "Next Pane"), "F6", {}, [this] { OnNextPane(true); }, {}, {}},
-        {CommandId::PreviousPane, QT_TRANSLATE_NOOP("CFrm", "Previous Pane"), "Shift+F6", {}, [this] { OnNextPane(false); }, {}, {}},
-        {CommandId::About, QT_TRANSLATE_NOOP("CFrm", "About ZELT IDE(&A)..."), "", CommandIcon("about"), [this] { OnHelpAbout(); }, {}, {}},
-        {CommandId::IdeHelp, QT_TRANSLATE_NOOP("CFrm", "IDE Help"), "", help,
-         [this] { OnHelpDocument(ManualDocuments(CurrentLanguage())); }, {}, {}},
-        {CommandId::BoardHelp, QT_TRANSLATE_NOOP("CFrm", "Board Help"), "", help,
-         [this] {
-             OnHelpDocument(QStringLiteral("../Doc/DevBoard/") + Native(ProjectTree()->Project().ProcessorDesc()) +
-                            QStringLiteral("开发板使用说明.pdf"));
-         },
-         {}, {}},
-        {CommandId::KeyboardMap, QT_TRANSLATE_NOOP("CFrm", "Keyboard Shortcuts Map(&K)..."), "", {}, [this] { OnKeyboardMap(); }, {}, {}},
-    };
 }
 
 // The frame's wiring of the components to each other and to itself.
