@@ -119,21 +119,24 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // Construction, in the order of creation (CFrmCommands.cpp).
-    void CreateActions();
-    void CreateMenus();
-    void CreateToolBars();
+    // Construction, in the order of creation (CFrmCommands.cpp, CFrm.cpp).
+    // The components come before the commands they declare.
+    void CreateCaptionBar();
     void CreateStatusBar();
     void CreatePanes();
-    void CreateCaptionBar();
-    void DockPanes();
+    void CreateDebugSession();
+    // Collects every component's commands (CFrmCommands.cpp).
+    void CreateActions();
     // Makes one action per declared command, enabled and checked by the
     // declaration's rules, triggering its handler within `owner`'s lifetime.
     void HostCommands(const CommandTable& table, QObject* owner);
+    // The frame's own commands (CFrmShellCommands.cpp).
     CommandTable ShellCommands();
+    void CreateMenus();
+    void CreateToolBars();
+    void DockPanes();
     void ConnectComponents();
     void RestoreLayout();
-    void CreateDebugSession();
     void SaveLayout();
 
     // Command handlers (CFrm.cpp).

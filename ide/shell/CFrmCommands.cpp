@@ -44,12 +44,19 @@ QDockWidget* MakePlaceholderPane(QMainWindow* frame, int id, const char* title)
 
 void CFrm::CreateActions()
 {
+    // Each component's table; the menus and toolbars then place them by id.
     CProjectTree* tree = ProjectTree();
     HostCommands(ShellCommands(), this);
-    HostCommands(EditorCommands({[this] { return ActiveSourceView(); }, [this](bool replace) { ShowFindDialog(replace); }}),
-                 this);
+    EditorCommandHost editor;
+    editor.activeView = [this] { return ActiveSourceView(); };
+    editor.showFindDialog = [this](bool replace) { ShowFindDialog(replace); };
+    HostCommands(EditorCommands(std::move(editor)), this);
     HostCommands(ProjectCommands({tree, [this] { return EndDebugging(); }}), tree);
-    HostCommands(BuildCommands({&app_->Builder(), outputBar_, [tree] { return tree->Project().IsOpen(); }}), this);
+    BuildCommandHost build;
+    build.builder = &app_->Builder();
+    build.output = outputBar_;
+    build.projectOpen = [tree] { return tree->Project().IsOpen(); };
+    HostCommands(BuildCommands(std::move(build)), this);
     HostCommands(debugSession_->Commands(), debugSession_);
     for (size_t id = 0; id < actions_.size(); ++id)
         if (!actions_[id])

@@ -279,6 +279,8 @@ TEST_F(ShellTest, ChineseInterfaceOnlyUnderZhCn)
     const QList<QAction*> menus = frame->menuBar()->actions();
     EXPECT_EQ(menus.first()->text(), QStringLiteral("文件(&F)"));
     EXPECT_EQ(frame->Action(CommandId::Build)->text(), QStringLiteral("编译(&B)"));
+    // The debugger's commands bring their texts in the debugger's own translation.
+    EXPECT_EQ(frame->Action(CommandId::StartDebug)->text(), QStringLiteral("开始调试(&T)"));
     EXPECT_EQ(frame->OutputBar()->windowTitle(), QStringLiteral("输出"));
     EXPECT_EQ(QString::fromUtf8(LoadText(61446)), QStringLiteral("汇编信息"));
     frame->OnIdle();
