@@ -1,6 +1,6 @@
 #include "common/formats/HexImage.h"
 
-#include "common/SettingsText.h"
+#include "common/settings/SettingsText.h"
 #include "common/formats/IntelHexReader.h"
 
 #include <string>

@@ -15,7 +15,7 @@
 
 #include "common/ManualResetEvent.h"
 #include "debugdriver/interface/CDebugInterface.h"
-#include "ide/debugger/DebugCommand.h"
+#include "ide/commands/CommandDecl.h"
 #include "ide/debugger/DebugHost.h"
 #include "ide/debugger/ITargetAccess.h"
 
@@ -51,8 +51,9 @@ public:
     State CurrentState() const;
     bool SessionExists() const { return driver_ != nullptr; }
     bool ContinuousStepping() const { return continuousStepping_.load(); }
-    // Every Debug command with its handler and its rule.
-    const std::vector<DebugCommand>& Commands() const { return commands_; }
+    // Every command of the debugger (the Debug menu and toolbar, the
+    // debugging panes) with its text, icon, handler and rule (DebugCommands.cpp).
+    const CommandTable& Commands() const { return commands_; }
 
     // The commands.
     bool Start();
@@ -132,7 +133,7 @@ private:
     bool WaitForWorkers(int timeoutMs);
     bool CursorPosition(QString* file, int* line) const;
     void ResetCreateInfo();
-    std::vector<DebugCommand> MakeCommands();
+    CommandTable MakeCommands();
 
     DebugHost host_;
     CGlobalSettings& settings_;
@@ -154,7 +155,7 @@ private:
     CWatchPane* watchPane_ = nullptr;
     CMemoryPane* memoryPane_ = nullptr;
     CDebugMessageReceiver* receiver_ = nullptr;
-    std::vector<DebugCommand> commands_;
+    CommandTable commands_;
 };
 
 } // namespace zelt

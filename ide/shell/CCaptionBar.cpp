@@ -1,6 +1,6 @@
 #include "ide/shell/CCaptionBar.h"
 
-#include "ide/shell/CIconFactory.h"
+#include "ide/shell/ShellIcons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +18,7 @@ CCaptionBar::CCaptionBar(QWidget* parent) : QWidget(parent), icon_(new QLabel(th
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 3, 8, 3);
     layout->setSpacing(6);
-    icon_->setPixmap(CIconFactory::Logo(20));
+    icon_->setPixmap(Logo(20));
     QFont font = text_->font();
     font.setBold(true);
     font.setPointSizeF(font.pointSizeF() * 1.1);

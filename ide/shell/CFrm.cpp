@@ -19,7 +19,7 @@
 #include "ide/project/ui/CProjectTree.h"
 #include "ide/shell/CApp.h"
 #include "ide/shell/CCaptionBar.h"
-#include "ide/shell/CIconFactory.h"
+#include "ide/shell/ShellIcons.h"
 #include "ide/shell/CKeyboardLocks.h"
 #include "ide/shell/CReferencePane.h"
 #include "ide/shell/dialogs/CAboutDialog.h"
@@ -86,35 +86,24 @@ bool IsProjectPath(const QString& path)
     return path.endsWith(QLatin1String(".zpj"), Qt::CaseInsensitive);
 }
 
-// The user manual in the interface language, then in the other one: the PDF
-// where the build could write it, else the HTML page. The Chinese PDF keeps the
-// name under which the IDE has always looked for its manual.
-QStringList ManualDocuments(Language language)
-{
-    const QStringList chinese{QStringLiteral("../Doc/IDE/ZELT集成开发环境使用手册.pdf"),
-                              QStringLiteral("../Doc/IDE/zh_CN/index.html")};
-    const QStringList english{QStringLiteral("../Doc/IDE/ZELT IDE User Manual.pdf"),
-                              QStringLiteral("../Doc/IDE/en/index.html")};
-    return language == Language::Chinese ? chinese + english : english + chinese;
-}
-
 } // namespace
 
 CFrm::CFrm(CApp* app, QWidget* parent) : QMainWindow(parent), app_(app)
 {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(CApp::ApplicationTitle());
-    setWindowIcon(QIcon(CIconFactory::Logo(64)));
+    setWindowIcon(QIcon(Logo(64)));
     setAcceptDrops(true);
-    CreateActions();
+    // The components come first: the frame hosts the commands they declare.
     CreateCaptionBar();
-    CreateMenus();
-    CreateToolBars();
     CreateStatusBar();
     CreatePanes();
-    DockPanes();
-    ConnectCommands();
     CreateDebugSession();
+    CreateActions();
+    CreateMenus();
+    CreateToolBars();
+    DockPanes();
+    ConnectComponents();
     RestoreLayout();
     // The debugging panes and toolbar appear only during a debug session.
     for (int id : {kMemoryPaneId, kRegistersPaneId, kAdc1PaneId, kAdc2PaneId, kLcdPaneId})
@@ -150,6 +139,10 @@ void CFrm::CreateDebugSession()
     host.adc2Pane = adc2Pane_;
     host.lcdPane = lcdPane_;
     host.outputPane = outputBar_;
+    // The menu and toolbar the session fills and shows; CreateMenus and
+    // CreateToolBars place them.
+    debugBar_ = new QToolBar(tr("Debug Toolbar"), this);
+    userCommandMenu_ = new QMenu(tr("User Commond(&U)"), this);
     host.debugToolBar = debugBar_;
     host.userCommandMenu = userCommandMenu_;
     host.updateAllDocuments = [this](int hint) { UpdateAllDocuments(hint); };
@@ -169,8 +162,6 @@ void CFrm::CreateDebugSession()
         return processor && processor->IsFamily16C();
     };
     debugSession_ = new CDebugSession(std::move(host), app_->Settings(), app_->Settings().Directory(), this);
-    for (const DebugCommand& command : debugSession_->Commands())
-        connect(Action(command.id), &QAction::triggered, debugSession_, command.handler);
     SetDebugSessionQuery([this] { return debugSession_ && debugSession_->SessionExists(); });
     SetTargetStateSource([this] {
         switch (debugSession_ ? debugSession_->CurrentState() : CDebugSession::State::NoSession) {
@@ -188,86 +179,22 @@ CProjectTree* CFrm::ProjectTree() const
     return filesPane_ ? filesPane_->Tree() : nullptr;
 }
 
-void CFrm::ConnectCommands()
+bool CFrm::EndDebugging()
 {
-    const auto on = [this](CommandId id, auto&& handler) {
-        connect(Action(id), &QAction::triggered, this, std::forward<decltype(handler)>(handler));
-    };
-    on(CommandId::New, [this] { NewDocument(); });
-    on(CommandId::Open, &CFrm::OnFileOpen);
-    on(CommandId::Close, &CFrm::OnFileClose);
-    on(CommandId::Save, &CFrm::OnFileSave);
-    on(CommandId::SaveAs, &CFrm::OnFileSaveAs);
-    on(CommandId::SaveAll, [this] { SaveAllDocuments(); });
-    on(CommandId::Print, &CFrm::OnPrint);
-    on(CommandId::PrintPreview, &CFrm::OnPrintPreview);
-    on(CommandId::PrintSetup, &CFrm::OnPrintSetup);
-    on(CommandId::Exit, &QWidget::close);
-    for (CommandId id : {CommandId::Undo, CommandId::Redo, CommandId::Cut, CommandId::Copy, CommandId::Paste,
-                         CommandId::SelectAll, CommandId::WordWrap, CommandId::SetLineComment,
-                         CommandId::UncheckLineComment})
-        on(id, [this, id] { OnEditorCommand(id); });
-    ConnectEditorCommands();
-    on(CommandId::StatusBar, [this](bool checked) { statusBar()->setVisible(checked); });
-    on(CommandId::RelativePath, [this] { OnViewDisplayMode(0); });
-    on(CommandId::OnlyFileName, [this] { OnViewDisplayMode(1); });
-    on(CommandId::FullPath, [this] { OnViewDisplayMode(2); });
-    on(CommandId::LineNumber, &CFrm::OnViewLineNumber);
-    on(CommandId::CharsetGbk, [this] { OnViewCharacterSet(0); });
-    on(CommandId::CharsetUtf8, [this] { OnViewCharacterSet(1); });
+    if (DebugSessionActive() &&
+        CMessageBox::Show(this, tr("Are you sure you want to exit debugging?"), QString(),
+                          QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return false;
+    if (debugSession_)
+        debugSession_->Stop();
+    return true;
+}
 
+// The frame's wiring of the components to each other and to itself.
+void CFrm::ConnectComponents()
+{
     CProjectTree* tree = ProjectTree();
-    on(CommandId::NewProject, [tree] { tree->OnNewProject(); });
-    on(CommandId::OpenProject, [tree] { tree->Lifecycle().OpenProjectWithDialog(); });
-    on(CommandId::ProjectSetting, [tree] { tree->OnProjectSetting(); });
-    on(CommandId::SaveProject, [tree] { tree->Lifecycle().SaveProject(); });
-    on(CommandId::CloseProject, [this, tree] {
-        if (DebugSessionActive() &&
-            CMessageBox::Show(this, tr("Are you sure you want to exit debugging?"), QString(),
-                              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
-            return;
-        if (debugSession_)
-            debugSession_->Stop();
-        tree->Lifecycle().CloseProject();
-    });
-    on(CommandId::AddFiles, [tree] { tree->OnAddFiles(); });
-    on(CommandId::OpenFile, [tree] { tree->OnOpenFile(); });
-    on(CommandId::RemoveFile, [tree] { tree->OnRemoveFile(); });
-    on(CommandId::SetActive, [tree] { tree->OnSetActive(); });
-    on(CommandId::FileProperty, [tree] { tree->OnFileProperty(); });
-    on(CommandId::ShellOpen, [tree] { tree->OnShellOpen(); });
-    on(CommandId::BrowseProject, [tree] { tree->OnBrowseProject(); });
-    on(CommandId::AddFolder, [tree] { tree->OnAddFolder(); });
-    on(CommandId::RemoveFolder, [tree] { tree->OnRemoveFolder(); });
-    on(CommandId::RenameFolder, [tree] { tree->OnRenameFolder(); });
-
-    on(CommandId::Build, [this] { app_->Builder().Build(); });
-    on(CommandId::StopBuild, [this] { app_->Builder().StopBuild(); });
-    on(CommandId::BuildSetting, [this] { app_->Builder().ShowBuildSettings(); });
-    on(CommandId::GotoErrorLine, [this] { outputBar_->GotoNextMessageLine(); });
-    on(CommandId::BreakpointList, &CFrm::OnBreakpointList);
-    on(CommandId::WatchWindow, [this] { TogglePane(kRegistersPaneId); });
-    on(CommandId::RamWindow, [this] { TogglePane(kMemoryPaneId); });
-    on(CommandId::AdcWindow, [this] { TogglePane(kAdc1PaneId); });
-    on(CommandId::Adc2Window, [this] { TogglePane(kAdc2PaneId); });
-    on(CommandId::LcdWindow, [this] { TogglePane(kLcdPaneId); });
-
-    on(CommandId::Options, &CFrm::OnToolOptions);
-    on(CommandId::FontSetting, &CFrm::OnToolFontSetting);
-    on(CommandId::Customize, &CFrm::OnToolCustomize);
-    on(CommandId::Calendar, &CFrm::OnToolCalendar);
-    on(CommandId::CloseAll, [this] { CloseAllDocuments(); });
-    on(CommandId::WindowList, &CFrm::OnWindowList);
-    on(CommandId::NextPane, [this] { OnNextPane(true); });
-    on(CommandId::PreviousPane, [this] { OnNextPane(false); });
-    on(CommandId::About, &CFrm::OnHelpAbout);
-    on(CommandId::IdeHelp, [this] { OnHelpDocument(ManualDocuments(CurrentLanguage())); });
-    on(CommandId::BoardHelp, [this] {
-        OnHelpDocument(QStringLiteral("../Doc/DevBoard/") + Native(ProjectTree()->Project().ProcessorDesc()) +
-                       QStringLiteral("开发板使用说明.pdf"));
-    });
-    on(CommandId::KeyboardMap, &CFrm::OnKeyboardMap);
-
+    InstallEditorHost();
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         if (window)
             activeChild_ = window;
@@ -473,11 +400,6 @@ bool CFrm::IsPaneVisible(int paneId) const
     return pane && pane->isVisible();
 }
 
-void CFrm::TogglePane(int paneId)
-{
-    ShowPane(paneId, !IsPaneVisible(paneId));
-}
-
 void CFrm::ShowDebugToolbar(bool show)
 {
     debugBar_->setVisible(show);
@@ -524,73 +446,16 @@ void CFrm::UpdateEditorMenus(bool editorActive)
         menu->menuAction()->setVisible(editorActive);
 }
 
-// Every command's enabled and checked state, by the rules of its component.
+// Every command's enabled and checked state, by the rules its component declared.
 void CFrm::UpdateCommandStates()
 {
-    CSView* view = ActiveSourceView();
-    const bool editor = view != nullptr;
-    UpdateEditorMenus(editor);
-    const auto set = [this](CommandId id, bool enabled) { Action(id)->setEnabled(enabled); };
-    const auto check = [this](CommandId id, bool checked) { Action(id)->setChecked(checked); };
-
-    for (CommandId id : {CommandId::Close, CommandId::Save, CommandId::SaveAs, CommandId::Print,
-                         CommandId::PrintPreview, CommandId::PrintSetup, CommandId::SelectAll,
-                         CommandId::WordWrap, CommandId::SetLineComment, CommandId::UncheckLineComment})
-        set(id, editor);
-    set(CommandId::Undo, editor && view->isUndoAvailable());
-    set(CommandId::Redo, editor && view->isRedoAvailable());
-    set(CommandId::Cut, editor && view->hasSelectedText() && !view->isReadOnly());
-    set(CommandId::Copy, editor && view->hasSelectedText());
-    set(CommandId::Paste, editor && view->SendScintilla(QsciScintilla::SCI_CANPASTE) != 0);
-    UpdateEditorCommandStates(view);
-    // The debugger's commands follow its own table of rules.
-    if (debugSession_)
-        for (const DebugCommand& command : debugSession_->Commands()) {
-            set(command.id, command.enabled());
-            if (command.checked) {
-                Action(command.id)->setCheckable(true);
-                check(command.id, command.checked());
-            }
-        }
-
-    const CGlobalSettings& settings = app_->Settings();
-    check(CommandId::StatusBar, statusBar()->isVisible());
-    check(CommandId::RelativePath, settings.ShowFullPathname == 0);
-    check(CommandId::OnlyFileName, settings.ShowFullPathname == 1);
-    check(CommandId::FullPath, settings.ShowFullPathname == 2);
-    check(CommandId::LineNumber, settings.ViewLineNumber != 0);
-    check(CommandId::CharsetGbk, settings.EditorCharaCterSet == 0);
-    check(CommandId::CharsetUtf8, settings.EditorCharaCterSet == 1);
-
-    CProjectTree* tree = ProjectTree();
-    const bool projectOpen = tree->Project().IsOpen();
-    const CProjectTree::Selection selection = tree->SelectedKind();
-    const bool fileOrFolder = selection == CProjectTree::Selection::File || selection == CProjectTree::Selection::Folder;
-    set(CommandId::ProjectSetting, projectOpen);
-    set(CommandId::SaveProject, projectOpen);
-    set(CommandId::CloseProject, projectOpen);
-    set(CommandId::BrowseProject, projectOpen);
-    set(CommandId::AddFiles, projectOpen);
-    set(CommandId::AddFolder, projectOpen);
-    set(CommandId::SetActive, projectOpen && fileOrFolder);
-    set(CommandId::OpenFile, fileOrFolder);
-    set(CommandId::RemoveFile, fileOrFolder);
-    set(CommandId::ShellOpen, fileOrFolder);
-    set(CommandId::FileProperty, selection != CProjectTree::Selection::None);
-    set(CommandId::RemoveFolder, selection == CProjectTree::Selection::Folder);
-    set(CommandId::RenameFolder, selection == CProjectTree::Selection::Folder);
-    set(CommandId::BreakpointList, projectOpen);
-
-    const CBuildController& builder = app_->Builder();
-    set(CommandId::Build, builder.CanBuild());
-    set(CommandId::StopBuild, builder.CanStopBuild());
-    set(CommandId::BuildSetting, projectOpen);
-
-    check(CommandId::WatchWindow, IsPaneVisible(kRegistersPaneId));
-    check(CommandId::RamWindow, IsPaneVisible(kMemoryPaneId));
-    check(CommandId::AdcWindow, IsPaneVisible(kAdc1PaneId));
-    check(CommandId::Adc2Window, IsPaneVisible(kAdc2PaneId));
-    check(CommandId::LcdWindow, IsPaneVisible(kLcdPaneId));
+    UpdateEditorMenus(ActiveSourceView() != nullptr);
+    for (const CommandRules& command : rules_) {
+        if (command.enabled)
+            command.action->setEnabled(command.enabled());
+        if (command.checked)
+            command.action->setChecked(command.checked());
+    }
 }
 
 // ---- command handlers ---------------------------------------------------
@@ -645,25 +510,6 @@ void CFrm::OnPrintSetup()
 {
     QPageSetupDialog dialog(&Printer(), this);
     dialog.exec();
-}
-
-void CFrm::OnEditorCommand(CommandId id)
-{
-    CSView* view = ActiveSourceView();
-    if (!view)
-        return;
-    switch (id) {
-    case CommandId::Undo: view->undo(); break;
-    case CommandId::Redo: view->redo(); break;
-    case CommandId::Cut: view->cut(); break;
-    case CommandId::Copy: view->copy(); break;
-    case CommandId::Paste: view->paste(); break;
-    case CommandId::SelectAll: view->selectAll(true); break;
-    case CommandId::WordWrap: view->ToggleWordWrap(); break;
-    case CommandId::SetLineComment: view->CommentLines(true); break;
-    case CommandId::UncheckLineComment: view->CommentLines(false); break;
-    default: break;
-    }
 }
 
 void CFrm::OnViewDisplayMode(int mode)
@@ -758,12 +604,6 @@ void CFrm::OnHelpDocument(const QStringList& relativePaths)
         }
     }
     CMessageBox::Show(this, tr("Open file error"), tr("Error"));
-}
-
-void CFrm::OnBreakpointList()
-{
-    if (debugSession_)
-        debugSession_->OnBreakpointList();
 }
 
 void CFrm::OnNextPane(bool forward)

@@ -1,19 +1,22 @@
 // The main window of the IDE: tabbed source documents, the docking panes,
 // the menu bar, the Standard, Bookmark and Debug toolbars, the status bar and
-// the caption bar. It owns every pane and routes every command; command states
-// are evaluated in one place (UpdateCommandStates) on idle.
+// the caption bar. It owns every pane and hosts the commands: each component
+// declares its own (CommandDecl: text, icon, shortcut, handler, rules), the
+// frame makes their actions, lays them out in menus and toolbars by id, and
+// asks the declared rules on idle (UpdateCommandStates).
 //
 // GUI thread only. The application object (CApp) owns the global settings,
 // the processor list and the build runner and outlives the frame.
 #pragma once
 
-#include "ide/shell/CommandIds.h"
+#include "ide/commands/CommandDecl.h"
 #include "ide/shell/CStatusPanes.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include <array>
+#include <vector>
 #include <functional>
 
 class QMdiArea;
@@ -116,17 +119,24 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // Construction, in the order of creation (CFrmCommands.cpp).
-    void CreateActions();
-    void CreateMenus();
-    void CreateToolBars();
+    // Construction, in the order of creation (CFrmCommands.cpp, CFrm.cpp).
+    // The components come before the commands they declare.
+    void CreateCaptionBar();
     void CreateStatusBar();
     void CreatePanes();
-    void CreateCaptionBar();
-    void DockPanes();
-    void ConnectCommands();
-    void RestoreLayout();
     void CreateDebugSession();
+    // Collects every component's commands (CFrmCommands.cpp).
+    void CreateActions();
+    // Makes one action per declared command, enabled and checked by the
+    // declaration's rules, triggering its handler within `owner`'s lifetime.
+    void HostCommands(const CommandTable& table, QObject* owner);
+    // The frame's own commands (CFrmShellCommands.cpp).
+    CommandTable ShellCommands();
+    void CreateMenus();
+    void CreateToolBars();
+    void DockPanes();
+    void ConnectComponents();
+    void RestoreLayout();
     void SaveLayout();
 
     // Command handlers (CFrm.cpp).
@@ -150,10 +160,7 @@ private:
     // Opens the first of the documents (relative to the program folder) that exists.
     void OnHelpDocument(const QStringList& relativePaths);
     void OnKeyboardMap();
-    void OnBreakpointList();
     void OnNextPane(bool forward);
-    void OnEditorCommand(CommandId id);
-    void TogglePane(int paneId);
     void FillRecentProjectMenu();
     void FillRecentFileMenu();
     void FillDisplayWindowMenu();
@@ -164,14 +171,14 @@ private:
     void UpdateEditorMenus(bool editorActive);
     void RetranslateUi();
 
-    // The source editor's commands, its hooks into the frame and its context
+    // The source editor's hooks into the frame, its dialogs and its context
     // menus (CFrmEditor.cpp).
     void InstallEditorHost();
-    void ConnectEditorCommands();
-    void OnEditorSearchCommand(CommandId id);
-    void UpdateEditorCommandStates(CSView* view);
     void ShowEditContextMenu(const QPoint& globalPos, bool debugSession);
     void ShowFindDialog(bool replace);
+    // Before the project closes: ends a debug session after asking; false
+    // when the user keeps debugging.
+    bool EndDebugging();
     // Asks about every modified document before the window closes; false on
     // Cancel. Documents answered No are marked unmodified only when all answered.
     bool AskToSaveAllDocuments();
@@ -181,6 +188,12 @@ private:
 
     CApp* app_;
     std::array<QAction*, static_cast<int>(CommandId::Count)> actions_{};
+    struct CommandRules {
+        QAction* action;
+        std::function<bool()> enabled;
+        std::function<bool()> checked;
+    };
+    std::vector<CommandRules> rules_;
     QMdiArea* mdiArea_ = nullptr;
     CCaptionBar* captionBar_ = nullptr;
     CStatusPanes* statusPanes_ = nullptr;

@@ -4,13 +4,18 @@
 
 #include "ide/debugger/adc/CADCPanebar.h"
 #include "ide/debugger/lcd/CLCDPanebar.h"
+#include "ide/debugger/CDebugSession.h"
+#include "ide/editor/EditorCommands.h"
+#include "ide/project/ui/BuildCommands.h"
 #include "ide/project/ui/CFilesPane.h"
+#include "ide/project/ui/CProjectTree.h"
+#include "ide/project/ui/ProjectCommands.h"
 #include "ide/project/ui/COutputBar.h"
 #include "ide/shell/CApp.h"
 #include "ide/shell/CCaptionBar.h"
-#include "ide/shell/CIconFactory.h"
 #include "ide/shell/CPlaceholderPane.h"
 #include "ide/shell/CReferencePane.h"
+#include "ide/shell/ShellIcons.h"
 #include "ide/shell/settings/CGlobalSettings.h"
 
 #include <QAction>
@@ -30,107 +35,6 @@
 namespace zelt {
 namespace {
 
-struct CommandDef {
-    CommandId id;
-    const char* text;      // menu text, translated in the "CFrm" context
-    const char* shortcuts; // ";"-separated, first is the primary one
-    bool checkable;
-};
-
-// Menu texts are those of the menus; a tab in a text separates the shortcut
-// hint, which Qt draws from the shortcut itself.
-const CommandDef kCommands[] = {
-    {CommandId::New, QT_TRANSLATE_NOOP("CFrm", "New(&N)"), "Ctrl+N", false},
-    {CommandId::Open, QT_TRANSLATE_NOOP("CFrm", "Open(&O)..."), "Ctrl+O", false},
-    {CommandId::Close, QT_TRANSLATE_NOOP("CFrm", "Close(&C)"), "", false},
-    {CommandId::Save, QT_TRANSLATE_NOOP("CFrm", "Save(&S)"), "Ctrl+S", false},
-    {CommandId::SaveAs, QT_TRANSLATE_NOOP("CFrm", "Save As(&A)..."), "", false},
-    {CommandId::SaveAll, QT_TRANSLATE_NOOP("CFrm", "Save All(&L)"), "", false},
-    {CommandId::Print, QT_TRANSLATE_NOOP("CFrm", "Print(&P)..."), "Ctrl+P", false},
-    {CommandId::PrintPreview, QT_TRANSLATE_NOOP("CFrm", "Print Preview(&V)..."), "", false},
-    {CommandId::PrintSetup, QT_TRANSLATE_NOOP("CFrm", "Print Setup(&R)..."), "", false},
-    {CommandId::Exit, QT_TRANSLATE_NOOP("CFrm", "Exit(&X)"), "", false},
-    {CommandId::Undo, QT_TRANSLATE_NOOP("CFrm", "Undo(&U)"), "Ctrl+Z", false},
-    {CommandId::Redo, QT_TRANSLATE_NOOP("CFrm", "Redo(&R)"), "Ctrl+Y", false},
-    {CommandId::Cut, QT_TRANSLATE_NOOP("CFrm", "Cut(&T)"), "Ctrl+X;Shift+Del", false},
-    {CommandId::Copy, QT_TRANSLATE_NOOP("CFrm", "Copy(&C)"), "Ctrl+C;Ctrl+Ins", false},
-    {CommandId::Paste, QT_TRANSLATE_NOOP("CFrm", "Paste(&P)"), "Ctrl+V;Shift+Ins", false},
-    {CommandId::SelectAll, QT_TRANSLATE_NOOP("CFrm", "Select All(&A)"), "Ctrl+A", false},
-    {CommandId::WordWrap, QT_TRANSLATE_NOOP("CFrm", "Word Wrap(&W)"), "", true},
-    {CommandId::SetLineComment, QT_TRANSLATE_NOOP("CFrm", "Set line comments"), "Ctrl+Alt+Q", false},
-    {CommandId::UncheckLineComment, QT_TRANSLATE_NOOP("CFrm", "Uncheck line comments"), "Ctrl+Alt+W", false},
-    {CommandId::Find, QT_TRANSLATE_NOOP("CFrm", "Find(&F)..."), "Ctrl+F", false},
-    {CommandId::FindNext, QT_TRANSLATE_NOOP("CFrm", "Find Next(&N)"), "F3", false},
-    {CommandId::Replace, QT_TRANSLATE_NOOP("CFrm", "Replace(&R)..."), "Ctrl+H", false},
-    {CommandId::GlobalSearch, QT_TRANSLATE_NOOP("CFrm", "Global Search(&G)..."), "Ctrl+Q", false},
-    {CommandId::FunctionJump, QT_TRANSLATE_NOOP("CFrm", "Function Jump(&J)..."), "Ctrl+W", false},
-    {CommandId::ToggleBookmark, QT_TRANSLATE_NOOP("CFrm", "Toggle Bookmark"), "Ctrl+F2", false},
-    {CommandId::NextBookmark, QT_TRANSLATE_NOOP("CFrm", "Next Bookmark"), "F2", false},
-    {CommandId::PreviousBookmark, QT_TRANSLATE_NOOP("CFrm", "Previous Bookmark"), "Alt+F2", false},
-    {CommandId::ClearBookmarks, QT_TRANSLATE_NOOP("CFrm", "Delete All Bookmarks"), "", false},
-    {CommandId::StatusBar, QT_TRANSLATE_NOOP("CFrm", "Status Bar(&S)"), "", true},
-    {CommandId::RelativePath, QT_TRANSLATE_NOOP("CFrm", "Relative Path(&R)"), "", true},
-    {CommandId::OnlyFileName, QT_TRANSLATE_NOOP("CFrm", "Only FileName(&F)"), "", true},
-    {CommandId::FullPath, QT_TRANSLATE_NOOP("CFrm", "Full Path(&F)"), "", true},
-    {CommandId::LineNumber, QT_TRANSLATE_NOOP("CFrm", "Line Number(&L)"), "", true},
-    {CommandId::CharsetGbk, QT_TRANSLATE_NOOP("CFrm", "GBK(Simplified Chinese)"), "", true},
-    {CommandId::CharsetUtf8, QT_TRANSLATE_NOOP("CFrm", "UTF8(Standard characters)"), "", true},
-    {CommandId::NewProject, QT_TRANSLATE_NOOP("CFrm", "New Project(&N)..."), "", false},
-    {CommandId::OpenProject, QT_TRANSLATE_NOOP("CFrm", "Open Project(&P)..."), "", false},
-    {CommandId::ProjectSetting, QT_TRANSLATE_NOOP("CFrm", "Project Setting(&T)..."), "", false},
-    {CommandId::SaveProject, QT_TRANSLATE_NOOP("CFrm", "Save Project(&S)"), "", false},
-    {CommandId::CloseProject, QT_TRANSLATE_NOOP("CFrm", "Close Project(&C)"), "", false},
-    {CommandId::AddFiles, QT_TRANSLATE_NOOP("CFrm", "Add Files(&A)..."), "", false},
-    {CommandId::OpenFile, QT_TRANSLATE_NOOP("CFrm", "Open File(&O)..."), "", false},
-    {CommandId::RemoveFile, QT_TRANSLATE_NOOP("CFrm", "Remove File(&R)"), "", false},
-    {CommandId::SetActive, QT_TRANSLATE_NOOP("CFrm", "Set Active(&M)"), "Ctrl+M", false},
-    {CommandId::FileProperty, QT_TRANSLATE_NOOP("CFrm", "File Property(&I)..."), "", false},
-    {CommandId::ShellOpen, QT_TRANSLATE_NOOP("CFrm", "Shell Open(&H)"), "", false},
-    {CommandId::BrowseProject, QT_TRANSLATE_NOOP("CFrm", "Browse Project(&W)"), "", false},
-    {CommandId::AddFolder, QT_TRANSLATE_NOOP("CFrm", "Add Folder"), "", false},
-    {CommandId::RemoveFolder, QT_TRANSLATE_NOOP("CFrm", "Remove Folder"), "", false},
-    {CommandId::RenameFolder, QT_TRANSLATE_NOOP("CFrm", "Folder Rename"), "", false},
-    {CommandId::Build, QT_TRANSLATE_NOOP("CFrm", "Build(&B)"), "F7", false},
-    {CommandId::StopBuild, QT_TRANSLATE_NOOP("CFrm", "Stop Build(&C)"), "Ctrl+F7", false},
-    {CommandId::BuildSetting, QT_TRANSLATE_NOOP("CFrm", "Build Setting(&S)..."), "", false},
-    {CommandId::GotoErrorLine, QT_TRANSLATE_NOOP("CFrm", "Goto Error Line(&E)"), "F4", false},
-    {CommandId::StartDebug, QT_TRANSLATE_NOOP("CFrm", "Start Debug(&T)"), "F5", false},
-    {CommandId::StopDebug, QT_TRANSLATE_NOOP("CFrm", "Stop Debug(&C)"), "Shift+F5", false},
-    {CommandId::DebugSetting, QT_TRANSLATE_NOOP("CFrm", "Debug Setting(&D)..."), "", false},
-    {CommandId::DownloadSetting, QT_TRANSLATE_NOOP("CFrm", "Download Setting"), "", false},
-    {CommandId::Reset, QT_TRANSLATE_NOOP("CFrm", "Reset(&R)"), "Ctrl+Shift+F5", false},
-    {CommandId::Step, QT_TRANSLATE_NOOP("CFrm", "Step(&S)"), "F11", false},
-    {CommandId::ContinueStep, QT_TRANSLATE_NOOP("CFrm", "Continue Step(&N)"), "F8", false},
-    {CommandId::Run, QT_TRANSLATE_NOOP("CFrm", "Run(&R)"), "Ctrl+F5", false},
-    {CommandId::RunToCursor, QT_TRANSLATE_NOOP("CFrm", "Run To Cursor(&O)"), "Ctrl+F10", false},
-    {CommandId::JumpToCursor, QT_TRANSLATE_NOOP("CFrm", "Jump To Cursor(&G)"), "", false},
-    // Shift+F5 belongs to Stop Debug: the first binding of the table wins.
-    {CommandId::StopRunning, QT_TRANSLATE_NOOP("CFrm", "Stop Running(P)"), "", false},
-    {CommandId::DownloadCode, QT_TRANSLATE_NOOP("CFrm", "DownLoad Code(&W)..."), "", false},
-    {CommandId::MemoryReadWrite, QT_TRANSLATE_NOOP("CFrm", "Memory Read And Write(&M)..."), "", false},
-    {CommandId::UpdateAllWindows, QT_TRANSLATE_NOOP("CFrm", "Update All Windows(&Z)"), "", false},
-    {CommandId::BreakpointList, QT_TRANSLATE_NOOP("CFrm", "BreakPoint List(&B)..."), "", false},
-    {CommandId::ToggleBreakpoint, QT_TRANSLATE_NOOP("CFrm", "Toggle Breakpoint"), "F9", false},
-    {CommandId::WatchWindow, QT_TRANSLATE_NOOP("CFrm", "Watch Window"), "", true},
-    {CommandId::RamWindow, QT_TRANSLATE_NOOP("CFrm", "RAM Window"), "", true},
-    {CommandId::AdcWindow, QT_TRANSLATE_NOOP("CFrm", "ADC Window"), "", true},
-    {CommandId::Adc2Window, QT_TRANSLATE_NOOP("CFrm", "ADC2 Window"), "", true},
-    {CommandId::LcdWindow, QT_TRANSLATE_NOOP("CFrm", "LCD Window"), "", true},
-    {CommandId::Options, QT_TRANSLATE_NOOP("CFrm", "Options(&O)..."), "", false},
-    {CommandId::FontSetting, QT_TRANSLATE_NOOP("CFrm", "Font Seting"), "", false},
-    {CommandId::Customize, QT_TRANSLATE_NOOP("CFrm", "Customize(&C)..."), "", false},
-    {CommandId::Calendar, QT_TRANSLATE_NOOP("CFrm", "Calendar(&A)..."), "", false},
-    {CommandId::CloseAll, QT_TRANSLATE_NOOP("CFrm", "Close ALL(&A)"), "", false},
-    {CommandId::WindowList, QT_TRANSLATE_NOOP("CFrm", "Window(&W)..."), "", false},
-    {CommandId::NextPane, QT_TRANSLATE_NOOP("CFrm", "Next Pane"), "F6", false},
-    {CommandId::PreviousPane, QT_TRANSLATE_NOOP("CFrm", "Previous Pane"), "Shift+F6", false},
-    {CommandId::About, QT_TRANSLATE_NOOP("CFrm", "About ZELT IDE(&A)..."), "", false},
-    {CommandId::IdeHelp, QT_TRANSLATE_NOOP("CFrm", "IDE Help"), "", false},
-    {CommandId::BoardHelp, QT_TRANSLATE_NOOP("CFrm", "Board Help"), "", false},
-    {CommandId::KeyboardMap, QT_TRANSLATE_NOOP("CFrm", "Keyboard Shortcuts Map(&K)..."), "", false},
-};
-static_assert(std::size(kCommands) == static_cast<size_t>(CommandId::Count), "one definition per command");
-
 QDockWidget* MakePlaceholderPane(QMainWindow* frame, int id, const char* title)
 {
     return new CPlaceholderPane(id, title, frame);
@@ -140,13 +44,37 @@ QDockWidget* MakePlaceholderPane(QMainWindow* frame, int id, const char* title)
 
 void CFrm::CreateActions()
 {
-    for (const CommandDef& def : kCommands) {
-        auto* action = new QAction(QCoreApplication::translate("CFrm", def.text), this);
-        action->setObjectName(QStringLiteral("Command%1").arg(static_cast<int>(def.id)));
-        action->setIcon(CIconFactory::CommandIcon(def.id));
-        action->setCheckable(def.checkable);
+    // Each component's table; the menus and toolbars then place them by id.
+    CProjectTree* tree = ProjectTree();
+    HostCommands(ShellCommands(), this);
+    EditorCommandHost editor;
+    editor.activeView = [this] { return ActiveSourceView(); };
+    editor.showFindDialog = [this](bool replace) { ShowFindDialog(replace); };
+    HostCommands(EditorCommands(std::move(editor)), this);
+    HostCommands(ProjectCommands({tree, [this] { return EndDebugging(); }}), tree);
+    BuildCommandHost build;
+    build.builder = &app_->Builder();
+    build.output = outputBar_;
+    build.projectOpen = [tree] { return tree->Project().IsOpen(); };
+    HostCommands(BuildCommands(std::move(build)), this);
+    HostCommands(debugSession_->Commands(), debugSession_);
+    for (size_t id = 0; id < actions_.size(); ++id)
+        if (!actions_[id])
+            qFatal("command %d is declared by no component", static_cast<int>(id));
+}
+
+void CFrm::HostCommands(const CommandTable& table, QObject* owner)
+{
+    for (const CommandDecl& command : table) {
+        const auto index = static_cast<size_t>(command.id);
+        if (index >= actions_.size() || actions_[index])
+            qFatal("command %d is declared twice or out of range", static_cast<int>(index));
+        auto* action = new QAction(QCoreApplication::translate("CFrm", command.text), this);
+        action->setObjectName(QStringLiteral("Command%1").arg(index));
+        action->setIcon(command.icon);
+        action->setCheckable(static_cast<bool>(command.checked));
         QList<QKeySequence> keys;
-        for (const QString& key : QString::fromLatin1(def.shortcuts).split(u';', Qt::SkipEmptyParts))
+        for (const QString& key : QString::fromLatin1(command.shortcuts).split(u';', Qt::SkipEmptyParts))
             keys << QKeySequence(key);
         action->setShortcuts(keys);
         action->setShortcutContext(Qt::ApplicationShortcut);
@@ -154,8 +82,12 @@ void CFrm::CreateActions()
         if (!keys.isEmpty())
             tip += QStringLiteral(" (%1)").arg(keys.first().toString(QKeySequence::NativeText));
         action->setToolTip(tip);
-        actions_[static_cast<int>(def.id)] = action;
+        actions_[index] = action;
         addAction(action); // accelerators work while the menu item is hidden
+        if (command.handler)
+            connect(action, &QAction::triggered, owner, command.handler);
+        if (command.enabled || command.checked)
+            rules_.push_back({action, command.enabled, command.checked});
     }
 }
 
@@ -235,7 +167,7 @@ void CFrm::CreateMenus()
     debugMenu_->addSeparator();
     add(debugMenu_, {CommandId::ToggleBreakpoint, CommandId::BreakpointList});
     debugMenu_->addSeparator();
-    userCommandMenu_ = debugMenu_->addMenu(tr("User Commond(&U)"));
+    debugMenu_->addMenu(userCommandMenu_);
     userCommandMenu_->setEnabled(false);
 
     toolMenu_ = bar->addMenu(tr("Tool(&T)"));
@@ -259,9 +191,7 @@ void CFrm::CreateMenus()
 
 void CFrm::CreateToolBars()
 {
-    const auto make = [this](const QString& title, const char* name,
-                             std::initializer_list<std::optional<CommandId>> ids) {
-        auto* bar = new QToolBar(title, this);
+    const auto fill = [this](QToolBar* bar, const char* name, std::initializer_list<std::optional<CommandId>> ids) {
         bar->setObjectName(QLatin1String(name));
         bar->setIconSize(QSize(16, 16));
         for (const auto& id : ids) {
@@ -271,6 +201,10 @@ void CFrm::CreateToolBars()
                 bar->addSeparator();
         }
         return bar;
+    };
+    const auto make = [this, fill](const QString& title, const char* name,
+                                   std::initializer_list<std::optional<CommandId>> ids) {
+        return fill(new QToolBar(title, this), name, ids);
     };
     const std::optional<CommandId> separator;
     bookmarkBar_ = make(tr("Bookmark Toolbar"), "BookmarkToolbar",
@@ -284,7 +218,7 @@ void CFrm::CreateToolBars()
                          CommandId::Build, CommandId::StopBuild, separator, CommandId::ToggleBreakpoint,
                          CommandId::BreakpointList, separator, CommandId::StartDebug, CommandId::StopDebug,
                          separator, CommandId::Print, separator, CommandId::About});
-    debugBar_ = make(tr("Debug Toolbar"), "DebugToolbar",
+    fill(debugBar_, "DebugToolbar",
                      {CommandId::DownloadCode, separator, CommandId::Reset, CommandId::Step,
                       CommandId::ContinueStep, CommandId::RunToCursor, CommandId::JumpToCursor, CommandId::Run,
                       CommandId::StopRunning, separator, CommandId::WatchWindow, CommandId::RamWindow,
@@ -332,12 +266,12 @@ void CFrm::CreatePanes()
     lcdPane->SetInstallationFolder(
         QDir::cleanPath(QString::fromStdString(app_->Settings().Directory()) + QStringLiteral("/..")));
     lcdPane_ = lcdPane;
-    adc1Pane_->setWindowIcon(CIconFactory::PaneIcon(kAdc1PaneId));
-    adc2Pane_->setWindowIcon(CIconFactory::PaneIcon(kAdc2PaneId));
-    lcdPane_->setWindowIcon(CIconFactory::PaneIcon(kLcdPaneId));
-    filesPane_->setWindowIcon(CIconFactory::PaneIcon(kFilesPaneId));
-    referencePane_->setWindowIcon(CIconFactory::PaneIcon(kReferencePaneId));
-    outputBar_->setWindowIcon(CIconFactory::PaneIcon(kOutputPaneId));
+    adc1Pane_->setWindowIcon(PaneIcon(kAdc1PaneId));
+    adc2Pane_->setWindowIcon(PaneIcon(kAdc2PaneId));
+    lcdPane_->setWindowIcon(PaneIcon(kLcdPaneId));
+    filesPane_->setWindowIcon(PaneIcon(kFilesPaneId));
+    referencePane_->setWindowIcon(PaneIcon(kReferencePaneId));
+    outputBar_->setWindowIcon(PaneIcon(kOutputPaneId));
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
     setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);
     std::vector<CReferencePane::Book> books;

@@ -1,13 +1,12 @@
 // The main frame's part of the source editor: the hooks through which the
 // views reach the frame, the project and the output pane (EditorHost), the
-// Search and bookmark commands, their states, and the "Edit" and
-// "Edit-Debug" context menus.
+// Find and Replace dialogs, and the "Edit" and "Edit-Debug" context menus.
+// The editor's commands themselves are declared in ide/editor/EditorCommands.
 #include "ide/shell/CFrm.h"
 
 #include "ide/editor/CChildFrame.h"
 #include "ide/editor/CDoc.h"
 #include "ide/editor/CFindDialog.h"
-#include "ide/editor/CFindState.h"
 #include "ide/editor/CSView.h"
 #include "ide/editor/EditorHost.h"
 #include "ide/project/model/CProjectMan.h"
@@ -66,17 +65,6 @@ void CFrm::InstallEditorHost() {
     };
 }
 
-void CFrm::ConnectEditorCommands() {
-    for (CommandId id :
-         {CommandId::Find, CommandId::FindNext, CommandId::Replace, CommandId::GlobalSearch,
-          CommandId::FunctionJump, CommandId::ToggleBookmark, CommandId::NextBookmark,
-          CommandId::PreviousBookmark, CommandId::ClearBookmarks, CommandId::ToggleBreakpoint})
-        connect(Action(id), &QAction::triggered, this, [this, id] { OnEditorSearchCommand(id); });
-    // Checked while the caret line carries a bookmark.
-    Action(CommandId::ToggleBookmark)->setCheckable(true);
-    InstallEditorHost();
-}
-
 void CFrm::ShowFindDialog(bool replace) {
     QPointer<CFindDialog>& dialog = replace ? replaceDialog_ : findDialog_;
     if (!dialog)
@@ -85,69 +73,6 @@ void CFrm::ShowFindDialog(bool replace) {
             [this] { return ActiveSourceView(); }, this);
     const CSView* view = ActiveSourceView();
     dialog->Start(view ? view->selectedText() : QString());
-}
-
-void CFrm::OnEditorSearchCommand(CommandId id) {
-    CSView* view = ActiveSourceView();
-    if (!view)
-        return;
-    int line = 0, index = 0;
-    view->getCursorPosition(&line, &index);
-    switch (id) {
-    case CommandId::Find:
-        ShowFindDialog(false);
-        break;
-    case CommandId::Replace:
-        ShowFindDialog(true);
-        break;
-    case CommandId::FindNext:
-        if (CFindState::Current().findText.isEmpty())
-            ShowFindDialog(false);
-        else
-            CFindState::Current().FindNext(view);
-        break;
-    case CommandId::GlobalSearch:
-        if (!view->TrimmedSelection().isEmpty())
-            view->GlobalSearch(view->TrimmedSelection());
-        break;
-    case CommandId::FunctionJump:
-        if (!view->TrimmedSelection().isEmpty())
-            view->FunctionJump(view->TrimmedSelection());
-        break;
-    case CommandId::ToggleBookmark:
-        view->ToggleBookmark();
-        break;
-    case CommandId::NextBookmark:
-        view->NextBookmark();
-        break;
-    case CommandId::PreviousBookmark:
-        view->PreviousBookmark();
-        break;
-    case CommandId::ClearBookmarks:
-        view->DeleteAllBookmarks();
-        break;
-    case CommandId::ToggleBreakpoint:
-        view->ToggleBreakpoint(line, CSView::BreakpointState::Toggle);
-        break;
-    default:
-        break;
-    }
-}
-
-void CFrm::UpdateEditorCommandStates(CSView* view) {
-    const bool editor = view != nullptr;
-    const bool selection = editor && !view->TrimmedSelection().isEmpty();
-    const bool bookmarks = editor && view->HasBookmarks();
-    for (CommandId id : {CommandId::Find, CommandId::FindNext, CommandId::Replace,
-                         CommandId::ToggleBookmark, CommandId::ToggleBreakpoint})
-        Action(id)->setEnabled(editor);
-    Action(CommandId::GlobalSearch)->setEnabled(selection);
-    Action(CommandId::FunctionJump)->setEnabled(selection);
-    for (CommandId id :
-         {CommandId::NextBookmark, CommandId::PreviousBookmark, CommandId::ClearBookmarks})
-        Action(id)->setEnabled(bookmarks);
-    Action(CommandId::ToggleBookmark)->setChecked(editor && view->CaretLineHasBookmark());
-    Action(CommandId::WordWrap)->setChecked(editor && view->WordWrap());
 }
 
 void CFrm::ShowEditContextMenu(const QPoint& globalPos, bool debugSession) {

@@ -1,6 +1,6 @@
 #include "ide/shell/CPlaceholderPane.h"
 
-#include "ide/shell/CIconFactory.h"
+#include "ide/shell/ShellIcons.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -13,7 +13,7 @@ CPlaceholderPane::CPlaceholderPane(int paneId, const char* title, QWidget* paren
 {
     setObjectName(QStringLiteral("Pane%1").arg(paneId));
     setWindowTitle(QCoreApplication::translate("CPlaceholderPane", title_));
-    setWindowIcon(CIconFactory::PaneIcon(paneId));
+    setWindowIcon(PaneIcon(paneId));
     auto* content = new QWidget(this);
     content->setAutoFillBackground(true);
     content->setBackgroundRole(QPalette::Base);

@@ -1,6 +1,6 @@
 #include "ide/shell/CStatusPanes.h"
 
-#include "ide/shell/CIconFactory.h"
+#include "ide/shell/ShellIcons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,8 +23,8 @@ void SetColour(QLabel* label, const QColor& colour)
 } // namespace
 
 CStatusPanes::CStatusPanes(QStatusBar* bar)
-    : QObject(bar), bar_(bar), animation_(new QTimer(this)), runningFrames_(CIconFactory::RunningFrames()),
-      sleepingFrames_(CIconFactory::SleepingFrames())
+    : QObject(bar), bar_(bar), animation_(new QTimer(this)), runningFrames_(RunningFrames()),
+      sleepingFrames_(SleepingFrames())
 {
     adc1_ = AddPane(120, QString());
     adc2_ = AddPane(0, QString());

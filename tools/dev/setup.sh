@@ -22,6 +22,7 @@ packages=(
     g++ cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
     libqscintilla2-qt6-dev libgl-dev libftdi1-dev libicu-dev libx11-dev
+    qt6-svg-dev
     gputils
     libgtest-dev
     clang libclang-rt-14-dev clang-format

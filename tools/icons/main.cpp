@@ -1,10 +1,10 @@
 // zelt-icons: writes the application icon in the sizes the desktop's icon
-// theme uses, drawn by the same code as the IDE's own window icon, so that the
+// theme uses, from the same picture as the IDE's own window icon, so that the
 // menu entry and the running window look the same.
 //   zelt-icons OUTPUT_FOLDER
 // writes OUTPUT_FOLDER/<size>x<size>/apps/zeltm16.png for each size, and the
 // same picture as the icon of the project file type.
-#include "ide/shell/CIconFactory.h"
+#include "ide/shell/ShellIcons.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     const QString output = QString::fromLocal8Bit(argv[1]);
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        const QImage icon = zelt::CIconFactory::Logo(size).toImage();
+        const QImage icon = zelt::Logo(size).toImage();
         const QString folder = QStringLiteral("%1/%2x%2/").arg(output).arg(size);
         for (const QString& name :
              {QStringLiteral("apps/zeltm16.png"),

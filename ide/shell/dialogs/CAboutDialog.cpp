@@ -1,7 +1,7 @@
 #include "ide/shell/dialogs/CAboutDialog.h"
 
 #include "ide/shell/CApp.h"
-#include "ide/shell/CIconFactory.h"
+#include "ide/shell/ShellIcons.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -14,7 +14,7 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(tr("About ZELT IDE"));
     auto* logo = new QLabel;
-    logo->setPixmap(CIconFactory::Logo(72));
+    logo->setPixmap(Logo(72));
     logo->setAlignment(Qt::AlignTop);
     auto* text = new QLabel(
         tr("<h3>%1</h3><p>Version %2</p>"

@@ -219,88 +219,8 @@
         <translation>转到错误行(&amp;E)</translation>
     </message>
     <message>
-        <source>Start Debug(&amp;T)</source>
-        <translation>开始调试(&amp;T)</translation>
-    </message>
-    <message>
-        <source>Stop Debug(&amp;C)</source>
-        <translation>停止调试(&amp;C)</translation>
-    </message>
-    <message>
-        <source>Debug Setting(&amp;D)...</source>
-        <translation>调试设置(&amp;D)...</translation>
-    </message>
-    <message>
-        <source>Download Setting</source>
-        <translation>下载设置</translation>
-    </message>
-    <message>
-        <source>Reset(&amp;R)</source>
-        <translation>复位(&amp;R)</translation>
-    </message>
-    <message>
-        <source>Step(&amp;S)</source>
-        <translation>单步(&amp;S)</translation>
-    </message>
-    <message>
-        <source>Continue Step(&amp;N)</source>
-        <translation>连续单步(&amp;N)</translation>
-    </message>
-    <message>
-        <source>Run(&amp;R)</source>
-        <translation>全速运行(&amp;R)</translation>
-    </message>
-    <message>
-        <source>Run To Cursor(&amp;O)</source>
-        <translation>运行到光标处(&amp;O)</translation>
-    </message>
-    <message>
-        <source>Jump To Cursor(&amp;G)</source>
-        <translation>跳到光标处(&amp;G)</translation>
-    </message>
-    <message>
-        <source>Stop Running(P)</source>
-        <translation>停止运行(P)</translation>
-    </message>
-    <message>
-        <source>DownLoad Code(&amp;W)...</source>
-        <translation>下载代码(&amp;W)...</translation>
-    </message>
-    <message>
-        <source>Memory Read And Write(&amp;M)...</source>
-        <translation>内存读写(&amp;M)...</translation>
-    </message>
-    <message>
-        <source>Update All Windows(&amp;Z)</source>
-        <translation>刷新所有窗口(&amp;Z)</translation>
-    </message>
-    <message>
-        <source>BreakPoint List(&amp;B)...</source>
-        <translation>断点列表(&amp;B)...</translation>
-    </message>
-    <message>
         <source>Toggle Breakpoint</source>
         <translation>切换断点</translation>
-    </message>
-    <message>
-        <source>Watch Window</source>
-        <translation>观察窗口</translation>
-    </message>
-    <message>
-        <source>RAM Window</source>
-        <translation>RAM 窗口</translation>
-    </message>
-    <message>
-        <source>ADC Window</source>
-        <translation>ADC 窗口</translation>
-    </message>
-    <message>
-        <source>ADC2 Window</source>
-        <translation>ADC2 窗口</translation>
-    </message>
-    <message>
-        <source>LCD Window</source>
-        <translation>LCD 窗口</translation>
     </message>
     <message>
         <source>Options(&amp;O)...</source>

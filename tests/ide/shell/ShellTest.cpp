@@ -283,6 +283,8 @@ TEST_F(ShellTest, ChineseInterfaceOnlyUnderZhCn)
     const QList<QAction*> menus = frame->menuBar()->actions();
     EXPECT_EQ(menus.first()->text(), QStringLiteral("文件(&F)"));
     EXPECT_EQ(frame->Action(CommandId::Build)->text(), QStringLiteral("编译(&B)"));
+    // The debugger's commands bring their texts in the debugger's own translation.
+    EXPECT_EQ(frame->Action(CommandId::StartDebug)->text(), QStringLiteral("开始调试(&T)"));
     EXPECT_EQ(frame->OutputBar()->windowTitle(), QStringLiteral("输出"));
     EXPECT_EQ(QString::fromUtf8(LoadText(61446)), QStringLiteral("汇编信息"));
     frame->OnIdle();
@@ -290,6 +292,62 @@ TEST_F(ShellTest, ChineseInterfaceOnlyUnderZhCn)
     Close(*app);
     CApp::InstallLanguage(Language::English);
     EXPECT_EQ(QString::fromUtf8(LoadText(61446)), QStringLiteral("Build"));
+}
+
+// A picture that draws something: a missing resource or a missing SVG icon
+// engine gives a null or an empty one.
+bool Draws(const QIcon& icon)
+{
+    const QImage image = icon.pixmap(QSize(16, 16)).toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0)
+                return true;
+    return false;
+}
+
+TEST_F(ShellTest, EveryCommandIsHostedOnceWithItsTextAndPicture)
+{
+    auto app = Start(false, true);
+    CFrm* frame = app->Frame();
+    const QList<QAction*> actions = frame->AllCommandActions();
+    ASSERT_EQ(actions.size(), static_cast<int>(CommandId::Count));
+    for (int id = 0; id < actions.size(); ++id) {
+        SCOPED_TRACE(id);
+        ASSERT_NE(actions[id], nullptr);
+        EXPECT_EQ(actions[id], frame->Action(static_cast<CommandId>(id)));
+        EXPECT_EQ(actions[id]->objectName(), QStringLiteral("Command%1").arg(id));
+        EXPECT_FALSE(actions[id]->text().isEmpty());
+    }
+    // Every button of the built-in toolbars shows its picture, whichever
+    // component declared it; so do the panes and the window.
+    for (QToolBar* bar : {frame->StandardToolBar(), frame->BookmarkToolBar(), frame->DebugToolBar()}) {
+        for (QAction* action : bar->actions()) {
+            if (!action->isSeparator()) {
+                EXPECT_TRUE(Draws(action->icon())) << action->text().toStdString();
+            }
+        }
+    }
+    for (int pane : {kFilesPaneId, kReferencePaneId, kOutputPaneId, kMemoryPaneId, kRegistersPaneId, kAdc1PaneId,
+                     kAdc2PaneId, kLcdPaneId})
+        EXPECT_TRUE(Draws(frame->Pane(pane)->windowIcon())) << pane;
+    EXPECT_TRUE(Draws(frame->windowIcon()));
+
+    // The rules of the components decide the states: the editor's need a
+    // document, the debugger's pane toggles follow their panes.
+    frame->OnIdle();
+    EXPECT_FALSE(frame->Action(CommandId::Undo)->isEnabled());
+    EXPECT_FALSE(frame->Action(CommandId::ToggleBookmark)->isEnabled());
+    EXPECT_TRUE(frame->Action(CommandId::ToggleBookmark)->isCheckable());
+    EXPECT_TRUE(frame->Action(CommandId::AdcWindow)->isCheckable());
+    frame->Action(CommandId::AdcWindow)->trigger();
+    frame->OnIdle();
+    EXPECT_TRUE(frame->Pane(kAdc1PaneId)->isVisibleTo(frame));
+    EXPECT_TRUE(frame->Action(CommandId::AdcWindow)->isChecked());
+    frame->Action(CommandId::AdcWindow)->trigger();
+    frame->OnIdle();
+    EXPECT_FALSE(frame->Action(CommandId::AdcWindow)->isChecked());
+    Close(*app);
 }
 
 TEST(Translations, EveryTextHasItsChineseForm)

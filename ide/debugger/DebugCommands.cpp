@@ -1,0 +1,152 @@
+// The debugger's commands in one table: the Debug menu and toolbar and the
+// toggles of the debugging panes. The rules read the session's explicit state.
+#include "ide/debugger/CDebugSession.h"
+
+#include "ide/project/model/CProjectMan.h"
+
+#include <QCoreApplication>
+#include <QDockWidget>
+
+namespace zelt {
+namespace {
+
+// A pane toggle: shows a hidden pane in front of its tab group, hides a shown one.
+CommandDecl PaneToggle(CommandId id, const char* text, const char* icon, QDockWidget* pane) {
+    return {.id = id,
+            .text = text,
+            .icon = CommandIcon(icon),
+            .handler =
+                [pane] {
+                    if (!pane)
+                        return;
+                    const bool show = !pane->isVisible();
+                    pane->setVisible(show);
+                    if (show)
+                        pane->raise();
+                },
+            .checked = [pane] { return pane && pane->isVisible(); }};
+}
+
+} // namespace
+
+CommandTable CDebugSession::MakeCommands() {
+    const auto projectOpen = [this] { return host_.project && host_.project->IsOpen(); };
+    const auto stepping = [this] { return continuousStepping_.load(); };
+    const auto drives = [this](auto&& query) { return driver_ && query(*driver_); };
+    const auto notStepping = [stepping](bool rule) { return rule && !stepping(); };
+    return {
+        {.id = CommandId::StartDebug,
+         .text = QT_TRANSLATE_NOOP("CFrm", "Start Debug(&T)"),
+         .shortcuts = "F5",
+         .icon = CommandIcon("start-debug"),
+         .handler = [this] { Start(); },
+         .enabled = [this,
+                     projectOpen] { return (!driver_ || !driver_->IsOpen()) && projectOpen(); }},
+        {.id = CommandId::StopDebug,
+         .text = QT_TRANSLATE_NOOP("CFrm", "Stop Debug(&C)"),
+         .shortcuts = "Shift+F5",
+         .icon = CommandIcon("stop-debug"),
+         .handler = [this] { Stop(); },
+         .enabled =
+             [=] {
+                 return notStepping(drives([](CDebugInterface& d) { return d.CanClose() != 0; }));
+             }},
+        {.id = CommandId::DebugSetting,
+         .text = QT_TRANSLATE_NOOP("CFrm", "Debug Setting(&D)..."),
+         .handler = [this] { OnDebugSetting(); },
+         .enabled = [this, projectOpen] { return projectOpen() && !driver_; }},
+        {.id = CommandId::DownloadSetting,
+         .text = QT_TRANSLATE_NOOP("CFrm", "Download Setting"),
+         .handler = [this] { OnDownloadSetting(); },
+         .enabled = [this, projectOpen] { return projectOpen() && !driver_; }},
+        {.id = CommandId::Reset,
+         .text = QT_TRANSLATE_NOOP("CFrm", "Reset(&R)"),
+         .shortcuts = "Ctrl+Shift+F5",
+         .icon = CommandIcon("reset"),
+         .handler = [this] { Reset(); },
+         .enabled =
+             [=] { return notStepping(drives([](CDebugInterface& d) { return d.CanReset(); })); }},
+        {.id = CommandId::Step,
+         .text = QT_TRANSLATE_NOOP("CFrm", "Step(&S)"),
+         .shortcuts = "F11",
+         .icon = CommandIcon("step"),
+         .handler = [this] { Step(); },
+         .enabled =
+             [=] { return notStepping(drives([](CDebugInterface& d) { return d.CanStep(-1); })); }},
+        // Checked while it steps on by itself; a second press stops it.
+        {.id = CommandId::ContinueStep,
+         .text = QT_TRANSLATE_NOOP("CFrm", "Continue Step(&N)"),
+         .shortcuts = "F8",
+         .icon = CommandIcon("continue-step"),
+         .handler = [this] { ContinueStep(); },
+         .enabled =
+             [=] { return stepping() || drives([](CDebugInterface& d) { return d.CanStep(-1); }); },
+         .checked = stepping},
+        {.id = CommandId::Run,
+         .text = QT_TRANSLATE_NOOP("CFrm", "Run(&R)"),
+         .shortcuts = "Ctrl+F5",
+         .icon = CommandIcon("run"),
+         .handler = [this] { Run(); },
+         .enabled =
+             [=] { return notStepping(drives([](CDebugInterface& d) { return d.CanRun(-1); })); }},
+        {.id = CommandId::RunToCursor,
+         .text = QT_TRANSLATE_NOOP("CFrm", "Run To Cursor(&O)"),
+         .shortcuts = "Ctrl+F10",
+         .icon = CommandIcon("run-to-cursor"),
+         .handler = [this] { RunToCursor(); },
+         .enabled =
+             [=] {
+                 return notStepping(
+                     drives([](CDebugInterface& d) { return d.CanRunToLine(nullptr, -1); }));
+             }},
+        {.id = CommandId::JumpToCursor,
+         .text = QT_TRANSLATE_NOOP("CFrm", "Jump To Cursor(&G)"),
+         .icon = CommandIcon("jump-to-cursor"),
+         .handler = [this] { JumpToCursor(); },
+         .enabled =
+             [=] {
+                 return notStepping(
+                     drives([](CDebugInterface& d) { return d.CanJumpToLine(nullptr, -1); }));
+             }},
+        // Shift+F5 belongs to Stop Debug, so Stop Running has no shortcut.
+        {.id = CommandId::StopRunning,
+         .text = QT_TRANSLATE_NOOP("CFrm", "Stop Running(P)"),
+         .icon = CommandIcon("stop-running"),
+         .handler = [this] { StopRunning(); },
+         .enabled =
+             [=] { return notStepping(drives([](CDebugInterface& d) { return d.CanHalt(); })); }},
+        {.id = CommandId::DownloadCode,
+         .text = QT_TRANSLATE_NOOP("CFrm", "DownLoad Code(&W)..."),
+         .icon = CommandIcon("download-code"),
+         .handler = [this] { Download(); },
+         .enabled =
+             [=] {
+                 return notStepping(drives([](CDebugInterface& d) { return d.CanDownload(); }));
+             }},
+        {.id = CommandId::MemoryReadWrite,
+         .text = QT_TRANSLATE_NOOP("CFrm", "Memory Read And Write(&M)..."),
+         .handler = [this] { OnMemoryReadWrite(); },
+         .enabled = [this] { return CurrentState() == State::Stopped; }},
+        {.id = CommandId::UpdateAllWindows,
+         .text = QT_TRANSLATE_NOOP("CFrm", "Update All Windows(&Z)"),
+         .handler = [this] { UpdateAllWindows(); },
+         .enabled = [this] { return SessionOpen() && !driver_->IsRunning(); }},
+        {.id = CommandId::BreakpointList,
+         .text = QT_TRANSLATE_NOOP("CFrm", "BreakPoint List(&B)..."),
+         .icon = CommandIcon("breakpoint-list"),
+         .handler = [this] { OnBreakpointList(); },
+         .enabled = projectOpen},
+        PaneToggle(CommandId::WatchWindow, QT_TRANSLATE_NOOP("CFrm", "Watch Window"),
+                   "watch-window", host_.registersPane),
+        PaneToggle(CommandId::RamWindow, QT_TRANSLATE_NOOP("CFrm", "RAM Window"), "ram-window",
+                   host_.memoryPane),
+        PaneToggle(CommandId::AdcWindow, QT_TRANSLATE_NOOP("CFrm", "ADC Window"), "adc-window",
+                   host_.adc1Pane),
+        PaneToggle(CommandId::Adc2Window, QT_TRANSLATE_NOOP("CFrm", "ADC2 Window"), "adc2-window",
+                   host_.adc2Pane),
+        PaneToggle(CommandId::LcdWindow, QT_TRANSLATE_NOOP("CFrm", "LCD Window"), "lcd-window",
+                   host_.lcdPane),
+    };
+}
+
+} // namespace zelt

@@ -1,0 +1,24 @@
+// The shell's own pictures from its SVG resources: the docking panes' icons,
+// the frames of the target-state animation and the application's logo.
+// Commands bring their icons with their declarations (CommandDecl).
+//
+// GUI thread only (they make pixmaps).
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+#include <vector>
+
+namespace zelt {
+
+// Icon of a docking pane, by the pane's control identifier; null for others.
+QIcon PaneIcon(int paneId);
+// Frames of the target-state animation, 22 by 16 pixels each.
+std::vector<QPixmap> RunningFrames();
+std::vector<QPixmap> SleepingFrames();
+// The caption bar's bitmap, the about box's logo and the window icon, exactly
+// `size` pixels square.
+QPixmap Logo(int size);
+
+} // namespace zelt
