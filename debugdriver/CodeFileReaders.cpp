@@ -2,6 +2,7 @@
 
 #include "common/OutputColour.h"
 #include "common/SettingsText.h"
+#include "common/TextIds.h"
 #include "common/TextUtil.h"
 #include "debugdriver/DriverText.h"
 #include "debugdriver/HexText.h"
@@ -60,7 +61,7 @@ bool ReadHexRecord(std::string_view record, int lineNumber, uint32_t& extendedBa
         sum = (sum + (value >> 8) + (value & 0xFF)) & 0xFF;
         extendedBase = value << 16;
         if (!checksumMatches(12)) {
-            WriteMessage(output, kError, TextOf(5072, lineNumber));
+            WriteMessage(output, kError, TextOf(zelt::text::ChecksumError, lineNumber));
             return false;
         }
         return true;
@@ -75,12 +76,12 @@ bool ReadHexRecord(std::string_view record, int lineNumber, uint32_t& extendedBa
             segment.bytes.push_back(static_cast<uint8_t>(byte));
         }
         if (!checksumMatches(8 + 2 * count))
-            WriteMessage(output, kError, TextOf(5072, lineNumber));
+            WriteMessage(output, kError, TextOf(zelt::text::ChecksumError, lineNumber));
         segments.push_back(std::move(segment));
         return true;
     }
     default:
-        WriteMessage(output, kError, TextOf(5073, lineNumber));
+        WriteMessage(output, kError, TextOf(zelt::text::UnsupportedRecordType, lineNumber));
         return false;
     }
 }
@@ -103,7 +104,7 @@ bool LoadInhx32(const std::string& path, CodeSegmentList& segments, Output outpu
     std::string content;
     std::vector<std::string_view> lines;
     if (!ReadLines(path, lines, content)) {
-        WriteMessage(output, kError, TextOf(5071, path.c_str()));
+        WriteMessage(output, kError, TextOf(zelt::text::ReadFileFailed, path.c_str()));
         return false;
     }
     FreeSegments(segments);
@@ -210,19 +211,19 @@ void BuildDownloadBlocks(const CodeSegmentList& source, CodeSegmentList& destina
 
 bool LoadHexImage(const CFileProcess& process, HexImage& image, size_t size,
                   const std::string& path, Output output) {
-    WriteMessage(output, zelt::OutputColour::kNote, TextOf(5046, path.c_str()));
+    WriteMessage(output, zelt::OutputColour::kNote, TextOf(zelt::text::LoadingHexFile, path.c_str()));
     process.PrepareImage(image, size);
     process.ReadHexImage(path, image);
     switch (image.status) {
     case kHexLoaded:
-        WriteMessage(output, zelt::OutputColour::kNote, TextOf(5047));
+        WriteMessage(output, zelt::OutputColour::kNote, TextOf(zelt::text::HexFileLoaded));
         return true;
     case kHexLoadedProtected:
-        WriteMessage(output, zelt::OutputColour::kNote, TextOf(5047));
-        WriteMessage(output, kError, TextOf(5053));
+        WriteMessage(output, zelt::OutputColour::kNote, TextOf(zelt::text::HexFileLoaded));
+        WriteMessage(output, kError, TextOf(zelt::text::WriteProtected));
         return true;
     default: {
-        static const int kMessageOfStatus[] = {0, 5048, 5049, 5050, 5051};
+        static const int kMessageOfStatus[] = {0, zelt::text::CodeFileOpenFailed, zelt::text::CodeFileFormatError, zelt::text::CodeFileAddressOutOfRange, zelt::text::CodeFileMissing};
         WriteMessage(output, kError, TextOf(kMessageOfStatus[image.status], path.c_str()));
         return false;
     }

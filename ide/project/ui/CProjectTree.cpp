@@ -85,11 +85,11 @@ QByteArray Bytes(const std::string& text)
 QString ProblemText(StoredTextProblem problem)
 {
     switch (problem) {
-    case StoredTextProblem::Semicolon: return LocalText(64132);
-    case StoredTextProblem::LineBreak: return LocalText(64133);
-    case StoredTextProblem::Backslash: return LocalText(64134);
-    case StoredTextProblem::EdgeBlank: return LocalText(64135);
-    case StoredTextProblem::Empty: return LocalText(64136);
+    case StoredTextProblem::Semicolon: return LocalText(text::NameHoldsSemicolon);
+    case StoredTextProblem::LineBreak: return LocalText(text::NameHoldsLineBreak);
+    case StoredTextProblem::Backslash: return LocalText(text::NameHoldsBackslash);
+    case StoredTextProblem::EdgeBlank: return LocalText(text::NameHasEdgeBlank);
+    case StoredTextProblem::Empty: return LocalText(text::NameEmpty);
     case StoredTextProblem::None: break;
     }
     return QString();
@@ -97,7 +97,7 @@ QString ProblemText(StoredTextProblem problem)
 
 QString RefusedNameText(const QString& name, StoredTextProblem problem)
 {
-    QString text = LocalText(64131);
+    QString text = LocalText(text::NameNotStorable);
     text.replace(text.indexOf(QStringLiteral("%s")), 2, name);
     text.replace(text.indexOf(QStringLiteral("%s")), 2, ProblemText(problem));
     return text;
@@ -214,7 +214,7 @@ void CProjectTree::Rebuild()
         return;
     }
     root_ = new QTreeWidgetItem(this);
-    root_->setText(0, QStringLiteral("%1 - %2").arg(LocalText(61503), Q(project_.ProjectFileName())));
+    root_->setText(0, QStringLiteral("%1 - %2").arg(LocalText(text::ProjectFilesRoot), Q(project_.ProjectFileName())));
     root_->setIcon(0, rootIcon_);
     root_->setData(0, kKindRole, kRootItem);
     root_->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled);
@@ -482,7 +482,7 @@ void CProjectTree::AddFilePaths(const QStringList& paths)
         // A name the text cannot hold exactly (not UTF-8) would name another
         // file: refused rather than listed as a file that does not exist.
         if (!FileExists(absolute)) {
-            refused << LocalText(61499).replace(QStringLiteral("%s"), QDir::toNativeSeparators(absolutePath));
+            refused << LocalText(text::FileMissing).replace(QStringLiteral("%s"), QDir::toNativeSeparators(absolutePath));
             continue;
         }
         if (project_.HasFile(absolute)) {
@@ -496,7 +496,7 @@ void CProjectTree::AddFilePaths(const QStringList& paths)
         CMessageBox::Show(window(), refused.join(QStringLiteral("\n\n")), QString(), QMessageBox::Ok,
                           QMessageBox::Warning);
     if (!duplicates.isEmpty())
-        CMessageBox::Show(window(), LocalText(61505).replace(QStringLiteral("%s"), duplicates));
+        CMessageBox::Show(window(), LocalText(text::FilesAlreadyInProject).replace(QStringLiteral("%s"), duplicates));
     root_->setExpanded(true);
 }
 
@@ -504,8 +504,8 @@ void CProjectTree::OnAddFiles()
 {
     if (!project_.IsOpen())
         return;
-    const QStringList paths = QFileDialog::getOpenFileNames(window(), LocalText(61515), Q(project_.ProjectDirectory()),
-                                                            QtFilter(LoadText(61516)));
+    const QStringList paths = QFileDialog::getOpenFileNames(window(), LocalText(text::ChooseFile), Q(project_.ProjectDirectory()),
+                                                            QtFilter(LoadText(text::AssemblyFileFilter)));
     AddFilePaths(paths);
 }
 
@@ -516,7 +516,7 @@ void CProjectTree::OnOpenFile()
         if (!file)
             continue;
         if (!FileExists(file->Path)) {
-            CMessageBox::Show(window(), LocalText(61499).replace(QStringLiteral("%s"),
+            CMessageBox::Show(window(), LocalText(text::FileMissing).replace(QStringLiteral("%s"),
                                                                  QDir::toNativeSeparators(DecodedName(file->Path))));
             continue;
         }
@@ -531,7 +531,7 @@ void CProjectTree::OnRemoveFile(bool ask)
     const QList<QTreeWidgetItem*> items = SelectedNonRootItems();
     if (items.isEmpty())
         return;
-    if (ask && CMessageBox::Show(window(), LocalText(61504), QString(), QMessageBox::Yes | QMessageBox::No) !=
+    if (ask && CMessageBox::Show(window(), LocalText(text::ConfirmRemoveFiles), QString(), QMessageBox::Yes | QMessageBox::No) !=
                    QMessageBox::Yes)
         return;
     for (QTreeWidgetItem* item : items) {
@@ -576,7 +576,7 @@ void CProjectTree::OnShellOpen()
             continue;
         const QString reason = exists ? tr("No application is registered for this file.")
                                       : tr("The system cannot find the file specified.");
-        QString text = LocalText(61498);
+        QString text = LocalText(text::CallFailed);
         text.replace(text.indexOf(QStringLiteral("%s")), 2, tr("Shell Open"));
         text.replace(text.indexOf(QStringLiteral("%s")), 2, reason);
         CMessageBox::Show(window(), text.trimmed());
@@ -621,7 +621,7 @@ void CProjectTree::OnRemoveFolder(bool ask)
     QTreeWidgetItem* item = currentItem();
     if (!item || item->data(0, kKindRole).toInt() != kFolderItem)
         return;
-    if (ask && CMessageBox::Show(window(), LocalText(61563), QString(), QMessageBox::Yes | QMessageBox::No) !=
+    if (ask && CMessageBox::Show(window(), LocalText(text::ConfirmRemoveFolder), QString(), QMessageBox::Yes | QMessageBox::No) !=
                    QMessageBox::Yes)
         return;
     if (properties_)

@@ -280,12 +280,12 @@ TEST_F(ShellTest, ChineseInterfaceOnlyUnderZhCn)
     EXPECT_EQ(menus.first()->text(), QStringLiteral("文件(&F)"));
     EXPECT_EQ(frame->Action(CommandId::Build)->text(), QStringLiteral("编译(&B)"));
     EXPECT_EQ(frame->OutputBar()->windowTitle(), QStringLiteral("输出"));
-    EXPECT_EQ(QString::fromUtf8(LoadText(61446)), QStringLiteral("汇编信息"));
+    EXPECT_EQ(QString::fromUtf8(LoadText(text::BuildTab)), QStringLiteral("汇编信息"));
     frame->OnIdle();
     EXPECT_EQ(frame->StatusPanes()->TargetText(), QStringLiteral("未连接"));
     Close(*app);
     CApp::InstallLanguage(Language::English);
-    EXPECT_EQ(QString::fromUtf8(LoadText(61446)), QStringLiteral("Build"));
+    EXPECT_EQ(QString::fromUtf8(LoadText(text::BuildTab)), QStringLiteral("Build"));
 }
 
 TEST(Translations, EveryTextHasItsChineseForm)
