@@ -53,7 +53,6 @@ constexpr int kStepSettleMs = 80;
 constexpr auto kContinueStepPeriod = std::chrono::milliseconds(10);
 constexpr int kCloseWaitMs = 30000;
 
-
 constexpr int kVisibleRegisters = 0x1;
 constexpr int kVisibleAdc1 = 0x4;
 constexpr int kVisibleMemory = 0x8;

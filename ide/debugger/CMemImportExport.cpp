@@ -23,7 +23,6 @@
 namespace zelt {
 namespace {
 
-
 QString Text(int id) {
     return QString::fromUtf8(LoadText(id));
 }

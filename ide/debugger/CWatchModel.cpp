@@ -10,7 +10,6 @@
 namespace zelt {
 namespace {
 
-
 const QColor kChangedColour(250, 0, 0);
 const QColor kReadWriteColour(0, 0, 120);
 const QColor kReadOnlyColour(0, 150, 0);

@@ -11,7 +11,6 @@
 namespace zelt {
 namespace {
 
-
 void Warn(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Ok, parent);
     box.setAccessibleName(text);
