@@ -13,9 +13,11 @@ namespace zelt::text {
 // Unscoped so that every interface taking a message number as int keeps
 // taking these.
 enum TextId : int {
+#ifndef Q_MOC_RUN // moc cannot follow an #include inside a declaration
 #define ZELT_TEXT(id, name, english, chinese) name = id,
 #include "common/strings/TextTable.inc"
 #undef ZELT_TEXT
+#endif
 };
 
 } // namespace zelt::text
