@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 namespace zelt {
@@ -15,16 +16,23 @@ struct StringEntry {
 };
 
 // Each component keeps its texts in its own file; ids do not overlap.
-const StringEntry kEntries[] = {
-#include "strings/DriverStrings.inc"
-#include "strings/ProjectStrings.inc"
-#include "strings/BuildStrings.inc"
-#include "strings/ShellStrings.inc"
-#include "strings/EditorStrings.inc"
-#include "strings/DebuggerStrings.inc"
-#include "strings/PaneStrings.inc"
+constexpr StringEntry kEntries[] = {
+#define ZELT_TEXT(id, name, english, chinese) {id, english, chinese},
+#include "common/strings/TextTable.inc"
+#undef ZELT_TEXT
     {0, "", ""} // keeps the table non-empty; id 0 is never looked up
 };
+
+// A number taken twice would show one component's text in another's place.
+constexpr bool EveryIdOnce()
+{
+    for (size_t i = 0; i < std::size(kEntries); ++i)
+        for (size_t j = i + 1; j < std::size(kEntries); ++j)
+            if (kEntries[i].id == kEntries[j].id)
+                return false;
+    return true;
+}
+static_assert(EveryIdOnce(), "two rows of common/strings/*.inc share a number");
 
 const std::vector<StringEntry>& SortedEntries()
 {

@@ -4,6 +4,8 @@
 // others give English) unless a program sets it.
 #pragma once
 
+#include "common/TextIds.h"
+
 #include <string_view>
 
 namespace zelt {
@@ -25,9 +27,9 @@ Language LanguageFromEnvironment();
 Language CurrentLanguage();
 void SetCurrentLanguage(Language language);
 
-// Text of `id` in the current or the given language; "" when the table has
-// no such id. A Chinese-only text is returned for English too, and an
-// English-only one for Chinese.
+// Text of `id` (a text::TextId, or a number a peer passed) in the current or
+// the given language; "" when the table has no such id. A Chinese-only text
+// is returned for English too, and an English-only one for Chinese.
 const char* LoadText(int id);
 const char* LoadText(int id, Language language);
 

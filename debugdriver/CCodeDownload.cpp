@@ -1,6 +1,7 @@
 #include "debugdriver/CCodeDownload.h"
 
 #include "common/OutputColour.h"
+#include "common/TextIds.h"
 #include "common/TextUtil.h"
 #include "debugdriver/CFileProcess.h"
 #include "debugdriver/CMemoryPort.h"
@@ -66,13 +67,13 @@ bool CCodeDownload::ReadCodeFile(bool forEmulator) {
         const std::string& file = settings.selectedFile;
         if (zelt::EndsWithIgnoreCase(file, ".asc")) {
             if (!driver::LoadAsc(file, m_debug.m_codeSegments)) {
-                WriteMessage(output, kError, TextOf(5055, file.c_str()));
+                WriteMessage(output, kError, TextOf(zelt::text::AscLoadFailed, file.c_str()));
                 return false;
             }
             return !forEmulator || FillImageFromSegments();
         }
         if (!zelt::EndsWithIgnoreCase(file, ".hex")) {
-            WriteMessage(output, kError, TextOf(5057, file.c_str()));
+            WriteMessage(output, kError, TextOf(zelt::text::NotAnObjectFile, file.c_str()));
             return false;
         }
         hexPath = file;
@@ -84,7 +85,7 @@ bool CCodeDownload::ReadCodeFile(bool forEmulator) {
         forEmulator ? driver::LoadHexImage(m_fileProcess, m_image, m_programSize, hexPath, output)
                     : driver::LoadInhx32(hexPath, m_debug.m_codeSegments, output);
     if (!loaded)
-        WriteMessage(output, kError, TextOf(5056, hexPath.c_str()));
+        WriteMessage(output, kError, TextOf(zelt::text::Inhx32LoadFailed, hexPath.c_str()));
     return loaded;
 }
 
@@ -112,7 +113,7 @@ bool CCodeDownload::Compare(uint32_t address, const uint8_t* expected, const uin
         if (expected[i] == read[i])
             continue;
         WriteMessage(m_debug.m_output, kWarning,
-                     TextOf(5063, static_cast<unsigned>(address + i), expected[i], read[i]));
+                     TextOf(zelt::text::VerifyMismatch, static_cast<unsigned>(address + i), expected[i], read[i]));
         if (++differences == limit) {
             WriteMessage(m_debug.m_output, limitColour, TextOf(limitMessage));
             break;
@@ -129,22 +130,22 @@ int32_t CCodeDownload::DownloadSegments() {
     CodeSegmentList blocks;
     driver::BuildDownloadBlocks(m_debug.m_codeSegments, blocks);
 
-    OpenProgress(0, static_cast<int>(blocks.size()), 1, TextOf(5059, m_shownName.c_str()));
+    OpenProgress(0, static_cast<int>(blocks.size()), 1, TextOf(zelt::text::Downloading, m_shownName.c_str()));
     for (const CodeSegment& block : blocks) {
         StepProgress();
         if (Cancelled()) {
-            WriteMessage(output, kNotice, TextOf(5061));
+            WriteMessage(output, kNotice, TextOf(zelt::text::DownloadCancelled));
             return -1;
         }
         if (!m_memory.WriteProgram(block.start, block.bytes.data(), block.Length())) {
-            WriteMessage(output, kError, TextOf(5060, m_shownName.c_str()));
+            WriteMessage(output, kError, TextOf(zelt::text::DownloadFailed, m_shownName.c_str()));
             return -1;
         }
     }
     if (!driver::CurrentSettings().verify)
         return 0;
 
-    SetProgressText(TextOf(5062));
+    SetProgressText(TextOf(zelt::text::Verifying));
     if (m_progress)
         m_progress->SetPos(0);
     bool allMatch = true;
@@ -152,12 +153,12 @@ int32_t CCodeDownload::DownloadSegments() {
     for (const CodeSegment& block : blocks) {
         StepProgress();
         if (Cancelled()) {
-            WriteMessage(output, kNotice, TextOf(5065));
+            WriteMessage(output, kNotice, TextOf(zelt::text::VerifyCancelled));
             return -1;
         }
         readBack.assign(block.Length(), 0);
         if (!m_memory.ReadProgram(block.start, readBack.data(), block.Length())) {
-            WriteMessage(output, kError, TextOf(5064));
+            WriteMessage(output, kError, TextOf(zelt::text::VerifyFailed));
             return -1;
         }
         allMatch &=
@@ -180,36 +181,36 @@ int32_t CCodeDownload::DownloadImage() {
     if (image.size() % kBlockBytes)
         blocks.emplace_back(fullBlocks * kBlockBytes, image.size() % kBlockBytes);
 
-    OpenProgress(0, static_cast<int>(fullBlocks), 1, TextOf(5059, m_shownName.c_str()));
+    OpenProgress(0, static_cast<int>(fullBlocks), 1, TextOf(zelt::text::Downloading, m_shownName.c_str()));
     for (size_t i = 0; i < blocks.size(); ++i) {
         if (m_progress)
             m_progress->SetPos(static_cast<int>(i));
         if (Cancelled()) {
-            WriteMessage(output, kNotice, TextOf(5061));
+            WriteMessage(output, kNotice, TextOf(zelt::text::DownloadCancelled));
             return -1;
         }
         const auto [offset, length] = blocks[i];
         if (!m_memory.WriteProgram(static_cast<uint32_t>(offset), image.data() + offset, length)) {
-            WriteMessage(output, kError, TextOf(5060, m_shownName.c_str()));
+            WriteMessage(output, kError, TextOf(zelt::text::DownloadFailed, m_shownName.c_str()));
             return -1;
         }
     }
     if (!driver::CurrentSettings().verify)
         return 0;
-    SetProgressText(TextOf(5062));
+    SetProgressText(TextOf(zelt::text::Verifying));
     bool allMatch = true;
     std::vector<uint8_t> readBack;
     for (size_t i = 0; i < blocks.size(); ++i) {
         if (m_progress)
             m_progress->SetPos(static_cast<int>(i));
         if (Cancelled()) {
-            WriteMessage(output, kError, TextOf(5065));
+            WriteMessage(output, kError, TextOf(zelt::text::VerifyCancelled));
             return -1;
         }
         const auto [offset, length] = blocks[i];
         readBack.assign(length, 0);
         if (!m_memory.ReadProgram(static_cast<uint32_t>(offset), readBack.data(), length)) {
-            WriteMessage(output, kError, TextOf(5064));
+            WriteMessage(output, kError, TextOf(zelt::text::VerifyFailed));
             return -1;
         }
         allMatch &= Compare(static_cast<uint32_t>(offset), image.data() + offset, readBack.data(),
@@ -230,20 +231,20 @@ int32_t CCodeDownload::RunOtpOperation() {
 int32_t CCodeDownload::BlankCheck() {
     const Output output = m_debug.m_output;
     constexpr size_t kCheckedBytes = 0x3FFE;
-    OpenProgress(0, 1, 1, TextOf(5090, 8));
+    OpenProgress(0, 1, 1, TextOf(zelt::text::CheckingBlank, 8));
     std::vector<uint8_t> read(kCheckedBytes, 0);
     if (!m_memory.ReadProgram(0, read.data(), kCheckedBytes)) {
-        WriteMessage(output, kError, TextOf(5091));
+        WriteMessage(output, kError, TextOf(zelt::text::ReadOperationFailed));
         return -1;
     }
     if (Cancelled()) {
-        WriteMessage(output, kError, TextOf(5052));
+        WriteMessage(output, kError, TextOf(zelt::text::BlankCheckCancelled));
         return -1;
     }
     const std::vector<uint8_t> blank(kCheckedBytes, 0xFF);
-    if (!Compare(0, blank.data(), read.data(), kCheckedBytes, kMismatchLimit, 5092, kError))
+    if (!Compare(0, blank.data(), read.data(), kCheckedBytes, kMismatchLimit, zelt::text::ChipNotBlank, kError))
         return -1;
-    WriteMessage(output, kNotice, TextOf(5093));
+    WriteMessage(output, kNotice, TextOf(zelt::text::BlankCheckPassed));
     return 0;
 }
 
@@ -256,7 +257,7 @@ int32_t CCodeDownload::ProgramOtp(bool write) {
         return -1;
     }
     const bool verify = driver::CurrentSettings().verify || !write;
-    OpenProgress(0, write && verify ? 3 : 2, 1, TextOf(5094, m_shownName.c_str()));
+    OpenProgress(0, write && verify ? 3 : 2, 1, TextOf(zelt::text::ImportingFile, m_shownName.c_str()));
 
     std::vector<uint8_t> image(kOtpImageBytes, 0xFF);
     const CodeSegmentList& segments = m_debug.m_codeSegments;
@@ -273,34 +274,34 @@ int32_t CCodeDownload::ProgramOtp(bool write) {
 
     StepProgress();
     if (write) {
-        SetProgressText(TextOf(5095, length / 1024 + 1));
+        SetProgressText(TextOf(zelt::text::ImportedNowChecking, length / 1024 + 1));
         if (!m_memory.WriteProgram(first, image.data() + first, written)) {
-            WriteMessage(output, kError, TextOf(5099));
+            WriteMessage(output, kError, TextOf(zelt::text::ProgrammingFailed));
             return -1;
         }
         if (Cancelled()) {
-            WriteMessage(output, kNotice, TextOf(5061));
+            WriteMessage(output, kNotice, TextOf(zelt::text::DownloadCancelled));
             return -1;
         }
         if (!verify)
             return 0;
         StepProgress();
-        SetProgressText(TextOf(5100, length / 2048 + 1));
+        SetProgressText(TextOf(zelt::text::ProgrammedNowCheckingOtp, length / 2048 + 1));
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     } else {
-        SetProgressText(TextOf(5095, length / 2048 + 1));
+        SetProgressText(TextOf(zelt::text::ImportedNowChecking, length / 2048 + 1));
     }
     std::vector<uint8_t> read(written, 0);
     if (!m_memory.ReadProgram(first, read.data(), written)) {
-        WriteMessage(output, kError, TextOf(5096));
+        WriteMessage(output, kError, TextOf(zelt::text::CheckFailed));
         return -1;
     }
     if (Cancelled()) {
-        WriteMessage(output, kError, TextOf(5065));
+        WriteMessage(output, kError, TextOf(zelt::text::VerifyCancelled));
         return -1;
     }
-    if (!Compare(first, image.data() + first, read.data(), written, kMismatchLimit, 5097, kWarning))
+    if (!Compare(first, image.data() + first, read.data(), written, kMismatchLimit, zelt::text::CheckMismatchTooMany, kWarning))
         return -1;
-    WriteMessage(output, kNotice, TextOf(5098));
+    WriteMessage(output, kNotice, TextOf(zelt::text::CheckPassed));
     return 0;
 }

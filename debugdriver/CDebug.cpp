@@ -24,10 +24,6 @@ using zelt::OutputColour::kWarning;
 
 namespace {
 
-// The driver's own texts (no number of the IDE's table).
-constexpr int kHaltTimedOutText = 64370;
-constexpr int kBusyText = 64371;
-
 void SleepMs(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
@@ -159,7 +155,7 @@ void CDebug::WriteTargetError() {
 
 void CDebug::FormatBanner() {
     const std::string version = zelt::FileVersionText(m_driverLibraryPath);
-    const std::string banner = TextOf(5022, version.c_str());
+    const std::string banner = TextOf(zelt::text::DriverBanner, version.c_str());
     std::memset(m_banner, 0, sizeof m_banner);
     std::strncpy(m_banner, banner.c_str(), sizeof m_banner - 1);
 }
@@ -256,7 +252,7 @@ void CDebug::Close(int32_t how) {
     m_state.SetStopReason(StopReason::Closed);
     m_state.ClearStopRequest();
     m_kind = -1;
-    const std::string closed = TextOf(5026, moduleText ? zelt::LoadText(moduleText) : "");
+    const std::string closed = TextOf(zelt::text::ModuleClosed, moduleText ? zelt::LoadText(moduleText) : "");
     const std::string time = LocalTimeText();
     m_output(kNotice, "");
     m_output(kNotice, "%s %s.\r\n\r\n", closed.c_str(), time.c_str());
@@ -318,7 +314,7 @@ int32_t CDebug::Step(int32_t) {
     if (!backend || !backend->Capabilities().executes)
         return -1;
     if (!m_state.MoveFrom(SessionState::Idle, SessionState::Stepping)) {
-        WriteMessage(m_output, kWarning, TextOf(kBusyText));
+        WriteMessage(m_output, kWarning, TextOf(zelt::text::TargetBusy));
         return -1;
     }
     const bool ok = backend->Step();
@@ -359,21 +355,21 @@ int32_t CDebug::FinishRun(bool ran) {
 
 int32_t CDebug::Run(int32_t) {
     if (!SendBreakpoints()) {
-        WriteMessage(m_output, kError, TextOf(5081));
+        WriteMessage(m_output, kError, TextOf(zelt::text::SetBreakpointFailed));
         return -1;
     }
     CTargetBackend* backend = Backend();
     if (!backend->Capabilities().executes)
         return -1;
     if (!m_state.MoveFrom(SessionState::Idle, SessionState::Running)) {
-        WriteMessage(m_output, kWarning, TextOf(kBusyText));
+        WriteMessage(m_output, kWarning, TextOf(zelt::text::TargetBusy));
         return -1;
     }
     const bool ran = RunTarget();
     const int32_t result = FinishRun(ran);
     // A link that failed cannot clear the board's breakpoints either.
     if (ran && !ClearTargetBreakpoints())
-        WriteMessage(m_output, kError, TextOf(5082));
+        WriteMessage(m_output, kError, TextOf(zelt::text::RemoveBreakpointFailed));
     return result;
 }
 
@@ -381,41 +377,41 @@ int32_t CDebug::RunToLine(const char* fileName, int32_t line) {
     const char* name = fileName ? fileName : "";
     LINE_LOCATION location{};
     if (FindLine(name, line, &location) != 0) {
-        WriteMessage(m_output, kError, TextOf(5084, name, line + 1));
+        WriteMessage(m_output, kError, TextOf(zelt::text::CursorLineNoAddressError, name, line + 1));
         return -1;
     }
     const bool needsTemporary = FindBreakpoint(location.address) == nullptr;
     const int32_t limit = MaxBreakpoints();
     if (needsTemporary && CountBreakpoints() >= limit) {
-        WriteMessage(m_output, kError, TextOf(5085, name, line + 1, limit));
-        WriteMessage(m_output, kError, TextOf(5086));
+        WriteMessage(m_output, kError, TextOf(zelt::text::NoBreakpointLeftForCursor, name, line + 1, limit));
+        WriteMessage(m_output, kError, TextOf(zelt::text::RunToCursorCancelled));
         return -1;
     }
     if (!SendBreakpoints()) {
-        WriteMessage(m_output, kError, TextOf(5081));
+        WriteMessage(m_output, kError, TextOf(zelt::text::SetBreakpointFailed));
         return -1;
     }
     const DEBUG_BP temporary = {location.address, location.line, 0, 1, -1, 1, 0};
     if (needsTemporary && !SetTargetBreakpoint(limit - 1, temporary)) {
-        WriteMessage(m_output, kError, TextOf(5087));
+        WriteMessage(m_output, kError, TextOf(zelt::text::SetTempBreakpointFailed));
         return -1;
     }
     if (!Backend()->Capabilities().executes ||
         !m_state.MoveFrom(SessionState::Idle, SessionState::Running)) {
-        WriteMessage(m_output, kWarning, TextOf(kBusyText));
+        WriteMessage(m_output, kWarning, TextOf(zelt::text::TargetBusy));
         return -1;
     }
-    WriteMessage(m_output, kNote, TextOf(5088, name, line + 1));
+    WriteMessage(m_output, kNote, TextOf(zelt::text::RunningToCursor, name, line + 1));
     const bool ran = RunTarget();
     const int32_t result = FinishRun(ran);
     if (!ran)
         return result;
     if (needsTemporary && !ClearTargetBreakpoint(limit - 1, temporary)) {
-        WriteMessage(m_output, kNote, TextOf(5089));
+        WriteMessage(m_output, kNote, TextOf(zelt::text::RemoveTempBreakpointFailed));
         return result;
     }
     if (!ClearTargetBreakpoints())
-        WriteMessage(m_output, kNote, TextOf(5082));
+        WriteMessage(m_output, kNote, TextOf(zelt::text::RemoveBreakpointFailed));
     return result;
 }
 
@@ -423,7 +419,7 @@ int32_t CDebug::JumpToLine(const char* fileName, int32_t line) {
     const char* name = fileName ? fileName : "";
     LINE_LOCATION location{};
     if (FindLine(name, line, &location) != 0) {
-        WriteMessage(m_output, kWarning, TextOf(5083, name, line + 1));
+        WriteMessage(m_output, kWarning, TextOf(zelt::text::CursorLineNoAddressWarning, name, line + 1));
         return 0;
     }
     return SetPC(location.address);
@@ -459,7 +455,7 @@ int32_t CDebug::Halt(int32_t) {
     backend->RequestStop();
     if (WaitUntilStopped(kHaltDeadlineMs))
         return 1;
-    WriteMessage(m_output, kError, TextOf(kHaltTimedOutText, kHaltDeadlineMs));
+    WriteMessage(m_output, kError, TextOf(zelt::text::HaltTimedOut, kHaltDeadlineMs));
     return 0;
 }
 
@@ -533,7 +529,7 @@ bool CDebug::ReadBlock(Space space, int32_t address, int32_t length, uint8_t* bu
 int32_t CDebug::WriteMemory(int32_t space, int32_t address, int32_t length, const uint8_t* bytes) {
     const Space kind = SpaceOf(space);
     if (kind == Space::Unknown || !WriteBlock(kind, address, length, bytes)) {
-        WriteMessage(m_output, kError, TextOf(5101, space, address, length));
+        WriteMessage(m_output, kError, TextOf(zelt::text::WriteMemoryBlockFailed, space, address, length));
         return -1;
     }
     return 0;
@@ -542,7 +538,7 @@ int32_t CDebug::WriteMemory(int32_t space, int32_t address, int32_t length, cons
 int32_t CDebug::ReadMemory(int32_t space, int32_t address, int32_t length, uint8_t* buffer) {
     const Space kind = SpaceOf(space);
     if (kind == Space::Unknown || !ReadBlock(kind, address, length, buffer)) {
-        WriteMessage(m_output, kError, TextOf(5103, space, address, length));
+        WriteMessage(m_output, kError, TextOf(zelt::text::ReadMemoryBlockFailed, space, address, length));
         return -1;
     }
     return 0;
@@ -555,7 +551,7 @@ int32_t CDebug::WriteMemoryItem(MEM_CELL* item) {
     CTargetBackend* backend = Backend();
     if (kind == Space::Unknown || !backend || !backend->Capabilities().singleByteAccess ||
         !WriteBlock(kind, item->address, 1, &item->value)) {
-        WriteMessage(m_output, kError, TextOf(5102, item->space, item->address));
+        WriteMessage(m_output, kError, TextOf(zelt::text::WriteMemoryItemFailed, item->space, item->address));
         return -1;
     }
     return 0;
@@ -569,7 +565,7 @@ int32_t CDebug::ReadMemoryItem(MEM_CELL* item) {
     CTargetBackend* backend = Backend();
     if (kind == Space::Unknown || !backend || !backend->Capabilities().singleByteAccess ||
         !ReadBlock(kind, item->address, 1, &item->value)) {
-        WriteMessage(m_output, kError, TextOf(5104, item->space, item->address));
+        WriteMessage(m_output, kError, TextOf(zelt::text::ReadMemoryItemFailed, item->space, item->address));
         return -1;
     }
     return 0;
@@ -587,7 +583,7 @@ int32_t CDebug::WriteRegister(DATA_CELL* item) {
             WriteTargetError();
     }
     if (!ok) {
-        WriteMessage(m_output, kError, TextOf(5105, item->name.c_str(), address));
+        WriteMessage(m_output, kError, TextOf(zelt::text::WriteRegisterFailed, item->name.c_str(), address));
         return -1;
     }
     return 0;
@@ -606,7 +602,7 @@ int32_t CDebug::ReadRegister(DATA_CELL* item) {
             WriteTargetError();
     }
     if (!ok) {
-        WriteMessage(m_output, kError, TextOf(5106, item->name.c_str(), address));
+        WriteMessage(m_output, kError, TextOf(zelt::text::ReadRegisterFailed, item->name.c_str(), address));
         return -1;
     }
     return 0;

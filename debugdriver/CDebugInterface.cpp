@@ -13,22 +13,22 @@ using zelt::OutputColour::kNote;
 
 CDebugInterface::CDebugInterface() : m_output(driver::SilentOutput) {
     std::memset(m_banner, 0, sizeof m_banner);
-    std::strncpy(m_banner, zelt::LoadText(5066), sizeof m_banner - 1);
+    std::strncpy(m_banner, zelt::LoadText(zelt::text::NoTargetInformation), sizeof m_banner - 1);
     ClearBreakpoints();
 }
 
 CDebugInterface::~CDebugInterface() = default;
 
 int32_t CDebugInterface::LoadDebugInfo() {
-    driver::WriteMessage(m_output, kNote, driver::TextOf(5067, m_debugFilePath.c_str()));
+    driver::WriteMessage(m_output, kNote, driver::TextOf(zelt::text::LoadingDebugFile, m_debugFilePath.c_str()));
     m_cod.Clear();
     if (!m_cod.Load(m_debugFilePath)) {
         const std::string error = m_cod.ErrorText();
         m_cod.Clear();
-        driver::WriteMessage(m_output, kError, driver::TextOf(5068, error.c_str()));
+        driver::WriteMessage(m_output, kError, driver::TextOf(zelt::text::DebugFileLoadFailed, error.c_str()));
         return 0;
     }
-    driver::WriteMessage(m_output, kNote, driver::TextOf(5069));
+    driver::WriteMessage(m_output, kNote, driver::TextOf(zelt::text::DebugFileLoaded));
     return 1;
 }
 

@@ -1,6 +1,7 @@
 #include "debugdriver/CEmuDebugCtrl.h"
 
 #include "common/OutputColour.h"
+#include "common/TextIds.h"
 #include "common/TextUtil.h"
 #include "debugdriver/BoardProtocol.h"
 #include "debugdriver/CDriverDialogs.h"
@@ -600,12 +601,12 @@ CEmuDebugCtrl::HaltOutcome CEmuDebugCtrl::HandleHalt(RunLoopContext& context) {
     if (match->hits + 1 < match->hitCount) {
         ++match->hits;
         WriteMessage(context.output, kNote,
-                     TextOf(5032, match->address, match->hitCount, match->hits, match->fileIndex,
+                     TextOf(zelt::text::BreakpointHitDetails, match->address, match->hitCount, match->hits, match->fileIndex,
                             match->line + 1));
         return Run() ? HaltOutcome::Resumed : HaltOutcome::Failed;
     }
     match->hits = 0;
-    WriteMessage(context.output, kWarning, TextOf(5031, match->address, match->hitCount));
+    WriteMessage(context.output, kWarning, TextOf(zelt::text::StoppedAtBreakpoint, match->address, match->hitCount));
     context.session.SetStopReason(StopReason::Breakpoint);
     SleepMs(50);
     return HaltOutcome::Finished;

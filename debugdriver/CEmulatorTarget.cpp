@@ -1,6 +1,7 @@
 #include "debugdriver/CEmulatorTarget.h"
 
 #include "common/OutputColour.h"
+#include "common/TextIds.h"
 #include "debugdriver/DriverText.h"
 
 namespace {
@@ -34,16 +35,16 @@ bool CEmulatorTarget::ConnectBoard(int connectingText, int failedText, int conne
     if (!m_control.NeedsConfiguration())
         return true;
     if (!m_control.ConfigureBoard()) {
-        driver::WriteMessage(m_output, zelt::OutputColour::kError, driver::TextOf(5041));
+        driver::WriteMessage(m_output, zelt::OutputColour::kError, driver::TextOf(zelt::text::BoardSetupFailed));
         return false;
     }
-    driver::WriteMessage(m_output, zelt::OutputColour::kNote, driver::TextOf(5042));
+    driver::WriteMessage(m_output, zelt::OutputColour::kNote, driver::TextOf(zelt::text::BoardSetupDone));
     m_control.WaitUntilConfigured();
     return true;
 }
 
 bool CEmulatorTarget::Open(int32_t) {
-    return ConnectBoard(5018, 5019, 5020);
+    return ConnectBoard(zelt::text::ConnectingToIde, zelt::text::EmulatorConnectFailed, zelt::text::ConnectedToIde);
 }
 
 void CEmulatorTarget::Close(int32_t) {

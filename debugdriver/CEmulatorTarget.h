@@ -7,6 +7,7 @@
 // board, so the link is never used by two threads at once.
 #pragma once
 
+#include "common/TextIds.h"
 #include "debugdriver/CEmuDebugCtrl.h"
 #include "debugdriver/CTargetBackend.h"
 
@@ -17,7 +18,7 @@ public:
                     const DEBUG_CREATE_INFO* windows, WindowHandle frameWindow);
 
     TargetCapabilities Capabilities() const override;
-    int ModuleTextId() const override { return 5023; }
+    int ModuleTextId() const override { return zelt::text::EmulatorModule; }
     bool Open(int32_t extendedInstructions) override;
     void Close(int32_t how) override;
     std::string LastError() const override { return m_control.LastError(); }

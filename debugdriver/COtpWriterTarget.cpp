@@ -1,5 +1,7 @@
 #include "debugdriver/COtpWriterTarget.h"
 
+#include "common/TextIds.h"
+
 namespace {
 
 constexpr size_t kBlockBytes = 255;
@@ -11,7 +13,7 @@ TargetCapabilities COtpWriterTarget::Capabilities() const {
 }
 
 bool COtpWriterTarget::Open(int32_t) {
-    return ConnectBoard(5027, 5029, 5030);
+    return ConnectBoard(zelt::text::ConnectingToOtpWriter, zelt::text::OtpWriterConnectFailed, zelt::text::ConnectedToOtpWriter);
 }
 
 template <typename Transfer>

@@ -6,6 +6,7 @@
 // Owned by CDebug; used on the caller's thread.
 #pragma once
 
+#include "common/TextIds.h"
 #include "debugdriver/CEmulatorTarget.h"
 
 class COtpWriterTarget : public CEmulatorTarget {
@@ -15,7 +16,7 @@ public:
     using CEmulatorTarget::CEmulatorTarget;
 
     TargetCapabilities Capabilities() const override;
-    int ModuleTextId() const override { return 5024; }
+    int ModuleTextId() const override { return zelt::text::OtpWriterModule; }
     bool Open(int32_t extendedInstructions) override;
 
     bool ReadPC(int32_t&) override { return false; }

@@ -5,6 +5,7 @@
 // Owned by CDebug; threads as CTargetBackend says.
 #pragma once
 
+#include "common/TextIds.h"
 #include "debugdriver/CSimulatorBackend.h"
 #include "debugdriver/CTargetBackend.h"
 
@@ -14,7 +15,7 @@ public:
     ~CSimulatorTarget() override { m_simulator.Unbind(); }
 
     TargetCapabilities Capabilities() const override;
-    int ModuleTextId() const override { return 5025; }
+    int ModuleTextId() const override { return zelt::text::SimulatorModule; }
     bool Open(int32_t extendedInstructions) override;
     void Close(int32_t) override { m_simulator.Unbind(); }
 

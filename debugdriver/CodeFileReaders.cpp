@@ -1,6 +1,7 @@
 #include "debugdriver/CodeFileReaders.h"
 
 #include "common/OutputColour.h"
+#include "common/TextIds.h"
 #include "common/settings/SettingsText.h"
 #include "common/TextUtil.h"
 #include "debugdriver/DriverText.h"
@@ -41,7 +42,7 @@ bool StoreHexRecord(const HexRecord& record, uint32_t& extendedBase, CodeSegment
     case kHexExtendedLinear:
         extendedBase = uint32_t(record.value) << 16;
         if (!record.checksumOk) {
-            WriteMessage(output, kError, TextOf(5072, lineNumber));
+            WriteMessage(output, kError, TextOf(zelt::text::ChecksumError, lineNumber));
             return false;
         }
         return true;
@@ -50,12 +51,12 @@ bool StoreHexRecord(const HexRecord& record, uint32_t& extendedBase, CodeSegment
         segment.start = extendedBase + record.address;
         segment.bytes.assign(record.data.begin(), record.data.begin() + record.count);
         if (!record.checksumOk)
-            WriteMessage(output, kError, TextOf(5072, lineNumber));
+            WriteMessage(output, kError, TextOf(zelt::text::ChecksumError, lineNumber));
         segments.push_back(std::move(segment));
         return true;
     }
     default:
-        WriteMessage(output, kError, TextOf(5073, lineNumber));
+        WriteMessage(output, kError, TextOf(zelt::text::UnsupportedRecordType, lineNumber));
         return false;
     }
 }
@@ -77,7 +78,7 @@ void FreeSegments(CodeSegmentList& segments) {
 bool LoadInhx32(const std::string& path, CodeSegmentList& segments, Output output) {
     std::string content;
     if (!zelt::ReadWholeFile(path, content, nullptr, kMaxCodeFileBytes)) {
-        WriteMessage(output, kError, TextOf(5071, path.c_str()));
+        WriteMessage(output, kError, TextOf(zelt::text::ReadFileFailed, path.c_str()));
         return false;
     }
     FreeSegments(segments);
@@ -173,19 +174,19 @@ void BuildDownloadBlocks(const CodeSegmentList& source, CodeSegmentList& destina
 
 bool LoadHexImage(const CFileProcess& process, HexImage& image, size_t size,
                   const std::string& path, Output output) {
-    WriteMessage(output, zelt::OutputColour::kNote, TextOf(5046, path.c_str()));
+    WriteMessage(output, zelt::OutputColour::kNote, TextOf(zelt::text::LoadingHexFile, path.c_str()));
     process.PrepareImage(image, size);
     process.ReadHexImage(path, image);
     switch (image.status) {
     case kHexLoaded:
-        WriteMessage(output, zelt::OutputColour::kNote, TextOf(5047));
+        WriteMessage(output, zelt::OutputColour::kNote, TextOf(zelt::text::HexFileLoaded));
         return true;
     case kHexFirstWordUsed:
-        WriteMessage(output, zelt::OutputColour::kNote, TextOf(5047));
-        WriteMessage(output, kError, TextOf(5053));
+        WriteMessage(output, zelt::OutputColour::kNote, TextOf(zelt::text::HexFileLoaded));
+        WriteMessage(output, kError, TextOf(zelt::text::WriteProtected));
         return true;
     default: {
-        static const int kMessageOfStatus[] = {0, 5048, 5049, 5050, 5051};
+        static const int kMessageOfStatus[] = {0, zelt::text::CodeFileOpenFailed, zelt::text::CodeFileFormatError, zelt::text::CodeFileAddressOutOfRange, zelt::text::CodeFileMissing};
         WriteMessage(output, kError, TextOf(kMessageOfStatus[image.status], path.c_str()));
         return false;
     }

@@ -20,9 +20,10 @@ namespace driver {
 constexpr size_t kMaxRecordBytes = zelt::formats::kMaxHexRecordBytes;
 
 // Replaces `segments` with the records of the INHX32 file. False only when
-// the file cannot be opened (message 5071; the list is left as it was).
-// Checksum errors (5072) and unknown records (5073) are reported; reading
-// stops at the end-of-file record, a bad record or a bad address record.
+// the file cannot be opened (text::ReadFileFailed; the list is left as it
+// was). Checksum errors (ChecksumError) and unknown records
+// (UnsupportedRecordType) are reported; reading stops at the end-of-file
+// record, a bad record or a bad address record.
 bool LoadInhx32(const std::string& path, CodeSegmentList& segments, Output output);
 
 // Replaces `segments` with the runs of the ASC file (at most 254 bytes each).
@@ -36,7 +37,8 @@ void BuildDownloadBlocks(const CodeSegmentList& source, CodeSegmentList& destina
 void FreeSegments(CodeSegmentList& segments);
 
 // Prepares `image` with `size` bytes and reads the INHX32 file `path` into
-// it, with messages 5046-5053. True for a loaded image (status 0 or 5).
+// it, with the messages text::LoadingHexFile to WriteProtected. True for a
+// loaded image (status 0 or 5).
 bool LoadHexImage(const CFileProcess& process, HexImage& image, size_t size,
                   const std::string& path, Output output);
 

@@ -49,13 +49,13 @@ bool USB::Connect() {
         m_device->Close();
     }
     // A device that answered wrongly is the more useful reason to show.
-    if (!wrongAnswer.empty() && wrongAnswer != zelt::LoadText(5037) &&
-        wrongAnswer != zelt::LoadText(5038) && wrongAnswer != zelt::LoadText(5039) &&
-        wrongAnswer != zelt::LoadText(5040)) {
+    if (!wrongAnswer.empty() && wrongAnswer != zelt::LoadText(zelt::text::UsbReadFailed) &&
+        wrongAnswer != zelt::LoadText(zelt::text::UsbReadTimedOut) && wrongAnswer != zelt::LoadText(zelt::text::UsbWriteFailed) &&
+        wrongAnswer != zelt::LoadText(zelt::text::UsbWriteTimedOut)) {
         m_errorText = wrongAnswer;
         return false;
     }
-    return Fail(5021);
+    return Fail(zelt::text::UsbNotDetected);
 }
 
 bool USB::Close() {
@@ -63,13 +63,13 @@ bool USB::Close() {
         return false;
     m_status = m_device->Close();
     if (m_status != CUsbDevice::kOk)
-        return Fail(5035);
+        return Fail(zelt::text::UsbCloseFailed);
     return true;
 }
 
 bool USB::Purge() {
     if (!PurgeQuiet())
-        return Fail(5033);
+        return Fail(zelt::text::UsbClearCacheFailed);
     return true;
 }
 
@@ -81,44 +81,44 @@ bool USB::PurgeQuiet() {
 
 bool USB::SetTimeouts(int readMs, int writeMs) {
     m_status = m_device ? m_device->SetTimeouts(readMs, writeMs) : CUsbDevice::kInvalidHandle;
-    return m_status == CUsbDevice::kOk || Fail(5036);
+    return m_status == CUsbDevice::kOk || Fail(zelt::text::UsbSetupFailed);
 }
 
 bool USB::SetLatency(int milliseconds) {
     m_status = m_device ? m_device->SetLatencyTimer(milliseconds) : CUsbDevice::kInvalidHandle;
-    return m_status == CUsbDevice::kOk || Fail(5036);
+    return m_status == CUsbDevice::kOk || Fail(zelt::text::UsbSetupFailed);
 }
 
 bool USB::ReadByte(uint8_t& byte) {
     m_read = 0;
     m_status = m_device ? m_device->Read(&byte, 1, m_read) : CUsbDevice::kInvalidHandle;
     if (m_status != CUsbDevice::kOk)
-        return Fail(5037);
-    return m_read == 1 || Fail(5038);
+        return Fail(zelt::text::UsbReadFailed);
+    return m_read == 1 || Fail(zelt::text::UsbReadTimedOut);
 }
 
 bool USB::WriteByte(uint8_t byte) {
     m_written = 0;
     m_status = m_device ? m_device->Write(&byte, 1, m_written) : CUsbDevice::kInvalidHandle;
     if (m_status != CUsbDevice::kOk)
-        return Fail(5039);
-    return m_written == 1 || Fail(5040);
+        return Fail(zelt::text::UsbWriteFailed);
+    return m_written == 1 || Fail(zelt::text::UsbWriteTimedOut);
 }
 
 bool USB::Write(const uint8_t* bytes, size_t count) {
     m_written = 0;
     m_status = m_device ? m_device->Write(bytes, count, m_written) : CUsbDevice::kInvalidHandle;
     if (m_status != CUsbDevice::kOk)
-        return Fail(5039);
-    return m_written == count || Fail(5040);
+        return Fail(zelt::text::UsbWriteFailed);
+    return m_written == count || Fail(zelt::text::UsbWriteTimedOut);
 }
 
 bool USB::Read(uint8_t* buffer, size_t count) {
     m_read = 0;
     m_status = m_device ? m_device->Read(buffer, count, m_read) : CUsbDevice::kInvalidHandle;
     if (m_status != CUsbDevice::kOk)
-        return Fail(5037);
-    return m_read == count || Fail(5038);
+        return Fail(zelt::text::UsbReadFailed);
+    return m_read == count || Fail(zelt::text::UsbReadTimedOut);
 }
 
 bool USB::Command(uint8_t byte) {
@@ -137,6 +137,6 @@ bool USB::Probe() {
         return false;
     if (IsBoardAnswer(reply))
         return true;
-    m_errorText = driver::TextOf(5034, reply);
+    m_errorText = driver::TextOf(zelt::text::UsbReplyError, reply);
     return false;
 }

@@ -22,7 +22,8 @@ struct ProjectFile;
 using MessageSink = std::function<void(uint32_t colour, const QString& text)>;
 
 // Stores (path, 0-based line) in the driver's table: 0 stored, -1 refused
-// with warning 5074, 5075 or 5076 written to `sink`.
+// with the warning text::TooManyBreakpoints, BreakpointAtInvalidLine or
+// BreakpointAlreadyAtAddress written to `sink`.
 int AddBreakpoint(CDebugInterface& driver, const QString& path, int line, int reserved,
                   int hitCount, const MessageSink& sink);
 

@@ -18,8 +18,6 @@
 namespace zelt {
 namespace {
 
-constexpr int kTextItem = 61546;
-constexpr int kTextRemoveAll = 61547;
 constexpr int kFileRole = Qt::UserRole + 1; // the ProjectFile* of a file item
 constexpr int kLineRole = Qt::UserRole + 2; // the line of a breakpoint item
 
@@ -136,7 +134,7 @@ void CBreakpointsDialog::RenewItem(QTreeWidgetItem* item) {
     const BreakpointRecord& record = found->second;
     const bool wasFilling = filling_;
     filling_ = true;
-    item->setText(0, QString::asprintf(LoadText(kTextItem), line + 1, record.hitCount));
+    item->setText(0, QString::asprintf(LoadText(text::BreakpointListItem), line + 1, record.hitCount));
     item->setIcon(0, style()->standardIcon(record.enabled ? QStyle::SP_DialogApplyButton
                                                           : QStyle::SP_DialogCancelButton));
     item->setCheckState(0, record.enabled ? Qt::Checked : Qt::Unchecked);
@@ -209,7 +207,7 @@ void CBreakpointsDialog::DeleteSelected() {
 }
 
 bool CBreakpointsDialog::RemoveAll() {
-    QMessageBox box(QMessageBox::Question, windowTitle(), Text(kTextRemoveAll).trimmed(),
+    QMessageBox box(QMessageBox::Question, windowTitle(), Text(text::ConfirmRemoveAllBreakpoints).trimmed(),
                     QMessageBox::Ok | QMessageBox::Cancel, this);
     box.setAccessibleName(windowTitle());
     if (box.exec() != QMessageBox::Ok)

@@ -53,15 +53,6 @@ constexpr int kStepSettleMs = 80;
 constexpr auto kContinueStepPeriod = std::chrono::milliseconds(10);
 constexpr int kCloseWaitMs = 30000;
 
-constexpr int kTextFileMissing = 61499;
-constexpr int kTextCallFailed = 61498;
-constexpr int kTextLoadFailed = 61548;
-constexpr int kTextNoInterface = 61549;
-constexpr int kTextWaitTimeout = 61545;
-constexpr int kTextOutOfRange = 5043;
-constexpr int kTextCannotLocate = 5044;
-constexpr int kTextLocation = 5045;
-
 constexpr int kVisibleRegisters = 0x1;
 constexpr int kVisibleAdc1 = 0x4;
 constexpr int kVisibleMemory = 0x8;
@@ -222,7 +213,7 @@ bool CDebugSession::LockTarget(int timeoutMs) {
         QApplication::restoreOverrideCursor();
     if (!taken)
         WriteMessage(OutputColour::kError,
-                     QString::asprintf(LoadText(kTextWaitTimeout), timeoutMs) +
+                     QString::asprintf(LoadText(text::WaitTimedOut), timeoutMs) +
                          QStringLiteral("\r\n"));
     return taken;
 }
@@ -239,7 +230,7 @@ bool CDebugSession::CheckStartFiles(const QString& code, const QString& debug,
     for (const QString& path : {code, debug, library}) {
         if (!QFileInfo::exists(path)) {
             WriteMessage(OutputColour::kError,
-                         Printf(kTextFileMissing, path) + QStringLiteral("\r\n"));
+                         Printf(text::FileMissing, path) + QStringLiteral("\r\n"));
             return false;
         }
     }
@@ -266,20 +257,20 @@ bool CDebugSession::Start() {
         return false;
     if (::chdir(host_.project->ProjectDirectory().c_str()) != 0) {
         WriteMessage(OutputColour::kError,
-                     QString::asprintf(LoadText(kTextCallFailed), "chdir", std::strerror(errno)));
+                     QString::asprintf(LoadText(text::CallFailed), "chdir", std::strerror(errno)));
         return false;
     }
     lock_ = std::make_unique<ManualResetEvent>(true);
     library_ = ::dlopen(library.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!library_) {
-        WriteMessage(OutputColour::kError, Text(kTextLoadFailed) + QStringLiteral("\r\n"));
+        WriteMessage(OutputColour::kError, Text(text::DebugModuleLoadFailed) + QStringLiteral("\r\n"));
         lock_.reset();
         return false;
     }
     createInstance_ =
         reinterpret_cast<int32_t (*)(DEBUG_CREATE_INFO*)>(::dlsym(library_, "CreateDebugInstance"));
     if (!createInstance_) {
-        WriteMessage(OutputColour::kError, Text(kTextNoInterface) + QStringLiteral("\r\n"));
+        WriteMessage(OutputColour::kError, Text(text::DebugInterfaceLoadFailed) + QStringLiteral("\r\n"));
         FailStart();
         return false;
     }
@@ -677,7 +668,7 @@ void CDebugSession::StopRefresh() {
         return;
     if (driver_->LookupAddress(pc, &location) != 0) {
         WriteMessage(OutputColour::kError,
-                     QString::asprintf(LoadText(kTextOutOfRange), static_cast<unsigned>(pc)));
+                     QString::asprintf(LoadText(text::AddressOutOfRange), static_cast<unsigned>(pc)));
     } else {
         ShowSourceLine(pc);
         if (SessionOpen() && !driver_->IsRunning()) {
@@ -698,9 +689,9 @@ void CDebugSession::ShowSourceLine(int pc) {
         if (QFileInfo::exists(file))
             document = host_.openDocument(file);
         if (!document) {
-            WriteMessage(OutputColour::kWarning, Printf(kTextCannotLocate, file));
+            WriteMessage(OutputColour::kWarning, Printf(text::CannotLocateFile, file));
             WriteMessage(OutputColour::kWarning,
-                         QString::asprintf(LoadText(kTextLocation),
+                         QString::asprintf(LoadText(text::AddressAndLine),
                                            static_cast<unsigned>(location.address), location.line));
             return;
         }

@@ -23,13 +23,6 @@
 namespace zelt {
 namespace {
 
-constexpr int kTextCannotWrite = 61553;
-constexpr int kTextCannotRead = 61554;
-constexpr int kTextSelectFile = 61555;
-constexpr int kTextSaveFile = 61556;
-constexpr int kTextStop = 61551;
-constexpr int kTextGo = 61552;
-
 QString Text(int id) {
     return QString::fromUtf8(LoadText(id));
 }
@@ -51,7 +44,7 @@ CMemImportExport::CMemImportExport(CDebugInterface& driver, QWidget* parent)
       endLabel_(new QLabel(tr("End address:"), this)), begin_(new QLineEdit(this)),
       end_(new QLineEdit(this)), file_(new QLineEdit(this)), fileButton_(new QPushButton(this)),
       log_(new QTextEdit(this)), progress_(new QProgressBar(this)),
-      go_(new QPushButton(Text(kTextGo), this)), cancel_(new QPushButton(tr("&Cancel(&X)"), this)) {
+      go_(new QPushButton(Text(text::GoButton), this)), cancel_(new QPushButton(tr("&Cancel(&X)"), this)) {
     setObjectName(QStringLiteral("MemImportExport"));
     setWindowTitle(tr("Memory input/output"));
     setAccessibleName(windowTitle());
@@ -169,7 +162,7 @@ void CMemImportExport::ShowOperation() {
     for (QWidget* widget : {static_cast<QWidget*>(beginLabel_), static_cast<QWidget*>(endLabel_),
                             static_cast<QWidget*>(begin_), static_cast<QWidget*>(end_)})
         widget->setVisible(output);
-    fileButton_->setText(Text(output ? kTextSaveFile : kTextSelectFile));
+    fileButton_->setText(Text(output ? text::SaveAsAscFile : text::SelectAscFile));
 }
 
 void CMemImportExport::CheckAccess() {
@@ -177,10 +170,10 @@ void CMemImportExport::CheckAccess() {
     const bool import = operation_->currentIndex() == kImport;
     if (import && !(access & 0x2)) {
         go_->setEnabled(false);
-        AppendLog(kLogErrorColour, Text(kTextCannotWrite) + QStringLiteral("\r\n"), true);
+        AppendLog(kLogErrorColour, Text(text::MemoryNotWritable) + QStringLiteral("\r\n"), true);
     } else if (!import && !(access & 0x1)) {
         go_->setEnabled(false);
-        AppendLog(kLogErrorColour, Text(kTextCannotRead) + QStringLiteral("\r\n"), true);
+        AppendLog(kLogErrorColour, Text(text::MemoryNotReadable) + QStringLiteral("\r\n"), true);
     } else {
         go_->setEnabled(true);
     }
@@ -222,7 +215,7 @@ void CMemImportExport::OnGo() {
         worker_.join();
     working_ = true;
     stop_ = false;
-    go_->setText(Text(kTextStop));
+    go_->setText(Text(text::CancelButton));
     cancel_->setEnabled(false);
     fileButton_->setEnabled(false);
     progress_->setValue(0);
@@ -251,7 +244,7 @@ void CMemImportExport::Finish() {
     if (worker_.joinable())
         worker_.join();
     working_ = false;
-    go_->setText(Text(kTextGo));
+    go_->setText(Text(text::GoButton));
     progress_->hide();
     cancel_->setEnabled(true);
     fileButton_->setEnabled(true);

@@ -12,7 +12,6 @@
 namespace zelt {
 namespace {
 
-constexpr int kTextTooLong = 61576;
 const QColor kHeaderColour(0, 90, 0);
 const QColor kChangedColour(250, 0, 0);
 
@@ -140,7 +139,7 @@ void CMemoryModel::Refresh(bool force, bool paneVisible) {
         return;
     needsRefresh_ = false;
     if (Size() > kMaxReadBytes) {
-        access_.WriteMessage(OutputColour::kError, QString::fromUtf8(LoadText(kTextTooLong)));
+        access_.WriteMessage(OutputColour::kError, QString::fromUtf8(LoadText(text::MemoryReadTooLong)));
         return;
     }
     if (!driver->CanReadMemory(cells_[0].space, static_cast<int32_t>(start_)))

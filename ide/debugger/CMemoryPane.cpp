@@ -23,7 +23,6 @@
 namespace zelt {
 namespace {
 
-constexpr int kTextAddressLabel = 61537;
 constexpr int kByteCounts[] = {16, 32, 64, 80, 128};
 constexpr int kColumnCounts[] = {2, 4, 8, 16};
 
@@ -82,7 +81,7 @@ CMemoryPane::CMemoryPane(CDebugSession& session, CMemoryModel& model, CGlobalSet
 }
 
 void CMemoryPane::Retranslate() {
-    label_->setText(QString::fromUtf8(LoadText(kTextAddressLabel)));
+    label_->setText(QString::fromUtf8(LoadText(text::AddressHexLabel)));
     label_->setAccessibleName(label_->text());
     address_->setAccessibleName(tr("Start address"));
     grid_->setAccessibleName(tr("Memory grid"));

@@ -10,12 +10,6 @@
 namespace zelt {
 namespace {
 
-constexpr int kTextDataStore = 61577;
-constexpr int kTextSymbolNotFound = 61578;
-constexpr int kTextName = 61539;
-constexpr int kTextValue = 61540;
-constexpr int kTextAddress = 61541;
-
 const QColor kChangedColour(250, 0, 0);
 const QColor kReadWriteColour(0, 0, 120);
 const QColor kReadOnlyColour(0, 150, 0);
@@ -125,11 +119,11 @@ QVariant CWatchModel::headerData(int section, Qt::Orientation orientation, int r
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
     case kNameColumn:
-        return Text(kTextName);
+        return Text(text::ColumnName);
     case kValueColumn:
-        return Text(kTextValue);
+        return Text(text::ColumnValue);
     case kAddressColumn:
-        return Text(kTextAddress);
+        return Text(text::ColumnAddress);
     default:
         return {};
     }
@@ -166,13 +160,13 @@ DATA_CELL CWatchModel::Resolve(const QString& text) const {
     uint16_t address = 0;
     if (!symbols_.Find(cell.name, &address)) {
         cell.name = UpperAscii(text.toStdString());
-        cell.note = LoadText(kTextSymbolNotFound);
+        cell.note = LoadText(text::SymbolNotFound);
         return cell;
     }
     cell.name = UpperAscii(text.toStdString());
     cell.address = address + offset;
     cell.found = 1;
-    cell.note = LoadText(kTextDataStore);
+    cell.note = LoadText(text::DataStore);
     const std::string symbol = UpperAscii(name.toStdString());
     const bool readOnly = symbol == "WREG" || symbol == "BSR" || symbol == "STATUS";
     cell.access = readOnly ? 0x1 : 0x3;

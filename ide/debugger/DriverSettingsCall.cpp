@@ -11,10 +11,6 @@
 namespace zelt {
 namespace {
 
-constexpr int kTextFileMissing = 61499;
-constexpr int kTextLoadFailed = 61548;
-constexpr int kTextNoSettingsInterface = 61550;
-
 void Warn(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Ok, parent);
     box.setAccessibleName(text);
@@ -26,12 +22,12 @@ void Warn(QWidget* parent, const QString& text) {
 bool CallDriverSettings(const QString& libraryPath, const char* exportName, QWidget* parent) {
     const QByteArray path = libraryPath.toLocal8Bit();
     if (!QFileInfo::exists(libraryPath)) {
-        Warn(parent, QString::asprintf(LoadText(kTextFileMissing), path.constData()));
+        Warn(parent, QString::asprintf(LoadText(text::FileMissing), path.constData()));
         return false;
     }
     void* handle = ::dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        Warn(parent, QString::fromUtf8(LoadText(kTextLoadFailed)));
+        Warn(parent, QString::fromUtf8(LoadText(text::DebugModuleLoadFailed)));
         return false;
     }
     auto settings =
@@ -39,7 +35,7 @@ bool CallDriverSettings(const QString& libraryPath, const char* exportName, QWid
     if (settings)
         settings(path.constData(), HandleOf(parent));
     else
-        Warn(parent, QString::fromUtf8(LoadText(kTextNoSettingsInterface)));
+        Warn(parent, QString::fromUtf8(LoadText(text::NoDebugInterface)));
     ::dlclose(handle);
     return settings != nullptr;
 }

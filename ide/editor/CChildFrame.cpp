@@ -63,7 +63,7 @@ void CChildFrame::UpdateTitle() {
 
 void CChildFrame::ShowSaveError(const QString& error) {
     QString text =
-        QString::fromUtf8(LoadText(61498)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QString::fromUtf8(LoadText(text::CallFailed)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const int first = text.indexOf(QStringLiteral("%s"));
     if (first >= 0)
         text.replace(first, 2, QStringLiteral("SaveDocument"));
@@ -98,8 +98,8 @@ bool CChildFrame::SaveDocumentAs() {
     const QString folder = document_->IsUntitled()
                                ? QDir::currentPath()
                                : QFileInfo(document_->PathName()).absolutePath();
-    QFileDialog dialog(this, Message(61527), folder,
-                       DialogFilter(QString::fromUtf8(LoadText(61516))));
+    QFileDialog dialog(this, Message(text::SaveAs), folder,
+                       DialogFilter(QString::fromUtf8(LoadText(text::AssemblyFileFilter))));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The questions of Save As are this frame's own (the name may still change).
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -118,14 +118,14 @@ bool CChildFrame::SaveDocumentAs(const QString& chosenPath) {
         for (const CDoc* other : openDocuments()) {
             if (other != document_ && other->PathName() == path) {
                 QMessageBox::warning(this, QApplication::applicationDisplayName(),
-                                     Message(61528, QDir::toNativeSeparators(path)));
+                                     Message(text::SaveAsFileOpen, QDir::toNativeSeparators(path)));
                 return false;
             }
         }
     }
     if (path != document_->PathName() && QFileInfo::exists(path) &&
         QMessageBox::question(this, QApplication::applicationDisplayName(),
-                              Message(61529, QDir::toNativeSeparators(path)),
+                              Message(text::ConfirmOverwriteFile, QDir::toNativeSeparators(path)),
                               QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::No) != QMessageBox::Yes)
         return false;
@@ -149,7 +149,7 @@ bool CChildFrame::SaveModified(bool* discarded) {
     }
     const auto answer = QMessageBox::question(
         this, QApplication::applicationDisplayName(),
-        Message(61531, QDir::toNativeSeparators(name)),
+        Message(text::ConfirmSaveModified, QDir::toNativeSeparators(name)),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Cancel)
         return false;

@@ -267,7 +267,7 @@ void CDoc::CheckOutsideChange() {
     if (!reload) {
         const auto answer = QMessageBox::question(
             view_ ? view_->window() : nullptr, QApplication::applicationDisplayName(),
-            Text(61530) + QStringLiteral("\n\n") + path_, QMessageBox::Yes | QMessageBox::No,
+            Text(text::ConfirmReloadModified) + QStringLiteral("\n\n") + path_, QMessageBox::Yes | QMessageBox::No,
             QMessageBox::Yes);
         reload = answer == QMessageBox::Yes;
     }

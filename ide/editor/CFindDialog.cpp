@@ -118,8 +118,8 @@ void CFindDialog::RetranslateUi() {
     if (replaceLabel_)
         replaceLabel_->setText(tr("Re&place with:"));
     scopeLabel_->setText(tr("Lookup range:"));
-    scope_->setItemText(0, QString::fromUtf8(LoadText(61601)));
-    scope_->setItemText(1, QString::fromUtf8(LoadText(61602)));
+    scope_->setItemText(0, QString::fromUtf8(LoadText(text::ScopeCurrentDocument)));
+    scope_->setItemText(1, QString::fromUtf8(LoadText(text::ScopeAllOpenDocuments)));
     optionsLabel_->setText(tr("Find options:"));
     wholeWord_->setText(tr("Match &whole word only(&W)"));
     matchCase_->setText(tr("Match &case(&C)"));

@@ -265,7 +265,7 @@ CDoc* CFrm::OpenDocumentFile(const QString& path, bool* projectResult)
         delete child;
         // Only a missing file is said not to exist; any other failure gives its reason.
         if (!QFileInfo::exists(path))
-            CMessageBox::Show(this, LocalText(61499)
+            CMessageBox::Show(this, LocalText(text::FileMissing)
                                         .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                                         .replace(QStringLiteral("%s"), QDir::toNativeSeparators(path)));
         else

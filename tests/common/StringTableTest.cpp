@@ -40,11 +40,19 @@ TEST(StringTable, UnknownIdsGiveEmptyText)
     EXPECT_FALSE(HasText(0));
 }
 
+// The names come from the same rows as the texts: English stays English.
+TEST(StringTable, NamedTextsKeepTheirNumberAndLanguages)
+{
+    static_assert(text::ConnectingToIde == 5018);
+    EXPECT_STREQ(LoadText(text::ConnectingToIde, Language::English), "Connecting to IDE ...\r\n");
+    EXPECT_STREQ(LoadText(text::WarningCaption, Language::Chinese), "警告");
+}
+
 // Components add their texts in files of their own; two of them taking the
 // same number would silently show one component's text in the other.
 TEST(StringTable, NoTwoComponentsShareANumber)
 {
-    const std::regex entry(R"(^\s*\{\s*(\d+)\s*,)");
+    const std::regex entry(R"(^\s*ZELT_TEXT\(\s*(\d+)\s*,)");
     std::map<int, std::string> owner;
     int files = 0;
     for (const auto& file : std::filesystem::directory_iterator(ZELT_SOURCE_DIR "/common/strings")) {

@@ -177,7 +177,7 @@ TEST(UsbLink, WithoutAnyDeviceConnectTriesFiveIndexesAndFails) {
     unsetenv("ZELTM16_USB_SOCKET");
     USB usb;
     EXPECT_FALSE(usb.Connect());
-    EXPECT_EQ(usb.ErrorText(), zelt::LoadText(5021));
+    EXPECT_EQ(usb.ErrorText(), zelt::LoadText(zelt::text::UsbNotDetected));
     EXPECT_FALSE(usb.IsOpen());
 }
 

@@ -160,9 +160,9 @@ void CADCPanebar::Retranslate() {
     analyse_->setText(tr("Analysis(&A)"));
     save_->setText(tr("Save Data(&V)"));
     set_->setText(tr("Set(&S)"));
-    analysis_->setAccessibleName(Text(61558));
-    plot_->setAccessibleName(Text(61559));
-    live_->setAccessibleName(Text(61560));
+    analysis_->setAccessibleName(Text(text::AdcInformationPane));
+    plot_->setAccessibleName(Text(text::AdcWavePane));
+    live_->setAccessibleName(Text(text::AdcDataPane));
     settingsLine_->setAccessibleName(tr("ADC settings"));
     plot_->SetXLabel(QStringLiteral("Time(ms)"));
     dialog_->setWindowTitle(tr("ADC Setting"));
@@ -171,7 +171,7 @@ void CADCPanebar::Retranslate() {
 }
 
 void CADCPanebar::UpdateCommands() {
-    pause_->setText(paused_ ? Text(61568) : Text(61567));
+    pause_->setText(paused_ ? Text(text::RestoreDisplay) : Text(text::PauseDisplay));
     for (QAction* action : {displayAll_, clear_, analyse_, save_})
         action->setEnabled(paused_);
 }
@@ -202,7 +202,7 @@ void CADCPanebar::OnSample(uint16_t intervalMs, uint32_t code) {
     if (record_.IsFull()) {
         paused_ = true;
         UpdateCommands();
-        ShowInformation(Text(61566));
+        ShowInformation(Text(text::WaveRecordFull));
         return;
     }
     record_.Append(intervalMs, code);
@@ -252,7 +252,7 @@ void CADCPanebar::DisplayAll() {
 
 void CADCPanebar::ClearWave() {
     const auto answer =
-        QMessageBox::question(this, QApplication::applicationDisplayName(), Text(61569),
+        QMessageBox::question(this, QApplication::applicationDisplayName(), Text(text::ConfirmClearWave),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
@@ -264,7 +264,7 @@ void CADCPanebar::ClearWave() {
 void CADCPanebar::Analyse() {
     const std::optional<AdcAnalysis> analysis = AnalyseRecord(record_, settings_);
     if (!analysis) {
-        ShowInformation(Text(61570));
+        ShowInformation(Text(text::TooFewAdcPoints));
         return;
     }
     analysis_->setText(QString::fromStdString(FormatAnalysisLine(*analysis)));
@@ -272,11 +272,11 @@ void CADCPanebar::Analyse() {
 
 void CADCPanebar::SaveData() {
     if (record_.Count() < kAdcSettlingSamples) {
-        ShowInformation(Text(61570));
+        ShowInformation(Text(text::TooFewAdcPoints));
         return;
     }
     const QString path =
-        QFileDialog::getSaveFileName(this, tr("Save Data"), QString(), FileFilter(Text(61571)),
+        QFileDialog::getSaveFileName(this, tr("Save Data"), QString(), FileFilter(Text(text::TextFileFilter)),
                                      nullptr, QFileDialog::DontConfirmOverwrite);
     if (!path.isEmpty())
         SaveDataTo(path);
@@ -285,10 +285,10 @@ void CADCPanebar::SaveData() {
 bool CADCPanebar::SaveDataTo(const QString& path) {
     std::string error;
     if (!WriteAdcSampleFile(path.toStdString(), record_, &error)) {
-        ShowInformation(Text(61572) + QStringLiteral("\n") + QString::fromStdString(error));
+        ShowInformation(Text(text::SaveFileFailed) + QStringLiteral("\n") + QString::fromStdString(error));
         return false;
     }
-    ShowInformation(Text(61573));
+    ShowInformation(Text(text::SaveFileDone));
     return true;
 }
 
@@ -318,7 +318,7 @@ void CADCPanebar::ApplySettings(const AdcSettings& settings) {
 void CADCPanebar::ShowSettingsLine() {
     const bool micro = settings_.yUnit == 1;
     plot_->SetYLabel(micro ? QStringLiteral("Volt(uV)") : QStringLiteral("Volt(mV)"));
-    const QByteArray format = LoadText(micro ? 61565 : 61564);
+    const QByteArray format = LoadText(micro ? text::AdcStatusMicrovolts : text::AdcStatusMillivolts);
     settingsLine_->setText(QString::asprintf(format.constData(), settings_.voltRef, settings_.gain,
                                              static_cast<double>(settings_.decline), settings_.bits,
                                              settings_.yMin, settings_.yMax));

@@ -125,7 +125,7 @@ QString CAdcSetDlg::TryAccept() {
     values_.bits = static_cast<uint8_t>(bits);
     if (yMax <= yMin) {
         yMax_->setFocus();
-        return QString::fromUtf8(LoadText(61574));
+        return QString::fromUtf8(LoadText(text::YMaximumNotAboveMinimum));
     }
     values_.yMax = static_cast<int16_t>(yMax);
     values_.yMin = static_cast<int16_t>(yMin);

@@ -100,9 +100,9 @@ CLCDTable::CLCDTable(QObject* pane, QWidget* parent) : QWidget(parent), pane_(pa
 }
 
 void CLCDTable::Retranslate() {
-    import_->setText(QString::fromUtf8(LoadText(61583)));
-    export_->setText(QString::fromUtf8(LoadText(61584)));
-    reset_->setText(QString::fromUtf8(LoadText(61607)));
+    import_->setText(QString::fromUtf8(LoadText(text::LcdImport)));
+    export_->setText(QString::fromUtf8(LoadText(text::LcdExport)));
+    reset_->setText(QString::fromUtf8(LoadText(text::LcdDisplayReset)));
     browse_->setAccessibleName(tr("Browse for a display file"));
     import_->setAccessibleName(import_->text());
     export_->setAccessibleName(export_->text());
@@ -261,7 +261,7 @@ void CLCDTable::Export() {
 }
 
 bool CLCDTable::ExportTo(const QString& path) {
-    const std::string text = LcdFileText(LoadText(61585), settings_, names_, GridCells());
+    const std::string text = LcdFileText(LoadText(text::LcdFileHeading), settings_, names_, GridCells());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return false;

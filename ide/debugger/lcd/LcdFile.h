@@ -14,7 +14,7 @@ namespace zelt {
 
 using LcdNames = std::array<std::string, kLcdMaxNames>;
 
-// `heading` is the first line in the user's language (string 61585).
+// `heading` is the first line in the user's language (text::LcdFileHeading).
 std::string LcdFileText(std::string_view heading, const LcdSettings& settings,
                         const LcdNames& names, const CLcdCellStore& cells);
 

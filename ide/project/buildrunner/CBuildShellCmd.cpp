@@ -17,7 +17,6 @@ namespace zelt {
 
 namespace {
 
-constexpr int kStartErrorId = 61592;
 constexpr size_t kCodeImageBytes = 32768;
 constexpr int kOpenTries = 5;
 constexpr auto kOpenRetryPause = std::chrono::milliseconds(100);
@@ -88,7 +87,7 @@ bool CBuildShellCmd::StartOnRoute(const std::string& command, const std::string&
         // the system says "Argument list too long" rather than nothing; a
         // missing program is named by the Build tab's "Unable to start" line.
         if (!started && messageBoxText) {
-            *messageBoxText = LoadText(kStartErrorId);
+            *messageBoxText = LoadText(text::BuildStartFailed);
             if (StartError() != 0 && StartError() != ENOENT)
                 *messageBoxText += std::strerror(StartError());
         }

@@ -24,7 +24,6 @@ constexpr int kDrainMilliseconds = 2000;
 // keeps writing.
 constexpr size_t kFinalDrainBytes = 1u << 20;
 constexpr int kGroupEndMilliseconds = 1000;
-constexpr int kUnableToStartId = 61593;
 constexpr size_t kCommandShownMax = 1023;
 
 // The object whose run the current thread belongs to (readers and watcher).
@@ -105,7 +104,7 @@ bool CRedirect::StartChild(const std::string& command, const std::string& workin
     run->wakeWrite = wakePipe[1];
     if (!ok) {
         const std::string shown = command.substr(0, kCommandShownMax);
-        OnChildErrorOutput(Format(LoadText(kUnableToStartId), shown.c_str()));
+        OnChildErrorOutput(Format(LoadText(text::UnableToStart), shown.c_str()));
         return false;
     }
 

@@ -7,8 +7,6 @@ namespace zelt {
 
 namespace {
 
-constexpr int kCommandCutId = 61594;
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 } // namespace
@@ -84,7 +82,7 @@ std::string ShownCommandText(std::string_view command)
     size_t end = kLongestShownCommand;
     while (end > 0 && (static_cast<unsigned char>(command[end]) & 0xC0) == 0x80)
         --end; // not inside a UTF-8 sequence
-    return std::string(command.substr(0, end)) + Format(LoadText(kCommandCutId), command.size() - end);
+    return std::string(command.substr(0, end)) + Format(LoadText(text::MoreBytesOmitted), command.size() - end);
 }
 
 std::string ShellQuoteWord(std::string_view word)

@@ -10,22 +10,6 @@
 namespace zelt {
 namespace {
 
-enum TextId {
-    kOpenFileFailed = 61500,
-    kOverwriteProject = 64101,
-    kCreateDirectoryFailed = 64102,
-    kCloseForNew = 64103,
-    kCloseForOpen = 64104,
-    kMasterFileNotFound = 64105,
-    kWarningCaption = 64106,
-    kNoProjectName = 64107,
-    kNoProjectPath = 64108,
-    kSaveFailed = 64109,
-    kOpenProjectTitle = 64110,
-    kOpenProjectFilter = 64111,
-    kReplaceUnreadLines = 64130,
-};
-
 // Numbered texts are formats with "%s" fields only; each is filled in order.
 std::string FillText(int id, std::initializer_list<std::string_view> values) {
     std::string_view format = LoadText(id);
@@ -77,9 +61,9 @@ std::string CProjectLifecycle::CheckNewProjectInput(std::string& name, std::stri
     name = std::string(TrimLeft(name));
     path = std::string(TrimLeft(path));
     if (name.empty())
-        return LoadText(kNoProjectName);
+        return LoadText(text::NoProjectName);
     if (path.empty())
-        return LoadText(kNoProjectPath);
+        return LoadText(text::NoProjectPath);
     return std::string();
 }
 
@@ -96,7 +80,7 @@ bool CProjectLifecycle::NewProject(std::string_view folder, std::string_view nam
     if (FileExists(projectPath) && !ConfirmOverwrite(projectPath))
         return false;
     if (!EnsureDirectory(directory)) {
-        m_ui.ShowMessage(FillText(kCreateDirectoryFailed, {directory}), "",
+        m_ui.ShowMessage(FillText(text::CreateDirectoryFailed, {directory}), "",
                          IProjectUi::Icon::Error);
         return false;
     }
@@ -130,13 +114,13 @@ bool CProjectLifecycle::NewProject(std::string_view folder, std::string_view nam
 }
 
 bool CProjectLifecycle::ConfirmOverwrite(const std::string& projectPath) {
-    return m_ui.AskYesNo(FillText(kOverwriteProject, {projectPath}), IProjectUi::Icon::Question);
+    return m_ui.AskYesNo(FillText(text::ConfirmOverwriteProject, {projectPath}), IProjectUi::Icon::Question);
 }
 
 // The old project is closed with its editors: they refer to entries that
 // the close deletes.
 bool CProjectLifecycle::ConfirmCloseForNew() {
-    if (!m_ui.AskYesNo(FillText(kCloseForNew, {m_project.ProjectFilePath()}),
+    if (!m_ui.AskYesNo(FillText(text::ConfirmCloseProject, {m_project.ProjectFilePath()}),
                        IProjectUi::Icon::Question))
         return false;
     m_presentation.StoreTreeLayout();
@@ -167,7 +151,7 @@ void CProjectLifecycle::EnterProjectDirectory() {
 
 bool CProjectLifecycle::OpenProject(std::string_view path) {
     if (m_project.IsOpen()) {
-        const std::string question = FillText(kCloseForOpen, {m_project.ProjectFilePath(), path});
+        const std::string question = FillText(text::ConfirmCloseAndOpenProject, {m_project.ProjectFilePath(), path});
         if (!m_ui.AskYesNo(question, IProjectUi::Icon::Question))
             return true;
         m_presentation.StoreTreeLayout();
@@ -179,10 +163,10 @@ bool CProjectLifecycle::OpenProject(std::string_view path) {
     case ProjectLoadStatus::FileMissing:
         return false;
     case ProjectLoadStatus::OpenFailed:
-        m_ui.ShowMessage(FillText(kOpenFileFailed, {path}), "", IProjectUi::Icon::Error);
+        m_ui.ShowMessage(FillText(text::OpenFileFailed, {path}), "", IProjectUi::Icon::Error);
         return false;
     case ProjectLoadStatus::LoadedWithoutMainFile:
-        m_ui.ShowMessage(LoadText(kMasterFileNotFound), LoadText(kWarningCaption),
+        m_ui.ShowMessage(LoadText(text::MainFileNotFound), LoadText(text::WarningCaption),
                          IProjectUi::Icon::Warning);
         break;
     case ProjectLoadStatus::Loaded:
@@ -199,7 +183,7 @@ bool CProjectLifecycle::OpenProject(std::string_view path) {
 
 bool CProjectLifecycle::OpenProjectWithDialog() {
     const std::string path =
-        m_ui.ChooseOpenFile(LoadText(kOpenProjectTitle), LoadText(kOpenProjectFilter));
+        m_ui.ChooseOpenFile(LoadText(text::OpenProjectTitle), LoadText(text::ProjectFileFilter));
     return !path.empty() && OpenProject(path);
 }
 
@@ -237,7 +221,7 @@ bool CProjectLifecycle::SaveOrReport() {
         // What the reader did not understand would be gone after the save:
         // only with the user's word, and with the original kept.
         const std::string question =
-            FillText(kReplaceUnreadLines, {m_project.ProjectFilePath(),
+            FillText(text::ConfirmDropUnreadLines, {m_project.ProjectFilePath(),
                                            std::to_string(m_project.UnreadLineCount()),
                                            m_project.BackupPath()});
         if (!m_ui.AskYesNo(question, IProjectUi::Icon::Warning))
@@ -247,7 +231,7 @@ bool CProjectLifecycle::SaveOrReport() {
     } else if (m_project.Save(&error)) {
         return true;
     }
-    m_ui.ShowMessage(FillText(kSaveFailed, {m_project.ProjectFilePath(), error}), "",
+    m_ui.ShowMessage(FillText(text::ProjectSaveFailed, {m_project.ProjectFilePath(), error}), "",
                      IProjectUi::Icon::Error);
     return false;
 }

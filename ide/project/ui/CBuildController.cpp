@@ -101,7 +101,7 @@ bool CBuildController::Build()
     // An include file as the main file assembles to nothing; say so rather
     // than leave an empty Build tab.
     if (const ProjectFile* main = project_->MainFile(); main->Type != kFileTypeAssembly) {
-        output_->AppendBuildText(QString::fromUtf8(LoadText(61691))
+        output_->AppendBuildText(QString::fromUtf8(LoadText(text::MainFileNotAssembly))
                                      .replace(QStringLiteral("%s"),
                                               QDir::toNativeSeparators(QString::fromStdString(main->Path))));
         return false;
@@ -134,7 +134,7 @@ void CBuildController::StopBuild()
         return;
     runner_.StopCommand();
     if (output_)
-        output_->AppendBuildText(QString::fromUtf8(LoadText(61543)));
+        output_->AppendBuildText(QString::fromUtf8(LoadText(text::CancelBuild)));
 }
 
 void CBuildController::ShowBuildSettings()

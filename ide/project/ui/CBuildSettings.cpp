@@ -29,10 +29,10 @@ QString ValueRefusal(const QString& value)
     const StoredTextProblem problem = SettingsValueProblem(value.toStdString());
     if (problem == StoredTextProblem::None)
         return QString();
-    const int reasonId = problem == StoredTextProblem::Semicolon   ? 64132
-                         : problem == StoredTextProblem::LineBreak ? 64133
-                                                                   : 64135;
-    QString text = LocalText(64131);
+    const int reasonId = problem == StoredTextProblem::Semicolon   ? text::NameHoldsSemicolon
+                         : problem == StoredTextProblem::LineBreak ? text::NameHoldsLineBreak
+                                                                   : text::NameHasEdgeBlank;
+    QString text = LocalText(text::NameNotStorable);
     text.replace(text.indexOf(QStringLiteral("%s")), 2, value);
     text.replace(text.indexOf(QStringLiteral("%s")), 2, LocalText(reasonId));
     return text;
@@ -131,7 +131,7 @@ void CBuildSettings::AppendIncludeFolder(const QString& folder)
 
 void CBuildSettings::SelectPath()
 {
-    const QString folder = QFileDialog::getExistingDirectory(this, QString::fromUtf8(LoadText(61544)),
+    const QString folder = QFileDialog::getExistingDirectory(this, QString::fromUtf8(LoadText(text::SelectPath)),
                                                              QString::fromStdString(project_.ProjectDirectory()));
     if (!folder.isEmpty())
         AppendIncludeFolder(folder);

@@ -72,7 +72,7 @@ CFileProperties::CFileProperties(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     for (QLineEdit* edit : {name_, size_, modified_})
         edit->setReadOnly(true);
-    for (int id = 61506; id <= 61511; ++id)
+    for (int id = text::CSourceFile; id <= text::OtherFile; ++id)
         type_->addItem(LocalText(id));
     // The type follows from the file name; choosing another one is undone at once.
     connect(type_, &QComboBox::activated, this, [this] { type_->setCurrentIndex(TypeIndex()); });
@@ -134,7 +134,7 @@ void CFileProperties::ShowEntry(ProjectFile* entry)
     type_->setCurrentIndex(TypeIndex());
     struct stat info {};
     const qint64 size = stat(entry->Path.c_str(), &info) == 0 ? static_cast<qint64>(info.st_size) : 0;
-    size_->setText(QStringLiteral("%1 %2").arg(size).arg(LocalText(61514)));
+    size_->setText(QStringLiteral("%1 %2").arg(size).arg(LocalText(text::SizeBytes)));
     modified_->setText(ModifiedText(entry->Path));
     main_->setEnabled(true);
     main_->setChecked(mainFile_ && mainFile_() == entry);
@@ -154,7 +154,7 @@ void CFileProperties::SetLocked(bool locked)
 void CFileProperties::UpdateLockButton()
 {
     lock_->setIcon(LockIcon(locked_));
-    lock_->setToolTip(LocalText(locked_ ? 61513 : 61512));
+    lock_->setToolTip(LocalText(locked_ ? text::UnlockWindow : text::LockWindow));
 }
 
 bool CFileProperties::event(QEvent* event)

@@ -53,7 +53,7 @@ CNewProject::CNewProject(const CProcessorCfg& processors, Mode mode, QWidget* pa
     grid->addWidget(new QLabel(tr("Project Setting:")), 2, 0, 1, 3);
     grid->addWidget(list_, 3, 0, 1, 3);
     if (mode_ == Mode::Create) {
-        starter_ = new QCheckBox(QString::fromUtf8(LoadText(61690)));
+        starter_ = new QCheckBox(QString::fromUtf8(LoadText(text::AddStarterSource)));
         starter_->setChecked(true);
         starter_->setAccessibleName(starter_->text());
         grid->addWidget(starter_, 4, 0, 1, 3);

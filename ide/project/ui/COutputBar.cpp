@@ -80,9 +80,9 @@ COutputBar::COutputBar(QWidget* parent)
 void COutputBar::RetranslateUi()
 {
     setWindowTitle(tr("Output"));
-    tabs_->setTabText(kBuildTab, FromLocalText(LoadText(61446)));
-    tabs_->setTabText(kDebugTab, FromLocalText(LoadText(61447)));
-    tabs_->setTabText(kFindTab, FromLocalText(LoadText(61448)));
+    tabs_->setTabText(kBuildTab, FromLocalText(LoadText(text::BuildTab)));
+    tabs_->setTabText(kDebugTab, FromLocalText(LoadText(text::DebugTab)));
+    tabs_->setTabText(kFindTab, FromLocalText(LoadText(text::SearchResultTab)));
 }
 
 void COutputBar::changeEvent(QEvent* event)

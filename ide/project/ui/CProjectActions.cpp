@@ -30,15 +30,15 @@ QString LocalText(int id) {
 QString ProblemText(StoredTextProblem problem) {
     switch (problem) {
     case StoredTextProblem::Semicolon:
-        return LocalText(64132);
+        return LocalText(text::NameHoldsSemicolon);
     case StoredTextProblem::LineBreak:
-        return LocalText(64133);
+        return LocalText(text::NameHoldsLineBreak);
     case StoredTextProblem::Backslash:
-        return LocalText(64134);
+        return LocalText(text::NameHoldsBackslash);
     case StoredTextProblem::EdgeBlank:
-        return LocalText(64135);
+        return LocalText(text::NameHasEdgeBlank);
     case StoredTextProblem::Empty:
-        return LocalText(64136);
+        return LocalText(text::NameEmpty);
     case StoredTextProblem::None:
         break;
     }
@@ -68,7 +68,7 @@ QWidget* CProjectActions::Window() const {
 }
 
 QString CProjectActions::RefusedNameText(const QString& name, StoredTextProblem problem) {
-    QString text = LocalText(64131);
+    QString text = LocalText(text::NameNotStorable);
     text.replace(text.indexOf(QStringLiteral("%s")), 2, name);
     text.replace(text.indexOf(QStringLiteral("%s")), 2, ProblemText(problem));
     return text;
@@ -142,7 +142,7 @@ void CProjectActions::AddFilePaths(const QStringList& paths) {
         // A name the text cannot hold exactly (not UTF-8) would name another
         // file: refused rather than listed as a file that does not exist.
         if (!FileExists(absolute)) {
-            refused << LocalText(61499).replace(QStringLiteral("%s"),
+            refused << LocalText(text::FileMissing).replace(QStringLiteral("%s"),
                                                 QDir::toNativeSeparators(absolutePath));
             continue;
         }
@@ -157,7 +157,7 @@ void CProjectActions::AddFilePaths(const QStringList& paths) {
         CMessageBox::Show(Window(), refused.join(QStringLiteral("\n\n")), QString(),
                           QMessageBox::Ok, QMessageBox::Warning);
     if (!duplicates.isEmpty())
-        CMessageBox::Show(Window(), LocalText(61505).replace(QStringLiteral("%s"), duplicates));
+        CMessageBox::Show(Window(), LocalText(text::FilesAlreadyInProject).replace(QStringLiteral("%s"), duplicates));
     tree_.expand(model_.RootIndex());
 }
 
@@ -165,8 +165,8 @@ void CProjectActions::OnAddFiles() {
     if (!project_.IsOpen())
         return;
     const QStringList paths =
-        QFileDialog::getOpenFileNames(Window(), LocalText(61515), Q(project_.ProjectDirectory()),
-                                      CProjectQuestions::QtFilter(LoadText(61516)));
+        QFileDialog::getOpenFileNames(Window(), LocalText(text::ChooseFile), Q(project_.ProjectDirectory()),
+                                      CProjectQuestions::QtFilter(LoadText(text::AssemblyFileFilter)));
     AddFilePaths(paths);
 }
 
@@ -176,7 +176,7 @@ void CProjectActions::OnOpenFile() {
         if (!file)
             continue;
         if (!FileExists(file->Path)) {
-            CMessageBox::Show(Window(), LocalText(61499).replace(
+            CMessageBox::Show(Window(), LocalText(text::FileMissing).replace(
                                             QStringLiteral("%s"),
                                             QDir::toNativeSeparators(DecodedName(file->Path))));
             continue;
@@ -248,7 +248,7 @@ void CProjectActions::OnShellOpen() {
             continue;
         const QString reason = exists ? tr("No application is registered for this file.")
                                       : tr("The system cannot find the file specified.");
-        QString text = LocalText(61498);
+        QString text = LocalText(text::CallFailed);
         text.replace(text.indexOf(QStringLiteral("%s")), 2, tr("Shell Open"));
         text.replace(text.indexOf(QStringLiteral("%s")), 2, reason);
         CMessageBox::Show(Window(), text.trimmed());

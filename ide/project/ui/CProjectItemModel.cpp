@@ -383,7 +383,7 @@ QVariant CProjectItemModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
         if (node->kind == Kind::Root)
             return QStringLiteral("%1 - %2").arg(
-                QString::fromUtf8(LoadText(61503)),
+                QString::fromUtf8(LoadText(text::ProjectFilesRoot)),
                 QString::fromStdString(project_.ProjectFileName()));
         return node->file ? FileText(*node->file) : node->text;
     case Qt::ToolTipRole:

@@ -17,7 +17,6 @@ namespace {
 
 constexpr const char* kFileName = "Global.ini";
 constexpr const char* kHeaderKey = "ZELTMicroIDE";
-constexpr int kUnreadableSettingsId = 64137;
 constexpr size_t kMaxFileBytes = 8u << 20;
 // Limits no real Global.ini reaches; beyond them a value is cut or left
 // out, so that a damaged or hostile file cannot hold up the first paint.
@@ -234,10 +233,10 @@ void CGlobalSettings::KeepUnreadableFile(const std::string& reason) {
     for (int number = 2; FileExists(backup) && number < 1000; ++number)
         backup = Format("%s.%d.bak", path.c_str(), number);
     if (std::rename(path.c_str(), backup.c_str()) == 0) {
-        m_loadProblem = Format(LoadText(kUnreadableSettingsId), reason.c_str(), backup.c_str());
+        m_loadProblem = Format(LoadText(text::GlobalSettingsUnusable), reason.c_str(), backup.c_str());
     } else {
         m_keepFile = true;
-        m_loadProblem = Format(LoadText(kUnreadableSettingsId), reason.c_str(), path.c_str());
+        m_loadProblem = Format(LoadText(text::GlobalSettingsUnusable), reason.c_str(), path.c_str());
     }
     std::fprintf(stderr, "ZELTM16: %s cannot be used (%s); it is kept as %s\n", path.c_str(),
                  reason.c_str(), m_keepFile ? path.c_str() : backup.c_str());

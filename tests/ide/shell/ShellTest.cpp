@@ -286,12 +286,12 @@ TEST_F(ShellTest, ChineseInterfaceOnlyUnderZhCn)
     // The debugger's commands bring their texts in the debugger's own translation.
     EXPECT_EQ(frame->Action(CommandId::StartDebug)->text(), QStringLiteral("开始调试(&T)"));
     EXPECT_EQ(frame->OutputBar()->windowTitle(), QStringLiteral("输出"));
-    EXPECT_EQ(QString::fromUtf8(LoadText(61446)), QStringLiteral("汇编信息"));
+    EXPECT_EQ(QString::fromUtf8(LoadText(text::BuildTab)), QStringLiteral("汇编信息"));
     frame->OnIdle();
     EXPECT_EQ(frame->StatusPanes()->TargetText(), QStringLiteral("未连接"));
     Close(*app);
     CApp::InstallLanguage(Language::English);
-    EXPECT_EQ(QString::fromUtf8(LoadText(61446)), QStringLiteral("Build"));
+    EXPECT_EQ(QString::fromUtf8(LoadText(text::BuildTab)), QStringLiteral("Build"));
 }
 
 // A picture that draws something: a missing resource or a missing SVG icon

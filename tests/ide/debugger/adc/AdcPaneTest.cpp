@@ -142,7 +142,7 @@ TEST_F(AdcPaneTest, AFullRecordPausesItselfAndSaysSoOnce) {
     EXPECT_FALSE(pane_->IsPaused());
     pane_->OnSample(1, 7);
     EXPECT_TRUE(pane_->IsPaused());
-    EXPECT_EQ(TakeShownBox(), QString::fromUtf8(LoadText(61566)));
+    EXPECT_EQ(TakeShownBox(), QString::fromUtf8(LoadText(text::WaveRecordFull)));
     pane_->OnSample(1, 7);
     EXPECT_EQ(test::VisibleMessageBox(), nullptr);
     EXPECT_EQ(pane_->Record().Count(), CAdcRecord::kCapacity);
