@@ -4,8 +4,7 @@
 
 namespace zelt {
 
-void ManualResetEvent::Set()
-{
+void ManualResetEvent::Set() {
     {
         std::lock_guard lock(mutex_);
         signalled_ = true;
@@ -13,26 +12,24 @@ void ManualResetEvent::Set()
     changed_.notify_all();
 }
 
-void ManualResetEvent::Reset()
-{
+void ManualResetEvent::Reset() {
     std::lock_guard lock(mutex_);
     signalled_ = false;
 }
 
-bool ManualResetEvent::IsSet() const
-{
+bool ManualResetEvent::IsSet() const {
     std::lock_guard lock(mutex_);
     return signalled_;
 }
 
-ManualResetEvent::WaitResult ManualResetEvent::Wait(int milliseconds) const
-{
+ManualResetEvent::WaitResult ManualResetEvent::Wait(int milliseconds) const {
     std::unique_lock lock(mutex_);
     if (milliseconds < 0) {
         changed_.wait(lock, [this] { return signalled_; });
         return WaitResult::Signalled;
     }
-    const bool set = changed_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return signalled_; });
+    const bool set = changed_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                       [this] { return signalled_; });
     return set ? WaitResult::Signalled : WaitResult::TimedOut;
 }
 

@@ -5,8 +5,7 @@
 namespace zelt {
 namespace {
 
-uint32_t ParseHex(std::string_view digits)
-{
+uint32_t ParseHex(std::string_view digits) {
     uint32_t value = 0;
     for (char c : digits) {
         const int digit = HexDigitValue(c);
@@ -17,8 +16,7 @@ uint32_t ParseHex(std::string_view digits)
     return value;
 }
 
-uint32_t ParseDecimal(std::string_view digits)
-{
+uint32_t ParseDecimal(std::string_view digits) {
     uint32_t value = 0;
     for (char c : digits) {
         if (c < '0' || c > '9')
@@ -30,8 +28,7 @@ uint32_t ParseDecimal(std::string_view digits)
 
 } // namespace
 
-uint32_t ParseNumber(std::string_view text)
-{
+uint32_t ParseNumber(std::string_view text) {
     if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
         return ParseHex(text.substr(2));
     if (!text.empty() && (text.back() == 'h' || text.back() == 'H'))

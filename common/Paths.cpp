@@ -14,13 +14,11 @@
 namespace zelt {
 namespace {
 
-bool IsAbsolute(std::string_view path)
-{
+bool IsAbsolute(std::string_view path) {
     return (!path.empty() && path.front() == '/') || path.find(':') != std::string_view::npos;
 }
 
-std::string WithTrailingSeparator(std::string path)
-{
+std::string WithTrailingSeparator(std::string path) {
     if (path.empty() || path.back() != '/')
         path += '/';
     return path;
@@ -28,8 +26,7 @@ std::string WithTrailingSeparator(std::string path)
 
 // Removes the last folder of a native folder path that ends in "/"; false at
 // the root.
-bool DropLastFolder(std::string& folder)
-{
+bool DropLastFolder(std::string& folder) {
     if (folder.size() <= 1)
         return false;
     const size_t end = folder.size() - 1;
@@ -42,8 +39,7 @@ bool DropLastFolder(std::string& folder)
 
 } // namespace
 
-std::string ToNativeSeparators(std::string_view path)
-{
+std::string ToNativeSeparators(std::string_view path) {
     std::string result(path);
     for (char& c : result)
         if (c == '\\')
@@ -51,8 +47,7 @@ std::string ToNativeSeparators(std::string_view path)
     return result;
 }
 
-std::string ToStoredSeparators(std::string_view path)
-{
+std::string ToStoredSeparators(std::string_view path) {
     std::string result(path);
     for (char& c : result)
         if (c == '/')
@@ -60,14 +55,12 @@ std::string ToStoredSeparators(std::string_view path)
     return result;
 }
 
-std::string FileNamePart(std::string_view path)
-{
+std::string FileNamePart(std::string_view path) {
     const size_t pos = path.find_last_of("/\\");
     return std::string(pos == std::string_view::npos ? path : path.substr(pos + 1));
 }
 
-std::string FileBaseName(std::string_view path)
-{
+std::string FileBaseName(std::string_view path) {
     std::string name = FileNamePart(path);
     const size_t dot = name.rfind('.');
     if (dot != std::string::npos)
@@ -75,14 +68,12 @@ std::string FileBaseName(std::string_view path)
     return name;
 }
 
-std::string FolderPart(std::string_view path)
-{
+std::string FolderPart(std::string_view path) {
     const size_t pos = path.find_last_of("/\\");
     return pos == std::string_view::npos ? std::string() : std::string(path.substr(0, pos + 1));
 }
 
-std::string ProgramDirectory()
-{
+std::string ProgramDirectory() {
     char buffer[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (length <= 0)
@@ -90,20 +81,19 @@ std::string ProgramDirectory()
     return FolderPart(std::string_view(buffer, static_cast<size_t>(length)));
 }
 
-std::string InstallationDirectory()
-{
+std::string InstallationDirectory() {
     std::string folder = ProgramDirectory();
     DropLastFolder(folder);
     return folder;
 }
 
-std::string MakeAbsolutePath(std::string_view base, std::string_view path)
-{
+std::string MakeAbsolutePath(std::string_view base, std::string_view path) {
     const std::string nativeBase = ToNativeSeparators(base);
     if (path.empty())
         return nativeBase;
     std::string folder = WithTrailingSeparator(nativeBase);
-    if (path.find_first_of("/\\") == std::string_view::npos && path.find(':') == std::string_view::npos)
+    if (path.find_first_of("/\\") == std::string_view::npos &&
+        path.find(':') == std::string_view::npos)
         return folder + std::string(path);
     if (IsAbsolute(path))
         return ToNativeSeparators(path);
@@ -121,8 +111,7 @@ std::string MakeAbsolutePath(std::string_view base, std::string_view path)
     return folder + rest;
 }
 
-std::string MakeRelativePath(std::string_view path, std::string_view base, bool dotPrefix)
-{
+std::string MakeRelativePath(std::string_view path, std::string_view base, bool dotPrefix) {
     const std::string nativePath = ToNativeSeparators(path);
     const std::string nativeBase = ToNativeSeparators(base);
     if (nativeBase.empty() || nativePath.size() < nativeBase.size() ||
@@ -134,8 +123,7 @@ std::string MakeRelativePath(std::string_view path, std::string_view base, bool 
     return (dotPrefix ? ".\\" : "") + ToStoredSeparators(rest);
 }
 
-bool FileExists(std::string_view path)
-{
+bool FileExists(std::string_view path) {
     std::string native = ToNativeSeparators(path);
     while (native.size() > 1 && native.back() == '/')
         native.pop_back();
@@ -145,8 +133,7 @@ bool FileExists(std::string_view path)
     return stat(native.c_str(), &info) == 0;
 }
 
-bool EnsureDirectory(std::string_view path)
-{
+bool EnsureDirectory(std::string_view path) {
     std::string native = ToNativeSeparators(path);
     while (native.size() > 1 && native.back() == '/')
         native.pop_back();
@@ -163,8 +150,7 @@ bool EnsureDirectory(std::string_view path)
     return stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::string FileVersionText(std::string_view program)
-{
+std::string FileVersionText(std::string_view program) {
     // The stamp sits somewhere in a program file of many megabytes: read it
     // in blocks, keeping the tail of each so a stamp across two blocks is found.
     static constexpr std::string_view kMarker = "@@ZELT-FILE-VERSION@@";

@@ -24,8 +24,7 @@ constexpr StringEntry kEntries[] = {
 };
 
 // A number taken twice would show one component's text in another's place.
-constexpr bool EveryIdOnce()
-{
+constexpr bool EveryIdOnce() {
     for (size_t i = 0; i < std::size(kEntries); ++i)
         for (size_t j = i + 1; j < std::size(kEntries); ++j)
             if (kEntries[i].id == kEntries[j].id)
@@ -34,8 +33,7 @@ constexpr bool EveryIdOnce()
 }
 static_assert(EveryIdOnce(), "two rows of common/strings/*.inc share a number");
 
-const std::vector<StringEntry>& SortedEntries()
-{
+const std::vector<StringEntry>& SortedEntries() {
     static const std::vector<StringEntry> sorted = [] {
         std::vector<StringEntry> entries(std::begin(kEntries), std::end(kEntries));
         std::stable_sort(entries.begin(), entries.end(),
@@ -45,29 +43,25 @@ const std::vector<StringEntry>& SortedEntries()
     return sorted;
 }
 
-const StringEntry* Find(int id)
-{
+const StringEntry* Find(int id) {
     const auto& entries = SortedEntries();
     const auto it = std::lower_bound(entries.begin(), entries.end(), id,
                                      [](const StringEntry& e, int key) { return e.id < key; });
     return (it != entries.end() && it->id == id && id != 0) ? &*it : nullptr;
 }
 
-std::atomic<int>& LanguageSetting()
-{
+std::atomic<int>& LanguageSetting() {
     static std::atomic<int> language(static_cast<int>(LanguageFromEnvironment()));
     return language;
 }
 
 } // namespace
 
-Language LanguageOfLocaleName(std::string_view localeName)
-{
+Language LanguageOfLocaleName(std::string_view localeName) {
     return localeName.starts_with("zh_CN") ? Language::Chinese : Language::English;
 }
 
-Language LanguageFromEnvironment()
-{
+Language LanguageFromEnvironment() {
     for (const char* variable : {kLanguageVariable, "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
         if (value && *value)
@@ -76,14 +70,19 @@ Language LanguageFromEnvironment()
     return Language::English;
 }
 
-Language CurrentLanguage() { return static_cast<Language>(LanguageSetting().load()); }
+Language CurrentLanguage() {
+    return static_cast<Language>(LanguageSetting().load());
+}
 
-void SetCurrentLanguage(Language language) { LanguageSetting().store(static_cast<int>(language)); }
+void SetCurrentLanguage(Language language) {
+    LanguageSetting().store(static_cast<int>(language));
+}
 
-const char* LoadText(int id) { return LoadText(id, CurrentLanguage()); }
+const char* LoadText(int id) {
+    return LoadText(id, CurrentLanguage());
+}
 
-const char* LoadText(int id, Language language)
-{
+const char* LoadText(int id, Language language) {
     const StringEntry* entry = Find(id);
     if (!entry)
         return "";
@@ -92,6 +91,8 @@ const char* LoadText(int id, Language language)
     return (preferred && *preferred) ? preferred : (other ? other : "");
 }
 
-bool HasText(int id) { return Find(id) != nullptr; }
+bool HasText(int id) {
+    return Find(id) != nullptr;
+}
 
 } // namespace zelt

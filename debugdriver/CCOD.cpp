@@ -76,11 +76,11 @@ std::string ResolveSourceName(std::string name, std::string directory) {
 class CCodReader {
 public:
     CCodReader(CCOD& cod, std::span<const uint8_t> bytes)
-        : m_cod(cod), m_file(bytes), m_directory(CurrentDirectory()) {}
+        : cod_(cod), file_(bytes), directory_(CurrentDirectory()) {}
 
     bool ReadChain() {
         uint16_t block = 0;
-        switch (m_file.WalkDirectories(
+        switch (file_.WalkDirectories(
             [this](const CodDirectory& directory) { return ReadDirectory(directory); }, block)) {
         case CodChainFault::None:
             return true;
@@ -96,24 +96,24 @@ public:
 
 private:
     bool Fail(const std::string& text) {
-        m_cod.m_errorText = text;
+        cod_.errorText_ = text;
         return false;
     }
 
     bool FailBeyondEnd(uint32_t number) {
         return Fail(zelt::Format("Block %u lies beyond the end of the file %s.\r\n", number,
-                                 m_cod.m_path.c_str()));
+                                 cod_.path_.c_str()));
     }
 
     bool ReadDirectory(const CodDirectory& directory) {
         if (directory.position == 0) {
             const std::span<const uint8_t> block = directory.bytes;
-            m_cod.m_date = CodText(block, coddir::kDate, coddir::kDateSize);
-            m_cod.m_time = CodText(block, coddir::kTime, coddir::kTimeSize);
-            m_cod.m_version = CodText(block, coddir::kCompilerVersion, coddir::kCompilerVersionSize);
-            m_cod.m_compiler = CodText(block, coddir::kCompilerName, coddir::kCompilerNameSize);
-            m_cod.m_notice = CodText(block, coddir::kNotice, coddir::kNoticeSize);
-            m_cod.m_processor = CodText(block, coddir::kProcessor, coddir::kProcessorSize);
+            cod_.date_ = CodText(block, coddir::kDate, coddir::kDateSize);
+            cod_.time_ = CodText(block, coddir::kTime, coddir::kTimeSize);
+            cod_.version_ = CodText(block, coddir::kCompilerVersion, coddir::kCompilerVersionSize);
+            cod_.compiler_ = CodText(block, coddir::kCompilerName, coddir::kCompilerNameSize);
+            cod_.notice_ = CodText(block, coddir::kNotice, coddir::kNoticeSize);
+            cod_.processor_ = CodText(block, coddir::kProcessor, coddir::kProcessorSize);
         }
         return ReadNameTable(directory.nameFirst, directory.nameLast) &&
                ReadLineTable(directory.lineFirst, directory.lineLast, directory.AddressBase());
@@ -122,66 +122,67 @@ private:
     // A table whose first block is 0 is absent: block 0 is the first directory.
     bool ReadNameTable(uint32_t firstBlock, uint32_t lastBlock) {
         for (uint32_t number = firstBlock; number != 0 && number <= lastBlock; ++number) {
-            const std::span<const uint8_t> block = m_file.Block(number);
+            const std::span<const uint8_t> block = file_.Block(number);
             if (block.empty())
                 return FailBeyondEnd(number);
-            std::vector<std::string> names = CodFileReader::NameEntries(block, CodNameLayout::Detect);
-            m_cod.m_mainSource = names.empty() ? std::string() : names.front();
+            std::vector<std::string> names =
+                CodFileReader::NameEntries(block, CodNameLayout::Detect);
+            cod_.mainSource_ = names.empty() ? std::string() : names.front();
             for (std::string& name : names)
-                m_cod.m_fileNames.push_back(ResolveSourceName(std::move(name), m_directory));
+                cod_.fileNames_.push_back(ResolveSourceName(std::move(name), directory_));
         }
         return true;
     }
 
     bool ReadLineTable(uint32_t firstBlock, uint32_t lastBlock, uint32_t addressBase) {
         for (uint32_t number = firstBlock; number != 0 && number <= lastBlock; ++number) {
-            const std::span<const uint8_t> block = m_file.Block(number);
+            const std::span<const uint8_t> block = file_.Block(number);
             if (block.empty())
                 return FailBeyondEnd(number);
             for (size_t i = 0; i < zelt::formats::kCodLineEntriesPerBlock; ++i) {
                 const CodLineEntry entry = CodFileReader::LineEntry(block, i, addressBase);
                 if (entry.flags != kCodCodeLineFlags)
                     continue;
-                if (m_cod.m_records.size() >= kMaxLineRecords)
+                if (cod_.records_.size() >= kMaxLineRecords)
                     return Fail(
-                        zelt::Format("Too many line records in %s.\r\n", m_cod.m_path.c_str()));
+                        zelt::Format("Too many line records in %s.\r\n", cod_.path_.c_str()));
                 const uint32_t line = entry.line;
-                m_cod.AppendRecord(entry.fileIndex, line - 1, entry.address);
+                cod_.AppendRecord(entry.fileIndex, line - 1, entry.address);
             }
         }
         return true;
     }
 
-    CCOD& m_cod;
-    CodFileReader m_file;
-    std::string m_directory;
+    CCOD& cod_;
+    CodFileReader file_;
+    std::string directory_;
 };
 
 void CCOD::AppendRecord(uint32_t fileIndex, uint32_t line, uint32_t address) {
-    m_records.push_back(LINE_ADDR{fileIndex, kCodCodeLineFlags, line, address, nullptr, m_last});
-    LINE_ADDR* record = &m_records.back();
-    if (m_last)
-        m_last->next = record;
+    records_.push_back(LINE_ADDR{fileIndex, kCodCodeLineFlags, line, address, nullptr, last_});
+    LINE_ADDR* record = &records_.back();
+    if (last_)
+        last_->next = record;
     else
-        m_first = record;
-    m_last = record;
-    m_addressMap[address] = record;
+        first_ = record;
+    last_ = record;
+    addressMap_[address] = record;
 }
 
 bool CCOD::Load(const std::string& path) {
-    m_path = path;
-    m_errorText.clear();
+    path_ = path;
+    errorText_.clear();
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
     if (!file || size < 0) {
-        m_errorText = zelt::Format("Open file failed:%s\r\n", path.c_str());
+        errorText_ = zelt::Format("Open file failed:%s\r\n", path.c_str());
         return false;
     }
     std::vector<uint8_t> bytes(std::min(static_cast<size_t>(size), kMaxReachableBytes));
     file.seekg(0);
     file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!file) {
-        m_errorText = zelt::Format("Read file failed: %s\r\n", path.c_str());
+        errorText_ = zelt::Format("Read file failed: %s\r\n", path.c_str());
         return false;
     }
     CCodReader reader(*this, bytes);
@@ -189,17 +190,17 @@ bool CCOD::Load(const std::string& path) {
 }
 
 void CCOD::Clear() {
-    m_path.clear();
-    m_errorText.clear();
-    m_mainSource.clear();
-    m_date.clear();
-    m_time.clear();
-    m_version.clear();
-    m_compiler.clear();
-    m_notice.clear();
-    m_processor.clear();
-    m_fileNames.clear();
-    m_addressMap.clear();
-    m_records.clear();
-    m_first = m_last = nullptr;
+    path_.clear();
+    errorText_.clear();
+    mainSource_.clear();
+    date_.clear();
+    time_.clear();
+    version_.clear();
+    compiler_.clear();
+    notice_.clear();
+    processor_.clear();
+    fileNames_.clear();
+    addressMap_.clear();
+    records_.clear();
+    first_ = last_ = nullptr;
 }

@@ -30,43 +30,43 @@ constexpr int kMismatchLimit = 10;
 
 CCodeDownload::CCodeDownload(CDebugInterface& session, CMemoryPort& memory, int32_t kind,
                              size_t programSize, const CFileProcess& fileProcess, HexImage& image)
-    : m_debug(session), m_memory(memory), m_kind(kind), m_programSize(programSize),
-      m_fileProcess(fileProcess), m_image(image) {}
+    : debug_(session), memory_(memory), kind_(kind), programSize_(programSize),
+      fileProcess_(fileProcess), image_(image) {}
 
 CCodeDownload::~CCodeDownload() = default;
 
 void CCodeDownload::OpenProgress(int lower, int upper, int step, const std::string& text) {
-    m_progress = CDriverDialogs::Current().OpenProgress(m_debug.m_frameWindow);
-    if (!m_progress)
+    progress_ = CDriverDialogs::Current().OpenProgress(debug_.frameWindow_);
+    if (!progress_)
         return;
-    m_progress->SetRange(lower, upper);
-    m_progress->SetStep(step);
-    m_progress->SetText(text);
+    progress_->SetRange(lower, upper);
+    progress_->SetStep(step);
+    progress_->SetText(text);
 }
 
 void CCodeDownload::StepProgress() {
-    if (m_progress)
-        m_progress->StepIt();
+    if (progress_)
+        progress_->StepIt();
 }
 
 void CCodeDownload::SetProgressText(const std::string& text) {
-    if (m_progress)
-        m_progress->SetText(text);
+    if (progress_)
+        progress_->SetText(text);
 }
 
 bool CCodeDownload::Cancelled() {
-    return m_progress && m_progress->IsCancelled();
+    return progress_ && progress_->IsCancelled();
 }
 
 bool CCodeDownload::ReadCodeFile(bool forEmulator) {
     const driver::DriverSettings& settings = driver::CurrentSettings();
-    const Output output = m_debug.m_output;
-    m_shownName = settings.selectFile ? settings.selectedFile : m_debug.m_debugFilePath;
-    std::string hexPath = m_debug.m_codeFilePath;
+    const Output output = debug_.output_;
+    shownName_ = settings.selectFile ? settings.selectedFile : debug_.debugFilePath_;
+    std::string hexPath = debug_.codeFilePath_;
     if (settings.selectFile) {
         const std::string& file = settings.selectedFile;
         if (zelt::EndsWithIgnoreCase(file, ".asc")) {
-            if (!driver::LoadAsc(file, m_debug.m_codeSegments)) {
+            if (!driver::LoadAsc(file, debug_.codeSegments_)) {
                 WriteMessage(output, kError, TextOf(zelt::text::AscLoadFailed, file.c_str()));
                 return false;
             }
@@ -77,13 +77,13 @@ bool CCodeDownload::ReadCodeFile(bool forEmulator) {
             return false;
         }
         hexPath = file;
-        m_debug.m_codeFilePath = file;
+        debug_.codeFilePath_ = file;
         if (forEmulator)
-            m_debug.m_debugFilePath = file.substr(0, file.size() - 3) + "cod";
+            debug_.debugFilePath_ = file.substr(0, file.size() - 3) + "cod";
     }
     const bool loaded =
-        forEmulator ? driver::LoadHexImage(m_fileProcess, m_image, m_programSize, hexPath, output)
-                    : driver::LoadInhx32(hexPath, m_debug.m_codeSegments, output);
+        forEmulator ? driver::LoadHexImage(fileProcess_, image_, programSize_, hexPath, output)
+                    : driver::LoadInhx32(hexPath, debug_.codeSegments_, output);
     if (!loaded)
         WriteMessage(output, kError, TextOf(zelt::text::Inhx32LoadFailed, hexPath.c_str()));
     return loaded;
@@ -92,18 +92,18 @@ bool CCodeDownload::ReadCodeFile(bool forEmulator) {
 // The emulator takes a whole program image; an ASC file's segments are laid
 // into one, 0xFF where the file has nothing, as an INHX32 file would be.
 bool CCodeDownload::FillImageFromSegments() {
-    m_fileProcess.PrepareImage(m_image, m_programSize);
-    for (const CodeSegment& segment : m_debug.m_codeSegments)
+    fileProcess_.PrepareImage(image_, programSize_);
+    for (const CodeSegment& segment : debug_.codeSegments_)
         for (size_t k = 0; k < segment.bytes.size(); ++k)
-            if (uint64_t(segment.start) + k < m_programSize)
-                m_image.bytes[segment.start + k] = segment.bytes[k];
+            if (uint64_t(segment.start) + k < programSize_)
+                image_.bytes[segment.start + k] = segment.bytes[k];
     return true;
 }
 
 int32_t CCodeDownload::Download(int32_t) {
-    if (!CDriverDialogs::Current().ConfirmDownloadSettings(m_debug.m_frameWindow))
+    if (!CDriverDialogs::Current().ConfirmDownloadSettings(debug_.frameWindow_))
         return -1;
-    return m_kind == kTargetEmulator ? DownloadImage() : DownloadSegments();
+    return kind_ == kTargetEmulator ? DownloadImage() : DownloadSegments();
 }
 
 bool CCodeDownload::Compare(uint32_t address, const uint8_t* expected, const uint8_t* read,
@@ -112,10 +112,11 @@ bool CCodeDownload::Compare(uint32_t address, const uint8_t* expected, const uin
     for (size_t i = 0; i < length; ++i) {
         if (expected[i] == read[i])
             continue;
-        WriteMessage(m_debug.m_output, kWarning,
-                     TextOf(zelt::text::VerifyMismatch, static_cast<unsigned>(address + i), expected[i], read[i]));
+        WriteMessage(debug_.output_, kWarning,
+                     TextOf(zelt::text::VerifyMismatch, static_cast<unsigned>(address + i),
+                            expected[i], read[i]));
         if (++differences == limit) {
-            WriteMessage(m_debug.m_output, limitColour, TextOf(limitMessage));
+            WriteMessage(debug_.output_, limitColour, TextOf(limitMessage));
             break;
         }
     }
@@ -123,22 +124,23 @@ bool CCodeDownload::Compare(uint32_t address, const uint8_t* expected, const uin
 }
 
 int32_t CCodeDownload::DownloadSegments() {
-    const Output output = m_debug.m_output;
+    const Output output = debug_.output_;
     if (!ReadCodeFile(false))
         return -1;
-    m_debug.LoadDebugInfo();
+    debug_.LoadDebugInfo();
     CodeSegmentList blocks;
-    driver::BuildDownloadBlocks(m_debug.m_codeSegments, blocks);
+    driver::BuildDownloadBlocks(debug_.codeSegments_, blocks);
 
-    OpenProgress(0, static_cast<int>(blocks.size()), 1, TextOf(zelt::text::Downloading, m_shownName.c_str()));
+    OpenProgress(0, static_cast<int>(blocks.size()), 1,
+                 TextOf(zelt::text::Downloading, shownName_.c_str()));
     for (const CodeSegment& block : blocks) {
         StepProgress();
         if (Cancelled()) {
             WriteMessage(output, kNotice, TextOf(zelt::text::DownloadCancelled));
             return -1;
         }
-        if (!m_memory.WriteProgram(block.start, block.bytes.data(), block.Length())) {
-            WriteMessage(output, kError, TextOf(zelt::text::DownloadFailed, m_shownName.c_str()));
+        if (!memory_.WriteProgram(block.start, block.bytes.data(), block.Length())) {
+            WriteMessage(output, kError, TextOf(zelt::text::DownloadFailed, shownName_.c_str()));
             return -1;
         }
     }
@@ -146,8 +148,8 @@ int32_t CCodeDownload::DownloadSegments() {
         return 0;
 
     SetProgressText(TextOf(zelt::text::Verifying));
-    if (m_progress)
-        m_progress->SetPos(0);
+    if (progress_)
+        progress_->SetPos(0);
     bool allMatch = true;
     std::vector<uint8_t> readBack;
     for (const CodeSegment& block : blocks) {
@@ -157,7 +159,7 @@ int32_t CCodeDownload::DownloadSegments() {
             return -1;
         }
         readBack.assign(block.Length(), 0);
-        if (!m_memory.ReadProgram(block.start, readBack.data(), block.Length())) {
+        if (!memory_.ReadProgram(block.start, readBack.data(), block.Length())) {
             WriteMessage(output, kError, TextOf(zelt::text::VerifyFailed));
             return -1;
         }
@@ -168,11 +170,11 @@ int32_t CCodeDownload::DownloadSegments() {
 }
 
 int32_t CCodeDownload::DownloadImage() {
-    const Output output = m_debug.m_output;
+    const Output output = debug_.output_;
     if (!ReadCodeFile(true))
         return -1;
-    m_debug.LoadDebugInfo();
-    const std::vector<uint8_t> image = m_image.bytes;
+    debug_.LoadDebugInfo();
+    const std::vector<uint8_t> image = image_.bytes;
     // Full blocks of 255 bytes; the rest follows the last full one as a block of its own.
     const size_t fullBlocks = image.size() / kBlockBytes;
     std::vector<std::pair<size_t, size_t>> blocks; // offset, length
@@ -181,17 +183,18 @@ int32_t CCodeDownload::DownloadImage() {
     if (image.size() % kBlockBytes)
         blocks.emplace_back(fullBlocks * kBlockBytes, image.size() % kBlockBytes);
 
-    OpenProgress(0, static_cast<int>(fullBlocks), 1, TextOf(zelt::text::Downloading, m_shownName.c_str()));
+    OpenProgress(0, static_cast<int>(fullBlocks), 1,
+                 TextOf(zelt::text::Downloading, shownName_.c_str()));
     for (size_t i = 0; i < blocks.size(); ++i) {
-        if (m_progress)
-            m_progress->SetPos(static_cast<int>(i));
+        if (progress_)
+            progress_->SetPos(static_cast<int>(i));
         if (Cancelled()) {
             WriteMessage(output, kNotice, TextOf(zelt::text::DownloadCancelled));
             return -1;
         }
         const auto [offset, length] = blocks[i];
-        if (!m_memory.WriteProgram(static_cast<uint32_t>(offset), image.data() + offset, length)) {
-            WriteMessage(output, kError, TextOf(zelt::text::DownloadFailed, m_shownName.c_str()));
+        if (!memory_.WriteProgram(static_cast<uint32_t>(offset), image.data() + offset, length)) {
+            WriteMessage(output, kError, TextOf(zelt::text::DownloadFailed, shownName_.c_str()));
             return -1;
         }
     }
@@ -201,15 +204,15 @@ int32_t CCodeDownload::DownloadImage() {
     bool allMatch = true;
     std::vector<uint8_t> readBack;
     for (size_t i = 0; i < blocks.size(); ++i) {
-        if (m_progress)
-            m_progress->SetPos(static_cast<int>(i));
+        if (progress_)
+            progress_->SetPos(static_cast<int>(i));
         if (Cancelled()) {
             WriteMessage(output, kError, TextOf(zelt::text::VerifyCancelled));
             return -1;
         }
         const auto [offset, length] = blocks[i];
         readBack.assign(length, 0);
-        if (!m_memory.ReadProgram(static_cast<uint32_t>(offset), readBack.data(), length)) {
+        if (!memory_.ReadProgram(static_cast<uint32_t>(offset), readBack.data(), length)) {
             WriteMessage(output, kError, TextOf(zelt::text::VerifyFailed));
             return -1;
         }
@@ -220,7 +223,7 @@ int32_t CCodeDownload::DownloadImage() {
 }
 
 int32_t CCodeDownload::RunOtpOperation() {
-    if (!CDriverDialogs::Current().ConfirmDownloadSettings(m_debug.m_frameWindow))
+    if (!CDriverDialogs::Current().ConfirmDownloadSettings(debug_.frameWindow_))
         return -1;
     const driver::DriverSettings& settings = driver::CurrentSettings();
     if (settings.onlyBlank)
@@ -229,11 +232,11 @@ int32_t CCodeDownload::RunOtpOperation() {
 }
 
 int32_t CCodeDownload::BlankCheck() {
-    const Output output = m_debug.m_output;
+    const Output output = debug_.output_;
     constexpr size_t kCheckedBytes = 0x3FFE;
     OpenProgress(0, 1, 1, TextOf(zelt::text::CheckingBlank, 8));
     std::vector<uint8_t> read(kCheckedBytes, 0);
-    if (!m_memory.ReadProgram(0, read.data(), kCheckedBytes)) {
+    if (!memory_.ReadProgram(0, read.data(), kCheckedBytes)) {
         WriteMessage(output, kError, TextOf(zelt::text::ReadOperationFailed));
         return -1;
     }
@@ -242,25 +245,27 @@ int32_t CCodeDownload::BlankCheck() {
         return -1;
     }
     const std::vector<uint8_t> blank(kCheckedBytes, 0xFF);
-    if (!Compare(0, blank.data(), read.data(), kCheckedBytes, kMismatchLimit, zelt::text::ChipNotBlank, kError))
+    if (!Compare(0, blank.data(), read.data(), kCheckedBytes, kMismatchLimit,
+                 zelt::text::ChipNotBlank, kError))
         return -1;
     WriteMessage(output, kNotice, TextOf(zelt::text::BlankCheckPassed));
     return 0;
 }
 
 int32_t CCodeDownload::ProgramOtp(bool write) {
-    const Output output = m_debug.m_output;
+    const Output output = debug_.output_;
     if (!ReadCodeFile(false)) {
-        if (!driver::CurrentSettings().selectFile || zelt::EndsWithIgnoreCase(m_shownName, ".hex"))
+        if (!driver::CurrentSettings().selectFile || zelt::EndsWithIgnoreCase(shownName_, ".hex"))
             WriteMessage(output, kError,
-                         zelt::Format("Load INHX32 file failed: %s.\r\n", m_shownName.c_str()));
+                         zelt::Format("Load INHX32 file failed: %s.\r\n", shownName_.c_str()));
         return -1;
     }
     const bool verify = driver::CurrentSettings().verify || !write;
-    OpenProgress(0, write && verify ? 3 : 2, 1, TextOf(zelt::text::ImportingFile, m_shownName.c_str()));
+    OpenProgress(0, write && verify ? 3 : 2, 1,
+                 TextOf(zelt::text::ImportingFile, shownName_.c_str()));
 
     std::vector<uint8_t> image(kOtpImageBytes, 0xFF);
-    const CodeSegmentList& segments = m_debug.m_codeSegments;
+    const CodeSegmentList& segments = debug_.codeSegments_;
     for (const CodeSegment& segment : segments)
         for (size_t k = 0; k < segment.bytes.size(); ++k)
             if (uint64_t(segment.start) + k < kOtpImageBytes)
@@ -275,7 +280,7 @@ int32_t CCodeDownload::ProgramOtp(bool write) {
     StepProgress();
     if (write) {
         SetProgressText(TextOf(zelt::text::ImportedNowChecking, length / 1024 + 1));
-        if (!m_memory.WriteProgram(first, image.data() + first, written)) {
+        if (!memory_.WriteProgram(first, image.data() + first, written)) {
             WriteMessage(output, kError, TextOf(zelt::text::ProgrammingFailed));
             return -1;
         }
@@ -292,7 +297,7 @@ int32_t CCodeDownload::ProgramOtp(bool write) {
         SetProgressText(TextOf(zelt::text::ImportedNowChecking, length / 2048 + 1));
     }
     std::vector<uint8_t> read(written, 0);
-    if (!m_memory.ReadProgram(first, read.data(), written)) {
+    if (!memory_.ReadProgram(first, read.data(), written)) {
         WriteMessage(output, kError, TextOf(zelt::text::CheckFailed));
         return -1;
     }
@@ -300,7 +305,8 @@ int32_t CCodeDownload::ProgramOtp(bool write) {
         WriteMessage(output, kError, TextOf(zelt::text::VerifyCancelled));
         return -1;
     }
-    if (!Compare(first, image.data() + first, read.data(), written, kMismatchLimit, zelt::text::CheckMismatchTooMany, kWarning))
+    if (!Compare(first, image.data() + first, read.data(), written, kMismatchLimit,
+                 zelt::text::CheckMismatchTooMany, kWarning))
         return -1;
     WriteMessage(output, kNotice, TextOf(zelt::text::CheckPassed));
     return 0;

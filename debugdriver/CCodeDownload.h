@@ -55,12 +55,12 @@ private:
 
     bool FillImageFromSegments();
 
-    CDebugInterface& m_debug;
-    CMemoryPort& m_memory;
-    int32_t m_kind;
-    size_t m_programSize;
-    const CFileProcess& m_fileProcess;
-    HexImage& m_image;
-    std::unique_ptr<CProgressSink> m_progress;
-    std::string m_shownName; // the file named in progress texts
+    CDebugInterface& debug_;
+    CMemoryPort& memory_;
+    int32_t kind_;
+    size_t programSize_;
+    const CFileProcess& fileProcess_;
+    HexImage& image_;
+    std::unique_ptr<CProgressSink> progress_;
+    std::string shownName_; // the file named in progress texts
 };

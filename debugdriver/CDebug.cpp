@@ -44,60 +44,60 @@ std::string LocalTimeText() {
 // the driver's own memory operations with their messages.
 class CDebug::CSessionMemory : public CMemoryPort {
 public:
-    explicit CSessionMemory(CDebug& debug) : m_debug(debug) {}
+    explicit CSessionMemory(CDebug& debug) : debug_(debug) {}
 
     bool ReadProgram(uint32_t address, uint8_t* buffer, size_t length) override {
-        if (m_debug.Kind() == kTargetEmulator)
-            return Reported(m_debug.Backend()->ReadProgram(address, buffer, length));
-        return m_debug.ReadMemory(kInternalProgram, static_cast<int32_t>(address),
-                                  static_cast<int32_t>(length), buffer) == 0;
+        if (debug_.Kind() == kTargetEmulator)
+            return Reported(debug_.Backend()->ReadProgram(address, buffer, length));
+        return debug_.ReadMemory(kInternalProgram, static_cast<int32_t>(address),
+                                 static_cast<int32_t>(length), buffer) == 0;
     }
     bool WriteProgram(uint32_t address, const uint8_t* bytes, size_t length) override {
-        if (m_debug.Kind() == kTargetEmulator)
-            return Reported(m_debug.Backend()->WriteProgram(address, bytes, length));
-        return m_debug.WriteMemory(kInternalProgram, static_cast<int32_t>(address),
-                                   static_cast<int32_t>(length), bytes) == 0;
+        if (debug_.Kind() == kTargetEmulator)
+            return Reported(debug_.Backend()->WriteProgram(address, bytes, length));
+        return debug_.WriteMemory(kInternalProgram, static_cast<int32_t>(address),
+                                  static_cast<int32_t>(length), bytes) == 0;
     }
     bool ReadData(uint32_t address, uint8_t* buffer, size_t length) override {
-        return m_debug.ReadMemory(kInternalData, static_cast<int32_t>(address),
-                                  static_cast<int32_t>(length), buffer) == 0;
+        return debug_.ReadMemory(kInternalData, static_cast<int32_t>(address),
+                                 static_cast<int32_t>(length), buffer) == 0;
     }
     bool WriteData(uint32_t address, const uint8_t* bytes, size_t length) override {
-        return m_debug.WriteMemory(kInternalData, static_cast<int32_t>(address),
-                                   static_cast<int32_t>(length), bytes) == 0;
+        return debug_.WriteMemory(kInternalData, static_cast<int32_t>(address),
+                                  static_cast<int32_t>(length), bytes) == 0;
     }
 
 private:
     bool Reported(bool ok) {
         if (!ok)
-            m_debug.WriteTargetError();
+            debug_.WriteTargetError();
         return ok;
     }
-    CDebug& m_debug;
+    CDebug& debug_;
 };
 
 CDebug::CDebug() = default;
 
 CDebug::~CDebug() {
-    if (m_backend)
-        m_backend->Close(-1);
+    if (backend_)
+        backend_->Close(-1);
 }
 
 int32_t CDebug::Kind() const {
-    return m_kind >= 0 ? m_kind : driver::CurrentSettings().target;
+    return kind_ >= 0 ? kind_ : driver::CurrentSettings().target;
 }
 
 std::unique_ptr<CTargetBackend> CDebug::MakeBackend(int32_t kind) {
-    const WindowHandle frame = m_frameWindow;
+    const WindowHandle frame = frameWindow_;
     switch (kind) {
     case kTargetEmulator:
-        return std::make_unique<CEmulatorTarget>(m_emulator, m_output, m_breakpoints, m_createInfo,
+        return std::make_unique<CEmulatorTarget>(emulator_, output_, breakpoints_, createInfo_,
                                                  frame);
     case kTargetOtpWriter:
-        return std::make_unique<COtpWriterTarget>(m_emulator, m_output, m_breakpoints, m_createInfo,
+        return std::make_unique<COtpWriterTarget>(emulator_, output_, breakpoints_, createInfo_,
                                                   frame);
     case kTargetSimulator:
-        return std::make_unique<CSimulatorTarget>(m_output);
+        return std::make_unique<CSimulatorTarget>(output_);
     default:
         return nullptr;
     }
@@ -105,19 +105,19 @@ std::unique_ptr<CTargetBackend> CDebug::MakeBackend(int32_t kind) {
 
 CTargetBackend* CDebug::Backend() {
     const int32_t kind = Kind();
-    if (kind != m_backendKind || !m_backend) {
-        if (m_backend)
-            m_backend->Close(-1);
-        m_backend = MakeBackend(kind);
-        m_backendKind = kind;
+    if (kind != backendKind_ || !backend_) {
+        if (backend_)
+            backend_->Close(-1);
+        backend_ = MakeBackend(kind);
+        backendKind_ = kind;
     }
-    return m_backend.get();
+    return backend_.get();
 }
 
 std::string CDebug::InstallationFolder() const {
     // The driver lies in the installation's IDE/ folder, beside the program.
     const std::string& library =
-        m_driverLibraryPath.empty() ? zelt::ProgramDirectory() : m_driverLibraryPath;
+        driverLibraryPath_.empty() ? zelt::ProgramDirectory() : driverLibraryPath_;
     std::string folder = zelt::FolderPart(library);
     if (!folder.empty() && folder.back() == '/')
         folder.pop_back();
@@ -136,28 +136,28 @@ bool CDebug::CanAccessMemory() {
     CTargetBackend* backend = Backend();
     if (!backend || backend->Capabilities().memoryAccess == 0)
         return false;
-    return m_state.IsIdle() || (m_state.IsOpen() && backend->Capabilities().accessWhileRunning);
+    return state_.IsIdle() || (state_.IsOpen() && backend->Capabilities().accessWhileRunning);
 }
 
 // Memory of a running target is out of reach unless the target allows it:
 // the simulator's machine belongs to the running thread.
 bool CDebug::MemoryBusy() {
     CTargetBackend* backend = Backend();
-    return m_state.IsRunning() && !(backend && backend->Capabilities().accessWhileRunning);
+    return state_.IsRunning() && !(backend && backend->Capabilities().accessWhileRunning);
 }
 
 void CDebug::WriteTargetError() {
     CTargetBackend* backend = Backend();
     const std::string reason = backend ? backend->LastError() : std::string();
     if (!reason.empty())
-        WriteMessage(m_output, kError, reason + "\r\n");
+        WriteMessage(output_, kError, reason + "\r\n");
 }
 
 void CDebug::FormatBanner() {
-    const std::string version = zelt::FileVersionText(m_driverLibraryPath);
+    const std::string version = zelt::FileVersionText(driverLibraryPath_);
     const std::string banner = TextOf(zelt::text::DriverBanner, version.c_str());
-    std::memset(m_banner, 0, sizeof m_banner);
-    std::strncpy(m_banner, banner.c_str(), sizeof m_banner - 1);
+    std::memset(banner_, 0, sizeof banner_);
+    std::strncpy(banner_, banner.c_str(), sizeof banner_ - 1);
 }
 
 // --- Session ---------------------------------------------------------------
@@ -171,46 +171,45 @@ bool CDebug::PrepareSession() {
     if (CanReset())
         Reset(0);
     ClearTargetBreakpoints();
-    SendWindowMessage(m_frameWindow, WM_DEBUG_UPDATE, 1, 0);
+    SendWindowMessage(frameWindow_, WM_DEBUG_UPDATE, 1, 0);
     return true;
 }
 
 // A session that did not come up leaves nothing open behind it.
 void CDebug::AbandonOpen() {
-    if (m_backend)
-        m_backend->Close(-1);
-    m_state.MoveTo(SessionState::Closed);
+    if (backend_)
+        backend_->Close(-1);
+    state_.MoveTo(SessionState::Closed);
 }
 
 int32_t CDebug::Open(int32_t extendedInstructions) {
     FormatBanner();
-    if (m_state.IsOpen()) {
-        if (!m_state.IsIdle())
+    if (state_.IsOpen()) {
+        if (!state_.IsIdle())
             return 0;
         AbandonOpen();
     }
-    m_kind = driver::CurrentSettings().target;
+    kind_ = driver::CurrentSettings().target;
     const driver::DriverSettings& settings = driver::CurrentSettings();
-    m_emulator.SetLinkSettings(settings);
-    m_emulator.SetChip(m_createInfo && m_createInfo->chipName ? m_createInfo->chipName : "",
-                       InstallationFolder());
+    emulator_.SetLinkSettings(settings);
+    emulator_.SetChip(createInfo_ && createInfo_->chipName ? createInfo_->chipName : "",
+                      InstallationFolder());
     // A new back end per session: no state of an earlier one carries over.
-    m_backend.reset();
+    backend_.reset();
     CTargetBackend* backend = Backend();
     if (!backend || !backend->Open(extendedInstructions)) {
         AbandonOpen();
         return 0;
     }
-    m_state.SetStopReason(StopReason::None);
-    m_state.MoveTo(SessionState::Idle);
-    if (m_kind == kTargetOtpWriter) {
+    state_.SetStopReason(StopReason::None);
+    state_.MoveTo(SessionState::Idle);
+    if (kind_ == kTargetOtpWriter) {
         // The OTP writer runs its one operation and ends the session.
         if (CanDownload()) {
             CSessionMemory memory(*this);
-            if (CCodeDownload(*this, memory, m_kind, m_emulator.ProgramSize(), m_fileProcess,
-                              m_image)
+            if (CCodeDownload(*this, memory, kind_, emulator_.ProgramSize(), fileProcess_, image_)
                     .RunOtpOperation() == 0)
-                WriteMessage(m_output, kNotice, "-- OTP操作成功 --.\r\n");
+                WriteMessage(output_, kNotice, "-- OTP操作成功 --.\r\n");
         }
         AbandonOpen();
         return 0;
@@ -225,7 +224,7 @@ int32_t CDebug::Open(int32_t extendedInstructions) {
 bool CDebug::WaitUntilStopped(int milliseconds) {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (m_state.IsRunning()) {
+    while (state_.IsRunning()) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
         if (CTargetBackend* backend = Backend(); backend && !backend->Capabilities().driverRunLoop)
@@ -236,9 +235,9 @@ bool CDebug::WaitUntilStopped(int milliseconds) {
 }
 
 void CDebug::Close(int32_t how) {
-    m_state.RequestForcedStop();
-    if (m_backend)
-        m_backend->RequestStop();
+    state_.RequestForcedStop();
+    if (backend_)
+        backend_->RequestStop();
     SleepMs(10);
     // A run still in progress ends before its target goes away.
     WaitUntilStopped(kHaltDeadlineMs);
@@ -248,14 +247,15 @@ void CDebug::Close(int32_t how) {
         backend->Close(how);
         moduleText = backend->ModuleTextId();
     }
-    m_state.MoveTo(SessionState::Closed);
-    m_state.SetStopReason(StopReason::Closed);
-    m_state.ClearStopRequest();
-    m_kind = -1;
-    const std::string closed = TextOf(zelt::text::ModuleClosed, moduleText ? zelt::LoadText(moduleText) : "");
+    state_.MoveTo(SessionState::Closed);
+    state_.SetStopReason(StopReason::Closed);
+    state_.ClearStopRequest();
+    kind_ = -1;
+    const std::string closed =
+        TextOf(zelt::text::ModuleClosed, moduleText ? zelt::LoadText(moduleText) : "");
     const std::string time = LocalTimeText();
-    m_output(kNotice, "");
-    m_output(kNotice, "%s %s.\r\n\r\n", closed.c_str(), time.c_str());
+    output_(kNotice, "");
+    output_(kNotice, "%s %s.\r\n\r\n", closed.c_str(), time.c_str());
 }
 
 // --- Target state ----------------------------------------------------------
@@ -297,14 +297,14 @@ bool CDebug::IsRunning() {
     CTargetBackend* backend = Backend();
     if (!backend || !backend->Capabilities().executes)
         return false;
-    return m_state.IsRunning() || (!backend->Capabilities().driverRunLoop && backend->IsRunning());
+    return state_.IsRunning() || (!backend->Capabilities().driverRunLoop && backend->IsRunning());
 }
 
 bool CDebug::IsSleeping() {
     CTargetBackend* backend = Backend();
     if (!backend || !backend->Capabilities().executes)
         return false;
-    return backend->Capabilities().driverRunLoop ? m_state.IsSleeping() : backend->IsSleeping();
+    return backend->Capabilities().driverRunLoop ? state_.IsSleeping() : backend->IsSleeping();
 }
 
 // --- Execution -------------------------------------------------------------
@@ -313,8 +313,8 @@ int32_t CDebug::Step(int32_t) {
     CTargetBackend* backend = Backend();
     if (!backend || !backend->Capabilities().executes)
         return -1;
-    if (!m_state.MoveFrom(SessionState::Idle, SessionState::Stepping)) {
-        WriteMessage(m_output, kWarning, TextOf(zelt::text::TargetBusy));
+    if (!state_.MoveFrom(SessionState::Idle, SessionState::Stepping)) {
+        WriteMessage(output_, kWarning, TextOf(zelt::text::TargetBusy));
         return -1;
     }
     const bool ok = backend->Step();
@@ -322,23 +322,22 @@ int32_t CDebug::Step(int32_t) {
         WriteTargetError();
     SleepMs(5);
     const int32_t result = ok ? GetPC() : -1;
-    m_state.SetStopReason(ok ? StopReason::StepDone : StopReason::TargetFailure);
-    m_state.MoveFrom(SessionState::Stepping, SessionState::Idle);
+    state_.SetStopReason(ok ? StopReason::StepDone : StopReason::TargetFailure);
+    state_.MoveFrom(SessionState::Stepping, SessionState::Idle);
     return result;
 }
 
 // The run itself, between the moves to Running and back to Idle.
 bool CDebug::RunTarget() {
     CTargetBackend* backend = Backend();
-    m_state.ClearStopRequest();
-    m_state.SetStopReason(StopReason::None);
-    const bool ok = backend->Run(m_state);
+    state_.ClearStopRequest();
+    state_.SetStopReason(StopReason::None);
+    const bool ok = backend->Run(state_);
     if (!ok) {
         WriteTargetError();
-        m_state.SetStopReason(StopReason::TargetFailure);
-    } else if (m_state.LastStopReason() == StopReason::None) {
-        m_state.SetStopReason(m_state.StopRequested() ? StopReason::Halted
-                                                      : StopReason::Breakpoint);
+        state_.SetStopReason(StopReason::TargetFailure);
+    } else if (state_.LastStopReason() == StopReason::None) {
+        state_.SetStopReason(state_.StopRequested() ? StopReason::Halted : StopReason::Breakpoint);
     }
     return ok;
 }
@@ -348,28 +347,28 @@ int32_t CDebug::FinishRun(bool ran) {
     // The PC is read while the session still counts as running, so that a
     // Close waiting for the run does not take the link away meanwhile.
     const int32_t result = ran ? GetPC() : -1;
-    m_state.MoveTo(SessionState::Idle);
-    m_state.ClearStopRequest();
+    state_.MoveTo(SessionState::Idle);
+    state_.ClearStopRequest();
     return result;
 }
 
 int32_t CDebug::Run(int32_t) {
     if (!SendBreakpoints()) {
-        WriteMessage(m_output, kError, TextOf(zelt::text::SetBreakpointFailed));
+        WriteMessage(output_, kError, TextOf(zelt::text::SetBreakpointFailed));
         return -1;
     }
     CTargetBackend* backend = Backend();
     if (!backend->Capabilities().executes)
         return -1;
-    if (!m_state.MoveFrom(SessionState::Idle, SessionState::Running)) {
-        WriteMessage(m_output, kWarning, TextOf(zelt::text::TargetBusy));
+    if (!state_.MoveFrom(SessionState::Idle, SessionState::Running)) {
+        WriteMessage(output_, kWarning, TextOf(zelt::text::TargetBusy));
         return -1;
     }
     const bool ran = RunTarget();
     const int32_t result = FinishRun(ran);
     // A link that failed cannot clear the board's breakpoints either.
     if (ran && !ClearTargetBreakpoints())
-        WriteMessage(m_output, kError, TextOf(zelt::text::RemoveBreakpointFailed));
+        WriteMessage(output_, kError, TextOf(zelt::text::RemoveBreakpointFailed));
     return result;
 }
 
@@ -377,41 +376,42 @@ int32_t CDebug::RunToLine(const char* fileName, int32_t line) {
     const char* name = fileName ? fileName : "";
     LINE_LOCATION location{};
     if (FindLine(name, line, &location) != 0) {
-        WriteMessage(m_output, kError, TextOf(zelt::text::CursorLineNoAddressError, name, line + 1));
+        WriteMessage(output_, kError, TextOf(zelt::text::CursorLineNoAddressError, name, line + 1));
         return -1;
     }
     const bool needsTemporary = FindBreakpoint(location.address) == nullptr;
     const int32_t limit = MaxBreakpoints();
     if (needsTemporary && CountBreakpoints() >= limit) {
-        WriteMessage(m_output, kError, TextOf(zelt::text::NoBreakpointLeftForCursor, name, line + 1, limit));
-        WriteMessage(m_output, kError, TextOf(zelt::text::RunToCursorCancelled));
+        WriteMessage(output_, kError,
+                     TextOf(zelt::text::NoBreakpointLeftForCursor, name, line + 1, limit));
+        WriteMessage(output_, kError, TextOf(zelt::text::RunToCursorCancelled));
         return -1;
     }
     if (!SendBreakpoints()) {
-        WriteMessage(m_output, kError, TextOf(zelt::text::SetBreakpointFailed));
+        WriteMessage(output_, kError, TextOf(zelt::text::SetBreakpointFailed));
         return -1;
     }
     const DEBUG_BP temporary = {location.address, location.line, 0, 1, -1, 1, 0};
     if (needsTemporary && !SetTargetBreakpoint(limit - 1, temporary)) {
-        WriteMessage(m_output, kError, TextOf(zelt::text::SetTempBreakpointFailed));
+        WriteMessage(output_, kError, TextOf(zelt::text::SetTempBreakpointFailed));
         return -1;
     }
     if (!Backend()->Capabilities().executes ||
-        !m_state.MoveFrom(SessionState::Idle, SessionState::Running)) {
-        WriteMessage(m_output, kWarning, TextOf(zelt::text::TargetBusy));
+        !state_.MoveFrom(SessionState::Idle, SessionState::Running)) {
+        WriteMessage(output_, kWarning, TextOf(zelt::text::TargetBusy));
         return -1;
     }
-    WriteMessage(m_output, kNote, TextOf(zelt::text::RunningToCursor, name, line + 1));
+    WriteMessage(output_, kNote, TextOf(zelt::text::RunningToCursor, name, line + 1));
     const bool ran = RunTarget();
     const int32_t result = FinishRun(ran);
     if (!ran)
         return result;
     if (needsTemporary && !ClearTargetBreakpoint(limit - 1, temporary)) {
-        WriteMessage(m_output, kNote, TextOf(zelt::text::RemoveTempBreakpointFailed));
+        WriteMessage(output_, kNote, TextOf(zelt::text::RemoveTempBreakpointFailed));
         return result;
     }
     if (!ClearTargetBreakpoints())
-        WriteMessage(m_output, kNote, TextOf(zelt::text::RemoveBreakpointFailed));
+        WriteMessage(output_, kNote, TextOf(zelt::text::RemoveBreakpointFailed));
     return result;
 }
 
@@ -419,7 +419,8 @@ int32_t CDebug::JumpToLine(const char* fileName, int32_t line) {
     const char* name = fileName ? fileName : "";
     LINE_LOCATION location{};
     if (FindLine(name, line, &location) != 0) {
-        WriteMessage(m_output, kWarning, TextOf(zelt::text::CursorLineNoAddressWarning, name, line + 1));
+        WriteMessage(output_, kWarning,
+                     TextOf(zelt::text::CursorLineNoAddressWarning, name, line + 1));
         return 0;
     }
     return SetPC(location.address);
@@ -435,7 +436,7 @@ int32_t CDebug::Reset(int32_t) {
     if (backend->Capabilities().driverRunLoop) {
         // The board needs a moment before it answers again.
         SleepMs(20);
-        while (m_state.IsSleeping())
+        while (state_.IsSleeping())
             SleepMs(10);
     }
     return ok ? GetPC() : -1;
@@ -445,7 +446,7 @@ int32_t CDebug::Halt(int32_t) {
     CTargetBackend* backend = Backend();
     if (!backend || !backend->Capabilities().executes)
         return 0;
-    m_state.RequestStop();
+    state_.RequestStop();
     // The driver's run loop takes the request at its next poll (it may have
     // to ask the user first, on this very thread); nothing to wait for here.
     if (backend->Capabilities().driverRunLoop)
@@ -455,7 +456,7 @@ int32_t CDebug::Halt(int32_t) {
     backend->RequestStop();
     if (WaitUntilStopped(kHaltDeadlineMs))
         return 1;
-    WriteMessage(m_output, kError, TextOf(zelt::text::HaltTimedOut, kHaltDeadlineMs));
+    WriteMessage(output_, kError, TextOf(zelt::text::HaltTimedOut, kHaltDeadlineMs));
     return 0;
 }
 
@@ -464,7 +465,7 @@ int32_t CDebug::Download(int32_t fromMenu) {
     if (!backend)
         return -1;
     CSessionMemory memory(*this);
-    return CCodeDownload(*this, memory, Kind(), m_emulator.ProgramSize(), m_fileProcess, m_image)
+    return CCodeDownload(*this, memory, Kind(), emulator_.ProgramSize(), fileProcess_, image_)
         .Download(fromMenu);
 }
 
@@ -474,7 +475,7 @@ bool CDebug::SendBreakpoints() {
     if (!ClearTargetBreakpoints())
         return false;
     int number = 0;
-    for (const DEBUG_BP& row : m_breakpoints) {
+    for (const DEBUG_BP& row : breakpoints_) {
         if (row.address == -1)
             continue;
         if (!SetTargetBreakpoint(number++, row))
@@ -529,7 +530,8 @@ bool CDebug::ReadBlock(Space space, int32_t address, int32_t length, uint8_t* bu
 int32_t CDebug::WriteMemory(int32_t space, int32_t address, int32_t length, const uint8_t* bytes) {
     const Space kind = SpaceOf(space);
     if (kind == Space::Unknown || !WriteBlock(kind, address, length, bytes)) {
-        WriteMessage(m_output, kError, TextOf(zelt::text::WriteMemoryBlockFailed, space, address, length));
+        WriteMessage(output_, kError,
+                     TextOf(zelt::text::WriteMemoryBlockFailed, space, address, length));
         return -1;
     }
     return 0;
@@ -538,7 +540,8 @@ int32_t CDebug::WriteMemory(int32_t space, int32_t address, int32_t length, cons
 int32_t CDebug::ReadMemory(int32_t space, int32_t address, int32_t length, uint8_t* buffer) {
     const Space kind = SpaceOf(space);
     if (kind == Space::Unknown || !ReadBlock(kind, address, length, buffer)) {
-        WriteMessage(m_output, kError, TextOf(zelt::text::ReadMemoryBlockFailed, space, address, length));
+        WriteMessage(output_, kError,
+                     TextOf(zelt::text::ReadMemoryBlockFailed, space, address, length));
         return -1;
     }
     return 0;
@@ -551,7 +554,8 @@ int32_t CDebug::WriteMemoryItem(MEM_CELL* item) {
     CTargetBackend* backend = Backend();
     if (kind == Space::Unknown || !backend || !backend->Capabilities().singleByteAccess ||
         !WriteBlock(kind, item->address, 1, &item->value)) {
-        WriteMessage(m_output, kError, TextOf(zelt::text::WriteMemoryItemFailed, item->space, item->address));
+        WriteMessage(output_, kError,
+                     TextOf(zelt::text::WriteMemoryItemFailed, item->space, item->address));
         return -1;
     }
     return 0;
@@ -565,7 +569,8 @@ int32_t CDebug::ReadMemoryItem(MEM_CELL* item) {
     CTargetBackend* backend = Backend();
     if (kind == Space::Unknown || !backend || !backend->Capabilities().singleByteAccess ||
         !ReadBlock(kind, item->address, 1, &item->value)) {
-        WriteMessage(m_output, kError, TextOf(zelt::text::ReadMemoryItemFailed, item->space, item->address));
+        WriteMessage(output_, kError,
+                     TextOf(zelt::text::ReadMemoryItemFailed, item->space, item->address));
         return -1;
     }
     return 0;
@@ -583,7 +588,8 @@ int32_t CDebug::WriteRegister(DATA_CELL* item) {
             WriteTargetError();
     }
     if (!ok) {
-        WriteMessage(m_output, kError, TextOf(zelt::text::WriteRegisterFailed, item->name.c_str(), address));
+        WriteMessage(output_, kError,
+                     TextOf(zelt::text::WriteRegisterFailed, item->name.c_str(), address));
         return -1;
     }
     return 0;
@@ -602,7 +608,8 @@ int32_t CDebug::ReadRegister(DATA_CELL* item) {
             WriteTargetError();
     }
     if (!ok) {
-        WriteMessage(m_output, kError, TextOf(zelt::text::ReadRegisterFailed, item->name.c_str(), address));
+        WriteMessage(output_, kError,
+                     TextOf(zelt::text::ReadRegisterFailed, item->name.c_str(), address));
         return -1;
     }
     return 0;

@@ -26,31 +26,31 @@ public:
 
     // The creation record: the chip name and the pane windows the emulator's
     // run loop feeds. Kept by address, as the IDE owns it for the session.
-    void SetCreateInfo(const DEBUG_CREATE_INFO* info) { m_createInfo = info; }
+    void SetCreateInfo(const DEBUG_CREATE_INFO* info) { createInfo_ = info; }
 
     int32_t Open(int32_t extendedInstructions) override;
     void Close(int32_t how) override;
-    int32_t IsOpen() override { return m_state.IsOpen() ? 1 : 0; }
-    int32_t CanClose() override { return m_state.IsIdle() ? 1 : 0; }
+    int32_t IsOpen() override { return state_.IsOpen() ? 1 : 0; }
+    int32_t CanClose() override { return state_.IsIdle() ? 1 : 0; }
     int8_t GetMemoryAccess(int32_t space) override;
     int32_t GetPC() override;
     int32_t SetPC(int32_t pc) override;
     bool IsRunning() override;
     bool IsSleeping() override;
     int32_t Step(int32_t unused) override;
-    bool CanStep(int32_t) override { return m_state.IsIdle(); }
+    bool CanStep(int32_t) override { return state_.IsIdle(); }
     int32_t Run(int32_t unused) override;
-    bool CanRun(int32_t) override { return m_state.IsIdle(); }
+    bool CanRun(int32_t) override { return state_.IsIdle(); }
     int32_t Reset(int32_t unused) override;
-    bool CanReset() override { return m_state.IsIdle(); }
+    bool CanReset() override { return state_.IsIdle(); }
     int32_t Halt(int32_t unused) override;
-    bool CanHalt() override { return m_state.IsRunning() || IsSleeping(); }
+    bool CanHalt() override { return state_.IsRunning() || IsSleeping(); }
     int32_t RunToLine(const char* fileName, int32_t line) override;
-    bool CanRunToLine(const char*, int32_t) override { return m_state.IsIdle(); }
+    bool CanRunToLine(const char*, int32_t) override { return state_.IsIdle(); }
     int32_t JumpToLine(const char* fileName, int32_t line) override;
-    bool CanJumpToLine(const char*, int32_t) override { return m_state.IsIdle(); }
+    bool CanJumpToLine(const char*, int32_t) override { return state_.IsIdle(); }
     int32_t Download(int32_t fromMenu) override;
-    bool CanDownload() override { return m_state.IsIdle(); }
+    bool CanDownload() override { return state_.IsIdle(); }
     int32_t WriteMemoryItem(MEM_CELL* item) override;
     int32_t WriteMemory(int32_t space, int32_t address, int32_t length,
                         const uint8_t* bytes) override;
@@ -66,7 +66,7 @@ public:
 
     // The target kind: fixed by Open until Close, the current settings' before.
     int32_t Kind() const;
-    const CSessionState& State() const { return m_state; }
+    const CSessionState& State() const { return state_; }
 
     // Breakpoint transfer between the table and the target.
     bool SendBreakpoints();
@@ -95,12 +95,12 @@ private:
     void WriteTargetError();
     void FormatBanner();
 
-    int32_t m_kind = -1;
-    CSessionState m_state;
-    const DEBUG_CREATE_INFO* m_createInfo = nullptr;
-    CEmuDebugCtrl m_emulator;
-    std::unique_ptr<CTargetBackend> m_backend;
-    int32_t m_backendKind = -1;
-    CFileProcess m_fileProcess;
-    HexImage m_image;
+    int32_t kind_ = -1;
+    CSessionState state_;
+    const DEBUG_CREATE_INFO* createInfo_ = nullptr;
+    CEmuDebugCtrl emulator_;
+    std::unique_ptr<CTargetBackend> backend_;
+    int32_t backendKind_ = -1;
+    CFileProcess fileProcess_;
+    HexImage image_;
 };

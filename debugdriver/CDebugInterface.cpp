@@ -11,31 +11,33 @@
 using zelt::OutputColour::kError;
 using zelt::OutputColour::kNote;
 
-CDebugInterface::CDebugInterface() : m_output(driver::SilentOutput) {
-    std::memset(m_banner, 0, sizeof m_banner);
-    std::strncpy(m_banner, zelt::LoadText(zelt::text::NoTargetInformation), sizeof m_banner - 1);
+CDebugInterface::CDebugInterface() : output_(driver::SilentOutput) {
+    std::memset(banner_, 0, sizeof banner_);
+    std::strncpy(banner_, zelt::LoadText(zelt::text::NoTargetInformation), sizeof banner_ - 1);
     ClearBreakpoints();
 }
 
 CDebugInterface::~CDebugInterface() = default;
 
 int32_t CDebugInterface::LoadDebugInfo() {
-    driver::WriteMessage(m_output, kNote, driver::TextOf(zelt::text::LoadingDebugFile, m_debugFilePath.c_str()));
-    m_cod.Clear();
-    if (!m_cod.Load(m_debugFilePath)) {
-        const std::string error = m_cod.ErrorText();
-        m_cod.Clear();
-        driver::WriteMessage(m_output, kError, driver::TextOf(zelt::text::DebugFileLoadFailed, error.c_str()));
+    driver::WriteMessage(output_, kNote,
+                         driver::TextOf(zelt::text::LoadingDebugFile, debugFilePath_.c_str()));
+    cod_.Clear();
+    if (!cod_.Load(debugFilePath_)) {
+        const std::string error = cod_.ErrorText();
+        cod_.Clear();
+        driver::WriteMessage(output_, kError,
+                             driver::TextOf(zelt::text::DebugFileLoadFailed, error.c_str()));
         return 0;
     }
-    driver::WriteMessage(m_output, kNote, driver::TextOf(zelt::text::DebugFileLoaded));
+    driver::WriteMessage(output_, kNote, driver::TextOf(zelt::text::DebugFileLoaded));
     return 1;
 }
 
 void CDebugInterface::Close(int32_t) {
     ClearBreakpoints();
-    driver::FreeSegments(m_codeSegments);
-    m_cod.Clear();
+    driver::FreeSegments(codeSegments_);
+    cod_.Clear();
 }
 
 int32_t CDebugInterface::LineHasCode(const char*, int32_t) {

@@ -61,86 +61,86 @@ bool IsVisibleWindow(WindowHandle window) {
 } // namespace
 
 CEmuDebugCtrl::CEmuDebugCtrl()
-    : m_readRemap{{0x0FE0, 0x0F54}, {0x0FE8, 0x0F55}, {0x0FD8, 0x0F56}},
-      m_adcAddress(driver::kNoAdc), m_programSize(driver::kDefaultProgramSize) {}
+    : readRemap_{{0x0FE0, 0x0F54}, {0x0FE8, 0x0F55}, {0x0FD8, 0x0F56}}, adcAddress_(driver::kNoAdc),
+      programSize_(driver::kDefaultProgramSize) {}
 
 CEmuDebugCtrl::~CEmuDebugCtrl() = default;
 
 void CEmuDebugCtrl::SetChip(const std::string& chip, const std::string& installFolder) {
-    m_chip = chip;
-    m_installFolder = installFolder;
+    chip_ = chip;
+    installFolder_ = installFolder;
     std::ifstream file(installFolder + "Cfg/Register/" + chip + ".sc", std::ios::binary);
-    m_watches = file ? driver::ParseWatchList(std::string(std::istreambuf_iterator<char>(file), {}))
-                     : driver::WatchList();
+    watches_ = file ? driver::ParseWatchList(std::string(std::istreambuf_iterator<char>(file), {}))
+                    : driver::WatchList();
     const driver::ChipInfo info = driver::LookupChip(chip);
-    m_adcAddress = info.adcAddress;
-    m_programSize = info.programSize;
-    m_samples.assign(std::max<size_t>(52, m_watches.addresses.size() + m_watches.blockBytes), 0);
+    adcAddress_ = info.adcAddress;
+    programSize_ = info.programSize;
+    samples_.assign(std::max<size_t>(52, watches_.addresses.size() + watches_.blockBytes), 0);
 }
 
 void CEmuDebugCtrl::SetLinkSettings(const driver::DriverSettings& settings) {
-    m_link.SetPort(settings.portType, settings.port, settings.baudRate);
+    link_.SetPort(settings.portType, settings.port, settings.baudRate);
 }
 
 uint16_t CEmuDebugCtrl::RemapForRead(uint16_t address) const {
-    const auto found = m_readRemap.find(address);
-    return found == m_readRemap.end() ? address : found->second;
+    const auto found = readRemap_.find(address);
+    return found == readRemap_.end() ? address : found->second;
 }
 
 // --- Link and identity ------------------------------------------------------
 
 bool CEmuDebugCtrl::Connect(Output output, int connectingText, int failedText, int connectedText) {
     WriteMessage(output, kNote, TextOf(connectingText));
-    if (!m_link.LinkConnect()) {
-        WriteMessage(output, kError, m_link.LinkErrorText() + "\r\n");
+    if (!link_.LinkConnect()) {
+        WriteMessage(output, kError, link_.LinkErrorText() + "\r\n");
         WriteMessage(output, kError, TextOf(failedText));
-        m_link.LinkClose();
+        link_.LinkClose();
         return false;
     }
     WriteMessage(output, kNote, TextOf(connectedText));
     // The board's identity decides the command forms and whether it needs its
     // configuration first.
-    m_lastIdentification = 0;
-    if (m_link.CarriesTraffic() && !Identify()) {
-        WriteMessage(output, kError, m_link.LinkErrorText() + "\r\n");
+    lastIdentification_ = 0;
+    if (link_.CarriesTraffic() && !Identify()) {
+        WriteMessage(output, kError, link_.LinkErrorText() + "\r\n");
         WriteMessage(output, kError, TextOf(failedText));
-        m_link.LinkClose();
+        link_.LinkClose();
         return false;
     }
     return true;
 }
 
 void CEmuDebugCtrl::Disconnect() {
-    if (m_link.LinkIsOpen())
-        m_link.LinkClose();
+    if (link_.LinkIsOpen())
+        link_.LinkClose();
 }
 
 bool CEmuDebugCtrl::Identify() {
     uint8_t reply = 0;
     const bool moved =
-        m_link.CarriesTraffic() && m_link.SendByte(kIdentify) && m_link.ReceiveByte(reply);
-    m_lastIdentification = moved ? reply : 0;
+        link_.CarriesTraffic() && link_.SendByte(kIdentify) && link_.ReceiveByte(reply);
+    lastIdentification_ = moved ? reply : 0;
     if (moved && reply == 0x5F) {
-        m_boardKind = 1;
+        boardKind_ = 1;
         return true;
     }
     if (moved && (reply == 0xF5 || reply == 0x50)) {
-        m_boardKind = 2;
+        boardKind_ = 2;
         return true;
     }
-    const std::string linkError = m_link.LinkErrorText();
+    const std::string linkError = link_.LinkErrorText();
     std::string text = zelt::Format("与设备通信失败. 返回值 = 0x%02x.", moved ? reply : 0);
     // A transfer that failed keeps its own reason beside ours.
     if (!moved && !linkError.empty() && linkError.find("与设备通信失败") == std::string::npos)
         text += " " + linkError;
-    m_link.SetLinkErrorText(text);
+    link_.SetLinkErrorText(text);
     return false;
 }
 
 // --- Frames -----------------------------------------------------------------
 
 bool CEmuDebugCtrl::SendCommand(uint8_t function, const Registers& registers) {
-    if (!m_link.CarriesTraffic())
+    if (!link_.CarriesTraffic())
         return true;
     std::vector<uint8_t> frame = {kFunction, function};
     if (registers.hasAddress) {
@@ -155,11 +155,11 @@ bool CEmuDebugCtrl::SendCommand(uint8_t function, const Registers& registers) {
     if (registers.hasData2)
         frame.insert(frame.end(), {kData2, registers.data2});
     frame.push_back(kExecute);
-    if (m_link.IsUsb())
-        return m_link.SendBlock(frame.data(), frame.size());
+    if (link_.IsUsb())
+        return link_.SendBlock(frame.data(), frame.size());
     // Serial: each byte alone, and a further pause after every register pair.
     for (size_t i = 0; i < frame.size(); ++i) {
-        if (!m_link.SendByte(frame[i]))
+        if (!link_.SendByte(frame[i]))
             return false;
         if (i % 2 == 1)
             CHostLink::Pause();
@@ -168,17 +168,17 @@ bool CEmuDebugCtrl::SendCommand(uint8_t function, const Registers& registers) {
 }
 
 bool CEmuDebugCtrl::ReadRegister(uint8_t prefix, uint8_t& value) {
-    if (!m_link.CarriesTraffic())
+    if (!link_.CarriesTraffic())
         return true;
-    return m_link.SendByte(prefix) && m_link.ReceiveByte(value);
+    return link_.SendByte(prefix) && link_.ReceiveByte(value);
 }
 
 bool CEmuDebugCtrl::ExpectAcknowledge() {
     uint8_t reply = 0;
     if (!ReadRegister(kDataOrAck, reply))
         return false;
-    if (m_link.CarriesTraffic() && reply != USB::kAcknowledge) {
-        m_link.SetLinkErrorText(zelt::Format("与设备通信失败. 返回值 = 0x%02x.", reply));
+    if (link_.CarriesTraffic() && reply != USB::kAcknowledge) {
+        link_.SetLinkErrorText(zelt::Format("与设备通信失败. 返回值 = 0x%02x.", reply));
         return false;
     }
     return true;
@@ -189,13 +189,13 @@ bool CEmuDebugCtrl::ExpectAcknowledge() {
 bool CEmuDebugCtrl::Halt() {
     if (!SendCommand(kHalt, {}))
         return false;
-    if (m_link.IsSerial()) {
+    if (link_.IsSerial()) {
         for (int i = 0; i < 4; ++i)
             CHostLink::Pause();
         SleepMs(50);
     }
     uint8_t ignored = 0;
-    if (m_link.CarriesTraffic() && !m_link.ReceiveByte(ignored))
+    if (link_.CarriesTraffic() && !link_.ReceiveByte(ignored))
         return false;
     return Identify();
 }
@@ -216,7 +216,7 @@ bool CEmuDebugCtrl::Run() {
 }
 
 bool CEmuDebugCtrl::ReadPC(int32_t& pc) {
-    if (m_boardKind == 2 && m_link.IsUsb() && !m_link.Usb().Purge())
+    if (boardKind_ == 2 && link_.IsUsb() && !link_.Usb().Purge())
         return false;
     if (!SendCommand(kReadPc, {}))
         return false;
@@ -244,20 +244,20 @@ bool CEmuDebugCtrl::WritePC(int32_t pc) {
 bool CEmuDebugCtrl::ReadSpecialBlock(uint16_t address, uint8_t* buffer, uint8_t count) {
     const uint8_t frame[] = {kFunction, kReadSpecial, static_cast<uint8_t>(address),
                              static_cast<uint8_t>(address >> 8), count};
-    return m_link.SendBlock(frame, sizeof frame) && m_link.ReceiveBlock(buffer, count);
+    return link_.SendBlock(frame, sizeof frame) && link_.ReceiveBlock(buffer, count);
 }
 
 bool CEmuDebugCtrl::ReadSpecialRegister(uint16_t address, uint8_t& value) {
     const uint16_t source = RemapForRead(address);
-    if (!m_link.CarriesTraffic())
+    if (!link_.CarriesTraffic())
         return true;
-    if (m_link.IsUsb()) {
+    if (link_.IsUsb()) {
         // A board of kind 2 takes the count in place of the execute byte.
-        if (m_boardKind == 2)
+        if (boardKind_ == 2)
             return ReadSpecialBlock(source, &value, 1);
         const uint8_t frame[] = {kFunction, kReadSpecial, static_cast<uint8_t>(source),
                                  static_cast<uint8_t>(source >> 8), kExecute};
-        return m_link.SendBlock(frame, sizeof frame) && m_link.ReceiveByte(value);
+        return link_.SendBlock(frame, sizeof frame) && link_.ReceiveByte(value);
     }
     Registers registers;
     registers.hasAddress = true;
@@ -271,7 +271,7 @@ bool CEmuDebugCtrl::WriteSpecialRegister(uint16_t address, uint8_t value) {
     registers.address = address;
     registers.hasData = true;
     registers.data = value;
-    return SendCommand(kWriteSpecial, registers) && (!m_link.CarriesTraffic() || Identify());
+    return SendCommand(kWriteSpecial, registers) && (!link_.CarriesTraffic() || Identify());
 }
 
 bool CEmuDebugCtrl::SetHardwareBreakpoint(int index, int32_t address) {
@@ -281,14 +281,14 @@ bool CEmuDebugCtrl::SetHardwareBreakpoint(int index, int32_t address) {
     registers.address = static_cast<uint32_t>(address);
     registers.hasData = true;
     registers.data = static_cast<uint8_t>(index % kHardwareBreakpoints);
-    return SendCommand(kSetBreakpoint, registers) && (!m_link.CarriesTraffic() || Identify());
+    return SendCommand(kSetBreakpoint, registers) && (!link_.CarriesTraffic() || Identify());
 }
 
 bool CEmuDebugCtrl::ClearHardwareBreakpoint(int index) {
     Registers registers;
     registers.hasData = true;
     registers.data = static_cast<uint8_t>(index % kHardwareBreakpoints);
-    return SendCommand(kClearBreakpoint, registers) && (!m_link.CarriesTraffic() || Identify());
+    return SendCommand(kClearBreakpoint, registers) && (!link_.CarriesTraffic() || Identify());
 }
 
 bool CEmuDebugCtrl::ClearAllBreakpoints() {
@@ -311,7 +311,7 @@ bool CEmuDebugCtrl::WriteData(uint16_t address, uint8_t value) {
     registers.address = address;
     registers.hasData = true;
     registers.data = value;
-    return SendCommand(kWriteData, registers) && (!m_link.CarriesTraffic() || Identify());
+    return SendCommand(kWriteData, registers) && (!link_.CarriesTraffic() || Identify());
 }
 
 bool CEmuDebugCtrl::ReadProgramByte(uint32_t address, uint8_t& value) {
@@ -345,18 +345,18 @@ bool CEmuDebugCtrl::WriteProgramBlock(uint32_t address, const uint8_t* bytes, si
     registers.data = static_cast<uint8_t>(count);
     if (!SendCommand(kWriteProgramBlock, registers))
         return false;
-    if (!m_link.CarriesTraffic())
+    if (!link_.CarriesTraffic())
         return true;
     std::vector<uint8_t> body;
     body.reserve(count * 3);
     for (size_t i = 0; i < count; ++i)
         body.insert(body.end(), {kData, bytes[i], kExecute});
-    if (m_link.IsUsb()) {
-        if (!m_link.SendBlock(body.data(), body.size()))
+    if (link_.IsUsb()) {
+        if (!link_.SendBlock(body.data(), body.size()))
             return false;
     } else {
         for (size_t i = 0; i < body.size(); ++i) {
-            if (!m_link.SendByte(body[i]))
+            if (!link_.SendByte(body[i]))
                 return false;
             if (i % 3 == 1)
                 CHostLink::Pause();
@@ -368,7 +368,7 @@ bool CEmuDebugCtrl::WriteProgramBlock(uint32_t address, const uint8_t* bytes, si
 bool CEmuDebugCtrl::ReadProgramBlock(uint32_t address, uint8_t* buffer, size_t count) {
     if (count == 0 || count > 255)
         return count == 0;
-    if (m_link.IsSerial()) {
+    if (link_.IsSerial()) {
         for (size_t i = 0; i < count; ++i)
             if (!ReadProgramByte(address + static_cast<uint32_t>(i), buffer[i]))
                 return false;
@@ -380,7 +380,7 @@ bool CEmuDebugCtrl::ReadProgramBlock(uint32_t address, uint8_t* buffer, size_t c
 bool CEmuDebugCtrl::ReadDataBlock(uint16_t address, uint8_t* buffer, size_t count) {
     if (count == 0 || count > 255)
         return count == 0;
-    if (m_link.IsSerial()) {
+    if (link_.IsSerial()) {
         for (size_t i = 0; i < count; ++i)
             if (!ReadData(static_cast<uint16_t>(address + i), buffer[i]))
                 return false;
@@ -400,28 +400,28 @@ bool CEmuDebugCtrl::ReadBlockInOneCommand(uint8_t function, uint32_t address, bo
     registers.data = static_cast<uint8_t>(count);
     if (!SendCommand(function, registers))
         return false;
-    if (!m_link.CarriesTraffic())
+    if (!link_.CarriesTraffic())
         return true;
-    return m_link.ReceiveBlock(buffer, count) && Identify();
+    return link_.ReceiveBlock(buffer, count) && Identify();
 }
 
 bool CEmuDebugCtrl::ReadStatus(uint8_t& status) {
-    if (m_link.IsSerial())
+    if (link_.IsSerial())
         return ReadRegister(kStatus, status);
-    if (!m_link.IsUsb())
+    if (!link_.IsUsb())
         return true;
-    if (m_boardKind == 2)
+    if (boardKind_ == 2)
         return ReadSpecialBlock(kStatusAddress, &status, 1);
     return ReadSpecialRegister(kStatusAddress, status);
 }
 
 bool CEmuDebugCtrl::ReadAdcValue(int channel, uint32_t& value) {
-    if (m_adcAddress > 0x0FFF)
+    if (adcAddress_ > 0x0FFF)
         return false;
-    const uint16_t address = static_cast<uint16_t>(m_adcAddress + (channel == 2 ? 3 : 0));
+    const uint16_t address = static_cast<uint16_t>(adcAddress_ + (channel == 2 ? 3 : 0));
     uint8_t bytes[3] = {};
     bool ok = true;
-    if (m_boardKind == 2 && m_link.IsUsb()) {
+    if (boardKind_ == 2 && link_.IsUsb()) {
         ok = ReadSpecialBlock(address, bytes, 3);
     } else {
         for (int i = 0; ok && i < 3; ++i)
@@ -434,47 +434,47 @@ bool CEmuDebugCtrl::ReadAdcValue(int channel, uint32_t& value) {
 }
 
 size_t CEmuDebugCtrl::SampleRegisters() {
-    if (!m_link.IsUsb())
+    if (!link_.IsUsb())
         return 0;
     size_t count = 0;
-    if (m_boardKind == 1) {
-        m_link.Usb().SetLatency(2);
-        for (const uint16_t address : m_watches.addresses) {
-            if (!ReadSpecialRegister(address, m_samples[count]))
+    if (boardKind_ == 1) {
+        link_.Usb().SetLatency(2);
+        for (const uint16_t address : watches_.addresses) {
+            if (!ReadSpecialRegister(address, samples_[count]))
                 break;
             ++count;
         }
     } else {
-        for (const driver::RegisterBlock& block : m_watches.blocks) {
-            if (!ReadSpecialBlock(block.address, m_samples.data() + count, block.size))
+        for (const driver::RegisterBlock& block : watches_.blocks) {
+            if (!ReadSpecialBlock(block.address, samples_.data() + count, block.size))
                 break;
             count += block.size;
         }
     }
-    m_link.Usb().SetLatency(16);
+    link_.Usb().SetLatency(16);
     return count;
 }
 
 // --- Board configuration ----------------------------------------------------
 
 void CEmuDebugCtrl::SetUsbTimeouts(int milliseconds) {
-    if (m_link.IsUsb())
-        m_link.Usb().SetTimeouts(milliseconds, milliseconds);
+    if (link_.IsUsb())
+        link_.Usb().SetTimeouts(milliseconds, milliseconds);
 }
 
 bool CEmuDebugCtrl::ExchangeFrame(const std::vector<uint8_t>& request, uint8_t function,
                                   uint8_t* exceptionCode) {
     *exceptionCode = 0;
-    if (m_link.IsUsb())
-        m_link.Usb().PurgeQuiet();
-    if (!m_link.SendBlock(request.data(), request.size()))
+    if (link_.IsUsb())
+        link_.Usb().PurgeQuiet();
+    if (!link_.SendBlock(request.data(), request.size()))
         return false;
     std::vector<uint8_t> reply(2);
-    if (!m_link.ReceiveBlock(reply.data(), 2))
+    if (!link_.ReceiveBlock(reply.data(), 2))
         return false;
     const bool exception = reply[0] == kFrameAddress && reply[1] == (function | 0x80);
     reply.resize(exception ? 5 : 4);
-    if (!m_link.ReceiveBlock(reply.data() + 2, reply.size() - 2))
+    if (!link_.ReceiveBlock(reply.data() + 2, reply.size() - 2))
         return false;
     const size_t covered = reply.size() - 2;
     const uint16_t crc = driver::Crc16Modbus(reply.data(), covered);
@@ -485,7 +485,7 @@ bool CEmuDebugCtrl::ExchangeFrame(const std::vector<uint8_t>& request, uint8_t f
     }
     if (crcOk && reply[0] == kFrameAddress && reply[1] == function)
         return true;
-    m_link.SetLinkErrorText(zelt::Format("与设备通信失败. 返回值 = 0x%02x.", reply[1]));
+    link_.SetLinkErrorText(zelt::Format("与设备通信失败. 返回值 = 0x%02x.", reply[1]));
     return false;
 }
 
@@ -507,23 +507,22 @@ bool CEmuDebugCtrl::SendConfigurationFrame(uint8_t function, const std::vector<u
 }
 
 bool CEmuDebugCtrl::LoadConfiguration(driver::BoardConfigEntry& entry) {
-    const std::string folder = m_installFolder + "Cfg/Fpga/";
+    const std::string folder = installFolder_ + "Cfg/Fpga/";
     std::ifstream index(folder + "ZELTExploit.cfg", std::ios::binary);
     if (!index)
         return false;
-    entry =
-        driver::ParseBoardConfig(std::string(std::istreambuf_iterator<char>(index), {}), m_chip);
+    entry = driver::ParseBoardConfig(std::string(std::istreambuf_iterator<char>(index), {}), chip_);
     if (!entry.found)
         return false;
     std::ifstream data(folder + entry.cfgFile, std::ios::binary);
     if (!data)
         return false;
-    m_configuration.clear();
+    configuration_.clear();
     char chunk[65536];
     while (data.read(chunk, sizeof chunk) || data.gcount() > 0) {
-        m_configuration.insert(m_configuration.end(), chunk, chunk + data.gcount());
+        configuration_.insert(configuration_.end(), chunk, chunk + data.gcount());
         // A file larger than the board can take is refused, not cut.
-        if (m_configuration.size() > kMaxConfigurationBytes)
+        if (configuration_.size() > kMaxConfigurationBytes)
             return false;
     }
     return true;
@@ -534,11 +533,11 @@ bool CEmuDebugCtrl::ConfigureBoard() {
     driver::BoardConfigEntry entry;
     ok = ok && LoadConfiguration(entry);
     if (ok) {
-        const uint32_t length = static_cast<uint32_t>(m_configuration.size());
+        const uint32_t length = static_cast<uint32_t>(configuration_.size());
         std::vector<uint8_t> payload(4 + length);
         for (int i = 0; i < 4; ++i)
             payload[i] = static_cast<uint8_t>(length >> (24 - 8 * i));
-        std::copy(m_configuration.begin(), m_configuration.end(), payload.begin() + 4);
+        std::copy(configuration_.begin(), configuration_.end(), payload.begin() + 4);
         ok = SendConfigurationFrame(kConfigData, payload, 1000);
     }
     if (ok) {
@@ -557,7 +556,7 @@ bool CEmuDebugCtrl::ConfigureBoard() {
 void CEmuDebugCtrl::WaitUntilConfigured() {
     for (int wait = 0; wait < 4; ++wait) {
         SleepMs(500);
-        if (wait < 3 && Identify() && m_lastIdentification == 0xF5)
+        if (wait < 3 && Identify() && lastIdentification_ == 0xF5)
             return;
     }
 }
@@ -572,7 +571,7 @@ bool CEmuDebugCtrl::PollStatus(RunLoopContext& context, uint8_t& status) {
         if (!failing)
             firstFailure = now;
         failing = true;
-        if (++m_statusRetries > kStatusRetries || now - firstFailure >= kStatusRecoveryLimit) {
+        if (++statusRetries_ > kStatusRetries || now - firstFailure >= kStatusRecoveryLimit) {
             context.session.SetStopReason(StopReason::TargetFailure);
             return false;
         }
@@ -601,12 +600,13 @@ CEmuDebugCtrl::HaltOutcome CEmuDebugCtrl::HandleHalt(RunLoopContext& context) {
     if (match->hits + 1 < match->hitCount) {
         ++match->hits;
         WriteMessage(context.output, kNote,
-                     TextOf(zelt::text::BreakpointHitDetails, match->address, match->hitCount, match->hits, match->fileIndex,
-                            match->line + 1));
+                     TextOf(zelt::text::BreakpointHitDetails, match->address, match->hitCount,
+                            match->hits, match->fileIndex, match->line + 1));
         return Run() ? HaltOutcome::Resumed : HaltOutcome::Failed;
     }
     match->hits = 0;
-    WriteMessage(context.output, kWarning, TextOf(zelt::text::StoppedAtBreakpoint, match->address, match->hitCount));
+    WriteMessage(context.output, kWarning,
+                 TextOf(zelt::text::StoppedAtBreakpoint, match->address, match->hitCount));
     context.session.SetStopReason(StopReason::Breakpoint);
     SleepMs(50);
     return HaltOutcome::Finished;
@@ -616,26 +616,26 @@ void CEmuDebugCtrl::PostSamples(RunLoopContext& context, uint8_t status) {
     if (context.displayWindow) {
         const size_t count = SampleRegisters();
         PostWindowMessage(context.displayWindow, kLcdData,
-                          reinterpret_cast<uintptr_t>(m_samples.data()),
+                          reinterpret_cast<uintptr_t>(samples_.data()),
                           static_cast<intptr_t>(count));
     }
-    PostWindowMessage(context.frameWindow, kAdc1Code, static_cast<uintptr_t>(m_adcInterval[0]),
-                      static_cast<intptr_t>(m_adcValue[0]));
+    PostWindowMessage(context.frameWindow, kAdc1Code, static_cast<uintptr_t>(adcInterval_[0]),
+                      static_cast<intptr_t>(adcValue_[0]));
     if ((status & kStatusNewAdc) && IsVisibleWindow(context.adcWindow1))
-        PostWindowMessage(context.adcWindow1, kAdcSample, static_cast<uintptr_t>(m_adcInterval[0]),
-                          static_cast<intptr_t>(m_adcValue[0]));
-    if (driver::HasSecondAdcChannel(m_chip)) {
-        PostWindowMessage(context.frameWindow, kAdc2Code, static_cast<uintptr_t>(m_adcInterval[1]),
-                          static_cast<intptr_t>(m_adcValue[1]));
+        PostWindowMessage(context.adcWindow1, kAdcSample, static_cast<uintptr_t>(adcInterval_[0]),
+                          static_cast<intptr_t>(adcValue_[0]));
+    if (driver::HasSecondAdcChannel(chip_)) {
+        PostWindowMessage(context.frameWindow, kAdc2Code, static_cast<uintptr_t>(adcInterval_[1]),
+                          static_cast<intptr_t>(adcValue_[1]));
         if ((status & kStatusNewAdc2) && IsVisibleWindow(context.adcWindow2))
             PostWindowMessage(context.adcWindow2, kAdc2Sample,
-                              static_cast<uintptr_t>(m_adcInterval[1]),
-                              static_cast<intptr_t>(m_adcValue[1]));
+                              static_cast<uintptr_t>(adcInterval_[1]),
+                              static_cast<intptr_t>(adcValue_[1]));
     }
 }
 
 bool CEmuDebugCtrl::HandleStopRequest(RunLoopContext& context, bool sleeping) {
-    if (sleeping && !context.session.StopIsForced() && driver::IsSleepWarningChip(m_chip) &&
+    if (sleeping && !context.session.StopIsForced() && driver::IsSleepWarningChip(chip_) &&
         !CDriverDialogs::Current().ConfirmStopWhileSleeping(context.frameWindow)) {
         context.session.ClearStopRequest();
         return true;
@@ -651,12 +651,12 @@ bool CEmuDebugCtrl::RunLoop(RunLoopContext& context) {
         context.session.SetStopReason(StopReason::TargetFailure);
         return false;
     }
-    m_firstSample[0] = m_firstSample[1] = true;
-    m_statusRetries = 0;
+    firstSample_[0] = firstSample_[1] = true;
+    statusRetries_ = 0;
     CSessionState& session = context.session;
     // The status polls may not wait the serial link's full transfer time, so
     // that a silent board ends the run promptly.
-    m_link.Serial().SetTransferWaitMs(1000);
+    link_.Serial().SetTransferWaitMs(1000);
     bool ok = true;
     while (true) {
         uint8_t status = 0;
@@ -671,13 +671,13 @@ bool CEmuDebugCtrl::RunLoop(RunLoopContext& context) {
         for (int channel = 0; channel < 2; ++channel) {
             const uint8_t bit = channel == 0 ? kStatusNewAdc : kStatusNewAdc2;
             if (!running || sleeping || !(status & bit) ||
-                (channel == 1 && !driver::HasSecondAdcChannel(m_chip)))
+                (channel == 1 && !driver::HasSecondAdcChannel(chip_)))
                 continue;
             const int64_t now = TickCount();
-            if (ReadAdcValue(channel + 1, m_adcValue[channel])) {
-                m_adcInterval[channel] = m_firstSample[channel] ? 0 : now - m_adcTick[channel];
-                m_adcTick[channel] = now;
-                m_firstSample[channel] = false;
+            if (ReadAdcValue(channel + 1, adcValue_[channel])) {
+                adcInterval_[channel] = firstSample_[channel] ? 0 : now - adcTick_[channel];
+                adcTick_[channel] = now;
+                firstSample_[channel] = false;
             }
         }
         if (sleeping && !running) {
@@ -699,6 +699,6 @@ bool CEmuDebugCtrl::RunLoop(RunLoopContext& context) {
             break;
         }
     }
-    m_link.Serial().SetTransferWaitMs(CSerial::kTransferWaitMs);
+    link_.Serial().SetTransferWaitMs(CSerial::kTransferWaitMs);
     return ok;
 }

@@ -51,22 +51,22 @@ public:
     void SetChip(const std::string& chip, const std::string& installFolder);
     void SetLinkSettings(const driver::DriverSettings& settings);
 
-    const std::string& Chip() const { return m_chip; }
-    uint16_t AdcAddress() const { return m_adcAddress; }
-    uint16_t ProgramSize() const { return m_programSize; }
-    uint8_t BoardKind() const { return m_boardKind; }
-    const driver::WatchList& Watches() const { return m_watches; }
+    const std::string& Chip() const { return chip_; }
+    uint16_t AdcAddress() const { return adcAddress_; }
+    uint16_t ProgramSize() const { return programSize_; }
+    uint8_t BoardKind() const { return boardKind_; }
+    const driver::WatchList& Watches() const { return watches_; }
     uint16_t RemapForRead(uint16_t address) const;
 
-    CHostLink& Link() { return m_link; }
-    std::string LastError() const { return m_link.LinkErrorText(); }
+    CHostLink& Link() { return link_; }
+    std::string LastError() const { return link_.LinkErrorText(); }
 
     // Connecting and the board's identity.
     bool Connect(Output output, int connectingText, int failedText, int connectedText);
     void Disconnect();
     bool Identify();
-    uint8_t LastIdentification() const { return m_lastIdentification; }
-    bool NeedsConfiguration() const { return m_lastIdentification == 0x50; }
+    uint8_t LastIdentification() const { return lastIdentification_; }
+    bool NeedsConfiguration() const { return lastIdentification_ == 0x50; }
     bool ConfigureBoard();
     // After a configuration: up to four waits of 500 ms for the board to
     // answer as configured (0xF5).
@@ -100,7 +100,7 @@ public:
     bool RunLoop(RunLoopContext& context);
 
     // The sample buffer posted to the display pane with WM_LCD_DATA.
-    const std::vector<uint8_t>& Samples() const { return m_samples; }
+    const std::vector<uint8_t>& Samples() const { return samples_; }
 
 private:
     struct Registers {
@@ -130,22 +130,22 @@ private:
     bool HandleStopRequest(RunLoopContext& context, bool sleeping);
     void PostSamples(RunLoopContext& context, uint8_t status);
 
-    CHostLink m_link;
-    std::string m_chip;
-    std::string m_installFolder;
-    driver::WatchList m_watches;
-    std::map<uint16_t, uint16_t> m_readRemap;
-    uint16_t m_adcAddress;
-    uint16_t m_programSize;
-    uint8_t m_boardKind = 1;
-    uint8_t m_lastIdentification = 0;
-    std::vector<uint8_t> m_configuration;
-    std::vector<uint8_t> m_samples;
+    CHostLink link_;
+    std::string chip_;
+    std::string installFolder_;
+    driver::WatchList watches_;
+    std::map<uint16_t, uint16_t> readRemap_;
+    uint16_t adcAddress_;
+    uint16_t programSize_;
+    uint8_t boardKind_ = 1;
+    uint8_t lastIdentification_ = 0;
+    std::vector<uint8_t> configuration_;
+    std::vector<uint8_t> samples_;
 
     // The run loop's ADC bookkeeping.
-    uint32_t m_adcValue[2] = {0, 0};
-    int64_t m_adcTick[2] = {0, 0};
-    int64_t m_adcInterval[2] = {0, 0};
-    bool m_firstSample[2] = {true, true};
-    int m_statusRetries = 0; // failed status reads in this run
+    uint32_t adcValue_[2] = {0, 0};
+    int64_t adcTick_[2] = {0, 0};
+    int64_t adcInterval_[2] = {0, 0};
+    bool firstSample_[2] = {true, true};
+    int statusRetries_ = 0; // failed status reads in this run
 };

@@ -22,89 +22,92 @@ template <typename Block> bool InBlocks(uint32_t address, size_t length, Block b
 
 CEmulatorTarget::CEmulatorTarget(CEmuDebugCtrl& control, Output output, DEBUG_BP* breakpoints,
                                  const DEBUG_CREATE_INFO* windows, WindowHandle frameWindow)
-    : m_control(control), m_output(output), m_breakpoints(breakpoints), m_windows(windows),
-      m_frameWindow(frameWindow) {}
+    : control_(control), output_(output), breakpoints_(breakpoints), windows_(windows),
+      frameWindow_(frameWindow) {}
 
 TargetCapabilities CEmulatorTarget::Capabilities() const {
     return {3, CEmuDebugCtrl::kHardwareBreakpoints, true, true, false, true};
 }
 
 bool CEmulatorTarget::ConnectBoard(int connectingText, int failedText, int connectedText) {
-    if (!m_control.Connect(m_output, connectingText, failedText, connectedText))
+    if (!control_.Connect(output_, connectingText, failedText, connectedText))
         return false;
-    if (!m_control.NeedsConfiguration())
+    if (!control_.NeedsConfiguration())
         return true;
-    if (!m_control.ConfigureBoard()) {
-        driver::WriteMessage(m_output, zelt::OutputColour::kError, driver::TextOf(zelt::text::BoardSetupFailed));
+    if (!control_.ConfigureBoard()) {
+        driver::WriteMessage(output_, zelt::OutputColour::kError,
+                             driver::TextOf(zelt::text::BoardSetupFailed));
         return false;
     }
-    driver::WriteMessage(m_output, zelt::OutputColour::kNote, driver::TextOf(zelt::text::BoardSetupDone));
-    m_control.WaitUntilConfigured();
+    driver::WriteMessage(output_, zelt::OutputColour::kNote,
+                         driver::TextOf(zelt::text::BoardSetupDone));
+    control_.WaitUntilConfigured();
     return true;
 }
 
 bool CEmulatorTarget::Open(int32_t) {
-    return ConnectBoard(zelt::text::ConnectingToIde, zelt::text::EmulatorConnectFailed, zelt::text::ConnectedToIde);
+    return ConnectBoard(zelt::text::ConnectingToIde, zelt::text::EmulatorConnectFailed,
+                        zelt::text::ConnectedToIde);
 }
 
 void CEmulatorTarget::Close(int32_t) {
-    m_control.Disconnect();
+    control_.Disconnect();
 }
 
 bool CEmulatorTarget::Run(CSessionState& session) {
     RunLoopContext context{session,
-                           m_breakpoints,
-                           m_output,
-                           m_frameWindow,
-                           m_windows ? m_windows->adcWindow1 : nullptr,
-                           m_windows ? m_windows->adcWindow2 : nullptr,
-                           m_windows ? m_windows->lcdWindow : nullptr};
-    return m_control.RunLoop(context);
+                           breakpoints_,
+                           output_,
+                           frameWindow_,
+                           windows_ ? windows_->adcWindow1 : nullptr,
+                           windows_ ? windows_->adcWindow2 : nullptr,
+                           windows_ ? windows_->lcdWindow : nullptr};
+    return control_.RunLoop(context);
 }
 
 bool CEmulatorTarget::SetBreakpoint(int number, const DEBUG_BP& row) {
-    return m_control.SetHardwareBreakpoint(number, row.address);
+    return control_.SetHardwareBreakpoint(number, row.address);
 }
 
 bool CEmulatorTarget::ClearBreakpoint(int number, const DEBUG_BP&) {
-    return m_control.ClearHardwareBreakpoint(number);
+    return control_.ClearHardwareBreakpoint(number);
 }
 
 bool CEmulatorTarget::ReadProgram(uint32_t address, uint8_t* buffer, size_t length) {
     if (length == 1)
-        return m_control.ReadProgramByte(address, *buffer);
+        return control_.ReadProgramByte(address, *buffer);
     return InBlocks(address, length, [&](uint32_t at, size_t offset, size_t count) {
-        return m_control.ReadProgramBlock(at, buffer + offset, count);
+        return control_.ReadProgramBlock(at, buffer + offset, count);
     });
 }
 
 bool CEmulatorTarget::WriteProgram(uint32_t address, const uint8_t* bytes, size_t length) {
     if (length == 1)
-        return m_control.WriteProgramByte(address, *bytes);
+        return control_.WriteProgramByte(address, *bytes);
     return InBlocks(address, length, [&](uint32_t at, size_t offset, size_t count) {
-        return m_control.WriteProgramBlock(at, bytes + offset, count);
+        return control_.WriteProgramBlock(at, bytes + offset, count);
     });
 }
 
 bool CEmulatorTarget::ReadData(uint32_t address, uint8_t* buffer, size_t length) {
     if (length == 1)
-        return m_control.ReadData(static_cast<uint16_t>(address), *buffer);
+        return control_.ReadData(static_cast<uint16_t>(address), *buffer);
     return InBlocks(address, length, [&](uint32_t at, size_t offset, size_t count) {
-        return m_control.ReadDataBlock(static_cast<uint16_t>(at), buffer + offset, count);
+        return control_.ReadDataBlock(static_cast<uint16_t>(at), buffer + offset, count);
     });
 }
 
 bool CEmulatorTarget::WriteData(uint32_t address, const uint8_t* bytes, size_t length) {
     for (size_t i = 0; i < length; ++i)
-        if (!m_control.WriteData(static_cast<uint16_t>(address + i), bytes[i]))
+        if (!control_.WriteData(static_cast<uint16_t>(address + i), bytes[i]))
             return false;
     return true;
 }
 
 bool CEmulatorTarget::ReadRegister(uint32_t address, uint8_t& value) {
-    return m_control.ReadSpecialRegister(static_cast<uint16_t>(address), value);
+    return control_.ReadSpecialRegister(static_cast<uint16_t>(address), value);
 }
 
 bool CEmulatorTarget::WriteRegister(uint32_t address, uint8_t value) {
-    return m_control.WriteSpecialRegister(static_cast<uint16_t>(address), value);
+    return control_.WriteSpecialRegister(static_cast<uint16_t>(address), value);
 }

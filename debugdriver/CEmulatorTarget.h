@@ -21,12 +21,12 @@ public:
     int ModuleTextId() const override { return zelt::text::EmulatorModule; }
     bool Open(int32_t extendedInstructions) override;
     void Close(int32_t how) override;
-    std::string LastError() const override { return m_control.LastError(); }
+    std::string LastError() const override { return control_.LastError(); }
 
-    bool ReadPC(int32_t& pc) override { return m_control.ReadPC(pc); }
-    bool WritePC(int32_t pc) override { return m_control.WritePC(pc); }
-    bool Step() override { return m_control.Step(); }
-    bool Reset() override { return m_control.ResetTarget(); }
+    bool ReadPC(int32_t& pc) override { return control_.ReadPC(pc); }
+    bool WritePC(int32_t pc) override { return control_.WritePC(pc); }
+    bool Step() override { return control_.Step(); }
+    bool Reset() override { return control_.ResetTarget(); }
     bool Run(CSessionState& session) override;
     void RequestStop() override {}
     bool IsRunning() const override { return false; }
@@ -34,7 +34,7 @@ public:
 
     bool SetBreakpoint(int number, const DEBUG_BP& row) override;
     bool ClearBreakpoint(int number, const DEBUG_BP&) override;
-    bool ClearAllBreakpoints() override { return m_control.ClearAllBreakpoints(); }
+    bool ClearAllBreakpoints() override { return control_.ClearAllBreakpoints(); }
 
     bool ReadProgram(uint32_t address, uint8_t* buffer, size_t length) override;
     bool WriteProgram(uint32_t address, const uint8_t* bytes, size_t length) override;
@@ -47,11 +47,11 @@ protected:
     // Connects and, for a board that is not configured yet, configures it.
     bool ConnectBoard(int connectingText, int failedText, int connectedText);
 
-    CEmuDebugCtrl& m_control;
-    Output m_output;
+    CEmuDebugCtrl& control_;
+    Output output_;
 
 private:
-    DEBUG_BP* m_breakpoints;
-    const DEBUG_CREATE_INFO* m_windows;
-    WindowHandle m_frameWindow;
+    DEBUG_BP* breakpoints_;
+    const DEBUG_CREATE_INFO* windows_;
+    WindowHandle frameWindow_;
 };

@@ -13,13 +13,14 @@ TargetCapabilities COtpWriterTarget::Capabilities() const {
 }
 
 bool COtpWriterTarget::Open(int32_t) {
-    return ConnectBoard(zelt::text::ConnectingToOtpWriter, zelt::text::OtpWriterConnectFailed, zelt::text::ConnectedToOtpWriter);
+    return ConnectBoard(zelt::text::ConnectingToOtpWriter, zelt::text::OtpWriterConnectFailed,
+                        zelt::text::ConnectedToOtpWriter);
 }
 
 template <typename Transfer>
 bool COtpWriterTarget::WithLongTimeouts(size_t length, Transfer transfer) {
-    USB& usb = m_control.Link().Usb();
-    const bool large = length > kBlockBytes && m_control.Link().IsUsb();
+    USB& usb = control_.Link().Usb();
+    const bool large = length > kBlockBytes && control_.Link().IsUsb();
     if (large)
         usb.SetTimeouts(kLongTimeoutMs, kLongTimeoutMs);
     const bool ok = transfer();
@@ -34,8 +35,8 @@ bool COtpWriterTarget::WithLongTimeouts(size_t length, Transfer transfer) {
 bool COtpWriterTarget::ReadProgram(uint32_t address, uint8_t* buffer, size_t length) {
     return WithLongTimeouts(length, [&] {
         for (size_t done = 0; done < length; done += kBlockBytes)
-            if (!m_control.ReadProgramBlock(address + static_cast<uint32_t>(done), buffer + done,
-                                            std::min(kBlockBytes, length - done)))
+            if (!control_.ReadProgramBlock(address + static_cast<uint32_t>(done), buffer + done,
+                                           std::min(kBlockBytes, length - done)))
                 return false;
         return true;
     });
@@ -44,8 +45,8 @@ bool COtpWriterTarget::ReadProgram(uint32_t address, uint8_t* buffer, size_t len
 bool COtpWriterTarget::WriteProgram(uint32_t address, const uint8_t* bytes, size_t length) {
     return WithLongTimeouts(length, [&] {
         for (size_t done = 0; done < length; done += kBlockBytes)
-            if (!m_control.WriteProgramBlock(address + static_cast<uint32_t>(done), bytes + done,
-                                             std::min(kBlockBytes, length - done)))
+            if (!control_.WriteProgramBlock(address + static_cast<uint32_t>(done), bytes + done,
+                                            std::min(kBlockBytes, length - done)))
                 return false;
         return true;
     });

@@ -35,15 +35,15 @@ bool CSessionState::IsAllowed(SessionState from, SessionState to) {
 }
 
 bool CSessionState::MoveTo(SessionState to) {
-    SessionState from = m_state.load();
+    SessionState from = state_.load();
     while (IsAllowed(from, to))
-        if (m_state.compare_exchange_weak(from, to))
+        if (state_.compare_exchange_weak(from, to))
             return true;
     return false;
 }
 
 bool CSessionState::MoveFrom(SessionState from, SessionState to) {
-    return IsAllowed(from, to) && m_state.compare_exchange_strong(from, to);
+    return IsAllowed(from, to) && state_.compare_exchange_strong(from, to);
 }
 
 bool CSessionState::IsRunning() const {

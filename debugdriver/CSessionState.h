@@ -37,33 +37,33 @@ public:
     // Moves from exactly `from` to `to`; false when the state was another.
     bool MoveFrom(SessionState from, SessionState to);
 
-    SessionState Current() const { return m_state.load(); }
+    SessionState Current() const { return state_.load(); }
     bool IsOpen() const { return Current() != SessionState::Closed; }
     bool IsIdle() const { return Current() == SessionState::Idle; }
     bool IsRunning() const;
     bool IsSleeping() const { return Current() == SessionState::Sleeping; }
 
-    StopReason LastStopReason() const { return m_stopReason.load(); }
-    void SetStopReason(StopReason reason) { m_stopReason = reason; }
+    StopReason LastStopReason() const { return stopReason_.load(); }
+    void SetStopReason(StopReason reason) { stopReason_ = reason; }
 
-    void RequestStop() { m_stopRequested = 1; }
+    void RequestStop() { stopRequested_ = 1; }
     // A stop nobody may cancel (the session is closing): no question is asked.
     void RequestForcedStop() {
-        m_stopForced = 1;
-        m_stopRequested = 1;
+        stopForced_ = 1;
+        stopRequested_ = 1;
     }
-    bool StopIsForced() const { return m_stopForced.load() != 0; }
+    bool StopIsForced() const { return stopForced_.load() != 0; }
     void ClearStopRequest() {
-        m_stopRequested = 0;
-        m_stopForced = 0;
+        stopRequested_ = 0;
+        stopForced_ = 0;
     }
-    bool StopRequested() const { return m_stopRequested.load() != 0; }
+    bool StopRequested() const { return stopRequested_.load() != 0; }
     // The raw word, for loops that poll it.
-    const std::atomic<int32_t>& StopRequestWord() const { return m_stopRequested; }
+    const std::atomic<int32_t>& StopRequestWord() const { return stopRequested_; }
 
 private:
-    std::atomic<SessionState> m_state{SessionState::Closed};
-    std::atomic<StopReason> m_stopReason{StopReason::None};
-    std::atomic<int32_t> m_stopRequested{0};
-    std::atomic<int32_t> m_stopForced{0};
+    std::atomic<SessionState> state_{SessionState::Closed};
+    std::atomic<StopReason> stopReason_{StopReason::None};
+    std::atomic<int32_t> stopRequested_{0};
+    std::atomic<int32_t> stopForced_{0};
 };

@@ -14,8 +14,8 @@ using zelt::OutputColour::kError;
 
 } // namespace
 
-CSimulatorBackend::CSimulatorBackend() : m_libraryFolder(DriverFolder()) {
-    std::memset(&m_ops, 0, sizeof m_ops);
+CSimulatorBackend::CSimulatorBackend() : libraryFolder_(DriverFolder()) {
+    std::memset(&ops_, 0, sizeof ops_);
 }
 
 CSimulatorBackend::~CSimulatorBackend() {
@@ -30,123 +30,123 @@ std::string CSimulatorBackend::DriverFolder() {
 }
 
 bool CSimulatorBackend::Bind(int32_t extendedInstructions, Output output) {
-    m_output = output;
+    output_ = output;
     Unbind();
-    const std::string path = m_libraryFolder + kLibraryFile;
-    m_library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!m_library) {
+    const std::string path = libraryFolder_ + kLibraryFile;
+    library_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library_) {
         const char* reason = dlerror();
-        driver::WriteLine(m_output, kError, "Load Pemsim.dll failed.\r\n");
-        driver::WriteLine(m_output, kError, std::string(reason ? reason : path.c_str()) + "\r\n");
+        driver::WriteLine(output_, kError, "Load Pemsim.dll failed.\r\n");
+        driver::WriteLine(output_, kError, std::string(reason ? reason : path.c_str()) + "\r\n");
         return false;
     }
-    auto install = reinterpret_cast<InstallTargetFn>(dlsym(m_library, "InstallTarget"));
+    auto install = reinterpret_cast<InstallTargetFn>(dlsym(library_, "InstallTarget"));
     if (!install) {
-        if (m_output)
-            m_output(kError, "Load interface '%s' failed.\r\n", "InstallTarget");
+        if (output_)
+            output_(kError, "Load interface '%s' failed.\r\n", "InstallTarget");
         return false;
     }
-    std::memset(&m_ops, 0, sizeof m_ops);
-    m_ops.Output = m_output;
-    install(&m_ops);
-    m_ops.Output = m_output;
-    driver::WriteLine(m_output, zelt::OutputColour::kNote, "Load Pemsim driver successfully.\r\n");
+    std::memset(&ops_, 0, sizeof ops_);
+    ops_.Output = output_;
+    install(&ops_);
+    ops_.Output = output_;
+    driver::WriteLine(output_, zelt::OutputColour::kNote, "Load Pemsim driver successfully.\r\n");
     TargetConfig config{kProgramMemoryBytes, extendedInstructions};
-    if (!m_ops.TargetOpen || !m_ops.TargetOpen(&config)) {
-        driver::WriteLine(m_output, kError, "Start Pemsim failed.\r\n");
+    if (!ops_.TargetOpen || !ops_.TargetOpen(&config)) {
+        driver::WriteLine(output_, kError, "Start Pemsim failed.\r\n");
         return false;
     }
     return true;
 }
 
 int32_t CSimulatorBackend::Unbind() {
-    if (m_ops.TargetClose)
-        m_ops.TargetClose();
+    if (ops_.TargetClose)
+        ops_.TargetClose();
     // The table points into the library: it must not outlive it.
-    std::memset(&m_ops, 0, sizeof m_ops);
-    if (m_library) {
-        dlclose(m_library);
-        m_library = nullptr;
+    std::memset(&ops_, 0, sizeof ops_);
+    if (library_) {
+        dlclose(library_);
+        library_ = nullptr;
     }
     return 1;
 }
 
 bool CSimulatorBackend::Report(bool ok, const char* failureText) {
     if (!ok)
-        driver::WriteLine(m_output, kError, failureText);
+        driver::WriteLine(output_, kError, failureText);
     return ok;
 }
 
 bool CSimulatorBackend::GetPC(int32_t& pc) {
-    return Report(m_ops.TargetGetPC && m_ops.TargetGetPC(&pc), "Pemsim GetPC failed.\r\n");
+    return Report(ops_.TargetGetPC && ops_.TargetGetPC(&pc), "Pemsim GetPC failed.\r\n");
 }
 
 bool CSimulatorBackend::SetPC(int32_t pc) {
-    return Report(m_ops.TargetSetPC && m_ops.TargetSetPC(pc), "Pemsim SetPC failed.\r\n");
+    return Report(ops_.TargetSetPC && ops_.TargetSetPC(pc), "Pemsim SetPC failed.\r\n");
 }
 
 bool CSimulatorBackend::Step() {
-    return Report(m_ops.TargetStep && m_ops.TargetStep(), "Pemsim Step failed.\r\n");
+    return Report(ops_.TargetStep && ops_.TargetStep(), "Pemsim Step failed.\r\n");
 }
 
 bool CSimulatorBackend::Run() {
-    return Report(m_ops.TargetRun && m_ops.TargetRun(), "Pemsim continue failed.\r\n");
+    return Report(ops_.TargetRun && ops_.TargetRun(), "Pemsim continue failed.\r\n");
 }
 
 bool CSimulatorBackend::Reset() {
-    return Report(m_ops.TargetReset && m_ops.TargetReset(), "Pemsim reset failed.\r\n");
+    return Report(ops_.TargetReset && ops_.TargetReset(), "Pemsim reset failed.\r\n");
 }
 
 int32_t CSimulatorBackend::Stop() {
-    return m_ops.TargetStop ? m_ops.TargetStop() : 0;
+    return ops_.TargetStop ? ops_.TargetStop() : 0;
 }
 
 int32_t CSimulatorBackend::IsRunning() const {
-    return m_ops.TargetIsRunning ? m_ops.TargetIsRunning() : 0;
+    return ops_.TargetIsRunning ? ops_.TargetIsRunning() : 0;
 }
 
 int32_t CSimulatorBackend::IsAsleep() const {
-    return m_ops.TargetAsleep ? m_ops.TargetAsleep() : 0;
+    return ops_.TargetAsleep ? ops_.TargetAsleep() : 0;
 }
 
 bool CSimulatorBackend::SetBreakpoint(uint32_t address, uint32_t hitCount) {
-    return m_ops.TargetSetBreakpoint && m_ops.TargetSetBreakpoint(address, hitCount);
+    return ops_.TargetSetBreakpoint && ops_.TargetSetBreakpoint(address, hitCount);
 }
 
 bool CSimulatorBackend::ClearBreakpoint(uint32_t address) {
-    return m_ops.TargetClearBreakpoint && m_ops.TargetClearBreakpoint(address);
+    return ops_.TargetClearBreakpoint && ops_.TargetClearBreakpoint(address);
 }
 
 bool CSimulatorBackend::ClearAllBreakpoints() {
-    return m_ops.TargetClearAllBreakpoints && m_ops.TargetClearAllBreakpoints();
+    return ops_.TargetClearAllBreakpoints && ops_.TargetClearAllBreakpoints();
 }
 
 bool CSimulatorBackend::WriteProgram(int32_t address, const uint8_t* bytes, int32_t length) {
-    return Report(m_ops.TargetWriteProgram && m_ops.TargetWriteProgram(address, bytes, length),
+    return Report(ops_.TargetWriteProgram && ops_.TargetWriteProgram(address, bytes, length),
                   "Pemsim writemem failed.\r\n");
 }
 
 bool CSimulatorBackend::WriteData(int32_t address, const uint8_t* bytes, int32_t length) {
-    return Report(m_ops.TargetWriteData && m_ops.TargetWriteData(address, bytes, length),
+    return Report(ops_.TargetWriteData && ops_.TargetWriteData(address, bytes, length),
                   "Pemsim writemem failed.\r\n");
 }
 
 bool CSimulatorBackend::ReadProgram(int32_t address, uint8_t* buffer, int32_t length) {
-    return Report(m_ops.TargetReadProgram && m_ops.TargetReadProgram(address, buffer, length),
+    return Report(ops_.TargetReadProgram && ops_.TargetReadProgram(address, buffer, length),
                   "Pemsim readmem failed.\r\n");
 }
 
 bool CSimulatorBackend::ReadData(int32_t address, uint8_t* buffer, int32_t length) {
-    return Report(m_ops.TargetReadData && m_ops.TargetReadData(address, buffer, length),
+    return Report(ops_.TargetReadData && ops_.TargetReadData(address, buffer, length),
                   "Pemsim readmem failed.\r\n");
 }
 
 bool CSimulatorBackend::WriteDataByte(int32_t address, uint8_t value) {
-    return Report(m_ops.TargetWriteDataByte && m_ops.TargetWriteDataByte(address, value),
+    return Report(ops_.TargetWriteDataByte && ops_.TargetWriteDataByte(address, value),
                   "Pemsim writesfr failed.\r\n");
 }
 
 bool CSimulatorBackend::ReadDataByte(int32_t address, uint8_t& value) {
-    return Report(m_ops.TargetReadDataByte && m_ops.TargetReadDataByte(address, &value),
+    return Report(ops_.TargetReadDataByte && ops_.TargetReadDataByte(address, &value),
                   "Pemsim readsfr failed.\r\n");
 }

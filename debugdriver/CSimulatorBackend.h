@@ -22,12 +22,12 @@ public:
     CSimulatorBackend& operator=(const CSimulatorBackend&) = delete;
 
     // Folder searched for the library, with a trailing "/"; the driver's own folder by default.
-    void SetLibraryFolder(std::string folder) { m_libraryFolder = std::move(folder); }
+    void SetLibraryFolder(std::string folder) { libraryFolder_ = std::move(folder); }
     static std::string DriverFolder();
 
     bool Bind(int32_t extendedInstructions, Output output);
     int32_t Unbind();
-    bool IsBound() const { return m_ops.TargetOpen != nullptr; }
+    bool IsBound() const { return ops_.TargetOpen != nullptr; }
 
     // Each returns false after writing the failure text (none for Stop).
     bool GetPC(int32_t& pc);
@@ -51,8 +51,8 @@ public:
 private:
     bool Report(bool ok, const char* failureText);
 
-    TargetOps m_ops;
-    void* m_library = nullptr;
-    Output m_output = nullptr;
-    std::string m_libraryFolder;
+    TargetOps ops_;
+    void* library_ = nullptr;
+    Output output_ = nullptr;
+    std::string libraryFolder_;
 };

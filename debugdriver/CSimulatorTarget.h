@@ -11,26 +11,26 @@
 
 class CSimulatorTarget : public CTargetBackend {
 public:
-    explicit CSimulatorTarget(Output output) : m_output(output) {}
-    ~CSimulatorTarget() override { m_simulator.Unbind(); }
+    explicit CSimulatorTarget(Output output) : output_(output) {}
+    ~CSimulatorTarget() override { simulator_.Unbind(); }
 
     TargetCapabilities Capabilities() const override;
     int ModuleTextId() const override { return zelt::text::SimulatorModule; }
     bool Open(int32_t extendedInstructions) override;
-    void Close(int32_t) override { m_simulator.Unbind(); }
+    void Close(int32_t) override { simulator_.Unbind(); }
 
-    bool ReadPC(int32_t& pc) override { return m_simulator.GetPC(pc); }
-    bool WritePC(int32_t pc) override { return m_simulator.SetPC(pc); }
-    bool Step() override { return m_simulator.Step(); }
-    bool Reset() override { return m_simulator.Reset(); }
+    bool ReadPC(int32_t& pc) override { return simulator_.GetPC(pc); }
+    bool WritePC(int32_t pc) override { return simulator_.SetPC(pc); }
+    bool Step() override { return simulator_.Step(); }
+    bool Reset() override { return simulator_.Reset(); }
     bool Run(CSessionState& session) override;
-    void RequestStop() override { m_simulator.Stop(); }
-    bool IsRunning() const override { return m_simulator.IsRunning() != 0; }
-    bool IsSleeping() const override { return m_simulator.IsAsleep() != 0; }
+    void RequestStop() override { simulator_.Stop(); }
+    bool IsRunning() const override { return simulator_.IsRunning() != 0; }
+    bool IsSleeping() const override { return simulator_.IsAsleep() != 0; }
 
     bool SetBreakpoint(int number, const DEBUG_BP& row) override;
     bool ClearBreakpoint(int number, const DEBUG_BP& row) override;
-    bool ClearAllBreakpoints() override { return m_simulator.ClearAllBreakpoints(); }
+    bool ClearAllBreakpoints() override { return simulator_.ClearAllBreakpoints(); }
 
     bool ReadProgram(uint32_t address, uint8_t* buffer, size_t length) override;
     bool WriteProgram(uint32_t address, const uint8_t* bytes, size_t length) override;
@@ -40,6 +40,6 @@ public:
     bool WriteRegister(uint32_t address, uint8_t value) override;
 
 private:
-    Output m_output;
-    CSimulatorBackend m_simulator;
+    Output output_;
+    CSimulatorBackend simulator_;
 };

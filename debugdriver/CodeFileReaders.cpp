@@ -15,13 +15,13 @@
 namespace driver {
 namespace {
 
-using zelt::OutputColour::kError;
 using zelt::formats::AscLine;
 using zelt::formats::AscReader;
 using zelt::formats::HexRecord;
 using zelt::formats::HexSyntax;
 using zelt::formats::HexValue;
 using zelt::formats::IntelHexReader;
+using zelt::OutputColour::kError;
 using enum zelt::formats::HexRecordType;
 
 // Code files hold at most a few MiB of text; a larger file is refused so that
@@ -174,7 +174,8 @@ void BuildDownloadBlocks(const CodeSegmentList& source, CodeSegmentList& destina
 
 bool LoadHexImage(const CFileProcess& process, HexImage& image, size_t size,
                   const std::string& path, Output output) {
-    WriteMessage(output, zelt::OutputColour::kNote, TextOf(zelt::text::LoadingHexFile, path.c_str()));
+    WriteMessage(output, zelt::OutputColour::kNote,
+                 TextOf(zelt::text::LoadingHexFile, path.c_str()));
     process.PrepareImage(image, size);
     process.ReadHexImage(path, image);
     switch (image.status) {
@@ -186,7 +187,9 @@ bool LoadHexImage(const CFileProcess& process, HexImage& image, size_t size,
         WriteMessage(output, kError, TextOf(zelt::text::WriteProtected));
         return true;
     default: {
-        static const int kMessageOfStatus[] = {0, zelt::text::CodeFileOpenFailed, zelt::text::CodeFileFormatError, zelt::text::CodeFileAddressOutOfRange, zelt::text::CodeFileMissing};
+        static const int kMessageOfStatus[] = {
+            0, zelt::text::CodeFileOpenFailed, zelt::text::CodeFileFormatError,
+            zelt::text::CodeFileAddressOutOfRange, zelt::text::CodeFileMissing};
         WriteMessage(output, kError, TextOf(kMessageOfStatus[image.status], path.c_str()));
         return false;
     }

@@ -4,8 +4,8 @@
 // INHX32 (Intel HEX with extended linear addresses) and ASC (one hex value
 // per line, "@address" lines) are read with the shared readers of
 // common/formats into a code segment list owned by the caller; the rules for
-// records and addresses below are the driver's. Messages go through `output` (0x000000 progress, 0x0000FF errors).
-// Addresses are program byte addresses. Not thread-safe per list.
+// records and addresses below are the driver's. Messages go through `output` (0x000000 progress,
+// 0x0000FF errors). Addresses are program byte addresses. Not thread-safe per list.
 #pragma once
 
 #include "common/formats/IntelHexReader.h"

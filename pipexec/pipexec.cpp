@@ -28,8 +28,7 @@ constexpr const char* kVersionText = "1.0";
 // longer one.
 constexpr size_t kRecordTextBytes = 254;
 
-void ShowUsage()
-{
+void ShowUsage() {
     std::printf("ZELT SlPipexec, Version %s .\r\n", kVersionText);
     std::printf("Copyright (C) ZELTMicro. All rights reserved.\r\n");
     std::printf("%s\r\n", std::string(46, '-').c_str());
@@ -38,8 +37,7 @@ void ShowUsage()
 }
 
 // Writes all of `size` bytes; a failure is ignored, as the reader may be gone.
-void WriteAll(int descriptor, const void* data, size_t size)
-{
+void WriteAll(int descriptor, const void* data, size_t size) {
     const auto* bytes = static_cast<const char*>(data);
     while (size > 0) {
         const ssize_t written = write(descriptor, bytes, size);
@@ -52,10 +50,10 @@ void WriteAll(int descriptor, const void* data, size_t size)
     }
 }
 
-void WriteRecord(int handle, const char* text, size_t length)
-{
+void WriteRecord(int handle, const char* text, size_t length) {
     const uint8_t lengthBytes[4] = {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
-                                    static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
+                                    static_cast<uint8_t>(length >> 16),
+                                    static_cast<uint8_t>(length >> 24)};
     WriteAll(handle, lengthBytes, sizeof lengthBytes);
     if (length > 0)
         WriteAll(handle, text, length);
@@ -63,8 +61,7 @@ void WriteRecord(int handle, const char* text, size_t length)
 
 // One line with its line feed, or the first 254 bytes of a longer line;
 // 0 at the end of the output. Bytes of value 0 are kept.
-size_t ReadPiece(std::FILE* pipe, char* buffer)
-{
+size_t ReadPiece(std::FILE* pipe, char* buffer) {
     size_t length = 0;
     while (length < kRecordTextBytes) {
         const int c = getc_unlocked(pipe);
@@ -77,8 +74,7 @@ size_t ReadPiece(std::FILE* pipe, char* buffer)
     return length;
 }
 
-int ExitCodeOfStatus(int status)
-{
+int ExitCodeOfStatus(int status) {
     if (status == -1)
         return 1;
     if (WIFEXITED(status))
@@ -90,8 +86,7 @@ int ExitCodeOfStatus(int status)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 2) {
         ShowUsage();
         return 0;

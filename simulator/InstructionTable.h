@@ -59,14 +59,19 @@ constexpr std::array<InstructionInfo, kInstructionRowCount> BuildInstructionRows
     std::array<InstructionInfo, kInstructionRowCount> rows{};
     for (int i = 0; i < kInstructionRowCount; ++i) {
         const InstructionRowData& data = kInstructionRowData[i];
-        rows[i] = InstructionInfo{data.mnemonic, data.mask,         data.pattern,
-                                  data.words,    data.cycles,       data.extendedOnly,
+        rows[i] = InstructionInfo{data.mnemonic,
+                                  data.mask,
+                                  data.pattern,
+                                  data.words,
+                                  data.cycles,
+                                  data.extendedOnly,
                                   ExecutorFor(data.mnemonic)};
     }
     return rows;
 }
 
-constexpr bool EveryRowHasAnExecutor(const std::array<InstructionInfo, kInstructionRowCount>& rows) {
+constexpr bool
+EveryRowHasAnExecutor(const std::array<InstructionInfo, kInstructionRowCount>& rows) {
     for (const InstructionInfo& row : rows) {
         if (row.executor == nullptr) {
             return false;

@@ -45,9 +45,8 @@ constexpr uint32_t kTOSU = 0xFFF;
 constexpr uint32_t kSideEffectWindow = 0xFC0;
 constexpr uint64_t kSideEffectBits =
     uint64_t{1} << (kT0CON - kSideEffectWindow) | uint64_t{1} << (kTMR0L - kSideEffectWindow) |
-    uint64_t{1} << (kINDF2 - kSideEffectWindow) |
-    uint64_t{1} << (kINDF1 - kSideEffectWindow) | uint64_t{1} << (kINDF0 - kSideEffectWindow) |
-    uint64_t{1} << (kPCL - kSideEffectWindow);
+    uint64_t{1} << (kINDF2 - kSideEffectWindow) | uint64_t{1} << (kINDF1 - kSideEffectWindow) |
+    uint64_t{1} << (kINDF0 - kSideEffectWindow) | uint64_t{1} << (kPCL - kSideEffectWindow);
 
 inline bool HasSideEffect(uint32_t address) {
     return address >= kSideEffectWindow && ((kSideEffectBits >> (address - kSideEffectWindow)) & 1);

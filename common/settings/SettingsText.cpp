@@ -14,13 +14,11 @@
 
 namespace zelt {
 
-bool SettingsLine::KeyIs(std::string_view name) const
-{
+bool SettingsLine::KeyIs(std::string_view name) const {
     return kind == Kind::KeyValue && EqualsIgnoreCase(key, name);
 }
 
-std::vector<SettingsLine> ParseSettingsText(std::string_view text)
-{
+std::vector<SettingsLine> ParseSettingsText(std::string_view text) {
     std::vector<SettingsLine> lines;
     std::string section;
     int lineNumber = 0;
@@ -61,8 +59,8 @@ std::vector<SettingsLine> ParseSettingsText(std::string_view text)
     return lines;
 }
 
-bool ReadWholeFile(std::string_view path, std::string& content, std::string* error, size_t maxBytes)
-{
+bool ReadWholeFile(std::string_view path, std::string& content, std::string* error,
+                   size_t maxBytes) {
     const std::string native = ToNativeSeparators(path);
     FILE* file = std::fopen(native.c_str(), "rb");
     if (!file) {
@@ -96,8 +94,7 @@ bool ReadWholeFile(std::string_view path, std::string& content, std::string* err
 namespace {
 
 // The six characters mkstemp puts in place of "XXXXXX".
-bool IsTemporarySuffix(std::string_view suffix)
-{
+bool IsTemporarySuffix(std::string_view suffix) {
     if (suffix.size() != 6)
         return false;
     for (char c : suffix)
@@ -108,8 +105,7 @@ bool IsTemporarySuffix(std::string_view suffix)
 
 } // namespace
 
-size_t RemoveLeftoverTemporaries(std::string_view path, std::chrono::seconds minimumAge)
-{
+size_t RemoveLeftoverTemporaries(std::string_view path, std::chrono::seconds minimumAge) {
     const std::string native = ToNativeSeparators(path);
     const std::string folder = FolderPart(native).empty() ? std::string("./") : FolderPart(native);
     const std::string prefix = FileNamePart(native) + ".";
@@ -127,16 +123,15 @@ size_t RemoveLeftoverTemporaries(std::string_view path, std::chrono::seconds min
         struct stat info;
         // Only our own plain files old enough that no save can still be
         // writing them.
-        if (lstat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
-            info.st_mtime <= newest && unlink(candidate.c_str()) == 0)
+        if (lstat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            info.st_uid == geteuid() && info.st_mtime <= newest && unlink(candidate.c_str()) == 0)
             ++removed;
     }
     closedir(directory);
     return removed;
 }
 
-bool WriteFileAtomically(std::string_view path, std::string_view content, std::string* error)
-{
+bool WriteFileAtomically(std::string_view path, std::string_view content, std::string* error) {
     const std::string native = ToNativeSeparators(path);
     std::string temporary = native + ".XXXXXX";
     const int fd = mkstemp(temporary.data());
@@ -155,7 +150,8 @@ bool WriteFileAtomically(std::string_view path, std::string_view content, std::s
         written += static_cast<size_t>(n);
     }
     struct stat existing;
-    const mode_t mode = stat(native.c_str(), &existing) == 0 ? (existing.st_mode & 07777) | S_IWUSR : 0644;
+    const mode_t mode =
+        stat(native.c_str(), &existing) == 0 ? (existing.st_mode & 07777) | S_IWUSR : 0644;
     const bool ok = written == content.size() && fchmod(fd, mode) == 0 && fsync(fd) == 0;
     ::close(fd);
     if (!ok || std::rename(temporary.c_str(), native.c_str()) != 0) {
@@ -168,8 +164,7 @@ bool WriteFileAtomically(std::string_view path, std::string_view content, std::s
     return true;
 }
 
-std::string WithCrLf(std::string_view text)
-{
+std::string WithCrLf(std::string_view text) {
     std::string result;
     result.reserve(text.size() + text.size() / 16);
     for (size_t i = 0; i < text.size(); ++i) {

@@ -37,7 +37,8 @@ bool ReadWholeFile(std::string_view path, std::string& content, std::string* err
 // Replaces the file in one step: the content goes to a temporary file beside
 // it, which is flushed and renamed over the target, so a crash mid-write never
 // leaves a truncated file. A read-only target is replaced as well.
-bool WriteFileAtomically(std::string_view path, std::string_view content, std::string* error = nullptr);
+bool WriteFileAtomically(std::string_view path, std::string_view content,
+                         std::string* error = nullptr);
 
 // Deletes what interrupted saves of `path` left behind: the temporary files
 // "<name>.XXXXXX" beside it that belong to this user and were last written

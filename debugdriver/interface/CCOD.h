@@ -31,8 +31,8 @@ public:
 
     // Position of the first file name equal to `name`, ignoring letter case; -1 when none.
     int FindFileIndex(std::string_view name) const {
-        for (size_t i = 0; i < m_fileNames.size(); ++i)
-            if (EqualNames(m_fileNames[i], name))
+        for (size_t i = 0; i < fileNames_.size(); ++i)
+            if (EqualNames(fileNames_[i], name))
                 return static_cast<int>(i);
         return -1;
     }
@@ -42,7 +42,7 @@ public:
         const int index = FindFileIndex(fileName);
         if (index < 0)
             return false;
-        for (const LINE_ADDR* r = m_first; r; r = r->next)
+        for (const LINE_ADDR* r = first_; r; r = r->next)
             if (r->fileIndex == static_cast<uint32_t>(index) && r->line == line) {
                 record = *r;
                 return true;
@@ -51,23 +51,23 @@ public:
     }
 
     const LINE_ADDR* RecordAt(uint32_t address) const {
-        const auto it = m_addressMap.find(address);
-        return it == m_addressMap.end() ? nullptr : it->second;
+        const auto it = addressMap_.find(address);
+        return it == addressMap_.end() ? nullptr : it->second;
     }
 
-    const std::vector<std::string>& FileNames() const { return m_fileNames; }
-    const LINE_ADDR* FirstRecord() const { return m_first; }
-    size_t RecordCount() const { return m_records.size(); }
+    const std::vector<std::string>& FileNames() const { return fileNames_; }
+    const LINE_ADDR* FirstRecord() const { return first_; }
+    size_t RecordCount() const { return records_.size(); }
 
-    const std::string& Path() const { return m_path; }
-    const std::string& ErrorText() const { return m_errorText; }
-    const std::string& MainSource() const { return m_mainSource; }
-    const std::string& Date() const { return m_date; }
-    const std::string& Time() const { return m_time; }
-    const std::string& Version() const { return m_version; }
-    const std::string& Compiler() const { return m_compiler; }
-    const std::string& Notice() const { return m_notice; }
-    const std::string& Processor() const { return m_processor; }
+    const std::string& Path() const { return path_; }
+    const std::string& ErrorText() const { return errorText_; }
+    const std::string& MainSource() const { return mainSource_; }
+    const std::string& Date() const { return date_; }
+    const std::string& Time() const { return time_; }
+    const std::string& Version() const { return version_; }
+    const std::string& Compiler() const { return compiler_; }
+    const std::string& Notice() const { return notice_; }
+    const std::string& Processor() const { return processor_; }
 
 private:
     static bool EqualNames(std::string_view a, std::string_view b) {
@@ -88,13 +88,13 @@ private:
     friend class CCodReader;
     void AppendRecord(uint32_t fileIndex, uint32_t line, uint32_t address);
 
-    std::string m_path;
-    std::string m_errorText;
-    std::string m_mainSource;
-    std::string m_date, m_time, m_version, m_compiler, m_notice, m_processor;
-    std::vector<std::string> m_fileNames;
-    std::deque<LINE_ADDR> m_records; // stable addresses for the links and the map
-    LINE_ADDR* m_first = nullptr;
-    LINE_ADDR* m_last = nullptr;
-    std::unordered_map<uint32_t, const LINE_ADDR*> m_addressMap;
+    std::string path_;
+    std::string errorText_;
+    std::string mainSource_;
+    std::string date_, time_, version_, compiler_, notice_, processor_;
+    std::vector<std::string> fileNames_;
+    std::deque<LINE_ADDR> records_; // stable addresses for the links and the map
+    LINE_ADDR* first_ = nullptr;
+    LINE_ADDR* last_ = nullptr;
+    std::unordered_map<uint32_t, const LINE_ADDR*> addressMap_;
 };

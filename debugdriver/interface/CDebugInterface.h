@@ -72,21 +72,21 @@ public:
 
     // Inline operations compiled into the IDE.
     int FindFileIndex(const char* fileName) const {
-        return m_cod.FindFileIndex(fileName ? fileName : "");
+        return cod_.FindFileIndex(fileName ? fileName : "");
     }
 
     // 0 and `location` filled when (file, 0-based line) has code; -1 otherwise.
     int FindLine(const char* fileName, int32_t line, LINE_LOCATION* location) const {
         LINE_ADDR record;
         if (line < 0 ||
-            !m_cod.FindLine(fileName ? fileName : "", static_cast<uint32_t>(line), record))
+            !cod_.FindLine(fileName ? fileName : "", static_cast<uint32_t>(line), record))
             return -1;
         FillLocation(record, location);
         return 0;
     }
 
     const char* FileName(int index) const {
-        const auto& names = m_cod.FileNames();
+        const auto& names = cod_.FileNames();
         return (index >= 0 && static_cast<size_t>(index) < names.size()) ? names[index].c_str()
                                                                          : "";
     }
@@ -95,29 +95,29 @@ public:
 
     // 0 and `location` filled when the address map has a record for `address`; -1 otherwise.
     int LookupAddress(int32_t address, LINE_LOCATION* location) const {
-        const LINE_ADDR* record = m_cod.RecordAt(static_cast<uint32_t>(address));
+        const LINE_ADDR* record = cod_.RecordAt(static_cast<uint32_t>(address));
         if (!record)
             return -1;
         FillLocation(*record, location);
         return 0;
     }
 
-    const char* GetBanner() const { return m_banner; }
+    const char* GetBanner() const { return banner_; }
 
     void ClearBreakpoints() {
-        for (DEBUG_BP& row : m_breakpoints)
+        for (DEBUG_BP& row : breakpoints_)
             row = kFreeBreakpointRow;
     }
 
     int CountBreakpoints() const {
         int count = 0;
-        for (const DEBUG_BP& row : m_breakpoints)
+        for (const DEBUG_BP& row : breakpoints_)
             count += row.address != -1;
         return count;
     }
 
     DEBUG_BP* FindBreakpoint(int32_t address) {
-        for (DEBUG_BP& row : m_breakpoints)
+        for (DEBUG_BP& row : breakpoints_)
             if (row.address != -1 && row.address == address)
                 return &row;
         return nullptr;
@@ -126,23 +126,23 @@ public:
     // Copies `record` into the first free row: its index, or -1 when the table is full.
     int StoreBreakpoint(const DEBUG_BP& record) {
         for (int i = 0; i < kBreakpointRows; ++i)
-            if (m_breakpoints[i].address == -1) {
-                m_breakpoints[i] = record;
+            if (breakpoints_[i].address == -1) {
+                breakpoints_[i] = record;
                 return i;
             }
         return -1;
     }
 
     // The data, in this order.
-    CCOD m_cod;
-    CodeSegmentList m_codeSegments;
-    Output m_output;
-    WindowHandle m_frameWindow = nullptr;
-    char m_banner[1024];
-    std::string m_debugFilePath;
-    std::string m_codeFilePath;
-    std::string m_driverLibraryPath;
-    DEBUG_BP m_breakpoints[kBreakpointRows];
+    CCOD cod_;
+    CodeSegmentList codeSegments_;
+    Output output_;
+    WindowHandle frameWindow_ = nullptr;
+    char banner_[1024];
+    std::string debugFilePath_;
+    std::string codeFilePath_;
+    std::string driverLibraryPath_;
+    DEBUG_BP breakpoints_[kBreakpointRows];
 
 protected:
     void FillLocation(const LINE_ADDR& record, LINE_LOCATION* location) const {

@@ -22,19 +22,19 @@ public:
     static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 0x0400);
 
     CWindowMessageEvent(uint32_t message, uintptr_t wParam, intptr_t lParam)
-        : QEvent(kType), m_message(message), m_wParam(wParam), m_lParam(lParam) {}
+        : QEvent(kType), message_(message), wParam_(wParam), lParam_(lParam) {}
 
-    uint32_t Message() const { return m_message; }
-    uintptr_t WParam() const { return m_wParam; }
-    intptr_t LParam() const { return m_lParam; }
-    intptr_t Result() const { return m_result; }
-    void SetResult(intptr_t result) { m_result = result; }
+    uint32_t Message() const { return message_; }
+    uintptr_t WParam() const { return wParam_; }
+    intptr_t LParam() const { return lParam_; }
+    intptr_t Result() const { return result_; }
+    void SetResult(intptr_t result) { result_ = result; }
 
 private:
-    uint32_t m_message;
-    uintptr_t m_wParam;
-    intptr_t m_lParam;
-    intptr_t m_result = 0;
+    uint32_t message_;
+    uintptr_t wParam_;
+    intptr_t lParam_;
+    intptr_t result_ = 0;
 };
 
 // The window message carried by `event`, or null for any other event.

@@ -20,8 +20,8 @@ uint32_t CFtdiUsbDevice::Open(int index) {
     for (const int product : kFtdiProducts) {
         if (ftdi_usb_open_desc_index(context, kFtdiVendor, product, nullptr, nullptr,
                                      static_cast<unsigned>(index)) == 0) {
-            m_context = context;
-            ftdi_set_bitmode(m_context, 0xFF, BITMODE_RESET);
+            context_ = context;
+            ftdi_set_bitmode(context_, 0xFF, BITMODE_RESET);
             return kOk;
         }
     }
@@ -30,23 +30,23 @@ uint32_t CFtdiUsbDevice::Open(int index) {
 }
 
 uint32_t CFtdiUsbDevice::Close() {
-    if (!m_context)
+    if (!context_)
         return kInvalidHandle;
-    const int result = ftdi_usb_close(m_context);
-    ftdi_free(m_context);
-    m_context = nullptr;
+    const int result = ftdi_usb_close(context_);
+    ftdi_free(context_);
+    context_ = nullptr;
     return result == 0 ? kOk : kIoError;
 }
 
 uint32_t CFtdiUsbDevice::Read(uint8_t* buffer, size_t count, size_t& moved) {
     moved = 0;
-    if (!m_context)
+    if (!context_)
         return kInvalidHandle;
     // libftdi returns what the chip holds at once; the read timeout is ours.
     const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(m_readTimeoutMs);
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(readTimeoutMs_);
     while (moved < count) {
-        const int got = ftdi_read_data(m_context, buffer + moved, static_cast<int>(count - moved));
+        const int got = ftdi_read_data(context_, buffer + moved, static_cast<int>(count - moved));
         if (got < 0)
             return kIoError;
         moved += static_cast<size_t>(got);
@@ -60,9 +60,9 @@ uint32_t CFtdiUsbDevice::Read(uint8_t* buffer, size_t count, size_t& moved) {
 
 uint32_t CFtdiUsbDevice::Write(const uint8_t* bytes, size_t count, size_t& moved) {
     moved = 0;
-    if (!m_context)
+    if (!context_)
         return kInvalidHandle;
-    const int sent = ftdi_write_data(m_context, bytes, static_cast<int>(count));
+    const int sent = ftdi_write_data(context_, bytes, static_cast<int>(count));
     if (sent < 0)
         return kIoError;
     moved = static_cast<size_t>(sent);
@@ -70,29 +70,29 @@ uint32_t CFtdiUsbDevice::Write(const uint8_t* bytes, size_t count, size_t& moved
 }
 
 uint32_t CFtdiUsbDevice::Purge(uint32_t mask) {
-    if (!m_context)
+    if (!context_)
         return kInvalidHandle;
     int result = 0;
     if (mask & kPurgeRx)
-        result |= ftdi_tciflush(m_context);
+        result |= ftdi_tciflush(context_);
     if (mask & kPurgeTx)
-        result |= ftdi_tcoflush(m_context);
+        result |= ftdi_tcoflush(context_);
     return result == 0 ? kOk : kIoError;
 }
 
 uint32_t CFtdiUsbDevice::SetTimeouts(int readMs, int writeMs) {
-    if (!m_context)
+    if (!context_)
         return kInvalidHandle;
-    m_readTimeoutMs = readMs;
-    m_context->usb_read_timeout = readMs;
-    m_context->usb_write_timeout = writeMs;
+    readTimeoutMs_ = readMs;
+    context_->usb_read_timeout = readMs;
+    context_->usb_write_timeout = writeMs;
     return kOk;
 }
 
 uint32_t CFtdiUsbDevice::SetLatencyTimer(int milliseconds) {
-    if (!m_context)
+    if (!context_)
         return kInvalidHandle;
-    return ftdi_set_latency_timer(m_context, static_cast<unsigned char>(milliseconds)) == 0
+    return ftdi_set_latency_timer(context_, static_cast<unsigned char>(milliseconds)) == 0
                ? kOk
                : kIoError;
 }

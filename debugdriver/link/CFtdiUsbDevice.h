@@ -15,7 +15,7 @@ public:
 
     uint32_t Open(int index) override;
     uint32_t Close() override;
-    bool IsOpen() const override { return m_context != nullptr; }
+    bool IsOpen() const override { return context_ != nullptr; }
     uint32_t Read(uint8_t* buffer, size_t count, size_t& moved) override;
     uint32_t Write(const uint8_t* bytes, size_t count, size_t& moved) override;
     uint32_t Purge(uint32_t mask) override;
@@ -23,6 +23,6 @@ public:
     uint32_t SetLatencyTimer(int milliseconds) override;
 
 private:
-    ftdi_context* m_context = nullptr;
-    int m_readTimeoutMs = 1000;
+    ftdi_context* context_ = nullptr;
+    int readTimeoutMs_ = 1000;
 };

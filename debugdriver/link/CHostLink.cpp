@@ -3,9 +3,9 @@
 #include <chrono>
 
 void CHostLink::SetPort(int portType, int portIndex, int baudRate) {
-    m_portType = portType;
-    m_portIndex = portIndex;
-    m_baudRate = baudRate;
+    portType_ = portType;
+    portIndex_ = portIndex;
+    baudRate_ = baudRate;
 }
 
 void CHostLink::Pause(int tensOfMicroseconds) {
@@ -18,76 +18,76 @@ void CHostLink::Pause(int tensOfMicroseconds) {
 
 bool CHostLink::LinkConnect() {
     if (IsUsb())
-        return m_usb.Connect();
+        return usb_.Connect();
     if (IsSerial()) {
         SerialConfig config;
-        config.portIndex = m_portIndex;
-        config.baudRate = m_baudRate;
+        config.portIndex = portIndex_;
+        config.baudRate = baudRate_;
         config.parityCheck = 0;
         config.parity = 0;
         config.dataBits = 8;
         config.stopBits = 0;
         config.overlapped = 1;
-        m_serial.SetConfig(config, false);
-        return m_serial.Open();
+        serial_.SetConfig(config, false);
+        return serial_.Open();
     }
     return true;
 }
 
 bool CHostLink::LinkClose() {
     if (IsUsb())
-        return m_usb.Close();
+        return usb_.Close();
     if (IsSerial())
-        m_serial.Close();
+        serial_.Close();
     return true;
 }
 
 bool CHostLink::LinkIsOpen() const {
     if (IsUsb())
-        return m_usb.IsOpen();
+        return usb_.IsOpen();
     if (IsSerial())
-        return m_serial.IsOpen();
+        return serial_.IsOpen();
     return true;
 }
 
 std::string CHostLink::LinkErrorText() const {
     if (IsUsb())
-        return m_usb.ErrorText();
+        return usb_.ErrorText();
     if (IsSerial())
-        return m_serial.ErrorText();
+        return serial_.ErrorText();
     return std::string();
 }
 
 void CHostLink::SetLinkErrorText(const std::string& text) {
     if (IsUsb())
-        m_usb.SetErrorText(text);
+        usb_.SetErrorText(text);
     else if (IsSerial())
-        m_serial.SetErrorText(text);
+        serial_.SetErrorText(text);
 }
 
 bool CHostLink::SendByte(uint8_t byte) {
     if (IsUsb())
-        return m_usb.WriteByte(byte);
+        return usb_.WriteByte(byte);
     if (!IsSerial())
         return true;
-    const bool ok = m_serial.WriteByte(byte);
+    const bool ok = serial_.WriteByte(byte);
     Pause();
     return ok;
 }
 
 bool CHostLink::ReceiveByte(uint8_t& byte) {
     if (IsUsb())
-        return m_usb.ReadByte(byte);
+        return usb_.ReadByte(byte);
     if (!IsSerial())
         return true;
-    const bool ok = m_serial.ReadByte(byte);
+    const bool ok = serial_.ReadByte(byte);
     Pause();
     return ok;
 }
 
 bool CHostLink::SendBlock(const uint8_t* bytes, size_t count) {
     if (IsUsb())
-        return m_usb.Write(bytes, count);
+        return usb_.Write(bytes, count);
     if (!IsSerial())
         return true;
     for (size_t i = 0; i < count; ++i)
@@ -98,7 +98,7 @@ bool CHostLink::SendBlock(const uint8_t* bytes, size_t count) {
 
 bool CHostLink::ReceiveBlock(uint8_t* buffer, size_t count) {
     if (IsUsb())
-        return m_usb.Read(buffer, count);
+        return usb_.Read(buffer, count);
     if (!IsSerial())
         return true;
     for (size_t i = 0; i < count; ++i)

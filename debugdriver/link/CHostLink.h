@@ -21,9 +21,9 @@ public:
     static constexpr int kPacingMicroseconds = 400;
 
     void SetPort(int portType, int portIndex, int baudRate);
-    int PortType() const { return m_portType; }
-    bool IsUsb() const { return m_portType == kPortUsb; }
-    bool IsSerial() const { return m_portType == kPortSerial; }
+    int PortType() const { return portType_; }
+    bool IsUsb() const { return portType_ == kPortUsb; }
+    bool IsSerial() const { return portType_ == kPortSerial; }
     bool CarriesTraffic() const { return IsUsb() || IsSerial(); }
 
     bool LinkConnect();
@@ -40,13 +40,13 @@ public:
     // The busy wait of the serial link, in units of 10 us.
     static void Pause(int tensOfMicroseconds = kPacingMicroseconds / 10);
 
-    USB& Usb() { return m_usb; }
-    CSerial& Serial() { return m_serial; }
+    USB& Usb() { return usb_; }
+    CSerial& Serial() { return serial_; }
 
 private:
-    int m_portType = kPortUsb;
-    int m_portIndex = 0;
-    int m_baudRate = 115200;
-    USB m_usb;
-    CSerial m_serial;
+    int portType_ = kPortUsb;
+    int portIndex_ = 0;
+    int baudRate_ = 115200;
+    USB usb_;
+    CSerial serial_;
 };

@@ -71,13 +71,13 @@ std::string CSerial::DevicePathFor(int portIndex) {
 }
 
 bool CSerial::FailCall(const char* operation, int error) {
-    m_errorText =
+    errorText_ =
         zelt::Format("'%s' failed with the following error: %s", operation, std::strerror(error));
     return false;
 }
 
 bool CSerial::SetConfig(const SerialConfig& config, bool apply) {
-    m_config = config;
+    config_ = config;
     if (apply && IsOpen())
         return ApplyLineSettings();
     return true;
@@ -85,36 +85,36 @@ bool CSerial::SetConfig(const SerialConfig& config, bool apply) {
 
 bool CSerial::ApplyLineSettings() {
     termios settings{};
-    if (tcgetattr(m_fd, &settings) != 0)
+    if (tcgetattr(fd_, &settings) != 0)
         return FailCall("SetCommState", errno);
     cfmakeraw(&settings);
-    const speed_t speed = SpeedFor(m_config.baudRate);
+    const speed_t speed = SpeedFor(config_.baudRate);
     if (speed == B0)
         return FailCall("SetCommState", EINVAL);
     cfsetispeed(&settings, speed);
     cfsetospeed(&settings, speed);
     settings.c_cflag |= CLOCAL | CREAD;
     settings.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB);
-    settings.c_cflag |= m_config.dataBits == 7 ? CS7 : CS8;
-    if (m_config.parity == 1)
+    settings.c_cflag |= config_.dataBits == 7 ? CS7 : CS8;
+    if (config_.parity == 1)
         settings.c_cflag |= PARENB | PARODD;
-    else if (m_config.parity == 2)
+    else if (config_.parity == 2)
         settings.c_cflag |= PARENB;
-    if (m_config.stopBits == 2)
+    if (config_.stopBits == 2)
         settings.c_cflag |= CSTOPB;
-    if (m_config.parityCheck)
+    if (config_.parityCheck)
         settings.c_iflag |= INPCK;
     // Reads are paced by poll(); the line itself never blocks.
     settings.c_cc[VMIN] = 0;
     settings.c_cc[VTIME] = 0;
-    if (tcsetattr(m_fd, TCSANOW, &settings) != 0)
+    if (tcsetattr(fd_, TCSANOW, &settings) != 0)
         return FailCall("SetCommState", errno);
     return true;
 }
 
 bool CSerial::Open() {
     Close();
-    const std::string path = DevicePathFor(m_config.portIndex);
+    const std::string path = DevicePathFor(config_.portIndex);
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return FailCall("OpenCom", errno);
@@ -124,46 +124,46 @@ bool CSerial::Open() {
         ::close(fd);
         return FailCall("OpenCom", error);
     }
-    m_fd = fd;
+    fd_ = fd;
     if (!ApplyLineSettings()) {
-        const std::string reason = m_errorText;
+        const std::string reason = errorText_;
         Close();
-        m_errorText = reason;
+        errorText_ = reason;
         return false;
     }
-    tcflush(m_fd, TCIOFLUSH);
+    tcflush(fd_, TCIOFLUSH);
     return true;
 }
 
 void CSerial::Close() {
-    std::lock_guard<std::mutex> lock(m_access);
-    if (m_fd < 0)
+    std::lock_guard<std::mutex> lock(access_);
+    if (fd_ < 0)
         return;
-    tcflush(m_fd, TCIOFLUSH);
+    tcflush(fd_, TCIOFLUSH);
     // The exclusive claim would otherwise outlive us while another process
     // (a virtual board) keeps the terminal open, and refuse the next session.
-    ioctl(m_fd, TIOCNXCL);
-    ::close(m_fd);
-    m_fd = -1;
+    ioctl(fd_, TIOCNXCL);
+    ::close(fd_);
+    fd_ = -1;
 }
 
 void CSerial::PurgeAfterFailure() {
-    tcflush(m_fd, TCIOFLUSH);
+    tcflush(fd_, TCIOFLUSH);
 }
 
 bool CSerial::Read(uint8_t* buffer, size_t count) {
-    if (m_fd < 0 || !buffer)
+    if (fd_ < 0 || !buffer)
         return false;
     count = std::min<size_t>(count, kQueueBytes);
-    std::lock_guard<std::mutex> lock(m_access);
+    std::lock_guard<std::mutex> lock(access_);
     size_t received = 0;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(m_transferWaitMs);
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(transferWaitMs_);
     while (received < count) {
         // The whole transfer has its deadline; once bytes flow, a gap longer
         // than the read interval ends it with what came.
         const int wait = received == 0 ? RemainingMs(deadline)
                                        : std::min(RemainingMs(deadline), kReadIntervalMs);
-        pollfd entry{m_fd, POLLIN, 0};
+        pollfd entry{fd_, POLLIN, 0};
         const int ready = poll(&entry, 1, wait);
         if (ready < 0 && errno == EINTR)
             continue;
@@ -174,7 +174,7 @@ bool CSerial::Read(uint8_t* buffer, size_t count) {
         }
         if (ready == 0) {
             if (received == 0) {
-                m_errorText =
+                errorText_ =
                     "The time-out interval elapsed, and the object's state is nonsignaled.";
                 PurgeAfterFailure();
                 return false;
@@ -186,7 +186,7 @@ bool CSerial::Read(uint8_t* buffer, size_t count) {
             PurgeAfterFailure();
             return false;
         }
-        const ssize_t got = ::read(m_fd, buffer + received, count - received);
+        const ssize_t got = ::read(fd_, buffer + received, count - received);
         if (got < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (got <= 0) {
@@ -197,21 +197,21 @@ bool CSerial::Read(uint8_t* buffer, size_t count) {
         received += static_cast<size_t>(got);
     }
     if (received < count) {
-        m_errorText = Plural("Only %d byte<s> received, but %d requested.", received, count);
+        errorText_ = Plural("Only %d byte<s> received, but %d requested.", received, count);
         return false;
     }
     return true;
 }
 
 bool CSerial::Write(const uint8_t* bytes, size_t count) {
-    if (m_fd < 0 || !bytes)
+    if (fd_ < 0 || !bytes)
         return false;
     count = std::min<size_t>(count, kQueueBytes);
-    std::lock_guard<std::mutex> lock(m_access);
+    std::lock_guard<std::mutex> lock(access_);
     size_t written = 0;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(m_transferWaitMs);
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(transferWaitMs_);
     while (written < count) {
-        const ssize_t sent = ::write(m_fd, bytes + written, count - written);
+        const ssize_t sent = ::write(fd_, bytes + written, count - written);
         if (sent > 0) {
             written += static_cast<size_t>(sent);
             continue;
@@ -223,15 +223,15 @@ bool CSerial::Write(const uint8_t* bytes, size_t count) {
             PurgeAfterFailure();
             return false;
         }
-        pollfd entry{m_fd, POLLOUT, 0};
+        pollfd entry{fd_, POLLOUT, 0};
         if (poll(&entry, 1, RemainingMs(deadline)) <= 0) {
-            m_errorText = "The time-out interval elapsed, and the object's state is nonsignaled.";
+            errorText_ = "The time-out interval elapsed, and the object's state is nonsignaled.";
             PurgeAfterFailure();
             return false;
         }
     }
     if (written < count) {
-        m_errorText = Plural("Only %d byte<s> written, but %d requested.", written, count);
+        errorText_ = Plural("Only %d byte<s> written, but %d requested.", written, count);
         return false;
     }
     return true;

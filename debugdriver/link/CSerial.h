@@ -40,26 +40,26 @@ public:
     bool SetConfig(const SerialConfig& config, bool apply);
     bool Open();
     void Close();
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const { return fd_ >= 0; }
     bool Read(uint8_t* buffer, size_t count);
     bool Write(const uint8_t* bytes, size_t count);
     bool ReadByte(uint8_t& byte) { return Read(&byte, 1); }
     bool WriteByte(uint8_t byte) { return Write(&byte, 1); }
 
     // How long one transfer may wait for the line (kTransferWaitMs by default).
-    void SetTransferWaitMs(int milliseconds) { m_transferWaitMs = milliseconds; }
+    void SetTransferWaitMs(int milliseconds) { transferWaitMs_ = milliseconds; }
 
-    const std::string& ErrorText() const { return m_errorText; }
-    void SetErrorText(std::string text) { m_errorText = std::move(text); }
+    const std::string& ErrorText() const { return errorText_; }
+    void SetErrorText(std::string text) { errorText_ = std::move(text); }
 
 private:
     bool ApplyLineSettings();
     bool FailCall(const char* operation, int error);
     void PurgeAfterFailure();
 
-    SerialConfig m_config;
-    int m_fd = -1;
-    int m_transferWaitMs = kTransferWaitMs;
-    std::mutex m_access;
-    std::string m_errorText;
+    SerialConfig config_;
+    int fd_ = -1;
+    int transferWaitMs_ = kTransferWaitMs;
+    std::mutex access_;
+    std::string errorText_;
 };

@@ -38,9 +38,9 @@ uint32_t CSocketUsbDevice::Open(int index) {
     Close();
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (m_path.size() >= sizeof address.sun_path)
+    if (path_.size() >= sizeof address.sun_path)
         return kDeviceNotFound;
-    std::memcpy(address.sun_path, m_path.c_str(), m_path.size() + 1);
+    std::memcpy(address.sun_path, path_.c_str(), path_.size() + 1);
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return kDeviceNotOpened;
@@ -48,25 +48,25 @@ uint32_t CSocketUsbDevice::Open(int index) {
         ::close(fd);
         return kDeviceNotFound;
     }
-    m_socket = fd;
+    socket_ = fd;
     return kOk;
 }
 
 uint32_t CSocketUsbDevice::Close() {
-    if (m_socket < 0)
+    if (socket_ < 0)
         return kInvalidHandle;
-    ::close(m_socket);
-    m_socket = -1;
+    ::close(socket_);
+    socket_ = -1;
     return kOk;
 }
 
 uint32_t CSocketUsbDevice::Read(uint8_t* buffer, size_t count, size_t& moved) {
     moved = 0;
-    if (m_socket < 0)
+    if (socket_ < 0)
         return kInvalidHandle;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(m_readTimeoutMs);
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(readTimeoutMs_);
     while (moved < count) {
-        const ssize_t got = recv(m_socket, buffer + moved, count - moved, MSG_DONTWAIT);
+        const ssize_t got = recv(socket_, buffer + moved, count - moved, MSG_DONTWAIT);
         if (got > 0) {
             moved += static_cast<size_t>(got);
             continue;
@@ -78,7 +78,7 @@ uint32_t CSocketUsbDevice::Read(uint8_t* buffer, size_t count, size_t& moved) {
         if (errno != EAGAIN && errno != EWOULDBLOCK)
             return kIoError;
         // A time-out is no error: the count tells the caller what came.
-        if (!WaitReady(m_socket, POLLIN, deadline))
+        if (!WaitReady(socket_, POLLIN, deadline))
             return kOk;
     }
     return kOk;
@@ -86,12 +86,12 @@ uint32_t CSocketUsbDevice::Read(uint8_t* buffer, size_t count, size_t& moved) {
 
 uint32_t CSocketUsbDevice::Write(const uint8_t* bytes, size_t count, size_t& moved) {
     moved = 0;
-    if (m_socket < 0)
+    if (socket_ < 0)
         return kInvalidHandle;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(m_writeTimeoutMs);
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(writeTimeoutMs_);
     while (moved < count) {
         const ssize_t sent =
-            send(m_socket, bytes + moved, count - moved, MSG_DONTWAIT | MSG_NOSIGNAL);
+            send(socket_, bytes + moved, count - moved, MSG_DONTWAIT | MSG_NOSIGNAL);
         if (sent > 0) {
             moved += static_cast<size_t>(sent);
             continue;
@@ -100,27 +100,27 @@ uint32_t CSocketUsbDevice::Write(const uint8_t* bytes, size_t count, size_t& mov
             continue;
         if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
             return kIoError;
-        if (!WaitReady(m_socket, POLLOUT, deadline))
+        if (!WaitReady(socket_, POLLOUT, deadline))
             return kOk;
     }
     return kOk;
 }
 
 uint32_t CSocketUsbDevice::Purge(uint32_t mask) {
-    if (m_socket < 0)
+    if (socket_ < 0)
         return kInvalidHandle;
     if (mask & kPurgeRx) {
         uint8_t discard[512];
-        while (recv(m_socket, discard, sizeof discard, MSG_DONTWAIT) > 0) {
+        while (recv(socket_, discard, sizeof discard, MSG_DONTWAIT) > 0) {
         }
     }
     return kOk;
 }
 
 uint32_t CSocketUsbDevice::SetTimeouts(int readMs, int writeMs) {
-    if (m_socket < 0)
+    if (socket_ < 0)
         return kInvalidHandle;
-    m_readTimeoutMs = readMs;
-    m_writeTimeoutMs = writeMs;
+    readTimeoutMs_ = readMs;
+    writeTimeoutMs_ = writeMs;
     return kOk;
 }

@@ -10,12 +10,12 @@
 
 class CSocketUsbDevice : public CUsbDevice {
 public:
-    explicit CSocketUsbDevice(std::string path) : m_path(std::move(path)) {}
+    explicit CSocketUsbDevice(std::string path) : path_(std::move(path)) {}
     ~CSocketUsbDevice() override { Close(); }
 
     uint32_t Open(int index) override;
     uint32_t Close() override;
-    bool IsOpen() const override { return m_socket >= 0; }
+    bool IsOpen() const override { return socket_ >= 0; }
     uint32_t Read(uint8_t* buffer, size_t count, size_t& moved) override;
     uint32_t Write(const uint8_t* bytes, size_t count, size_t& moved) override;
     uint32_t Purge(uint32_t mask) override;
@@ -23,8 +23,8 @@ public:
     uint32_t SetLatencyTimer(int) override { return IsOpen() ? kOk : kInvalidHandle; }
 
 private:
-    std::string m_path;
-    int m_socket = -1;
-    int m_readTimeoutMs = 1000;
-    int m_writeTimeoutMs = 1000;
+    std::string path_;
+    int socket_ = -1;
+    int readTimeoutMs_ = 1000;
+    int writeTimeoutMs_ = 1000;
 };

@@ -16,12 +16,12 @@ bool IsBoardAnswer(uint8_t reply) {
 
 USB::USB() = default;
 USB::~USB() {
-    if (m_device)
-        m_device->Close();
+    if (device_)
+        device_->Close();
 }
 
 bool USB::Fail(int textId) {
-    m_errorText = zelt::LoadText(textId);
+    errorText_ = zelt::LoadText(textId);
     return false;
 }
 
@@ -31,28 +31,29 @@ bool USB::Connect() {
         SetTimeouts(kDefaultTimeoutMs, kDefaultTimeoutMs);
         if (Probe())
             return true;
-        m_device->Close();
+        device_->Close();
     }
     // The environment decides the back end at each connect, so a session may
     // switch between the virtual board and real hardware.
-    m_device = CUsbDevice::Create();
+    device_ = CUsbDevice::Create();
     std::string wrongAnswer;
     for (int index = 0; index < kProbedIndexes; ++index) {
-        m_status = m_device->Open(index);
-        if (m_status != CUsbDevice::kOk)
+        status_ = device_->Open(index);
+        if (status_ != CUsbDevice::kOk)
             continue;
         SetTimeouts(kDefaultTimeoutMs, kDefaultTimeoutMs);
         if (Probe())
             return true;
         if (wrongAnswer.empty())
-            wrongAnswer = m_errorText;
-        m_device->Close();
+            wrongAnswer = errorText_;
+        device_->Close();
     }
     // A device that answered wrongly is the more useful reason to show.
     if (!wrongAnswer.empty() && wrongAnswer != zelt::LoadText(zelt::text::UsbReadFailed) &&
-        wrongAnswer != zelt::LoadText(zelt::text::UsbReadTimedOut) && wrongAnswer != zelt::LoadText(zelt::text::UsbWriteFailed) &&
+        wrongAnswer != zelt::LoadText(zelt::text::UsbReadTimedOut) &&
+        wrongAnswer != zelt::LoadText(zelt::text::UsbWriteFailed) &&
         wrongAnswer != zelt::LoadText(zelt::text::UsbWriteTimedOut)) {
-        m_errorText = wrongAnswer;
+        errorText_ = wrongAnswer;
         return false;
     }
     return Fail(zelt::text::UsbNotDetected);
@@ -61,8 +62,8 @@ bool USB::Connect() {
 bool USB::Close() {
     if (!IsOpen())
         return false;
-    m_status = m_device->Close();
-    if (m_status != CUsbDevice::kOk)
+    status_ = device_->Close();
+    if (status_ != CUsbDevice::kOk)
         return Fail(zelt::text::UsbCloseFailed);
     return true;
 }
@@ -74,51 +75,51 @@ bool USB::Purge() {
 }
 
 bool USB::PurgeQuiet() {
-    m_status = m_device ? m_device->Purge(CUsbDevice::kPurgeRx | CUsbDevice::kPurgeTx)
-                        : CUsbDevice::kInvalidHandle;
-    return m_status == CUsbDevice::kOk;
+    status_ = device_ ? device_->Purge(CUsbDevice::kPurgeRx | CUsbDevice::kPurgeTx)
+                      : CUsbDevice::kInvalidHandle;
+    return status_ == CUsbDevice::kOk;
 }
 
 bool USB::SetTimeouts(int readMs, int writeMs) {
-    m_status = m_device ? m_device->SetTimeouts(readMs, writeMs) : CUsbDevice::kInvalidHandle;
-    return m_status == CUsbDevice::kOk || Fail(zelt::text::UsbSetupFailed);
+    status_ = device_ ? device_->SetTimeouts(readMs, writeMs) : CUsbDevice::kInvalidHandle;
+    return status_ == CUsbDevice::kOk || Fail(zelt::text::UsbSetupFailed);
 }
 
 bool USB::SetLatency(int milliseconds) {
-    m_status = m_device ? m_device->SetLatencyTimer(milliseconds) : CUsbDevice::kInvalidHandle;
-    return m_status == CUsbDevice::kOk || Fail(zelt::text::UsbSetupFailed);
+    status_ = device_ ? device_->SetLatencyTimer(milliseconds) : CUsbDevice::kInvalidHandle;
+    return status_ == CUsbDevice::kOk || Fail(zelt::text::UsbSetupFailed);
 }
 
 bool USB::ReadByte(uint8_t& byte) {
-    m_read = 0;
-    m_status = m_device ? m_device->Read(&byte, 1, m_read) : CUsbDevice::kInvalidHandle;
-    if (m_status != CUsbDevice::kOk)
+    read_ = 0;
+    status_ = device_ ? device_->Read(&byte, 1, read_) : CUsbDevice::kInvalidHandle;
+    if (status_ != CUsbDevice::kOk)
         return Fail(zelt::text::UsbReadFailed);
-    return m_read == 1 || Fail(zelt::text::UsbReadTimedOut);
+    return read_ == 1 || Fail(zelt::text::UsbReadTimedOut);
 }
 
 bool USB::WriteByte(uint8_t byte) {
-    m_written = 0;
-    m_status = m_device ? m_device->Write(&byte, 1, m_written) : CUsbDevice::kInvalidHandle;
-    if (m_status != CUsbDevice::kOk)
+    written_ = 0;
+    status_ = device_ ? device_->Write(&byte, 1, written_) : CUsbDevice::kInvalidHandle;
+    if (status_ != CUsbDevice::kOk)
         return Fail(zelt::text::UsbWriteFailed);
-    return m_written == 1 || Fail(zelt::text::UsbWriteTimedOut);
+    return written_ == 1 || Fail(zelt::text::UsbWriteTimedOut);
 }
 
 bool USB::Write(const uint8_t* bytes, size_t count) {
-    m_written = 0;
-    m_status = m_device ? m_device->Write(bytes, count, m_written) : CUsbDevice::kInvalidHandle;
-    if (m_status != CUsbDevice::kOk)
+    written_ = 0;
+    status_ = device_ ? device_->Write(bytes, count, written_) : CUsbDevice::kInvalidHandle;
+    if (status_ != CUsbDevice::kOk)
         return Fail(zelt::text::UsbWriteFailed);
-    return m_written == count || Fail(zelt::text::UsbWriteTimedOut);
+    return written_ == count || Fail(zelt::text::UsbWriteTimedOut);
 }
 
 bool USB::Read(uint8_t* buffer, size_t count) {
-    m_read = 0;
-    m_status = m_device ? m_device->Read(buffer, count, m_read) : CUsbDevice::kInvalidHandle;
-    if (m_status != CUsbDevice::kOk)
+    read_ = 0;
+    status_ = device_ ? device_->Read(buffer, count, read_) : CUsbDevice::kInvalidHandle;
+    if (status_ != CUsbDevice::kOk)
         return Fail(zelt::text::UsbReadFailed);
-    return m_read == count || Fail(zelt::text::UsbReadTimedOut);
+    return read_ == count || Fail(zelt::text::UsbReadTimedOut);
 }
 
 bool USB::Command(uint8_t byte) {
@@ -137,6 +138,6 @@ bool USB::Probe() {
         return false;
     if (IsBoardAnswer(reply))
         return true;
-    m_errorText = driver::TextOf(zelt::text::UsbReplyError, reply);
+    errorText_ = driver::TextOf(zelt::text::UsbReplyError, reply);
     return false;
 }

@@ -23,7 +23,7 @@ public:
 
     bool Connect();
     bool Close();
-    bool IsOpen() const { return m_device && m_device->IsOpen(); }
+    bool IsOpen() const { return device_ && device_->IsOpen(); }
     bool Purge();
     bool PurgeQuiet();
     bool SetTimeouts(int readMs, int writeMs);
@@ -36,16 +36,16 @@ public:
     bool Ack();
     bool Probe();
 
-    const std::string& ErrorText() const { return m_errorText; }
-    void SetErrorText(std::string text) { m_errorText = std::move(text); }
-    uint32_t Status() const { return m_status; }
+    const std::string& ErrorText() const { return errorText_; }
+    void SetErrorText(std::string text) { errorText_ = std::move(text); }
+    uint32_t Status() const { return status_; }
 
 private:
     bool Fail(int textId);
 
-    std::unique_ptr<CUsbDevice> m_device;
-    uint32_t m_status = 0;
-    size_t m_written = 0;
-    size_t m_read = 0;
-    std::string m_errorText;
+    std::unique_ptr<CUsbDevice> device_;
+    uint32_t status_ = 0;
+    size_t written_ = 0;
+    size_t read_ = 0;
+    std::string errorText_;
 };

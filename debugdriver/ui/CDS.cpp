@@ -26,52 +26,52 @@ QSettings Profile() {
 
 CDS::CDS(QWidget* parent) : QDialog(parent) {
     setWindowTitle(kDownloadCaption.Text());
-    m_selectFile = new QCheckBox(kSelectFile.Text(), this);
-    m_selectFile->setObjectName("selectFile");
-    m_file = new QLineEdit(this);
-    m_file->setObjectName("selectedFile");
-    m_file->setReadOnly(true);
-    m_browse = new QPushButton(QStringLiteral("..."), this);
-    m_browse->setObjectName("browse");
-    m_verify = new QCheckBox(kVerify.Text(), this);
-    m_verify->setObjectName("verify");
-    m_onlyCheck = new QCheckBox(kOnlyVerify.Text(), this);
-    m_onlyCheck->setObjectName("onlyCheck");
-    m_onlyBlank = new QCheckBox(kOnlyBlank.Text(), this);
-    m_onlyBlank->setObjectName("onlyBlank");
+    selectFile_ = new QCheckBox(kSelectFile.Text(), this);
+    selectFile_->setObjectName("selectFile");
+    file_ = new QLineEdit(this);
+    file_->setObjectName("selectedFile");
+    file_->setReadOnly(true);
+    browse_ = new QPushButton(QStringLiteral("..."), this);
+    browse_->setObjectName("browse");
+    verify_ = new QCheckBox(kVerify.Text(), this);
+    verify_->setObjectName("verify");
+    onlyCheck_ = new QCheckBox(kOnlyVerify.Text(), this);
+    onlyCheck_->setObjectName("onlyCheck");
+    onlyBlank_ = new QCheckBox(kOnlyBlank.Text(), this);
+    onlyBlank_->setObjectName("onlyBlank");
 
     auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(m_file, 1);
-    fileRow->addWidget(m_browse);
+    fileRow->addWidget(file_, 1);
+    fileRow->addWidget(browse_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_selectFile);
+    layout->addWidget(selectFile_);
     layout->addLayout(fileRow);
-    layout->addWidget(m_verify);
-    layout->addWidget(m_onlyCheck);
-    layout->addWidget(m_onlyBlank);
+    layout->addWidget(verify_);
+    layout->addWidget(onlyCheck_);
+    layout->addWidget(onlyBlank_);
     layout->addWidget(buttons);
 
     const driver::DriverSettings& settings = driver::CurrentSettings();
-    m_selectFile->setChecked(settings.selectFile != 0);
-    m_file->setText(QString::fromStdString(settings.selectedFile));
-    m_verify->setChecked(settings.verify != 0);
-    m_onlyCheck->setChecked(settings.onlyCheck != 0);
-    m_onlyBlank->setChecked(settings.onlyBlank != 0);
+    selectFile_->setChecked(settings.selectFile != 0);
+    file_->setText(QString::fromStdString(settings.selectedFile));
+    verify_->setChecked(settings.verify != 0);
+    onlyCheck_->setChecked(settings.onlyCheck != 0);
+    onlyBlank_->setChecked(settings.onlyBlank != 0);
     const bool otpWriter = settings.target == 1;
-    m_onlyCheck->setEnabled(otpWriter);
-    m_onlyBlank->setEnabled(otpWriter);
+    onlyCheck_->setEnabled(otpWriter);
+    onlyBlank_->setEnabled(otpWriter);
     EnableFileControls();
 
-    connect(m_selectFile, &QCheckBox::toggled, this, [this] { EnableFileControls(); });
-    connect(m_browse, &QPushButton::clicked, this, [this] { ChooseFile(); });
+    connect(selectFile_, &QCheckBox::toggled, this, [this] { EnableFileControls(); });
+    connect(browse_, &QPushButton::clicked, this, [this] { ChooseFile(); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 void CDS::EnableFileControls() {
-    m_file->setEnabled(m_selectFile->isChecked());
-    m_browse->setEnabled(m_selectFile->isChecked());
+    file_->setEnabled(selectFile_->isChecked());
+    browse_->setEnabled(selectFile_->isChecked());
 }
 
 QString CDS::InitialFolder() {
@@ -89,16 +89,16 @@ void CDS::ChooseFile() {
     if (file.isEmpty())
         return;
     RememberFolder(file);
-    m_file->setText(file);
+    file_->setText(file);
 }
 
 void CDS::accept() {
     driver::DriverSettings& settings = driver::CurrentSettings();
-    settings.selectFile = m_selectFile->isChecked() ? 1 : 0;
-    settings.selectedFile = m_file->text().toStdString();
-    settings.verify = m_verify->isChecked() ? 1 : 0;
-    settings.onlyCheck = m_onlyCheck->isChecked() ? 1 : 0;
-    settings.onlyBlank = m_onlyBlank->isChecked() ? 1 : 0;
+    settings.selectFile = selectFile_->isChecked() ? 1 : 0;
+    settings.selectedFile = file_->text().toStdString();
+    settings.verify = verify_->isChecked() ? 1 : 0;
+    settings.onlyCheck = onlyCheck_->isChecked() ? 1 : 0;
+    settings.onlyBlank = onlyBlank_->isChecked() ? 1 : 0;
     std::string error;
     if (!driver::WriteSettings(&error))
         driver_ui::ShowSaveError(this, error);

@@ -16,12 +16,12 @@ class CDS : public QDialog {
 public:
     explicit CDS(QWidget* parent);
 
-    QCheckBox* SelectFileBox() const { return m_selectFile; }
-    QLineEdit* FileEdit() const { return m_file; }
-    QPushButton* BrowseButton() const { return m_browse; }
-    QCheckBox* VerifyBox() const { return m_verify; }
-    QCheckBox* OnlyCheckBox() const { return m_onlyCheck; }
-    QCheckBox* OnlyBlankBox() const { return m_onlyBlank; }
+    QCheckBox* SelectFileBox() const { return selectFile_; }
+    QLineEdit* FileEdit() const { return file_; }
+    QPushButton* BrowseButton() const { return browse_; }
+    QCheckBox* VerifyBox() const { return verify_; }
+    QCheckBox* OnlyCheckBox() const { return onlyCheck_; }
+    QCheckBox* OnlyBlankBox() const { return onlyBlank_; }
 
     // The file dialog's start folder, kept in the user's profile
     // (section "Settings", entry "MyFileDialogInitDir").
@@ -35,10 +35,10 @@ private:
     void ChooseFile();
     void EnableFileControls();
 
-    QCheckBox* m_selectFile;
-    QLineEdit* m_file;
-    QPushButton* m_browse;
-    QCheckBox* m_verify;
-    QCheckBox* m_onlyCheck;
-    QCheckBox* m_onlyBlank;
+    QCheckBox* selectFile_;
+    QLineEdit* file_;
+    QPushButton* browse_;
+    QCheckBox* verify_;
+    QCheckBox* onlyCheck_;
+    QCheckBox* onlyBlank_;
 };

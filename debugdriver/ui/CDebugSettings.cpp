@@ -35,47 +35,47 @@ int CDebugSettings::TargetOfTab(int tab) {
 CDebugSettings::CDebugSettings(QWidget* parent, const QString& versionText) : QDialog(parent) {
     setWindowTitle(kSettingsCaption.Text() + QStringLiteral("    V") + versionText);
 
-    m_tabs = new QTabBar(this);
-    m_tabs->setObjectName("tabs");
-    m_tabs->addTab(style()->standardIcon(QStyle::SP_ComputerIcon), kEmulatorTab.Text());
-    m_tabs->addTab(style()->standardIcon(QStyle::SP_DesktopIcon), kSimulatorTab.Text());
-    m_tabs->addTab(style()->standardIcon(QStyle::SP_DriveHDIcon), kOtpTab.Text());
+    tabs_ = new QTabBar(this);
+    tabs_->setObjectName("tabs");
+    tabs_->addTab(style()->standardIcon(QStyle::SP_ComputerIcon), kEmulatorTab.Text());
+    tabs_->addTab(style()->standardIcon(QStyle::SP_DesktopIcon), kSimulatorTab.Text());
+    tabs_->addTab(style()->standardIcon(QStyle::SP_DriveHDIcon), kOtpTab.Text());
 
-    m_description = new QLabel(this);
-    m_description->setObjectName("description");
-    m_description->setEnabled(false);
+    description_ = new QLabel(this);
+    description_->setObjectName("description");
+    description_->setEnabled(false);
 
-    m_portList = new QComboBox(this);
-    m_portList->setObjectName("portList");
-    m_portList->addItems({kCom, kUsb}); // kept sorted, as the list shows them
-    m_portLabel = new QLabel(kPortLabel.Text(), this);
-    m_portLabel->setBuddy(m_portList);
+    portList_ = new QComboBox(this);
+    portList_->setObjectName("portList");
+    portList_->addItems({kCom, kUsb}); // kept sorted, as the list shows them
+    portLabel_ = new QLabel(kPortLabel.Text(), this);
+    portLabel_->setBuddy(portList_);
 
-    m_comList = new QComboBox(this);
-    m_comList->setObjectName("comList");
+    comList_ = new QComboBox(this);
+    comList_->setObjectName("comList");
     for (int port = 1; port <= kComPorts; ++port)
-        m_comList->addItem(QStringLiteral("COM%1").arg(port));
-    m_comLabel = new QLabel(kComLabel.Text(), this);
-    m_comLabel->setBuddy(m_comList);
+        comList_->addItem(QStringLiteral("COM%1").arg(port));
+    comLabel_ = new QLabel(kComLabel.Text(), this);
+    comLabel_->setBuddy(comList_);
 
     auto* form = new QFormLayout;
-    form->addRow(m_portLabel, m_portList);
-    form->addRow(m_comLabel, m_comList);
+    form->addRow(portLabel_, portList_);
+    form->addRow(comLabel_, comList_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_tabs);
-    layout->addWidget(m_description);
+    layout->addWidget(tabs_);
+    layout->addWidget(description_);
     layout->addLayout(form);
     layout->addWidget(buttons);
 
     const driver::DriverSettings& settings = driver::CurrentSettings();
-    m_tabs->setCurrentIndex(TabOfTarget(settings.target));
-    m_portList->setCurrentText(settings.portType == 3 ? kUsb : kCom);
-    m_comList->setCurrentIndex(std::clamp(settings.port, 0, kComPorts - 1));
+    tabs_->setCurrentIndex(TabOfTarget(settings.target));
+    portList_->setCurrentText(settings.portType == 3 ? kUsb : kCom);
+    comList_->setCurrentIndex(std::clamp(settings.port, 0, kComPorts - 1));
     ShowPortControls();
 
-    connect(m_tabs, &QTabBar::currentChanged, this, [this] { ShowPortControls(); });
-    connect(m_portList, &QComboBox::currentIndexChanged, this, [this] { ShowPortControls(); });
+    connect(tabs_, &QTabBar::currentChanged, this, [this] { ShowPortControls(); });
+    connect(portList_, &QComboBox::currentIndexChanged, this, [this] { ShowPortControls(); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
@@ -83,22 +83,22 @@ CDebugSettings::CDebugSettings(QWidget* parent, const QString& versionText) : QD
 void CDebugSettings::ShowPortControls() {
     static const DialogText* const kDescriptions[] = {&kEmulatorDescription, &kSimulatorDescription,
                                                       &kOtpDescription};
-    const int tab = std::clamp(m_tabs->currentIndex(), 0, 2);
-    m_description->setText(kDescriptions[tab]->Text());
+    const int tab = std::clamp(tabs_->currentIndex(), 0, 2);
+    description_->setText(kDescriptions[tab]->Text());
     const bool hardware = tab != 1;
-    const bool serial = m_portList->currentText() == kCom;
-    m_portLabel->setVisible(hardware);
-    m_portList->setVisible(hardware);
-    m_comLabel->setVisible(hardware && serial);
-    m_comList->setVisible(hardware && serial);
+    const bool serial = portList_->currentText() == kCom;
+    portLabel_->setVisible(hardware);
+    portList_->setVisible(hardware);
+    comLabel_->setVisible(hardware && serial);
+    comList_->setVisible(hardware && serial);
 }
 
 void CDebugSettings::accept() {
     driver::DriverSettings& settings = driver::CurrentSettings();
-    settings.target = TargetOfTab(m_tabs->currentIndex());
-    settings.port = m_comList->currentIndex();
+    settings.target = TargetOfTab(tabs_->currentIndex());
+    settings.port = comList_->currentIndex();
     settings.baudRate = 115200;
-    settings.portType = m_portList->currentText() == kUsb ? 3 : 0;
+    settings.portType = portList_->currentText() == kUsb ? 3 : 0;
     std::string error;
     if (!driver::WriteSettings(&error))
         driver_ui::ShowSaveError(this, error);

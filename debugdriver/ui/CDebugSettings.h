@@ -20,9 +20,9 @@ public:
     static int TabOfTarget(int target);
     static int TargetOfTab(int tab);
 
-    QTabBar* Tabs() const { return m_tabs; }
-    QComboBox* PortList() const { return m_portList; }
-    QComboBox* ComList() const { return m_comList; }
+    QTabBar* Tabs() const { return tabs_; }
+    QComboBox* PortList() const { return portList_; }
+    QComboBox* ComList() const { return comList_; }
 
 public slots:
     void accept() override;
@@ -30,10 +30,10 @@ public slots:
 private:
     void ShowPortControls();
 
-    QTabBar* m_tabs;
-    QLabel* m_description;
-    QLabel* m_portLabel;
-    QComboBox* m_portList;
-    QLabel* m_comLabel;
-    QComboBox* m_comList;
+    QTabBar* tabs_;
+    QLabel* description_;
+    QLabel* portLabel_;
+    QComboBox* portList_;
+    QLabel* comLabel_;
+    QComboBox* comList_;
 };

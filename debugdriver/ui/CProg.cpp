@@ -17,30 +17,30 @@ CProg::CProg() : QDialog(nullptr) {
     setObjectName(QStringLiteral("CProg"));
     setWindowTitle(kProgressCaption.Text());
     setModal(false);
-    m_bar = new QProgressBar(this);
-    m_bar->setObjectName("progress");
-    m_bar->setTextVisible(false);
-    m_bar->setRange(m_lower, m_upper);
-    m_bar->setValue(m_lower);
-    m_percent = new QLabel(QStringLiteral(" 0 %"), this);
-    m_percent->setObjectName("percent");
-    m_message = new QLabel(this);
-    m_message->setObjectName("message");
-    m_message->setMinimumWidth(360);
-    m_cancel = new QPushButton(kCancel.Text(), this);
-    m_cancel->setObjectName("cancel");
+    bar_ = new QProgressBar(this);
+    bar_->setObjectName("progress");
+    bar_->setTextVisible(false);
+    bar_->setRange(lower_, upper_);
+    bar_->setValue(lower_);
+    percent_ = new QLabel(QStringLiteral(" 0 %"), this);
+    percent_->setObjectName("percent");
+    message_ = new QLabel(this);
+    message_->setObjectName("message");
+    message_->setMinimumWidth(360);
+    cancel_ = new QPushButton(kCancel.Text(), this);
+    cancel_->setObjectName("cancel");
 
     auto* barRow = new QHBoxLayout;
-    barRow->addWidget(m_bar, 1);
-    barRow->addWidget(m_percent);
+    barRow->addWidget(bar_, 1);
+    barRow->addWidget(percent_);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
-    buttonRow->addWidget(m_cancel);
+    buttonRow->addWidget(cancel_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_message);
+    layout->addWidget(message_);
     layout->addLayout(barRow);
     layout->addLayout(buttonRow);
-    connect(m_cancel, &QPushButton::clicked, this, &CProg::reject);
+    connect(cancel_, &QPushButton::clicked, this, &CProg::reject);
 }
 
 CProg::~CProg() {
@@ -50,7 +50,7 @@ CProg::~CProg() {
 void CProg::Create(QWidget* owner) {
     if (owner && owner->isEnabled()) {
         owner->setEnabled(false);
-        m_disabledOwner = owner;
+        disabledOwner_ = owner;
     }
     show();
     PumpEvents();
@@ -58,49 +58,49 @@ void CProg::Create(QWidget* owner) {
 
 void CProg::DestroyWindow() {
     hide();
-    if (m_disabledOwner) {
-        m_disabledOwner->setEnabled(true);
-        m_disabledOwner = nullptr;
+    if (disabledOwner_) {
+        disabledOwner_->setEnabled(true);
+        disabledOwner_ = nullptr;
     }
 }
 
 void CProg::SetRange(int lower, int upper) {
-    m_lower = lower;
-    m_upper = upper;
-    m_bar->setRange(lower, std::max(lower, upper));
+    lower_ = lower;
+    upper_ = upper;
+    bar_->setRange(lower, std::max(lower, upper));
 }
 
 void CProg::SetStep(int step) {
-    m_step = step;
+    step_ = step;
 }
 
 void CProg::SetPos(int position) {
     PumpEvents();
-    m_bar->setValue(std::clamp(position, m_bar->minimum(), m_bar->maximum()));
+    bar_->setValue(std::clamp(position, bar_->minimum(), bar_->maximum()));
     UpdatePercent();
 }
 
 void CProg::StepIt() {
     PumpEvents();
-    int next = m_bar->value() + m_step;
-    if (next > m_bar->maximum())
-        next = m_bar->minimum() +
-               (next - m_bar->maximum() - 1); // wraps as a stepping progress bar does
-    m_bar->setValue(std::clamp(next, m_bar->minimum(), m_bar->maximum()));
+    int next = bar_->value() + step_;
+    if (next > bar_->maximum())
+        next =
+            bar_->minimum() + (next - bar_->maximum() - 1); // wraps as a stepping progress bar does
+    bar_->setValue(std::clamp(next, bar_->minimum(), bar_->maximum()));
     UpdatePercent();
 }
 
 void CProg::SetText(const QString& text) {
-    m_message->setText(text);
+    message_->setText(text);
 }
 
 bool CProg::IsCancelled() {
     PumpEvents();
-    return m_cancelled;
+    return cancelled_;
 }
 
 void CProg::reject() {
-    m_cancelled = true;
+    cancelled_ = true;
 }
 
 void CProg::PumpEvents() {
@@ -108,10 +108,10 @@ void CProg::PumpEvents() {
 }
 
 void CProg::UpdatePercent() {
-    const int span = m_upper - m_lower;
-    const int percent = span > 0 ? std::min(100, (m_bar->value() - m_lower) * 100 / span) : 100;
-    if (percent == m_shownPercent)
+    const int span = upper_ - lower_;
+    const int percent = span > 0 ? std::min(100, (bar_->value() - lower_) * 100 / span) : 100;
+    if (percent == shownPercent_)
         return;
-    m_shownPercent = percent;
-    m_percent->setText(QStringLiteral("%1%2").arg(percent).arg(QLatin1Char('%')));
+    shownPercent_ = percent;
+    percent_->setText(QStringLiteral("%1%2").arg(percent).arg(QLatin1Char('%')));
 }

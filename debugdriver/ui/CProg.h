@@ -30,10 +30,10 @@ public:
     void SetText(const QString& text);
     bool IsCancelled();
 
-    QProgressBar* Bar() const { return m_bar; }
-    QLabel* Percent() const { return m_percent; }
-    QLabel* Message() const { return m_message; }
-    QPushButton* CancelButton() const { return m_cancel; }
+    QProgressBar* Bar() const { return bar_; }
+    QLabel* Percent() const { return percent_; }
+    QLabel* Message() const { return message_; }
+    QPushButton* CancelButton() const { return cancel_; }
 
 public slots:
     void reject() override; // Cancel, Escape and the close box only set the flag
@@ -42,14 +42,14 @@ private:
     void PumpEvents();
     void UpdatePercent();
 
-    QProgressBar* m_bar;
-    QLabel* m_percent;
-    QLabel* m_message;
-    QPushButton* m_cancel;
-    int m_lower = 0;
-    int m_upper = 100;
-    int m_step = 10;
-    int m_shownPercent = 0;
-    bool m_cancelled = false;
-    QPointer<QWidget> m_disabledOwner;
+    QProgressBar* bar_;
+    QLabel* percent_;
+    QLabel* message_;
+    QPushButton* cancel_;
+    int lower_ = 0;
+    int upper_ = 100;
+    int step_ = 10;
+    int shownPercent_ = 0;
+    bool cancelled_ = false;
+    QPointer<QWidget> disabledOwner_;
 };

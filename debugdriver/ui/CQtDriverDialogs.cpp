@@ -12,20 +12,20 @@ namespace {
 
 class CProgProgress : public CProgressSink {
 public:
-    explicit CProgProgress(QWidget* owner) { m_dialog.Create(owner); }
-    ~CProgProgress() override { m_dialog.DestroyWindow(); }
+    explicit CProgProgress(QWidget* owner) { dialog_.Create(owner); }
+    ~CProgProgress() override { dialog_.DestroyWindow(); }
 
-    void SetRange(int lower, int upper) override { m_dialog.SetRange(lower, upper); }
-    void SetStep(int step) override { m_dialog.SetStep(step); }
-    void SetPos(int position) override { m_dialog.SetPos(position); }
-    void StepIt() override { m_dialog.StepIt(); }
+    void SetRange(int lower, int upper) override { dialog_.SetRange(lower, upper); }
+    void SetStep(int step) override { dialog_.SetStep(step); }
+    void SetPos(int position) override { dialog_.SetPos(position); }
+    void StepIt() override { dialog_.StepIt(); }
     void SetText(const std::string& text) override {
-        m_dialog.SetText(QString::fromStdString(text));
+        dialog_.SetText(QString::fromStdString(text));
     }
-    bool IsCancelled() override { return m_dialog.IsCancelled(); }
+    bool IsCancelled() override { return dialog_.IsCancelled(); }
 
 private:
-    CProg m_dialog;
+    CProg dialog_;
 };
 
 } // namespace

@@ -50,11 +50,11 @@ ZELT_EXPORT int32_t CreateDebugInstance(DEBUG_CREATE_INFO* info) {
     g_debug.reset(new (std::nothrow) CDebug);
     const Output output = info->output ? info->output : driver::SilentOutput;
     if (g_debug) {
-        g_debug->m_debugFilePath = Text(info->debugFilePath);
-        g_debug->m_codeFilePath = Text(info->codeFilePath);
-        g_debug->m_driverLibraryPath = Text(info->driverLibraryPath);
-        g_debug->m_frameWindow = info->frameWindow;
-        g_debug->m_output = output;
+        g_debug->debugFilePath_ = Text(info->debugFilePath);
+        g_debug->codeFilePath_ = Text(info->codeFilePath);
+        g_debug->driverLibraryPath_ = Text(info->driverLibraryPath);
+        g_debug->frameWindow_ = info->frameWindow;
+        g_debug->output_ = output;
         g_debug->SetCreateInfo(info);
     }
     info->driver = g_debug.get();

@@ -19,17 +19,20 @@ int AddBreakpoint(CDebugInterface& driver, const QString& path, int line, int re
                   int hitCount, const MessageSink& sink) {
     const int maximum = driver.MaxBreakpoints();
     if (driver.CountBreakpoints() >= maximum) {
-        Warn(sink, QString::asprintf(LoadText(text::TooManyBreakpoints), path.toUtf8().constData(), line + 1, maximum));
+        Warn(sink, QString::asprintf(LoadText(text::TooManyBreakpoints), path.toUtf8().constData(),
+                                     line + 1, maximum));
         return -1;
     }
     LINE_LOCATION location{};
     const QByteArray file = path.toUtf8();
     if (driver.FindLine(file.constData(), line, &location) != 0) {
-        Warn(sink, QString::asprintf(LoadText(text::BreakpointAtInvalidLine), path.toUtf8().constData(), line + 1));
+        Warn(sink, QString::asprintf(LoadText(text::BreakpointAtInvalidLine),
+                                     path.toUtf8().constData(), line + 1));
         return -1;
     }
     if (driver.FindBreakpoint(location.address)) {
-        Warn(sink, QString::asprintf(LoadText(text::BreakpointAlreadyAtAddress), path.toUtf8().constData(), line + 1,
+        Warn(sink, QString::asprintf(LoadText(text::BreakpointAlreadyAtAddress),
+                                     path.toUtf8().constData(), line + 1,
                                      static_cast<unsigned>(location.address)));
         return -1;
     }

@@ -134,7 +134,8 @@ void CBreakpointsDialog::RenewItem(QTreeWidgetItem* item) {
     const BreakpointRecord& record = found->second;
     const bool wasFilling = filling_;
     filling_ = true;
-    item->setText(0, QString::asprintf(LoadText(text::BreakpointListItem), line + 1, record.hitCount));
+    item->setText(0,
+                  QString::asprintf(LoadText(text::BreakpointListItem), line + 1, record.hitCount));
     item->setIcon(0, style()->standardIcon(record.enabled ? QStyle::SP_DialogApplyButton
                                                           : QStyle::SP_DialogCancelButton));
     item->setCheckState(0, record.enabled ? Qt::Checked : Qt::Unchecked);
@@ -207,7 +208,8 @@ void CBreakpointsDialog::DeleteSelected() {
 }
 
 bool CBreakpointsDialog::RemoveAll() {
-    QMessageBox box(QMessageBox::Question, windowTitle(), Text(text::ConfirmRemoveAllBreakpoints).trimmed(),
+    QMessageBox box(QMessageBox::Question, windowTitle(),
+                    Text(text::ConfirmRemoveAllBreakpoints).trimmed(),
                     QMessageBox::Ok | QMessageBox::Cancel, this);
     box.setAccessibleName(windowTitle());
     if (box.exec() != QMessageBox::Ok)

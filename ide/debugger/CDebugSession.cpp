@@ -263,14 +263,16 @@ bool CDebugSession::Start() {
     lock_ = std::make_unique<ManualResetEvent>(true);
     library_ = ::dlopen(library.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!library_) {
-        WriteMessage(OutputColour::kError, Text(text::DebugModuleLoadFailed) + QStringLiteral("\r\n"));
+        WriteMessage(OutputColour::kError,
+                     Text(text::DebugModuleLoadFailed) + QStringLiteral("\r\n"));
         lock_.reset();
         return false;
     }
     createInstance_ =
         reinterpret_cast<int32_t (*)(DEBUG_CREATE_INFO*)>(::dlsym(library_, "CreateDebugInstance"));
     if (!createInstance_) {
-        WriteMessage(OutputColour::kError, Text(text::DebugInterfaceLoadFailed) + QStringLiteral("\r\n"));
+        WriteMessage(OutputColour::kError,
+                     Text(text::DebugInterfaceLoadFailed) + QStringLiteral("\r\n"));
         FailStart();
         return false;
     }
@@ -285,7 +287,9 @@ bool CDebugSession::Start() {
     createInfo_.chipName = chipName_.c_str();
     createInfo_.frameWindow = HandleOf(receiver_);
     // The display panes are docks that take the run loop's samples themselves.
-    const auto paneHandle = [](QDockWidget* pane) -> WindowHandle { return pane ? HandleOf(pane) : nullptr; };
+    const auto paneHandle = [](QDockWidget* pane) -> WindowHandle {
+        return pane ? HandleOf(pane) : nullptr;
+    };
     createInfo_.adcWindow1 = paneHandle(host_.adc1Pane);
     createInfo_.adcWindow2 = paneHandle(host_.adc2Pane);
     createInfo_.lcdWindow = paneHandle(host_.lcdPane);
@@ -667,8 +671,8 @@ void CDebugSession::StopRefresh() {
     if (!lock.Locked())
         return;
     if (driver_->LookupAddress(pc, &location) != 0) {
-        WriteMessage(OutputColour::kError,
-                     QString::asprintf(LoadText(text::AddressOutOfRange), static_cast<unsigned>(pc)));
+        WriteMessage(OutputColour::kError, QString::asprintf(LoadText(text::AddressOutOfRange),
+                                                             static_cast<unsigned>(pc)));
     } else {
         ShowSourceLine(pc);
         if (SessionOpen() && !driver_->IsRunning()) {

@@ -44,7 +44,8 @@ CMemImportExport::CMemImportExport(CDebugInterface& driver, QWidget* parent)
       endLabel_(new QLabel(tr("End address:"), this)), begin_(new QLineEdit(this)),
       end_(new QLineEdit(this)), file_(new QLineEdit(this)), fileButton_(new QPushButton(this)),
       log_(new QTextEdit(this)), progress_(new QProgressBar(this)),
-      go_(new QPushButton(Text(text::GoButton), this)), cancel_(new QPushButton(tr("&Cancel(&X)"), this)) {
+      go_(new QPushButton(Text(text::GoButton), this)),
+      cancel_(new QPushButton(tr("&Cancel(&X)"), this)) {
     setObjectName(QStringLiteral("MemImportExport"));
     setWindowTitle(tr("Memory input/output"));
     setAccessibleName(windowTitle());

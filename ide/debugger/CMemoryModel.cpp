@@ -139,7 +139,8 @@ void CMemoryModel::Refresh(bool force, bool paneVisible) {
         return;
     needsRefresh_ = false;
     if (Size() > kMaxReadBytes) {
-        access_.WriteMessage(OutputColour::kError, QString::fromUtf8(LoadText(text::MemoryReadTooLong)));
+        access_.WriteMessage(OutputColour::kError,
+                             QString::fromUtf8(LoadText(text::MemoryReadTooLong)));
         return;
     }
     if (!driver->CanReadMemory(cells_[0].space, static_cast<int32_t>(start_)))

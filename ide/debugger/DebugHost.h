@@ -47,7 +47,8 @@ struct DebugHost {
     std::function<bool()> extendedFamily;
     // Tells the LCD/LED pane the session's chip and project folder, where it
     // finds the chip's segment map, before the driver starts posting samples.
-    std::function<void(const QString& processor, const QString& projectDirectory)> prepareDisplayPanes;
+    std::function<void(const QString& processor, const QString& projectDirectory)>
+        prepareDisplayPanes;
 };
 
 } // namespace zelt

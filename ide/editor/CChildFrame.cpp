@@ -62,8 +62,8 @@ void CChildFrame::UpdateTitle() {
 }
 
 void CChildFrame::ShowSaveError(const QString& error) {
-    QString text =
-        QString::fromUtf8(LoadText(text::CallFailed)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QString text = QString::fromUtf8(LoadText(text::CallFailed))
+                       .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const int first = text.indexOf(QStringLiteral("%s"));
     if (first >= 0)
         text.replace(first, 2, QStringLiteral("SaveDocument"));

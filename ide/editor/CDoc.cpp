@@ -267,8 +267,8 @@ void CDoc::CheckOutsideChange() {
     if (!reload) {
         const auto answer = QMessageBox::question(
             view_ ? view_->window() : nullptr, QApplication::applicationDisplayName(),
-            Text(text::ConfirmReloadModified) + QStringLiteral("\n\n") + path_, QMessageBox::Yes | QMessageBox::No,
-            QMessageBox::Yes);
+            Text(text::ConfirmReloadModified) + QStringLiteral("\n\n") + path_,
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         reload = answer == QMessageBox::Yes;
     }
     if (reload) {

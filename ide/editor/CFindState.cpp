@@ -82,8 +82,8 @@ QList<CDoc*> OtherOpenProjectDocuments(const CDoc* current) {
 }
 
 void ShowNotFound(QWidget* parent, const QString& text) {
-    QString message =
-        QString::fromUtf8(LoadText(text::SearchTextNotFound)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QString message = QString::fromUtf8(LoadText(text::SearchTextNotFound))
+                          .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     message.replace(QStringLiteral("%s"), text);
     QMessageBox::information(parent, QApplication::applicationDisplayName(), message.trimmed());
 }

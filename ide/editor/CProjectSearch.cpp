@@ -171,8 +171,8 @@ bool CProjectSearch::FunctionJump(CSView* origin, const QString& text) {
     }
     if (host.activateDocument)
         host.activateDocument(origin->GetDocument());
-    QString message =
-        QString::fromUtf8(LoadText(text::FunctionNotFound)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QString message = QString::fromUtf8(LoadText(text::FunctionNotFound))
+                          .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     message.replace(QStringLiteral("%s"), label);
     QMessageBox::information(origin->window(), QApplication::applicationDisplayName(),
                              message.trimmed());

@@ -21,8 +21,7 @@ struct EditorDebugLink {
     // True while a debug session is open (the "Edit-Debug" context menu).
     std::function<bool()> sessionOpen;
 
-    static EditorDebugLink& Current()
-    {
+    static EditorDebugLink& Current() {
         static EditorDebugLink link;
         return link;
     }

@@ -31,8 +31,7 @@ namespace {
 std::vector<QTranslator*> g_translators;
 QString g_versionText = QStringLiteral("x.x.x");
 
-void RemoveTranslators()
-{
+void RemoveTranslators() {
     for (QTranslator* translator : g_translators) {
         QCoreApplication::removeTranslator(translator);
         delete translator;
@@ -40,8 +39,7 @@ void RemoveTranslators()
     g_translators.clear();
 }
 
-void InstallTranslator(const QString& fileName, const QString& directory)
-{
+void InstallTranslator(const QString& fileName, const QString& directory) {
     auto* translator = new QTranslator;
     if (translator->load(fileName, directory)) {
         QCoreApplication::installTranslator(translator);
@@ -57,28 +55,24 @@ CApp::CApp(const std::string& directory)
     : settings_(std::make_unique<CGlobalSettings>(directory)),
       processors_(std::make_unique<CProcessorCfg>(directory)),
       runner_(std::make_unique<CBuildShellCmd>()),
-      builder_(std::make_unique<CBuildController>(*runner_, *processors_, *settings_))
-{
+      builder_(std::make_unique<CBuildController>(*runner_, *processors_, *settings_)) {
     // The settings read the program's version stamp once; reading the
     // program file again would cost as much.
     g_versionText = QString::fromStdString(settings_->VersionText);
 }
 
-CApp::~CApp()
-{
+CApp::~CApp() {
     builder_.reset();
     delete frame_;
 }
 
-Language CApp::LanguageOfLocale(const QString& localeName)
-{
+Language CApp::LanguageOfLocale(const QString& localeName) {
     // Only Simplified Chinese as used in mainland China gets the Chinese
     // interface; the other Chinese locales get English.
     return localeName.startsWith(QLatin1String("zh_CN")) ? Language::Chinese : Language::English;
 }
 
-void CApp::InstallLanguage(Language language)
-{
+void CApp::InstallLanguage(Language language) {
     RemoveTranslators();
     SetCurrentLanguage(language);
     // The debug driver, loaded later, reads its numbered texts in this language too.
@@ -93,42 +87,42 @@ void CApp::InstallLanguage(Language language)
     if (language != Language::Chinese)
         return;
     const QDir embedded(QStringLiteral(":/i18n"));
-    for (const QString& file : embedded.entryList({QStringLiteral("*_zh_CN.qm")}, QDir::Files, QDir::Name))
+    for (const QString& file :
+         embedded.entryList({QStringLiteral("*_zh_CN.qm")}, QDir::Files, QDir::Name))
         InstallTranslator(file, embedded.path());
-    InstallTranslator(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    InstallTranslator(QStringLiteral("qtbase_zh_CN"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
-QSettings CApp::Profile()
-{
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ZELTMicro"), QStringLiteral("ZELTM16"));
+QSettings CApp::Profile() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ZELTMicro"),
+                     QStringLiteral("ZELTM16"));
 }
 
-QString CApp::ApplicationTitle()
-{
+QString CApp::ApplicationTitle() {
     return QStringLiteral("ZELT IDE");
 }
 
-QString CApp::VersionText()
-{
+QString CApp::VersionText() {
     return g_versionText;
 }
 
-void CApp::ApplyEditorOptions(const CGlobalSettings& settings)
-{
+void CApp::ApplyEditorOptions(const CGlobalSettings& settings) {
     CEditorOptions& options = CEditorOptions::Current();
     options.lineNumbers = settings.ViewLineNumber != 0;
     options.tabSize = settings.EditorTabSize;
     // The Chinese face serves a Chinese interface; elsewhere the English face,
     // unless only the Chinese one (the one Font Setting edits) is set.
-    const bool chineseFace = CurrentLanguage() == Language::Chinese || settings.EditorENFontStyle.empty();
-    options.fontFace = QString::fromStdString(chineseFace ? settings.EditorCHFontStyle : settings.EditorENFontStyle);
+    const bool chineseFace =
+        CurrentLanguage() == Language::Chinese || settings.EditorENFontStyle.empty();
+    options.fontFace = QString::fromStdString(chineseFace ? settings.EditorCHFontStyle
+                                                          : settings.EditorENFontStyle);
     options.fontSize = settings.EditorFontSize;
     options.characterSet = settings.EditorCharaCterSet;
     options.autoReloadFile = settings.AutoReloadFile;
 }
 
-QList<CApp::UserTool> CApp::UserTools()
-{
+QList<CApp::UserTool> CApp::UserTools() {
     QSettings profile = Profile();
     const int count = profile.beginReadArray(QStringLiteral("UserTools"));
     QList<UserTool> tools;
@@ -142,15 +136,15 @@ QList<CApp::UserTool> CApp::UserTools()
     if (!tools.isEmpty())
         return tools;
     // The three tools every installation starts with, as this desktop names them.
-    tools = {{QStringLiteral("Notepad"), QStringLiteral("gedit"), {}},
-             {QStringLiteral("IExplore"), QStringLiteral("xdg-open"), {QStringLiteral("about:blank")}},
-             {QStringLiteral("Calculator"), QStringLiteral("gnome-calculator"), {}}};
+    tools = {
+        {QStringLiteral("Notepad"), QStringLiteral("gedit"), {}},
+        {QStringLiteral("IExplore"), QStringLiteral("xdg-open"), {QStringLiteral("about:blank")}},
+        {QStringLiteral("Calculator"), QStringLiteral("gnome-calculator"), {}}};
     SetUserTools(tools);
     return tools;
 }
 
-void CApp::SetUserTools(const QList<UserTool>& tools)
-{
+void CApp::SetUserTools(const QList<UserTool>& tools) {
     QSettings profile = Profile();
     profile.remove(QStringLiteral("UserTools"));
     profile.beginWriteArray(QStringLiteral("UserTools"));
@@ -163,20 +157,19 @@ void CApp::SetUserTools(const QList<UserTool>& tools)
     profile.endArray();
 }
 
-void CApp::SetProgramEnvironment()
-{
+void CApp::SetProgramEnvironment() {
     // For this process only; nothing is written system-wide.
     const std::string directory = ProgramDirectory();
     if (!EqualsIgnoreCase(qgetenv("ZELTM16").toStdString(), directory))
         qputenv("ZELTM16", QByteArray::fromStdString(directory));
 }
 
-bool CApp::InitInstance(const QStringList& arguments)
-{
+bool CApp::InitInstance(const QStringList& arguments) {
     settings_->Load();
     std::string error;
     if (!processors_->Load(&error)) {
-        std::fprintf(stderr, "ZELTM16: the processor list cannot be read (%s); the IDE does not start.\n",
+        std::fprintf(stderr,
+                     "ZELTM16: the processor list cannot be read (%s); the IDE does not start.\n",
                      error.c_str());
         return false;
     }
@@ -185,7 +178,8 @@ bool CApp::InitInstance(const QStringList& arguments)
     UserTools();
     if (qEnvironmentVariableIsEmpty("ZELTM16_NO_UPDATE_CHECK")) {
         updateCheck_ = std::make_unique<CUpdateCheck>(QString::fromStdString(settings_->ServerName),
-                                                      QString::fromStdString(ProgramDirectory()), VersionText());
+                                                      QString::fromStdString(ProgramDirectory()),
+                                                      VersionText());
         updateCheck_->Start();
     }
     frame_ = new CFrm(this);
@@ -202,7 +196,8 @@ bool CApp::InitInstance(const QStringList& arguments)
         // Said once: the unusable Global.ini was moved aside, so the next
         // start reads the new one. Not modal, so nothing waits on it.
         auto* box = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(),
-                                    QString::fromStdString(settings_->LoadProblem()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                                    QString::fromStdString(settings_->LoadProblem())
+                                        .replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
                                     QMessageBox::Ok, frame_);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setAccessibleName(QStringLiteral("Global.ini"));
@@ -211,15 +206,13 @@ bool CApp::InitInstance(const QStringList& arguments)
     return true;
 }
 
-bool CApp::OpenCommandLineFile(const QString& path)
-{
+bool CApp::OpenCommandLineFile(const QString& path) {
     bool projectOpened = false;
     const CDoc* document = frame_->OpenDocumentFile(path, &projectOpened);
     return document != nullptr || projectOpened;
 }
 
-void CApp::ExitInstance()
-{
+void CApp::ExitInstance() {
     settings_->Save();
     settings_->Reset();
 }

@@ -7,8 +7,8 @@
 
 namespace zelt {
 
-CCaptionBar::CCaptionBar(QWidget* parent) : QWidget(parent), icon_(new QLabel(this)), text_(new QLabel(this))
-{
+CCaptionBar::CCaptionBar(QWidget* parent)
+    : QWidget(parent), icon_(new QLabel(this)), text_(new QLabel(this)) {
     setObjectName(QStringLiteral("CaptionBar"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -29,8 +29,7 @@ CCaptionBar::CCaptionBar(QWidget* parent) : QWidget(parent), icon_(new QLabel(th
     SetText(QStringLiteral("Hello, ZELT."), Qt::AlignHCenter);
 }
 
-void CCaptionBar::SetText(const QString& text, Qt::Alignment alignment)
-{
+void CCaptionBar::SetText(const QString& text, Qt::Alignment alignment) {
     if (text_->text() == text && alignment_ == alignment)
         return;
     alignment_ = alignment;
@@ -38,8 +37,7 @@ void CCaptionBar::SetText(const QString& text, Qt::Alignment alignment)
     text_->setAlignment(alignment | Qt::AlignVCenter);
 }
 
-QString CCaptionBar::Text() const
-{
+QString CCaptionBar::Text() const {
     return text_->text();
 }
 

@@ -63,33 +63,28 @@ constexpr int kIdleIntervalMs = 100;
 constexpr int kRecentFileCount = 8;
 constexpr int kRecentProjectLimit = 12;
 
-QString Native(const std::string& text)
-{
+QString Native(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QString LocalText(int id)
-{
+QString LocalText(int id) {
     return QString::fromUtf8(LoadText(id));
 }
 
 // One printer for Print, Print Preview and Print Setup, so that the page
 // set up once is used by the next print.
-QsciPrinter& Printer()
-{
+QsciPrinter& Printer() {
     static QsciPrinter printer;
     return printer;
 }
 
-bool IsProjectPath(const QString& path)
-{
+bool IsProjectPath(const QString& path) {
     return path.endsWith(QLatin1String(".zpj"), Qt::CaseInsensitive);
 }
 
 } // namespace
 
-CFrm::CFrm(CApp* app, QWidget* parent) : QMainWindow(parent), app_(app)
-{
+CFrm::CFrm(CApp* app, QWidget* parent) : QMainWindow(parent), app_(app) {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(CApp::ApplicationTitle());
     setWindowIcon(QIcon(Logo(64)));
@@ -118,8 +113,7 @@ CFrm::CFrm(CApp* app, QWidget* parent) : QMainWindow(parent), app_(app)
     OnIdle();
 }
 
-CFrm::~CFrm()
-{
+CFrm::~CFrm() {
     qApp->removeEventFilter(this);
     // The session ends before the panes and the output bar it writes to go.
     delete debugSession_;
@@ -127,8 +121,7 @@ CFrm::~CFrm()
     EditorHost::Current() = EditorHost();
 }
 
-void CFrm::CreateDebugSession()
-{
+void CFrm::CreateDebugSession() {
     DebugHost host;
     host.window = this;
     host.project = &ProjectTree()->Project();
@@ -158,29 +151,33 @@ void CFrm::CreateDebugSession()
         static_cast<CLCDPanebar*>(lcdPane_)->SetProject(processor, projectDirectory);
     };
     host.extendedFamily = [this] {
-        const CProcessor* processor = app_->Processors().Find(ProjectTree()->Project().ProcessorDesc());
+        const CProcessor* processor =
+            app_->Processors().Find(ProjectTree()->Project().ProcessorDesc());
         return processor && processor->IsFamily16C();
     };
-    debugSession_ = new CDebugSession(std::move(host), app_->Settings(), app_->Settings().Directory(), this);
+    debugSession_ =
+        new CDebugSession(std::move(host), app_->Settings(), app_->Settings().Directory(), this);
     SetDebugSessionQuery([this] { return debugSession_ && debugSession_->SessionExists(); });
     SetTargetStateSource([this] {
         switch (debugSession_ ? debugSession_->CurrentState() : CDebugSession::State::NoSession) {
-        case CDebugSession::State::Stopped: return TargetState::Stopped;
-        case CDebugSession::State::Running: return TargetState::Running;
-        case CDebugSession::State::Sleeping: return TargetState::Sleeping;
-        case CDebugSession::State::NoSession: break;
+        case CDebugSession::State::Stopped:
+            return TargetState::Stopped;
+        case CDebugSession::State::Running:
+            return TargetState::Running;
+        case CDebugSession::State::Sleeping:
+            return TargetState::Sleeping;
+        case CDebugSession::State::NoSession:
+            break;
         }
         return TargetState::NotConnected;
     });
 }
 
-CProjectTree* CFrm::ProjectTree() const
-{
+CProjectTree* CFrm::ProjectTree() const {
     return filesPane_ ? filesPane_->Tree() : nullptr;
 }
 
-bool CFrm::EndDebugging()
-{
+bool CFrm::EndDebugging() {
     if (DebugSessionActive() &&
         CMessageBox::Show(this, tr("Are you sure you want to exit debugging?"), QString(),
                           QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
@@ -191,8 +188,7 @@ bool CFrm::EndDebugging()
 }
 
 // The frame's wiring of the components to each other and to itself.
-void CFrm::ConnectComponents()
-{
+void CFrm::ConnectComponents() {
     CProjectTree* tree = ProjectTree();
     InstallEditorHost();
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
@@ -203,11 +199,12 @@ void CFrm::ConnectComponents()
     connect(tree, &CProjectTree::ContextMenuRequested, this, [this](const QPoint& pos) {
         UpdateCommandStates();
         QMenu menu(this);
-        for (CommandId id : {CommandId::AddFolder, CommandId::RemoveFolder, CommandId::RenameFolder})
+        for (CommandId id :
+             {CommandId::AddFolder, CommandId::RemoveFolder, CommandId::RenameFolder})
             menu.addAction(Action(id));
         menu.addSeparator();
-        for (CommandId id : {CommandId::AddFiles, CommandId::OpenFile, CommandId::RemoveFile, CommandId::SetActive,
-                             CommandId::FileProperty, CommandId::ShellOpen})
+        for (CommandId id : {CommandId::AddFiles, CommandId::OpenFile, CommandId::RemoveFile,
+                             CommandId::SetActive, CommandId::FileProperty, CommandId::ShellOpen})
             menu.addAction(Action(id));
         menu.addSeparator();
         for (CommandId id : {CommandId::ProjectSetting, CommandId::BrowseProject})
@@ -229,8 +226,7 @@ void CFrm::ConnectComponents()
                                child->close();
                            }
                    },
-                   [this](int hint) { UpdateAllDocuments(hint); },
-                   [this] { UpdateCaptionBar(); }});
+                   [this](int hint) { UpdateAllDocuments(hint); }, [this] { UpdateCaptionBar(); }});
     app_->Builder().Attach(&tree->Project(), outputBar_,
                            {[this] { return SaveAllDocuments(); },
                             [this](int hint) { UpdateAllDocuments(hint); },
@@ -239,16 +235,17 @@ void CFrm::ConnectComponents()
                                 SetChecksumText(checksum);
                                 SetCodeText(code);
                             }});
-    outputBar_->SetHost({[this](const QString& path) { return OpenDocumentFile(path); },
-                         [this](const QString& name) { return ProjectTree()->FindProjectFileByName(name); }});
+    outputBar_->SetHost(
+        {[this](const QString& path) { return OpenDocumentFile(path); },
+         [this](const QString& name) { return ProjectTree()->FindProjectFileByName(name); }});
 }
 
 // ---- documents ----------------------------------------------------------
 
-CDoc* CFrm::OpenDocumentFile(const QString& path, bool* projectResult)
-{
+CDoc* CFrm::OpenDocumentFile(const QString& path, bool* projectResult) {
     if (IsProjectPath(path)) {
-        const bool opened = ProjectTree()->Lifecycle().OpenProject(QFileInfo(path).absoluteFilePath().toStdString());
+        const bool opened = ProjectTree()->Lifecycle().OpenProject(
+            QFileInfo(path).absoluteFilePath().toStdString());
         if (projectResult)
             *projectResult = opened;
         return nullptr;
@@ -265,9 +262,10 @@ CDoc* CFrm::OpenDocumentFile(const QString& path, bool* projectResult)
         delete child;
         // Only a missing file is said not to exist; any other failure gives its reason.
         if (!QFileInfo::exists(path))
-            CMessageBox::Show(this, LocalText(text::FileMissing)
-                                        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                                        .replace(QStringLiteral("%s"), QDir::toNativeSeparators(path)));
+            CMessageBox::Show(this,
+                              LocalText(text::FileMissing)
+                                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                  .replace(QStringLiteral("%s"), QDir::toNativeSeparators(path)));
         else
             CMessageBox::Show(this, CDoc::OpenFailureMessage(path, error));
         return nullptr;
@@ -282,8 +280,7 @@ CDoc* CFrm::OpenDocumentFile(const QString& path, bool* projectResult)
     return child->Document();
 }
 
-CDoc* CFrm::NewDocument()
-{
+CDoc* CFrm::NewDocument() {
     auto* child = new CChildFrame(mdiArea_);
     mdiArea_->addSubWindow(child);
     child->showMaximized();
@@ -292,8 +289,7 @@ CDoc* CFrm::NewDocument()
     return child->Document();
 }
 
-CChildFrame* CFrm::FindChildFrame(const QString& path) const
-{
+CChildFrame* CFrm::FindChildFrame(const QString& path) const {
     const QString wanted = QFileInfo(path).absoluteFilePath();
     for (CChildFrame* child : ChildFrames()) {
         if (!child->Document()->IsUntitled() && child->Document()->PathName() == wanted)
@@ -302,8 +298,7 @@ CChildFrame* CFrm::FindChildFrame(const QString& path) const
     return nullptr;
 }
 
-QList<CChildFrame*> CFrm::ChildFrames() const
-{
+QList<CChildFrame*> CFrm::ChildFrames() const {
     QList<CChildFrame*> frames;
     for (QMdiSubWindow* window : mdiArea_->subWindowList())
         if (auto* child = qobject_cast<CChildFrame*>(window))
@@ -311,8 +306,7 @@ QList<CChildFrame*> CFrm::ChildFrames() const
     return frames;
 }
 
-QMdiSubWindow* CFrm::ActiveChild() const
-{
+QMdiSubWindow* CFrm::ActiveChild() const {
     if (QMdiSubWindow* current = mdiArea_->currentSubWindow())
         return current;
     // The focus is in a pane: the document that was active last still is.
@@ -322,20 +316,17 @@ QMdiSubWindow* CFrm::ActiveChild() const
     return history.isEmpty() ? nullptr : history.last();
 }
 
-CSView* CFrm::ActiveSourceView() const
-{
+CSView* CFrm::ActiveSourceView() const {
     auto* child = qobject_cast<CChildFrame*>(ActiveChild());
     return child ? child->View() : nullptr;
 }
 
-void CFrm::UpdateAllDocuments(int hint)
-{
+void CFrm::UpdateAllDocuments(int hint) {
     for (CChildFrame* child : ChildFrames())
         child->Document()->UpdateAllViews(hint);
 }
 
-bool CFrm::SaveAllDocuments()
-{
+bool CFrm::SaveAllDocuments() {
     bool allSaved = true;
     for (CChildFrame* child : ChildFrames())
         if (child->Document()->IsModified() && !child->SaveDocument())
@@ -343,8 +334,7 @@ bool CFrm::SaveAllDocuments()
     return allSaved;
 }
 
-bool CFrm::CloseAllDocuments()
-{
+bool CFrm::CloseAllDocuments() {
     for (CChildFrame* child : ChildFrames())
         if (!child->SaveModified())
             return false;
@@ -355,8 +345,7 @@ bool CFrm::CloseAllDocuments()
     return true;
 }
 
-void CFrm::AddRecentFile(const QString& path)
-{
+void CFrm::AddRecentFile(const QString& path) {
     if (IsProjectPath(path))
         return;
     QSettings profile = CApp::Profile();
@@ -370,23 +359,30 @@ void CFrm::AddRecentFile(const QString& path)
 
 // ---- panes --------------------------------------------------------------
 
-QDockWidget* CFrm::Pane(int paneId) const
-{
+QDockWidget* CFrm::Pane(int paneId) const {
     switch (paneId) {
-    case kFilesPaneId: return filesPane_;
-    case kReferencePaneId: return referencePane_;
-    case kOutputPaneId: return outputBar_;
-    case kMemoryPaneId: return memoryPane_;
-    case kRegistersPaneId: return registersPane_;
-    case kAdc1PaneId: return adc1Pane_;
-    case kAdc2PaneId: return adc2Pane_;
-    case kLcdPaneId: return lcdPane_;
-    default: return nullptr;
+    case kFilesPaneId:
+        return filesPane_;
+    case kReferencePaneId:
+        return referencePane_;
+    case kOutputPaneId:
+        return outputBar_;
+    case kMemoryPaneId:
+        return memoryPane_;
+    case kRegistersPaneId:
+        return registersPane_;
+    case kAdc1PaneId:
+        return adc1Pane_;
+    case kAdc2PaneId:
+        return adc2Pane_;
+    case kLcdPaneId:
+        return lcdPane_;
+    default:
+        return nullptr;
     }
 }
 
-void CFrm::ShowPane(int paneId, bool show)
-{
+void CFrm::ShowPane(int paneId, bool show) {
     if (QDockWidget* pane = Pane(paneId)) {
         pane->setVisible(show);
         if (show)
@@ -394,36 +390,43 @@ void CFrm::ShowPane(int paneId, bool show)
     }
 }
 
-bool CFrm::IsPaneVisible(int paneId) const
-{
+bool CFrm::IsPaneVisible(int paneId) const {
     const QDockWidget* pane = Pane(paneId);
     return pane && pane->isVisible();
 }
 
-void CFrm::ShowDebugToolbar(bool show)
-{
+void CFrm::ShowDebugToolbar(bool show) {
     debugBar_->setVisible(show);
 }
 
 // ---- status and caption -------------------------------------------------
 
-void CFrm::SetChecksumText(const QString& text) { statusPanes_->SetChecksumText(text); }
-void CFrm::SetCodeText(const QString& text) { statusPanes_->SetCodeText(text); }
-void CFrm::SetPcText(const QString& text) { statusPanes_->SetPcText(text); }
-void CFrm::SetAdcCode(int channel, unsigned code) { statusPanes_->SetAdcCode(channel, code); }
-void CFrm::SetCaption(const QString& text, Qt::Alignment alignment) { captionBar_->SetText(text, alignment); }
+void CFrm::SetChecksumText(const QString& text) {
+    statusPanes_->SetChecksumText(text);
+}
+void CFrm::SetCodeText(const QString& text) {
+    statusPanes_->SetCodeText(text);
+}
+void CFrm::SetPcText(const QString& text) {
+    statusPanes_->SetPcText(text);
+}
+void CFrm::SetAdcCode(int channel, unsigned code) {
+    statusPanes_->SetAdcCode(channel, code);
+}
+void CFrm::SetCaption(const QString& text, Qt::Alignment alignment) {
+    captionBar_->SetText(text, alignment);
+}
 
-void CFrm::UpdateCaptionBar()
-{
+void CFrm::UpdateCaptionBar() {
     const std::string project = ProjectTree()->Lifecycle().CaptionText();
     if (project.empty())
-        SetCaption(QStringLiteral("%1 %2").arg(CApp::ApplicationTitle(), CApp::VersionText()), Qt::AlignHCenter);
+        SetCaption(QStringLiteral("%1 %2").arg(CApp::ApplicationTitle(), CApp::VersionText()),
+                   Qt::AlignHCenter);
     else
         SetCaption(QDir::toNativeSeparators(Native(project)), Qt::AlignLeft);
 }
 
-void CFrm::OnIdle()
-{
+void CFrm::OnIdle() {
     UpdateCaptionBar();
     const CSView* view = ActiveSourceView();
     // The window system adds the application's name to a document's title.
@@ -431,14 +434,14 @@ void CFrm::OnIdle()
     if (windowTitle() != title)
         setWindowTitle(title);
     UpdateCommandStates();
-    statusPanes_->SetTargetState(targetStateSource_ ? targetStateSource_() : TargetState::NotConnected);
+    statusPanes_->SetTargetState(targetStateSource_ ? targetStateSource_()
+                                                    : TargetState::NotConnected);
     // The keyboard's own state where it can be read; else the lock keys seen since start-up.
     CKeyboardLocks::Read(&capsLock_, &numLock_, &scrollLock_);
     statusPanes_->SetIndicators(capsLock_, numLock_, scrollLock_, overwrite_);
 }
 
-void CFrm::UpdateEditorMenus(bool editorActive)
-{
+void CFrm::UpdateEditorMenus(bool editorActive) {
     if (editorActive == editorMenusShown_)
         return;
     editorMenusShown_ = editorActive;
@@ -447,8 +450,7 @@ void CFrm::UpdateEditorMenus(bool editorActive)
 }
 
 // Every command's enabled and checked state, by the rules its component declared.
-void CFrm::UpdateCommandStates()
-{
+void CFrm::UpdateCommandStates() {
     UpdateEditorMenus(ActiveSourceView() != nullptr);
     for (const CommandRules& command : rules_) {
         if (command.enabled)
@@ -460,34 +462,30 @@ void CFrm::UpdateCommandStates()
 
 // ---- command handlers ---------------------------------------------------
 
-void CFrm::OnFileOpen()
-{
-    const QStringList paths = QFileDialog::getOpenFileNames(this, tr("Choose File..."), QDir::currentPath(),
-                                                            tr("Assembly file (*.asm *.inc);;All Files (*)"));
+void CFrm::OnFileOpen() {
+    const QStringList paths =
+        QFileDialog::getOpenFileNames(this, tr("Choose File..."), QDir::currentPath(),
+                                      tr("Assembly file (*.asm *.inc);;All Files (*)"));
     for (const QString& path : paths)
         OpenDocumentFile(path);
 }
 
-void CFrm::OnFileClose()
-{
+void CFrm::OnFileClose() {
     if (QMdiSubWindow* window = ActiveChild())
         window->close();
 }
 
-void CFrm::OnFileSave()
-{
+void CFrm::OnFileSave() {
     if (auto* child = qobject_cast<CChildFrame*>(ActiveChild()))
         child->SaveDocument();
 }
 
-void CFrm::OnFileSaveAs()
-{
+void CFrm::OnFileSaveAs() {
     if (auto* child = qobject_cast<CChildFrame*>(ActiveChild()))
         child->SaveDocumentAs();
 }
 
-void CFrm::OnPrint()
-{
+void CFrm::OnPrint() {
     CSView* view = ActiveSourceView();
     if (!view)
         return;
@@ -496,45 +494,40 @@ void CFrm::OnPrint()
         Printer().printRange(view);
 }
 
-void CFrm::OnPrintPreview()
-{
+void CFrm::OnPrintPreview() {
     CSView* view = ActiveSourceView();
     if (!view)
         return;
     QPrintPreviewDialog dialog(&Printer(), this);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, view, [view] { Printer().printRange(view); });
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, view,
+            [view] { Printer().printRange(view); });
     dialog.exec();
 }
 
-void CFrm::OnPrintSetup()
-{
+void CFrm::OnPrintSetup() {
     QPageSetupDialog dialog(&Printer(), this);
     dialog.exec();
 }
 
-void CFrm::OnViewDisplayMode(int mode)
-{
+void CFrm::OnViewDisplayMode(int mode) {
     app_->Settings().ShowFullPathname = mode;
     ProjectTree()->Rebuild();
 }
 
-void CFrm::OnViewLineNumber()
-{
+void CFrm::OnViewLineNumber() {
     CGlobalSettings& settings = app_->Settings();
     settings.ViewLineNumber = settings.ViewLineNumber ? 0 : 1;
     CApp::ApplyEditorOptions(settings);
     UpdateAllDocuments(ViewHint::kLineNumbers);
 }
 
-void CFrm::OnViewCharacterSet(int characterSet)
-{
+void CFrm::OnViewCharacterSet(int characterSet) {
     app_->Settings().EditorCharaCterSet = characterSet;
     CApp::ApplyEditorOptions(app_->Settings());
     UpdateAllDocuments(ViewHint::kFontChanged);
 }
 
-void CFrm::OnToolOptions()
-{
+void CFrm::OnToolOptions() {
     CGlobalSettings& settings = app_->Settings();
     COptionsDialog dialog(settings.ViewLineNumber != 0, settings.EditorTabSize, this);
     if (dialog.exec() != QDialog::Accepted)
@@ -545,8 +538,7 @@ void CFrm::OnToolOptions()
     UpdateAllDocuments(ViewHint::kOptionsChanged);
 }
 
-void CFrm::OnToolFontSetting()
-{
+void CFrm::OnToolFontSetting() {
     CGlobalSettings& settings = app_->Settings();
     CFontSettingDialog dialog(Native(settings.EditorCHFontStyle), settings.EditorFontSize, this);
     if (dialog.exec() != QDialog::Accepted)
@@ -557,46 +549,40 @@ void CFrm::OnToolFontSetting()
     UpdateAllDocuments(ViewHint::kFontChanged);
 }
 
-void CFrm::OnToolCustomize()
-{
+void CFrm::OnToolCustomize() {
     CCustomizeDialog dialog(this);
     dialog.exec();
 }
 
-void CFrm::OnToolCalendar()
-{
+void CFrm::OnToolCalendar() {
     CCalendarDialog dialog(this);
     dialog.exec();
 }
 
-void CFrm::OnWindowList()
-{
+void CFrm::OnWindowList() {
     CWindowListDialog dialog(this);
     dialog.exec();
 }
 
-void CFrm::OnHelpAbout()
-{
+void CFrm::OnHelpAbout() {
     CAboutDialog dialog(this);
     dialog.exec();
 }
 
-void CFrm::OnKeyboardMap()
-{
+void CFrm::OnKeyboardMap() {
     CKeyboardMapDialog dialog(AllCommandActions(), this);
     dialog.exec();
 }
 
-void CFrm::OnHelpDocument(const QString& relativePath)
-{
+void CFrm::OnHelpDocument(const QString& relativePath) {
     OnHelpDocument(QStringList{relativePath});
 }
 
-void CFrm::OnHelpDocument(const QStringList& relativePaths)
-{
+void CFrm::OnHelpDocument(const QStringList& relativePaths) {
     for (const QString& relativePath : relativePaths) {
         // The program folder the application was started with.
-        const QString path = QDir::cleanPath(QDir(Native(app_->Settings().Directory())).filePath(relativePath));
+        const QString path =
+            QDir::cleanPath(QDir(Native(app_->Settings().Directory())).filePath(relativePath));
         if (QFileInfo::exists(path)) {
             if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
                 return;
@@ -606,8 +592,7 @@ void CFrm::OnHelpDocument(const QStringList& relativePaths)
     CMessageBox::Show(this, tr("Open file error"), tr("Error"));
 }
 
-void CFrm::OnNextPane(bool forward)
-{
+void CFrm::OnNextPane(bool forward) {
     QList<QWidget*> panes;
     if (QMdiSubWindow* window = ActiveChild())
         panes << window->widget();
@@ -618,7 +603,8 @@ void CFrm::OnNextPane(bool forward)
         return;
     int current = -1;
     for (int i = 0; i < panes.size(); ++i)
-        if (panes[i]->isAncestorOf(QApplication::focusWidget()) || panes[i] == QApplication::focusWidget())
+        if (panes[i]->isAncestorOf(QApplication::focusWidget()) ||
+            panes[i] == QApplication::focusWidget())
             current = i;
     const int next = (current + (forward ? 1 : panes.size() - 1)) % panes.size();
     QWidget* target = panes[next < 0 ? 0 : next];
@@ -629,8 +615,7 @@ void CFrm::OnNextPane(bool forward)
 
 // ---- menus built when they open -----------------------------------------
 
-void CFrm::FillRecentProjectMenu()
-{
+void CFrm::FillRecentProjectMenu() {
     recentProjectMenu_->clear();
     const CGlobalSettings& settings = app_->Settings();
     const int limit = std::min<int>({settings.LastProjectNum, kRecentProjectLimit,
@@ -640,17 +625,18 @@ void CFrm::FillRecentProjectMenu()
         const QString path = Native(settings.LastProjects[i].Path);
         QString shown = path.startsWith(current) ? path.mid(current.size()) : path;
         shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        recentProjectMenu_->addAction(QStringLiteral("%1.  %2").arg(i + 1).arg(QDir::toNativeSeparators(shown)),
-                                      this, [this, path] { OpenDocumentFile(path); });
+        recentProjectMenu_->addAction(
+            QStringLiteral("%1.  %2").arg(i + 1).arg(QDir::toNativeSeparators(shown)), this,
+            [this, path] { OpenDocumentFile(path); });
     }
     if (recentProjectMenu_->isEmpty())
         recentProjectMenu_->addAction(tr("(empty)"))->setEnabled(false);
 }
 
-void CFrm::FillRecentFileMenu()
-{
+void CFrm::FillRecentFileMenu() {
     recentFileMenu_->clear();
-    const QStringList files = CApp::Profile().value(QStringLiteral("Recent File List/Files")).toStringList();
+    const QStringList files =
+        CApp::Profile().value(QStringLiteral("Recent File List/Files")).toStringList();
     for (int i = 0; i < files.size() && i < kRecentFileCount; ++i) {
         QString shown = QDir::toNativeSeparators(files[i]);
         shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -662,8 +648,7 @@ void CFrm::FillRecentFileMenu()
         recentFileMenu_->addAction(tr("(empty)"))->setEnabled(false);
 }
 
-void CFrm::FillDisplayWindowMenu()
-{
+void CFrm::FillDisplayWindowMenu() {
     displayWindowMenu_->clear();
     for (QToolBar* bar : findChildren<QToolBar*>())
         displayWindowMenu_->addAction(bar->toggleViewAction());
@@ -672,64 +657,65 @@ void CFrm::FillDisplayWindowMenu()
         displayWindowMenu_->addAction(dock->toggleViewAction());
 }
 
-void CFrm::FillUserToolsMenu()
-{
+void CFrm::FillUserToolsMenu() {
     userToolsMenu_->clear();
     for (const CApp::UserTool& tool : CApp::UserTools()) {
         userToolsMenu_->addAction(tool.name, this, [this, tool] {
             if (!QProcess::startDetached(tool.program, tool.arguments))
-                QMessageBox::warning(this, CApp::ApplicationTitle(), tr("Cannot start %1.").arg(tool.program));
+                QMessageBox::warning(this, CApp::ApplicationTitle(),
+                                     tr("Cannot start %1.").arg(tool.program));
         });
     }
 }
 
 // ---- events -------------------------------------------------------------
 
-bool CFrm::eventFilter(QObject* watched, QEvent* event)
-{
+bool CFrm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_CapsLock: capsLock_ = !capsLock_; break;
-        case Qt::Key_NumLock: numLock_ = !numLock_; break;
-        case Qt::Key_ScrollLock: scrollLock_ = !scrollLock_; break;
+        case Qt::Key_CapsLock:
+            capsLock_ = !capsLock_;
+            break;
+        case Qt::Key_NumLock:
+            numLock_ = !numLock_;
+            break;
+        case Qt::Key_ScrollLock:
+            scrollLock_ = !scrollLock_;
+            break;
         case Qt::Key_Insert:
             if (static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier)
                 overwrite_ = !overwrite_;
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void CFrm::changeEvent(QEvent* event)
-{
+void CFrm::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange)
         RetranslateUi();
     QMainWindow::changeEvent(event);
 }
 
-void CFrm::RetranslateUi()
-{
+void CFrm::RetranslateUi() {
     statusPanes_->Retranslate();
 }
 
-void CFrm::dragEnterEvent(QDragEnterEvent* event)
-{
+void CFrm::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
-void CFrm::dropEvent(QDropEvent* event)
-{
+void CFrm::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile())
             OpenDocumentFile(url.toLocalFile());
     event->acceptProposedAction();
 }
 
-void CFrm::closeEvent(QCloseEvent* event)
-{
+void CFrm::closeEvent(QCloseEvent* event) {
     // Every question that can be cancelled comes first: on Cancel the
     // project, the documents and the window stay as they were.
     if (!AskToSaveAllDocuments()) {

@@ -84,9 +84,13 @@ public:
     void SetCaption(const QString& text, Qt::Alignment alignment);
 
     // The debug session (a later component) tells the frame its state through this.
-    void SetTargetStateSource(std::function<TargetState()> source) { targetStateSource_ = std::move(source); }
+    void SetTargetStateSource(std::function<TargetState()> source) {
+        targetStateSource_ = std::move(source);
+    }
     bool DebugSessionActive() const { return debugSessionActive_ && debugSessionActive_(); }
-    void SetDebugSessionQuery(std::function<bool()> query) { debugSessionActive_ = std::move(query); }
+    void SetDebugSessionQuery(std::function<bool()> query) {
+        debugSessionActive_ = std::move(query);
+    }
 
     // Runs one idle pass now: caption bar, command states, target state pane.
     void OnIdle();

@@ -35,15 +35,13 @@
 namespace zelt {
 namespace {
 
-QDockWidget* MakePlaceholderPane(QMainWindow* frame, int id, const char* title)
-{
+QDockWidget* MakePlaceholderPane(QMainWindow* frame, int id, const char* title) {
     return new CPlaceholderPane(id, title, frame);
 }
 
 } // namespace
 
-void CFrm::CreateActions()
-{
+void CFrm::CreateActions() {
     // Each component's table; the menus and toolbars then place them by id.
     CProjectTree* tree = ProjectTree();
     HostCommands(ShellCommands(), this);
@@ -63,8 +61,7 @@ void CFrm::CreateActions()
             qFatal("command %d is declared by no component", static_cast<int>(id));
 }
 
-void CFrm::HostCommands(const CommandTable& table, QObject* owner)
-{
+void CFrm::HostCommands(const CommandTable& table, QObject* owner) {
     for (const CommandDecl& command : table) {
         const auto index = static_cast<size_t>(command.id);
         if (index >= actions_.size() || actions_[index])
@@ -74,7 +71,8 @@ void CFrm::HostCommands(const CommandTable& table, QObject* owner)
         action->setIcon(command.icon);
         action->setCheckable(static_cast<bool>(command.checked));
         QList<QKeySequence> keys;
-        for (const QString& key : QString::fromLatin1(command.shortcuts).split(u';', Qt::SkipEmptyParts))
+        for (const QString& key :
+             QString::fromLatin1(command.shortcuts).split(u';', Qt::SkipEmptyParts))
             keys << QKeySequence(key);
         action->setShortcuts(keys);
         action->setShortcutContext(Qt::ApplicationShortcut);
@@ -91,8 +89,7 @@ void CFrm::HostCommands(const CommandTable& table, QObject* owner)
     }
 }
 
-void CFrm::CreateMenus()
-{
+void CFrm::CreateMenus() {
     QMenuBar* bar = menuBar();
     const auto add = [this](QMenu* menu, std::initializer_list<CommandId> ids) {
         for (CommandId id : ids)
@@ -143,8 +140,8 @@ void CFrm::CreateMenus()
     add(projectMenu_, {CommandId::NewProject, CommandId::OpenProject, CommandId::ProjectSetting,
                        CommandId::SaveProject, CommandId::CloseProject});
     projectMenu_->addSeparator();
-    add(projectMenu_, {CommandId::AddFiles, CommandId::OpenFile, CommandId::RemoveFile, CommandId::SetActive,
-                       CommandId::FileProperty, CommandId::ShellOpen});
+    add(projectMenu_, {CommandId::AddFiles, CommandId::OpenFile, CommandId::RemoveFile,
+                       CommandId::SetActive, CommandId::FileProperty, CommandId::ShellOpen});
     projectMenu_->addSeparator();
     add(projectMenu_, {CommandId::BrowseProject});
 
@@ -163,7 +160,8 @@ void CFrm::CreateMenus()
     add(debugMenu_, {CommandId::Reset, CommandId::Step, CommandId::ContinueStep, CommandId::Run,
                      CommandId::RunToCursor, CommandId::JumpToCursor, CommandId::StopRunning});
     debugMenu_->addSeparator();
-    add(debugMenu_, {CommandId::DownloadCode, CommandId::MemoryReadWrite, CommandId::UpdateAllWindows});
+    add(debugMenu_,
+        {CommandId::DownloadCode, CommandId::MemoryReadWrite, CommandId::UpdateAllWindows});
     debugMenu_->addSeparator();
     add(debugMenu_, {CommandId::ToggleBreakpoint, CommandId::BreakpointList});
     debugMenu_->addSeparator();
@@ -171,7 +169,8 @@ void CFrm::CreateMenus()
     userCommandMenu_->setEnabled(false);
 
     toolMenu_ = bar->addMenu(tr("Tool(&T)"));
-    add(toolMenu_, {CommandId::Options, CommandId::FontSetting, CommandId::Customize, CommandId::Calendar});
+    add(toolMenu_,
+        {CommandId::Options, CommandId::FontSetting, CommandId::Customize, CommandId::Calendar});
     toolMenu_->addSeparator();
     userToolsMenu_ = toolMenu_->addMenu(tr("User-defined tools"));
     connect(userToolsMenu_, &QMenu::aboutToShow, this, &CFrm::FillUserToolsMenu);
@@ -189,9 +188,9 @@ void CFrm::CreateMenus()
     add(helpMenu_, {CommandId::KeyboardMap});
 }
 
-void CFrm::CreateToolBars()
-{
-    const auto fill = [this](QToolBar* bar, const char* name, std::initializer_list<std::optional<CommandId>> ids) {
+void CFrm::CreateToolBars() {
+    const auto fill = [this](QToolBar* bar, const char* name,
+                             std::initializer_list<std::optional<CommandId>> ids) {
         bar->setObjectName(QLatin1String(name));
         bar->setIconSize(QSize(16, 16));
         for (const auto& id : ids) {
@@ -208,21 +207,44 @@ void CFrm::CreateToolBars()
     };
     const std::optional<CommandId> separator;
     bookmarkBar_ = make(tr("Bookmark Toolbar"), "BookmarkToolbar",
-                        {CommandId::ToggleBookmark, CommandId::NextBookmark, CommandId::PreviousBookmark,
-                         CommandId::ClearBookmarks});
+                        {CommandId::ToggleBookmark, CommandId::NextBookmark,
+                         CommandId::PreviousBookmark, CommandId::ClearBookmarks});
     standardBar_ = make(tr("Standard"), "StandardToolbar",
-                        {CommandId::NewProject, CommandId::OpenProject, separator, CommandId::Save,
-                         CommandId::SaveAll, separator, CommandId::Cut, CommandId::Copy, CommandId::Paste,
-                         separator, CommandId::WordWrap, separator, CommandId::Undo, CommandId::Redo,
-                         separator, CommandId::SetLineComment, CommandId::UncheckLineComment, separator,
-                         CommandId::Build, CommandId::StopBuild, separator, CommandId::ToggleBreakpoint,
-                         CommandId::BreakpointList, separator, CommandId::StartDebug, CommandId::StopDebug,
-                         separator, CommandId::Print, separator, CommandId::About});
+                        {CommandId::NewProject,
+                         CommandId::OpenProject,
+                         separator,
+                         CommandId::Save,
+                         CommandId::SaveAll,
+                         separator,
+                         CommandId::Cut,
+                         CommandId::Copy,
+                         CommandId::Paste,
+                         separator,
+                         CommandId::WordWrap,
+                         separator,
+                         CommandId::Undo,
+                         CommandId::Redo,
+                         separator,
+                         CommandId::SetLineComment,
+                         CommandId::UncheckLineComment,
+                         separator,
+                         CommandId::Build,
+                         CommandId::StopBuild,
+                         separator,
+                         CommandId::ToggleBreakpoint,
+                         CommandId::BreakpointList,
+                         separator,
+                         CommandId::StartDebug,
+                         CommandId::StopDebug,
+                         separator,
+                         CommandId::Print,
+                         separator,
+                         CommandId::About});
     fill(debugBar_, "DebugToolbar",
-                     {CommandId::DownloadCode, separator, CommandId::Reset, CommandId::Step,
-                      CommandId::ContinueStep, CommandId::RunToCursor, CommandId::JumpToCursor, CommandId::Run,
-                      CommandId::StopRunning, separator, CommandId::WatchWindow, CommandId::RamWindow,
-                      CommandId::AdcWindow, CommandId::Adc2Window, CommandId::LcdWindow});
+         {CommandId::DownloadCode, separator, CommandId::Reset, CommandId::Step,
+          CommandId::ContinueStep, CommandId::RunToCursor, CommandId::JumpToCursor, CommandId::Run,
+          CommandId::StopRunning, separator, CommandId::WatchWindow, CommandId::RamWindow,
+          CommandId::AdcWindow, CommandId::Adc2Window, CommandId::LcdWindow});
     for (QToolBar* bar : {bookmarkBar_, standardBar_, debugBar_}) {
         bar->addSeparator();
         bar->addAction(Action(CommandId::Customize));
@@ -232,11 +254,13 @@ void CFrm::CreateToolBars()
     auto* newMenu = new QMenu(this);
     newMenu->addAction(Action(CommandId::NewProject));
     newMenu->addAction(Action(CommandId::New));
-    if (auto* button = qobject_cast<QToolButton*>(standardBar_->widgetForAction(Action(CommandId::NewProject)))) {
+    if (auto* button = qobject_cast<QToolButton*>(
+            standardBar_->widgetForAction(Action(CommandId::NewProject)))) {
         button->setMenu(newMenu);
         button->setPopupMode(QToolButton::MenuButtonPopup);
     }
-    if (auto* button = qobject_cast<QToolButton*>(standardBar_->widgetForAction(Action(CommandId::OpenProject)))) {
+    if (auto* button = qobject_cast<QToolButton*>(
+            standardBar_->widgetForAction(Action(CommandId::OpenProject)))) {
         button->setMenu(recentProjectMenu_);
         button->setPopupMode(QToolButton::MenuButtonPopup);
     }
@@ -245,26 +269,26 @@ void CFrm::CreateToolBars()
     addToolBar(Qt::TopToolBarArea, debugBar_);
 }
 
-void CFrm::CreateStatusBar()
-{
+void CFrm::CreateStatusBar() {
     statusPanes_ = new CStatusPanes(statusBar());
     statusBar()->showMessage(tr("Ready"));
 }
 
-void CFrm::CreatePanes()
-{
+void CFrm::CreatePanes() {
     filesPane_ = new CFilesPane(app_->Processors(), app_->Settings(), this);
     referencePane_ = new CReferencePane(this);
     outputBar_ = new COutputBar(this);
-    memoryPane_ = MakePlaceholderPane(this, kMemoryPaneId, QT_TRANSLATE_NOOP("CPlaceholderPane", "RAM Window"));
-    registersPane_ = MakePlaceholderPane(this, kRegistersPaneId, QT_TRANSLATE_NOOP("CPlaceholderPane", "Watch Window"));
+    memoryPane_ = MakePlaceholderPane(this, kMemoryPaneId,
+                                      QT_TRANSLATE_NOOP("CPlaceholderPane", "RAM Window"));
+    registersPane_ = MakePlaceholderPane(this, kRegistersPaneId,
+                                         QT_TRANSLATE_NOOP("CPlaceholderPane", "Watch Window"));
     // The debugging panes keep their counts in Setting.ini beside Global.ini.
     const std::string settingIni = app_->Settings().Directory() + "Setting.ini";
     adc1Pane_ = new CADCPanebar(1, kAdc1PaneId, CADCPanebar::kAdc1Title, settingIni, this);
     adc2Pane_ = new CADCPanebar(2, kAdc2PaneId, CADCPanebar::kAdc2Title, settingIni, this);
     auto* lcdPane = new CLCDPanebar(kLcdPaneId, CLCDPanebar::kTitle, settingIni, this);
-    lcdPane->SetInstallationFolder(
-        QDir::cleanPath(QString::fromStdString(app_->Settings().Directory()) + QStringLiteral("/..")));
+    lcdPane->SetInstallationFolder(QDir::cleanPath(
+        QString::fromStdString(app_->Settings().Directory()) + QStringLiteral("/..")));
     lcdPane_ = lcdPane;
     adc1Pane_->setWindowIcon(PaneIcon(kAdc1PaneId));
     adc2Pane_->setWindowIcon(PaneIcon(kAdc2PaneId));
@@ -272,16 +296,17 @@ void CFrm::CreatePanes()
     filesPane_->setWindowIcon(PaneIcon(kFilesPaneId));
     referencePane_->setWindowIcon(PaneIcon(kReferencePaneId));
     outputBar_->setWindowIcon(PaneIcon(kOutputPaneId));
-    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks |
+                   QMainWindow::AllowNestedDocks);
     setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);
     std::vector<CReferencePane::Book> books;
     for (const ReferenceBookEntry& book : app_->Settings().Books)
-        books.push_back({QString::fromStdString(book.Title), QString::fromStdString(book.FullPath)});
+        books.push_back(
+            {QString::fromStdString(book.Title), QString::fromStdString(book.FullPath)});
     referencePane_->SetBooks(books);
 }
 
-void CFrm::DockPanes()
-{
+void CFrm::DockPanes() {
     // First placement; a saved layout replaces it in RestoreLayout.
     addDockWidget(Qt::LeftDockWidgetArea, filesPane_);
     tabifyDockWidget(filesPane_, referencePane_);
@@ -299,8 +324,7 @@ void CFrm::DockPanes()
     resizeDocks({registersPane_}, {250}, Qt::Horizontal);
 }
 
-void CFrm::CreateCaptionBar()
-{
+void CFrm::CreateCaptionBar() {
     auto* centre = new QWidget(this);
     auto* layout = new QVBoxLayout(centre);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -337,8 +361,7 @@ void CFrm::CreateCaptionBar()
     setCentralWidget(centre);
 }
 
-void CFrm::RestoreLayout()
-{
+void CFrm::RestoreLayout() {
     QSettings settings = CApp::Profile();
     settings.beginGroup(QStringLiteral("Settings"));
     if (!restoreGeometry(settings.value(QStringLiteral("FrameGeometry")).toByteArray()))
@@ -358,8 +381,7 @@ void CFrm::RestoreLayout()
     settings.endGroup();
 }
 
-void CFrm::SaveLayout()
-{
+void CFrm::SaveLayout() {
     QSettings settings = CApp::Profile();
     settings.beginGroup(QStringLiteral("Settings"));
     settings.setValue(QStringLiteral("FrameGeometry"), saveGeometry());
@@ -369,7 +391,8 @@ void CFrm::SaveLayout()
     for (QToolBar* bar : userBars_) {
         QStringList parts{bar->windowTitle()};
         for (QAction* action : bar->actions()) {
-            const int index = static_cast<int>(std::find(actions_.begin(), actions_.end(), action) - actions_.begin());
+            const int index = static_cast<int>(std::find(actions_.begin(), actions_.end(), action) -
+                                               actions_.begin());
             if (index < static_cast<int>(CommandId::Count))
                 parts << QString::number(index);
         }
@@ -379,8 +402,7 @@ void CFrm::SaveLayout()
     settings.endGroup();
 }
 
-QToolBar* CFrm::AddUserToolBar(const QString& title)
-{
+QToolBar* CFrm::AddUserToolBar(const QString& title) {
     auto* bar = new QToolBar(title, this);
     bar->setObjectName(QStringLiteral("UserToolbar%1").arg(userBars_.size() + 1));
     bar->setIconSize(QSize(16, 16));
@@ -389,15 +411,13 @@ QToolBar* CFrm::AddUserToolBar(const QString& title)
     return bar;
 }
 
-void CFrm::RemoveUserToolBar(QToolBar* bar)
-{
+void CFrm::RemoveUserToolBar(QToolBar* bar) {
     userBars_.removeAll(bar);
     removeToolBar(bar);
     bar->deleteLater();
 }
 
-QList<QAction*> CFrm::AllCommandActions() const
-{
+QList<QAction*> CFrm::AllCommandActions() const {
     return QList<QAction*>(actions_.begin(), actions_.end());
 }
 

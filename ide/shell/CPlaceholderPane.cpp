@@ -9,8 +9,7 @@
 namespace zelt {
 
 CPlaceholderPane::CPlaceholderPane(int paneId, const char* title, QWidget* parent)
-    : QDockWidget(parent), title_(title)
-{
+    : QDockWidget(parent), title_(title) {
     setObjectName(QStringLiteral("Pane%1").arg(paneId));
     setWindowTitle(QCoreApplication::translate("CPlaceholderPane", title_));
     setWindowIcon(PaneIcon(paneId));
@@ -20,8 +19,7 @@ CPlaceholderPane::CPlaceholderPane(int paneId, const char* title, QWidget* paren
     setWidget(content);
 }
 
-void CPlaceholderPane::changeEvent(QEvent* event)
-{
+void CPlaceholderPane::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange)
         setWindowTitle(QCoreApplication::translate("CPlaceholderPane", title_));
     QDockWidget::changeEvent(event);

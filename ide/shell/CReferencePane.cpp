@@ -13,25 +13,24 @@
 
 namespace zelt {
 
-CReferencePane::CReferencePane(QWidget* parent) : QDockWidget(parent), list_(new QListWidget(this))
-{
+CReferencePane::CReferencePane(QWidget* parent)
+    : QDockWidget(parent), list_(new QListWidget(this)) {
     setObjectName(QStringLiteral("Pane32792"));
     setWindowTitle(tr("Reference"));
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     setWidget(list_);
-    connect(list_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { OpenBook(list_->row(item)); });
+    connect(list_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { OpenBook(list_->row(item)); });
     connect(list_, &QWidget::customContextMenuRequested, this, &CReferencePane::ShowMenu);
 }
 
-void CReferencePane::changeEvent(QEvent* event)
-{
+void CReferencePane::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange)
         setWindowTitle(tr("Reference"));
     QDockWidget::changeEvent(event);
 }
 
-void CReferencePane::SetBooks(const std::vector<Book>& books)
-{
+void CReferencePane::SetBooks(const std::vector<Book>& books) {
     list_->clear();
     QFileIconProvider icons;
     for (const Book& book : books) {
@@ -41,13 +40,11 @@ void CReferencePane::SetBooks(const std::vector<Book>& books)
     }
 }
 
-int CReferencePane::BookCount() const
-{
+int CReferencePane::BookCount() const {
     return list_->count();
 }
 
-bool CReferencePane::OpenBook(int row)
-{
+bool CReferencePane::OpenBook(int row) {
     QListWidgetItem* item = list_->item(row);
     if (!item)
         return false;
@@ -58,8 +55,7 @@ bool CReferencePane::OpenBook(int row)
     return false;
 }
 
-void CReferencePane::ShowMenu(const QPoint& pos)
-{
+void CReferencePane::ShowMenu(const QPoint& pos) {
     QListWidgetItem* item = list_->itemAt(pos);
     if (!item)
         return;

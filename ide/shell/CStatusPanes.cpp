@@ -13,8 +13,7 @@ namespace {
 constexpr int kAnimationIntervalMs = 500;
 const QColor kPaneBlue(0, 0, 250);
 
-void SetColour(QLabel* label, const QColor& colour)
-{
+void SetColour(QLabel* label, const QColor& colour) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
@@ -24,8 +23,7 @@ void SetColour(QLabel* label, const QColor& colour)
 
 CStatusPanes::CStatusPanes(QStatusBar* bar)
     : QObject(bar), bar_(bar), animation_(new QTimer(this)), runningFrames_(RunningFrames()),
-      sleepingFrames_(SleepingFrames())
-{
+      sleepingFrames_(SleepingFrames()) {
     adc1_ = AddPane(120, QString());
     adc2_ = AddPane(0, QString());
     adc2_->hide(); // invisible until the first ADC 2 code arrives
@@ -58,8 +56,7 @@ CStatusPanes::CStatusPanes(QStatusBar* bar)
     connect(animation_, &QTimer::timeout, this, &CStatusPanes::NextFrame);
 }
 
-QLabel* CStatusPanes::AddPane(int width, const QString& text)
-{
+QLabel* CStatusPanes::AddPane(int width, const QString& text) {
     auto* label = new QLabel(text, bar_);
     label->setMinimumWidth(width);
     label->setContentsMargins(4, 0, 4, 0);
@@ -67,47 +64,40 @@ QLabel* CStatusPanes::AddPane(int width, const QString& text)
     return label;
 }
 
-void CStatusPanes::SetWideningText(QLabel* pane, const QString& text, int minimumWidth)
-{
+void CStatusPanes::SetWideningText(QLabel* pane, const QString& text, int minimumWidth) {
     pane->setText(text);
     const int needed = pane->fontMetrics().horizontalAdvance(text) + 12;
     pane->setMinimumWidth(std::max(minimumWidth, needed));
     pane->show();
 }
 
-void CStatusPanes::SetChecksumText(const QString& text)
-{
+void CStatusPanes::SetChecksumText(const QString& text) {
     SetWideningText(checksum_, text, 160);
 }
 
-void CStatusPanes::SetCodeText(const QString& text)
-{
+void CStatusPanes::SetCodeText(const QString& text) {
     SetWideningText(code_, text, 160);
 }
 
-void CStatusPanes::SetPcText(const QString& text)
-{
+void CStatusPanes::SetPcText(const QString& text) {
     pc_->setText(text);
 }
 
-void CStatusPanes::SetAdcCode(int channel, unsigned code)
-{
+void CStatusPanes::SetAdcCode(int channel, unsigned code) {
     if (channel == 2)
         SetWideningText(adc2_, QString::asprintf("ADC2 Code: 0x%06X", code), 0);
     else
         SetWideningText(adc1_, QString::asprintf("ADC Code: 0x%06X", code), 120);
 }
 
-void CStatusPanes::SetTargetState(TargetState state)
-{
+void CStatusPanes::SetTargetState(TargetState state) {
     if (state == state_)
         return;
     state_ = state;
     ShowTargetState();
 }
 
-void CStatusPanes::ShowTargetState()
-{
+void CStatusPanes::ShowTargetState() {
     frame_ = 0;
     switch (state_) {
     case TargetState::NotConnected:
@@ -141,30 +131,37 @@ void CStatusPanes::ShowTargetState()
     }
 }
 
-void CStatusPanes::NextFrame()
-{
+void CStatusPanes::NextFrame() {
     const auto& frames = state_ == TargetState::Sleeping ? sleepingFrames_ : runningFrames_;
     frame_ = (frame_ + 1) % static_cast<int>(frames.size());
     targetIcon_->setPixmap(frames[frame_]);
 }
 
-void CStatusPanes::SetIndicators(bool caps, bool num, bool scroll, bool overwrite)
-{
+void CStatusPanes::SetIndicators(bool caps, bool num, bool scroll, bool overwrite) {
     caps_->setEnabled(caps);
     num_->setEnabled(num);
     scroll_->setEnabled(scroll);
     overwrite_->setEnabled(overwrite);
 }
 
-void CStatusPanes::Retranslate()
-{
+void CStatusPanes::Retranslate() {
     ShowTargetState();
 }
 
-QString CStatusPanes::ChecksumText() const { return checksum_->text(); }
-QString CStatusPanes::CodeText() const { return code_->text(); }
-QString CStatusPanes::PcText() const { return pc_->text(); }
-QString CStatusPanes::TargetText() const { return target_->text(); }
-QString CStatusPanes::AdcText(int channel) const { return channel == 2 ? adc2_->text() : adc1_->text(); }
+QString CStatusPanes::ChecksumText() const {
+    return checksum_->text();
+}
+QString CStatusPanes::CodeText() const {
+    return code_->text();
+}
+QString CStatusPanes::PcText() const {
+    return pc_->text();
+}
+QString CStatusPanes::TargetText() const {
+    return target_->text();
+}
+QString CStatusPanes::AdcText(int channel) const {
+    return channel == 2 ? adc2_->text() : adc1_->text();
+}
 
 } // namespace zelt

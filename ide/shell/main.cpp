@@ -18,14 +18,13 @@ namespace {
 
 // Without a display the window system cannot start; say what to do instead of
 // failing with the toolkit's message.
-bool DisplayAvailable()
-{
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+bool DisplayAvailable() {
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+           !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-long ResidentKiB()
-{
+long ResidentKiB() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
@@ -36,8 +35,7 @@ long ResidentKiB()
 }
 
 // Milliseconds since the process started, from the kernel's start time.
-double MillisecondsSinceProcessStart()
-{
+double MillisecondsSinceProcessStart() {
     QFile stat(QStringLiteral("/proc/self/stat"));
     if (!stat.open(QIODevice::ReadOnly))
         return -1;
@@ -89,15 +87,16 @@ const char kHelpChinese[] =
 
 // --version and --help answer on the terminal without a display, so that an
 // installation can be checked from a shell or a package test.
-bool AnswerWithoutWindow(int argc, char* argv[])
-{
+bool AnswerWithoutWindow(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("ZELTM16 %s\n", zelt::FileVersionText(zelt::ProgramDirectory() + "ZELTM16").c_str());
+            std::printf("ZELTM16 %s\n",
+                        zelt::FileVersionText(zelt::ProgramDirectory() + "ZELTM16").c_str());
             return true;
         }
         if (std::strcmp(argv[i], "--help") == 0) {
-            const bool chinese = zelt::CApp::LanguageOfLocale(QLocale::system().name()) == zelt::Language::Chinese;
+            const bool chinese =
+                zelt::CApp::LanguageOfLocale(QLocale::system().name()) == zelt::Language::Chinese;
             std::fputs(chinese ? kHelpChinese : kHelpEnglish, stdout);
             return true;
         }
@@ -107,13 +106,13 @@ bool AnswerWithoutWindow(int argc, char* argv[])
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     if (AnswerWithoutWindow(argc, argv))
         return 0;
     if (!DisplayAvailable()) {
-        std::fprintf(stderr, "ZELTM16: no display found. Run it under a desktop session, with xvfb-run -a, "
-                             "or with QT_QPA_PLATFORM=offscreen.\n");
+        std::fprintf(stderr,
+                     "ZELTM16: no display found. Run it under a desktop session, with xvfb-run -a, "
+                     "or with QT_QPA_PLATFORM=offscreen.\n");
         return 1;
     }
     QApplication application(argc, argv);
@@ -132,7 +131,8 @@ int main(int argc, char* argv[])
     // file), then close. Used to measure and look at the IDE.
     if (!qEnvironmentVariableIsEmpty("ZELTM16_STARTUP_PROBE")) {
         QTimer::singleShot(0, [&app] {
-            std::printf("ZELTM16 start-up to window shown: %.0f ms\n", MillisecondsSinceProcessStart());
+            std::printf("ZELTM16 start-up to window shown: %.0f ms\n",
+                        MillisecondsSinceProcessStart());
             QTimer::singleShot(1500, [&app] {
                 std::printf("ZELTM16 idle resident memory: %.1f MB\n", ResidentKiB() / 1024.0);
                 const QString probe = qEnvironmentVariable("ZELTM16_STARTUP_PROBE");

@@ -6,8 +6,7 @@
 
 using zelt::ManualResetEvent;
 
-TEST(ManualResetEvent, StaysSignalledUntilReset)
-{
+TEST(ManualResetEvent, StaysSignalledUntilReset) {
     ManualResetEvent event;
     EXPECT_EQ(event.Wait(10), ManualResetEvent::WaitResult::TimedOut);
     std::thread setter([&] { event.Set(); });

@@ -14,8 +14,7 @@ struct AbsoluteCase {
     const char* expected;
 };
 
-TEST(MakeAbsolutePath, ResolvesStoredForms)
-{
+TEST(MakeAbsolutePath, ResolvesStoredForms) {
     const AbsoluteCase cases[] = {
         {"/p/proj/", "", "/p/proj/"},
         {"/p/proj/", "main.asm", "/p/proj/main.asm"},
@@ -33,21 +32,18 @@ TEST(MakeAbsolutePath, ResolvesStoredForms)
         EXPECT_EQ(MakeAbsolutePath(c.base, c.path), c.expected) << c.base << " + " << c.path;
 }
 
-TEST(MakeAbsolutePath, FailsAboveTheRoot)
-{
+TEST(MakeAbsolutePath, FailsAboveTheRoot) {
     EXPECT_EQ(MakeAbsolutePath("/p/", "..\\..\\x\\y"), "");
 }
 
-TEST(MakeRelativePath, StripsTheBaseIgnoringCase)
-{
+TEST(MakeRelativePath, StripsTheBaseIgnoringCase) {
     EXPECT_EQ(MakeRelativePath("/Opt/Zelt/IDE/pipexec", "/opt/zelt/ide/", true), ".\\pipexec");
     EXPECT_EQ(MakeRelativePath("/opt/zelt/IDE/sub/x.asm", "/opt/zelt/IDE/", false), "sub\\x.asm");
     EXPECT_EQ(MakeRelativePath("/other/x.asm", "/opt/zelt/IDE/", true), "/other/x.asm");
     EXPECT_EQ(MakeRelativePath("\\opt\\a\\b.asm", "/opt/a/", true), ".\\b.asm");
 }
 
-TEST(FileHelpers, ExistsEnsureAndNames)
-{
+TEST(FileHelpers, ExistsEnsureAndNames) {
     const zelt::test::TempFolder folder;
     const auto root = std::filesystem::path(folder.Path()) / "paths";
     EXPECT_FALSE(FileExists(root.string()));
@@ -64,21 +60,21 @@ TEST(FileHelpers, ExistsEnsureAndNames)
     EXPECT_EQ(FileVersionText((root / "missing").string()), "x.x.x");
 }
 
-TEST(FileHelpers, VersionStampIsFoundAcrossReadBlocks)
-{
+TEST(FileHelpers, VersionStampIsFoundAcrossReadBlocks) {
     const zelt::test::TempFolder folder;
     const auto path = std::filesystem::path(folder.Path()) / "version_stamp";
-    for (const size_t offset : {size_t{0}, (size_t{1} << 20) - 7, (size_t{1} << 20) - 25, size_t{3} << 20}) {
+    for (const size_t offset :
+         {size_t{0}, (size_t{1} << 20) - 7, (size_t{1} << 20) - 25, size_t{3} << 20}) {
         {
             std::ofstream file(path, std::ios::binary);
-            file << std::string(offset, '\0') << "@@ZELT-FILE-VERSION@@2.3.4@@" << std::string(100, 'x');
+            file << std::string(offset, '\0') << "@@ZELT-FILE-VERSION@@2.3.4@@"
+                 << std::string(100, 'x');
         }
         EXPECT_EQ(FileVersionText(path.string()), "2.3.4") << offset;
     }
 }
 
-TEST(FileHelpers, ProgramDirectoryEndsWithSeparator)
-{
+TEST(FileHelpers, ProgramDirectoryEndsWithSeparator) {
     const std::string dir = ProgramDirectory();
     ASSERT_FALSE(dir.empty());
     EXPECT_EQ(dir.back(), '/');

@@ -11,8 +11,7 @@
 
 using namespace zelt;
 
-TEST(StringTable, LanguageFollowsTheLocaleName)
-{
+TEST(StringTable, LanguageFollowsTheLocaleName) {
     EXPECT_EQ(LanguageOfLocaleName("zh_CN.UTF-8"), Language::Chinese);
     EXPECT_EQ(LanguageOfLocaleName("zh_CN"), Language::Chinese);
     for (const char* name : {"zh_TW.UTF-8", "zh_HK", "zh_SG", "zh_MO", "en_US.UTF-8", "C", "de_DE"})
@@ -20,8 +19,7 @@ TEST(StringTable, LanguageFollowsTheLocaleName)
 }
 
 // The IDE's choice reaches the libraries it loads, whatever the locale says.
-TEST(StringTable, TheIdesChoiceOverridesTheLocale)
-{
+TEST(StringTable, TheIdesChoiceOverridesTheLocale) {
     setenv("LC_ALL", "C.UTF-8", 1);
     setenv(kLanguageVariable, "zh_CN", 1);
     EXPECT_EQ(LanguageFromEnvironment(), Language::Chinese);
@@ -33,16 +31,14 @@ TEST(StringTable, TheIdesChoiceOverridesTheLocale)
     unsetenv("LC_ALL");
 }
 
-TEST(StringTable, UnknownIdsGiveEmptyText)
-{
+TEST(StringTable, UnknownIdsGiveEmptyText) {
     EXPECT_STREQ(LoadText(0), "");
     EXPECT_STREQ(LoadText(-1, Language::Chinese), "");
     EXPECT_FALSE(HasText(0));
 }
 
 // The names come from the same rows as the texts: English stays English.
-TEST(StringTable, NamedTextsKeepTheirNumberAndLanguages)
-{
+TEST(StringTable, NamedTextsKeepTheirNumberAndLanguages) {
     static_assert(text::ConnectingToIde == 5018);
     EXPECT_STREQ(LoadText(text::ConnectingToIde, Language::English), "Connecting to IDE ...\r\n");
     EXPECT_STREQ(LoadText(text::WarningCaption, Language::Chinese), "警告");
@@ -50,12 +46,12 @@ TEST(StringTable, NamedTextsKeepTheirNumberAndLanguages)
 
 // Components add their texts in files of their own; two of them taking the
 // same number would silently show one component's text in the other.
-TEST(StringTable, NoTwoComponentsShareANumber)
-{
+TEST(StringTable, NoTwoComponentsShareANumber) {
     const std::regex entry(R"(^\s*ZELT_TEXT\(\s*(\d+)\s*,)");
     std::map<int, std::string> owner;
     int files = 0;
-    for (const auto& file : std::filesystem::directory_iterator(ZELT_SOURCE_DIR "/common/strings")) {
+    for (const auto& file :
+         std::filesystem::directory_iterator(ZELT_SOURCE_DIR "/common/strings")) {
         if (file.path().extension() != ".inc")
             continue;
         ++files;
@@ -67,7 +63,8 @@ TEST(StringTable, NoTwoComponentsShareANumber)
                 continue;
             const int id = std::stoi(match[1]);
             const auto [it, added] = owner.emplace(id, file.path().filename().string());
-            EXPECT_TRUE(added) << id << " is in " << it->second << " and " << file.path().filename();
+            EXPECT_TRUE(added) << id << " is in " << it->second << " and "
+                               << file.path().filename();
             EXPECT_TRUE(HasText(id)) << id;
         }
     }

@@ -15,7 +15,7 @@ namespace {
 // A .cod image assembled block by block.
 class CodImage {
 public:
-    explicit CodImage(size_t blocks) : m_bytes(blocks * 512, 0) {}
+    explicit CodImage(size_t blocks) : bytes_(blocks * 512, 0) {}
 
     void Directory(size_t block, uint16_t names, uint16_t lines, uint16_t next, uint16_t high = 0) {
         Put16(block, 430, names);
@@ -24,8 +24,8 @@ public:
         Put16(block, 436, lines);
         Put16(block, 439, high);
         Put16(block, 441, next);
-        std::memcpy(&m_bytes[block * 512 + 454], "18F452", 6);
-        std::memcpy(&m_bytes[block * 512 + 321], "16Dec26", 7);
+        std::memcpy(&bytes_[block * 512 + 454], "18F452", 6);
+        std::memcpy(&bytes_[block * 512 + 321], "16Dec26", 7);
     }
     void LineTable(size_t block, uint16_t first, uint16_t last) {
         Put16(block, 434, first);
@@ -34,14 +34,14 @@ public:
     // Names in entries of `entrySize` bytes, each a length byte and the text.
     void Names(size_t block, const std::vector<std::string>& names, size_t entrySize = 256) {
         for (size_t i = 0; i < names.size(); ++i) {
-            uint8_t* entry = &m_bytes[block * 512 + i * entrySize];
+            uint8_t* entry = &bytes_[block * 512 + i * entrySize];
             entry[0] = static_cast<uint8_t>(names[i].size());
             std::memcpy(entry + 1, names[i].data(), names[i].size());
         }
     }
     void Line(size_t block, size_t index, uint8_t file, uint8_t flags, uint16_t line,
               uint16_t address) {
-        uint8_t* entry = &m_bytes[block * 512 + index * 6];
+        uint8_t* entry = &bytes_[block * 512 + index * 6];
         entry[0] = file;
         entry[1] = flags;
         entry[2] = line & 0xFF;
@@ -49,14 +49,14 @@ public:
         entry[4] = address & 0xFF;
         entry[5] = address >> 8;
     }
-    std::string Text() const { return std::string(m_bytes.begin(), m_bytes.end()); }
+    std::string Text() const { return std::string(bytes_.begin(), bytes_.end()); }
 
 private:
     void Put16(size_t block, size_t offset, uint16_t value) {
-        m_bytes[block * 512 + offset] = value & 0xFF;
-        m_bytes[block * 512 + offset + 1] = value >> 8;
+        bytes_[block * 512 + offset] = value & 0xFF;
+        bytes_[block * 512 + offset + 1] = value >> 8;
     }
-    std::vector<uint8_t> m_bytes;
+    std::vector<uint8_t> bytes_;
 };
 
 std::string WorkingDirectory() {
@@ -96,7 +96,8 @@ TEST(CCODTest, ReadsNamesAndUsedLinesOfOneDirectory) {
         uint32_t fileIndex;
         uint32_t line;
     };
-    for (const AddressCase& c : {AddressCase{0, 0, 0}, AddressCase{4, 1, 6}, AddressCase{6, 0, 0}}) {
+    for (const AddressCase& c :
+         {AddressCase{0, 0, 0}, AddressCase{4, 1, 6}, AddressCase{6, 0, 0}}) {
         SCOPED_TRACE(c.address);
         const LINE_ADDR* at = cod.RecordAt(c.address);
         ASSERT_NE(at, nullptr);

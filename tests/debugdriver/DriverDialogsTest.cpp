@@ -155,8 +155,8 @@ TEST_F(DriverDialogsTest, DialogsSpeakChinese) {
 class DialogDriver : public QObject {
 public:
     DialogDriver() {
-        connect(&m_timer, &QTimer::timeout, this, [this] { Poke(); });
-        m_timer.start(0);
+        connect(&timer_, &QTimer::timeout, this, [this] { Poke(); });
+        timer_.start(0);
     }
     int acceptedDialogs = 0;
     int cancelledProgress = 0;
@@ -170,14 +170,14 @@ private:
         // The library has its own copy of the dialog classes: find them by name.
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (widget->objectName() == "CProg" && widget->isVisible() &&
-                !m_clicked.contains(widget)) {
-                m_clicked.insert(widget);
+                !clicked_.contains(widget)) {
+                clicked_.insert(widget);
                 ++cancelledProgress;
                 widget->findChild<QPushButton*>("cancel")->click();
             }
     }
-    QTimer m_timer;
-    QSet<QWidget*> m_clicked;
+    QTimer timer_;
+    QSet<QWidget*> clicked_;
 };
 
 TEST_F(DriverDialogsTest, ASessionShowsItsDialogsAndCancelStopsTheDownload) {

@@ -97,13 +97,13 @@ ProgramFolder::ProgramFolder(const std::string& settingsText) {
     std::string pattern = (fs::temp_directory_path() / "zelt-driver-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
-    m_path = pattern;
-    std::ofstream(m_path + "/ZELTMicroDebug.ini", std::ios::binary) << settingsText;
+    path_ = pattern;
+    std::ofstream(path_ + "/ZELTMicroDebug.ini", std::ios::binary) << settingsText;
 }
 
 ProgramFolder::~ProgramFolder() {
     std::error_code ignored;
-    fs::remove_all(m_path, ignored);
+    fs::remove_all(path_, ignored);
 }
 
 void ProgramFolder::CopyDriver() const {
@@ -111,7 +111,7 @@ void ProgramFolder::CopyDriver() const {
 }
 
 std::string ProgramFolder::SettingsFileText() const {
-    return ReadText(m_path + "/ZELTMicroDebug.ini");
+    return ReadText(path_ + "/ZELTMicroDebug.ini");
 }
 
 std::string SimulatorSettings(const std::string& extra) {
@@ -119,13 +119,13 @@ std::string SimulatorSettings(const std::string& extra) {
 }
 
 DriverLibrary::DriverLibrary(const std::string& path) {
-    m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!m_handle)
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_)
         return;
-    m_create =
-        reinterpret_cast<int32_t (*)(DEBUG_CREATE_INFO*)>(dlsym(m_handle, "CreateDebugInstance"));
-    m_settings =
-        reinterpret_cast<void (*)(const char*, WindowHandle)>(dlsym(m_handle, "DebugSettings"));
+    create_ =
+        reinterpret_cast<int32_t (*)(DEBUG_CREATE_INFO*)>(dlsym(handle_, "CreateDebugInstance"));
+    settings_ =
+        reinterpret_cast<void (*)(const char*, WindowHandle)>(dlsym(handle_, "DebugSettings"));
 }
 
 DriverLibrary::~DriverLibrary() {
@@ -133,9 +133,9 @@ DriverLibrary::~DriverLibrary() {
 }
 
 void DriverLibrary::Unload() {
-    if (m_handle)
-        dlclose(m_handle);
-    m_handle = nullptr;
+    if (handle_)
+        dlclose(handle_);
+    handle_ = nullptr;
 }
 
 std::string DriverLibrary::DefaultPath() {
@@ -143,12 +143,12 @@ std::string DriverLibrary::DefaultPath() {
 }
 
 int32_t DriverLibrary::Create(DEBUG_CREATE_INFO* info) const {
-    return m_create ? m_create(info) : 0;
+    return create_ ? create_(info) : 0;
 }
 
 void DriverLibrary::Settings(const char* path, WindowHandle parent) const {
-    if (m_settings)
-        m_settings(path, parent);
+    if (settings_)
+        settings_(path, parent);
 }
 
 std::string FixturePath(const std::string& name) {
@@ -166,35 +166,35 @@ int MarkerLine(const std::string& source, const std::string& marker) {
 
 SimulatorSession::SimulatorSession(const std::string& program, const DriverLibrary& library,
                                    const std::string& extraSettings, Output output)
-    : m_folder(SimulatorSettings(extraSettings)) {
+    : folder_(SimulatorSettings(extraSettings)) {
     EnsureApplication();
     char previous[4096];
-    m_previousDirectory = getcwd(previous, sizeof previous) ? previous : ".";
+    previousDirectory_ = getcwd(previous, sizeof previous) ? previous : ".";
     if (chdir(DRIVER_FIXTURE_DIR) != 0)
         throw std::runtime_error("cannot enter the fixture folder");
-    m_code = FixturePath(program + ".hex");
-    m_debug = FixturePath(program + ".cod");
-    m_source = FixturePath(program + ".asm");
-    m_library = m_folder.DriverPath();
-    m_info.output = output;
-    m_info.driverLibraryPath = m_library.c_str();
-    m_info.codeFilePath = m_code.c_str();
-    m_info.debugFilePath = m_debug.c_str();
-    m_info.chipName = "ZT16F452";
-    m_info.frameWindow = HandleOf(&m_receiver);
-    library.Create(&m_info);
+    code_ = FixturePath(program + ".hex");
+    debug_ = FixturePath(program + ".cod");
+    source_ = FixturePath(program + ".asm");
+    library_ = folder_.DriverPath();
+    info_.output = output;
+    info_.driverLibraryPath = library_.c_str();
+    info_.codeFilePath = code_.c_str();
+    info_.debugFilePath = debug_.c_str();
+    info_.chipName = "ZT16F452";
+    info_.frameWindow = HandleOf(&receiver_);
+    library.Create(&info_);
 }
 
 SimulatorSession::~SimulatorSession() {
-    if (m_info.driver && m_info.driver->IsOpen())
-        m_info.driver->Close(-1);
-    if (chdir(m_previousDirectory.c_str()) != 0)
+    if (info_.driver && info_.driver->IsOpen())
+        info_.driver->Close(-1);
+    if (chdir(previousDirectory_.c_str()) != 0)
         std::perror("chdir");
 }
 
 int32_t SimulatorSession::AddressOf(const std::string& marker) const {
     LINE_LOCATION location{};
-    if (m_info.driver->FindLine(m_source.c_str(), MarkerLine(m_source, marker), &location) != 0)
+    if (info_.driver->FindLine(source_.c_str(), MarkerLine(source_, marker), &location) != 0)
         return -1;
     return location.address;
 }

@@ -44,15 +44,15 @@ class ProgramFolder {
 public:
     explicit ProgramFolder(const std::string& settingsText);
     ~ProgramFolder();
-    const std::string& Path() const { return m_path; }
-    std::string DriverPath() const { return m_path + "/libZELTM16Debug.so"; }
+    const std::string& Path() const { return path_; }
+    std::string DriverPath() const { return path_ + "/libZELTM16Debug.so"; }
     // Copies the built driver library into the folder (for its version stamp,
     // or to load a copy that finds no simulator beside it).
     void CopyDriver() const;
     std::string SettingsFileText() const;
 
 private:
-    std::string m_path;
+    std::string path_;
 };
 
 std::string SimulatorSettings(const std::string& extra = "");
@@ -63,15 +63,15 @@ public:
     explicit DriverLibrary(const std::string& path = DefaultPath());
     ~DriverLibrary();
     static std::string DefaultPath();
-    bool Loaded() const { return m_handle != nullptr; }
+    bool Loaded() const { return handle_ != nullptr; }
     int32_t Create(DEBUG_CREATE_INFO* info) const;
     void Settings(const char* path, WindowHandle parent) const;
     void Unload();
 
 private:
-    void* m_handle = nullptr;
-    int32_t (*m_create)(DEBUG_CREATE_INFO*) = nullptr;
-    void (*m_settings)(const char*, WindowHandle) = nullptr;
+    void* handle_ = nullptr;
+    int32_t (*create_)(DEBUG_CREATE_INFO*) = nullptr;
+    void (*settings_)(const char*, WindowHandle) = nullptr;
 };
 
 std::string FixturePath(const std::string& name);
@@ -88,19 +88,19 @@ public:
                               const std::string& extraSettings = "",
                               Output output = &OutputRecorder::Record);
     ~SimulatorSession();
-    CDebugInterface* operator->() const { return m_info.driver; }
-    CDebugInterface* Driver() const { return m_info.driver; }
-    DEBUG_CREATE_INFO& Info() { return m_info; }
-    MessageReceiver& Receiver() { return m_receiver; }
-    std::string Source() const { return m_source; }
+    CDebugInterface* operator->() const { return info_.driver; }
+    CDebugInterface* Driver() const { return info_.driver; }
+    DEBUG_CREATE_INFO& Info() { return info_; }
+    MessageReceiver& Receiver() { return receiver_; }
+    std::string Source() const { return source_; }
     int32_t AddressOf(const std::string& marker) const;
-    ProgramFolder& Folder() { return m_folder; }
+    ProgramFolder& Folder() { return folder_; }
 
 private:
-    ProgramFolder m_folder;
-    MessageReceiver m_receiver;
-    DEBUG_CREATE_INFO m_info{};
-    std::string m_code, m_debug, m_source, m_library, m_previousDirectory;
+    ProgramFolder folder_;
+    MessageReceiver receiver_;
+    DEBUG_CREATE_INFO info_{};
+    std::string code_, debug_, source_, library_, previousDirectory_;
 };
 
 } // namespace driver_test

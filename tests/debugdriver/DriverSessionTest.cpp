@@ -131,19 +131,18 @@ TEST_F(DriverSessionTest, RunToLineSetsAndRemovesATemporaryBreakpoint) {
     EXPECT_EQ(session->Run(0), spin);
 }
 
-TEST_F(DriverSessionTest, RunToALineWithADisabledRowDoesNotStopThere)
-{
+TEST_F(DriverSessionTest, RunToALineWithADisabledRowDoesNotStopThere) {
     SimulatorSession session("session", library);
     ASSERT_EQ(session->Open(0), 1) << OutputRecorder::Joined();
     const int32_t after = session.AddressOf("after");
     const int32_t spin = session.AddressOf("spin");
     session->StoreBreakpoint({after, 0, 0, 0, 0, 1, 0});
     session->StoreBreakpoint({spin, 0, 0, 1, 0, 1, 0});
-    EXPECT_EQ(session->RunToLine(session.Source().c_str(), MarkerLine(session.Source(), "after")), spin);
+    EXPECT_EQ(session->RunToLine(session.Source().c_str(), MarkerLine(session.Source(), "after")),
+              spin);
 }
 
-TEST_F(DriverSessionTest, DownloadFromTheMenuWritesTheCodeAgain)
-{
+TEST_F(DriverSessionTest, DownloadFromTheMenuWritesTheCodeAgain) {
     SimulatorSession session("session", library);
     ASSERT_EQ(session->Open(0), 1) << OutputRecorder::Joined();
     const uint8_t spoiled[2] = {0xFF, 0xFF};
@@ -204,7 +203,8 @@ TEST_F(DriverSessionTest, HaltEndsARunAndASleep) {
         // ends the case through the halt instead of returning at once.
         const bool running = zelt_test::WaitUntil([&] { return session->IsRunning(); });
         EXPECT_TRUE(running) << "the run was never seen running";
-        const bool asleep = running && (!c.sleeps || zelt_test::WaitUntil([&] { return session->IsSleeping(); }));
+        const bool asleep =
+            running && (!c.sleeps || zelt_test::WaitUntil([&] { return session->IsSleeping(); }));
         EXPECT_TRUE(!c.sleeps || asleep) << "the run never went to sleep";
         if (running && asleep) {
             EXPECT_TRUE(session->CanHalt());

@@ -65,8 +65,8 @@ TEST(DriverSettingsTest, AReadOnlyFileIsOverwrittenAndReadBack) {
 
 // A name cut where its line could not carry it reads back as it was written.
 TEST(DriverSettingsTest, ANameCutAtALineBreakOrNulReadsBackTheSame) {
-    for (const std::string name : {std::string("a.hex  \rTarget = 0"), std::string("a.hex \v\0b", 10),
-                                   std::string("a.hex \n")}) {
+    for (const std::string& name : {std::string("a.hex  \rTarget = 0"),
+                                    std::string("a.hex \v\0b", 10), std::string("a.hex \n")}) {
         driver::DriverSettings settings;
         settings.selectedFile = name;
         const std::string written = driver::FormatSettings(settings);

@@ -27,65 +27,65 @@ public:
     bool ConfirmDownloadSettings(WindowHandle) override { return true; }
     std::unique_ptr<CProgressSink> OpenProgress(WindowHandle) override { return nullptr; }
     bool ConfirmStopWhileSleeping(WindowHandle) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        ++m_questions;
-        if (m_answers.empty())
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++questions_;
+        if (answers_.empty())
             return true;
-        const bool answer = m_answers.front();
-        m_answers.pop_front();
+        const bool answer = answers_.front();
+        answers_.pop_front();
         return answer;
     }
-    void Answer(std::deque<bool> answers) { m_answers = std::move(answers); }
+    void Answer(std::deque<bool> answers) { answers_ = std::move(answers); }
     int Questions() const {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_questions;
+        std::lock_guard<std::mutex> lock(mutex_);
+        return questions_;
     }
 
 private:
-    mutable std::mutex m_mutex;
-    std::deque<bool> m_answers;
-    int m_questions = 0;
+    mutable std::mutex mutex_;
+    std::deque<bool> answers_;
+    int questions_ = 0;
 };
 
 // A driver object on a virtual board, without the library around it.
 class DirectSession {
 public:
     explicit DirectSession(const std::string& chip)
-        : m_board({"--usb", m_folder.Path() + "/u", "--chip", chip}), m_chip(chip) {
-        setenv("ZELTM16_USB_SOCKET", m_board.Endpoint().c_str(), 1);
-        m_folder.Write("IDE/ZELTMicroDebug.ini", "Target = 0\r\nnPortType = 3\r\nVerify = 0\r\n");
-        driver::SettingsFilePath() = m_folder.Path() + "/IDE/ZELTMicroDebug.ini";
+        : board_({"--usb", folder_.Path() + "/u", "--chip", chip}), chip_(chip) {
+        setenv("ZELTM16_USB_SOCKET", board_.Endpoint().c_str(), 1);
+        folder_.Write("IDE/ZELTMicroDebug.ini", "Target = 0\r\nnPortType = 3\r\nVerify = 0\r\n");
+        driver::SettingsFilePath() = folder_.Path() + "/IDE/ZELTMicroDebug.ini";
         driver::ReadSettings();
-        m_info.chipName = m_chip.c_str();
-        m_info.frameWindow = HandleOf(&m_frame);
-        m_debug.m_output = &OutputRecorder::Record;
-        m_debug.m_driverLibraryPath = m_folder.Path() + "/IDE/libZELTM16Debug.so";
-        m_debug.m_codeFilePath = FixturePath("board.hex");
-        m_debug.m_debugFilePath = FixturePath("board.cod");
-        m_debug.m_frameWindow = m_info.frameWindow;
-        m_debug.SetCreateInfo(&m_info);
+        info_.chipName = chip_.c_str();
+        info_.frameWindow = HandleOf(&frame_);
+        debug_.output_ = &OutputRecorder::Record;
+        debug_.driverLibraryPath_ = folder_.Path() + "/IDE/libZELTM16Debug.so";
+        debug_.codeFilePath_ = FixturePath("board.hex");
+        debug_.debugFilePath_ = FixturePath("board.cod");
+        debug_.frameWindow_ = info_.frameWindow;
+        debug_.SetCreateInfo(&info_);
     }
     ~DirectSession() {
-        if (m_debug.IsOpen())
-            m_debug.Close(-1);
+        if (debug_.IsOpen())
+            debug_.Close(-1);
         unsetenv("ZELTM16_USB_SOCKET");
     }
-    CDebug& Debug() { return m_debug; }
+    CDebug& Debug() { return debug_; }
     int32_t AddressOf(const std::string& marker) {
         LINE_LOCATION location{};
         const std::string source = FixturePath("board.asm");
-        return m_debug.FindLine(source.c_str(), MarkerLine(source, marker), &location) == 0
+        return debug_.FindLine(source.c_str(), MarkerLine(source, marker), &location) == 0
                    ? location.address
                    : -1;
     }
 
 private:
-    TempFolder m_folder;
-    BoardProcess m_board;
-    std::string m_chip;
-    WindowRecorder m_frame;
-    DEBUG_CREATE_INFO m_info{};
-    CDebug m_debug;
+    TempFolder folder_;
+    BoardProcess board_;
+    std::string chip_;
+    WindowRecorder frame_;
+    DEBUG_CREATE_INFO info_{};
+    CDebug debug_;
 };
 
 class EmulatorControlTest : public ::testing::Test {

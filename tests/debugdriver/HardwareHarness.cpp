@@ -48,22 +48,22 @@ TempFolder::TempFolder() {
     char pattern[] = "/tmp/zhwXXXXXX";
     if (!mkdtemp(pattern))
         throw std::runtime_error("mkdtemp failed");
-    m_path = pattern;
+    path_ = pattern;
 }
 
 TempFolder::~TempFolder() {
     std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
+    std::filesystem::remove_all(path_, ignored);
 }
 
 void TempFolder::Write(const std::string& relative, const std::string& bytes) const {
-    const std::filesystem::path path = m_path + "/" + relative;
+    const std::filesystem::path path = path_ + "/" + relative;
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
 std::string TempFolder::Read(const std::string& relative) const {
-    return ReadAll(m_path + "/" + relative);
+    return ReadAll(path_ + "/" + relative);
 }
 
 BoardProcess::BoardProcess(const std::vector<std::string>& arguments) {
@@ -80,7 +80,7 @@ BoardProcess::BoardProcess(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    const int spawned = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {
@@ -96,27 +96,27 @@ BoardProcess::BoardProcess(const std::vector<std::string>& arguments) {
             continue;
         if (read(out[0], &byte, 1) != 1 || byte == '\n')
             break;
-        m_endpoint += byte;
+        endpoint_ += byte;
     }
     close(out[0]);
-    if (m_endpoint.empty())
+    if (endpoint_.empty())
         throw std::runtime_error("the virtual board did not start");
 }
 
 BoardProcess::~BoardProcess() {
-    if (m_pid > 0 && !Exited()) {
-        kill(m_pid, SIGTERM);
+    if (pid_ > 0 && !Exited()) {
+        kill(pid_, SIGTERM);
         int status = 0;
-        waitpid(m_pid, &status, 0);
+        waitpid(pid_, &status, 0);
     }
 }
 
 bool BoardProcess::Exited() {
     int status = 0;
-    if (m_pid <= 0)
+    if (pid_ <= 0)
         return true;
-    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-        m_pid = -1;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
         return true;
     }
     return false;
@@ -135,15 +135,15 @@ bool WindowRecorder::event(QEvent* event) {
     if (record.message == kLcdData && record.wParam)
         record.bytes.assign(reinterpret_cast<const uint8_t*>(record.wParam),
                             reinterpret_cast<const uint8_t*>(record.wParam) + record.lParam);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_messages.push_back(std::move(record));
+    std::lock_guard<std::mutex> lock(mutex_);
+    messages_.push_back(std::move(record));
     return true;
 }
 
 std::vector<PostedMessage> WindowRecorder::Messages(uint32_t message) const {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(mutex_);
     std::vector<PostedMessage> matching;
-    for (const PostedMessage& record : m_messages)
+    for (const PostedMessage& record : messages_)
         if (record.message == message)
             matching.push_back(record);
     return matching;
@@ -165,7 +165,7 @@ HardwareSession::HardwareSession(const DriverLibrary& library, const BoardSetup&
     EnsureApplication();
     std::vector<std::string> arguments;
     if (setup.link == Link::Usb) {
-        arguments = {"--usb", m_folder.Path() + "/u"};
+        arguments = {"--usb", folder_.Path() + "/u"};
     } else {
         arguments = {"--serial"};
     }
@@ -174,36 +174,36 @@ HardwareSession::HardwareSession(const DriverLibrary& library, const BoardSetup&
         arguments.push_back(setup.chip);
     }
     arguments.insert(arguments.end(), setup.boardArguments.begin(), setup.boardArguments.end());
-    m_board = std::make_unique<BoardProcess>(arguments);
+    board_ = std::make_unique<BoardProcess>(arguments);
     std::string settings = "Target = " + std::to_string(setup.target) + "\r\n";
     if (setup.link == Link::Usb) {
-        setenv("ZELTM16_USB_SOCKET", m_board->Endpoint().c_str(), 1);
+        setenv("ZELTM16_USB_SOCKET", board_->Endpoint().c_str(), 1);
         unsetenv("ZELTM16_COM1");
         settings += "nPortType = 3\r\n";
     } else {
-        setenv("ZELTM16_COM1", m_board->Endpoint().c_str(), 1);
+        setenv("ZELTM16_COM1", board_->Endpoint().c_str(), 1);
         unsetenv("ZELTM16_USB_SOCKET");
         settings += "nPortType = 0\r\nnPort = 0\r\nnBaudRate = 115200\r\n";
     }
-    m_folder.Write("IDE/ZELTMicroDebug.ini", settings + setup.settings);
-    m_library = m_folder.Path() + "/IDE/libZELTM16Debug.so";
-    m_code = FixturePath(setup.program + ".hex");
-    m_debug = FixturePath(setup.program + ".cod");
-    m_chip = setup.chip;
-    m_info.output = &OutputRecorder::Record;
-    m_info.driverLibraryPath = m_library.c_str();
-    m_info.codeFilePath = m_code.c_str();
-    m_info.debugFilePath = m_debug.c_str();
-    m_info.chipName = m_chip.c_str();
-    m_info.frameWindow = HandleOf(&m_frame);
-    m_info.adcWindow1 = HandleOf(&m_adc);
-    m_info.lcdWindow = HandleOf(&m_display);
-    library.Create(&m_info);
+    folder_.Write("IDE/ZELTMicroDebug.ini", settings + setup.settings);
+    library_ = folder_.Path() + "/IDE/libZELTM16Debug.so";
+    code_ = FixturePath(setup.program + ".hex");
+    debug_ = FixturePath(setup.program + ".cod");
+    chip_ = setup.chip;
+    info_.output = &OutputRecorder::Record;
+    info_.driverLibraryPath = library_.c_str();
+    info_.codeFilePath = code_.c_str();
+    info_.debugFilePath = debug_.c_str();
+    info_.chipName = chip_.c_str();
+    info_.frameWindow = HandleOf(&frame_);
+    info_.adcWindow1 = HandleOf(&adc_);
+    info_.lcdWindow = HandleOf(&display_);
+    library.Create(&info_);
 }
 
 HardwareSession::~HardwareSession() {
-    if (m_info.driver && m_info.driver->IsOpen())
-        m_info.driver->Close(-1);
+    if (info_.driver && info_.driver->IsOpen())
+        info_.driver->Close(-1);
     unsetenv("ZELTM16_USB_SOCKET");
     unsetenv("ZELTM16_COM1");
 }
@@ -214,14 +214,14 @@ std::string HardwareSession::Source() const {
 
 int32_t HardwareSession::AddressOf(const std::string& marker) const {
     LINE_LOCATION location{};
-    if (m_info.driver->FindLine(Source().c_str(), MarkerLine(Source(), marker), &location) != 0)
+    if (info_.driver->FindLine(Source().c_str(), MarkerLine(Source(), marker), &location) != 0)
         return -1;
     return location.address;
 }
 
 void HardwareSession::SetBreakpoint(const std::string& marker, int hitCount) {
     DEBUG_BP row = {AddressOf(marker), MarkerLine(Source(), marker), 0, 1, 0, hitCount, 0};
-    m_info.driver->StoreBreakpoint(row);
+    info_.driver->StoreBreakpoint(row);
 }
 
 bool HardwareSession::OnWorker(const std::function<void()>& call, int seconds) {

@@ -23,12 +23,12 @@ class TempFolder {
 public:
     TempFolder();
     ~TempFolder();
-    const std::string& Path() const { return m_path; }
+    const std::string& Path() const { return path_; }
     void Write(const std::string& relative, const std::string& bytes) const;
     std::string Read(const std::string& relative) const;
 
 private:
-    std::string m_path;
+    std::string path_;
 };
 
 // One vboard process; stopped and reaped with the object.
@@ -38,12 +38,12 @@ public:
     ~BoardProcess();
     static std::string Program();
     // The first line the board printed: its pseudo-terminal or socket path.
-    const std::string& Endpoint() const { return m_endpoint; }
+    const std::string& Endpoint() const { return endpoint_; }
     bool Exited();
 
 private:
-    pid_t m_pid = -1;
-    std::string m_endpoint;
+    pid_t pid_ = -1;
+    std::string endpoint_;
 };
 
 struct PostedMessage {
@@ -59,8 +59,8 @@ public:
     std::vector<PostedMessage> Messages(uint32_t message) const;
 
 private:
-    mutable std::mutex m_mutex;
-    std::vector<PostedMessage> m_messages;
+    mutable std::mutex mutex_;
+    std::vector<PostedMessage> messages_;
 };
 
 // Pumps events until `condition` holds or `seconds` pass.
@@ -83,13 +83,13 @@ public:
     HardwareSession(const DriverLibrary& library, const BoardSetup& setup);
     ~HardwareSession();
 
-    CDebugInterface* operator->() const { return m_info.driver; }
-    CDebugInterface* Driver() const { return m_info.driver; }
-    TempFolder& Folder() { return m_folder; }
-    BoardProcess& Board() { return *m_board; }
-    WindowRecorder& Frame() { return m_frame; }
-    WindowRecorder& Adc() { return m_adc; }
-    WindowRecorder& Display() { return m_display; }
+    CDebugInterface* operator->() const { return info_.driver; }
+    CDebugInterface* Driver() const { return info_.driver; }
+    TempFolder& Folder() { return folder_; }
+    BoardProcess& Board() { return *board_; }
+    WindowRecorder& Frame() { return frame_; }
+    WindowRecorder& Adc() { return adc_; }
+    WindowRecorder& Display() { return display_; }
     std::string Source() const;
     int32_t AddressOf(const std::string& marker) const;
     // Sets a breakpoint row on the marked line.
@@ -100,11 +100,11 @@ public:
     bool OnWorker(const std::function<void()>& call, int seconds = 30);
 
 private:
-    TempFolder m_folder;
-    std::unique_ptr<BoardProcess> m_board;
-    WindowRecorder m_frame, m_adc, m_display;
-    DEBUG_CREATE_INFO m_info{};
-    std::string m_library, m_code, m_debug, m_chip;
+    TempFolder folder_;
+    std::unique_ptr<BoardProcess> board_;
+    WindowRecorder frame_, adc_, display_;
+    DEBUG_CREATE_INFO info_{};
+    std::string library_, code_, debug_, chip_;
 };
 
 } // namespace driver_test

@@ -29,23 +29,23 @@ public:
         char name[256] = {};
         termios raw{};
         cfmakeraw(&raw);
-        if (openpty(&m_master, &m_slave, name, &raw, nullptr) != 0)
+        if (openpty(&master_, &slave_, name, &raw, nullptr) != 0)
             throw std::runtime_error("openpty failed");
-        m_path = name;
-        setenv("ZELTM16_COM1", m_path.c_str(), 1);
+        path_ = name;
+        setenv("ZELTM16_COM1", path_.c_str(), 1);
     }
     ~FakeComPort() {
         unsetenv("ZELTM16_COM1");
-        close(m_slave);
-        close(m_master);
+        close(slave_);
+        close(master_);
     }
-    int Master() const { return m_master; }
-    const std::string& Path() const { return m_path; }
+    int Master() const { return master_; }
+    const std::string& Path() const { return path_; }
 
 private:
-    int m_master = -1;
-    int m_slave = -1;
-    std::string m_path;
+    int master_ = -1;
+    int slave_ = -1;
+    std::string path_;
 };
 
 // A one-connection local socket server that answers each byte it receives
@@ -56,43 +56,43 @@ public:
         char folder[] = "/tmp/zusbXXXXXX";
         if (!mkdtemp(folder))
             throw std::runtime_error("mkdtemp failed");
-        m_folder = folder;
-        m_path = m_folder + "/u";
+        folder_ = folder;
+        path_ = folder_ + "/u";
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", m_path.c_str());
-        m_listener = socket(AF_UNIX, SOCK_STREAM, 0);
-        if (bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            listen(m_listener, 4) != 0)
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path_.c_str());
+        listener_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            listen(listener_, 4) != 0)
             throw std::runtime_error("cannot listen");
-        m_thread = std::thread([this, reply] {
-            const int client = accept(m_listener, nullptr, nullptr);
+        thread_ = std::thread([this, reply] {
+            const int client = accept(listener_, nullptr, nullptr);
             uint8_t byte = 0;
             while (client >= 0 && read(client, &byte, 1) == 1) {
-                ++m_received;
+                ++received_;
                 if (write(client, &reply, 1) != 1)
                     break;
             }
             if (client >= 0)
                 close(client);
         });
-        setenv("ZELTM16_USB_SOCKET", m_path.c_str(), 1);
+        setenv("ZELTM16_USB_SOCKET", path_.c_str(), 1);
     }
     ~FakeUsbDevice() {
         unsetenv("ZELTM16_USB_SOCKET");
-        shutdown(m_listener, SHUT_RDWR);
-        close(m_listener);
-        m_thread.join();
-        unlink(m_path.c_str());
-        rmdir(m_folder.c_str());
+        shutdown(listener_, SHUT_RDWR);
+        close(listener_);
+        thread_.join();
+        unlink(path_.c_str());
+        rmdir(folder_.c_str());
     }
-    int Received() const { return m_received; }
+    int Received() const { return received_; }
 
 private:
-    std::string m_folder, m_path;
-    int m_listener = -1;
-    std::atomic<int> m_received{0};
-    std::thread m_thread;
+    std::string folder_, path_;
+    int listener_ = -1;
+    std::atomic<int> received_{0};
+    std::thread thread_;
 };
 
 SerialConfig Com1() {

@@ -22,37 +22,40 @@ public:
             (std::filesystem::temp_directory_path() / ("zelt-reader-XXXXXX" + suffix)).string();
         const int fd = mkstemps(pattern.data(), static_cast<int>(suffix.size()));
         if (fd < 0)
-            throw std::runtime_error("cannot make a temporary file " + pattern + ": " + std::strerror(errno));
+            throw std::runtime_error("cannot make a temporary file " + pattern + ": " +
+                                     std::strerror(errno));
         close(fd);
-        m_path = pattern;
-        std::ofstream(m_path, std::ios::binary) << content;
+        path_ = pattern;
+        std::ofstream(path_, std::ios::binary) << content;
     }
-    ~TempFile() { std::remove(m_path.c_str()); }
-    const std::string& Path() const { return m_path; }
+    ~TempFile() { std::remove(path_.c_str()); }
+    const std::string& Path() const { return path_; }
 
 private:
-    std::string m_path;
+    std::string path_;
 };
 
 // A private folder below the temporary folder; removed with what it holds.
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zelt-reader-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zelt-reader-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a temporary folder " + pattern + ": " + std::strerror(errno));
-        m_path = pattern;
+            throw std::runtime_error("cannot make a temporary folder " + pattern + ": " +
+                                     std::strerror(errno));
+        path_ = pattern;
     }
     ~TempFolder() {
         std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
+        std::filesystem::remove_all(path_, ignored);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& Path() const { return m_path; }
+    const std::string& Path() const { return path_; }
 
 private:
-    std::string m_path;
+    std::string path_;
 };
 
 struct Line {

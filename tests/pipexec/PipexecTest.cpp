@@ -23,8 +23,7 @@ struct PipexecRun {
     int exitCode = -1;
 };
 
-std::string ReadAll(int descriptor)
-{
+std::string ReadAll(int descriptor) {
     std::string bytes;
     char buffer[4096];
     ssize_t count;
@@ -33,8 +32,7 @@ std::string ReadAll(int descriptor)
     return bytes;
 }
 
-PipexecRun RunPipexec(const std::vector<std::string>& arguments)
-{
+PipexecRun RunPipexec(const std::vector<std::string>& arguments) {
     int records[2];
     int output[2];
     EXPECT_EQ(pipe2(records, O_CLOEXEC), 0);
@@ -66,7 +64,9 @@ PipexecRun RunPipexec(const std::vector<std::string>& arguments)
 
     size_t at = 0;
     while (at + 4 <= stream.size()) {
-        const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(stream[at + i])); };
+        const auto byte = [&](size_t i) {
+            return static_cast<uint32_t>(static_cast<uint8_t>(stream[at + i]));
+        };
         const uint32_t length = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
         at += 4;
         if (length == 0) {
@@ -84,8 +84,7 @@ PipexecRun RunPipexec(const std::vector<std::string>& arguments)
     return run;
 }
 
-TEST(Pipexec, LongLineArrivesInPiecesOf254Bytes)
-{
+TEST(Pipexec, LongLineArrivesInPiecesOf254Bytes) {
     const PipexecRun run = RunPipexec({"-h", "3", "head -c 600 /dev/zero | tr '\\0' a; echo"});
     ASSERT_TRUE(run.terminated);
     ASSERT_EQ(run.records.size(), 3u);
@@ -96,8 +95,7 @@ TEST(Pipexec, LongLineArrivesInPiecesOf254Bytes)
     EXPECT_EQ(run.exitCode, 0);
 }
 
-TEST(Pipexec, CommandWithoutOutputSendsOnlyTheTerminator)
-{
+TEST(Pipexec, CommandWithoutOutputSendsOnlyTheTerminator) {
     for (const char* command : {"", "true"}) {
         const PipexecRun run = RunPipexec({"-h", "3", command});
         EXPECT_TRUE(run.terminated) << command;
@@ -107,8 +105,7 @@ TEST(Pipexec, CommandWithoutOutputSendsOnlyTheTerminator)
     }
 }
 
-TEST(Pipexec, OneRecordPerLineWithWordsJoinedByBlanks)
-{
+TEST(Pipexec, OneRecordPerLineWithWordsJoinedByBlanks) {
     const PipexecRun run = RunPipexec({"-H", "3", "printf", "'[%s]\\n'", "a", "b c"});
     ASSERT_TRUE(run.terminated);
     // The words are joined with single blanks: the quoting of "b c" is gone.
@@ -116,22 +113,19 @@ TEST(Pipexec, OneRecordPerLineWithWordsJoinedByBlanks)
     EXPECT_TRUE(run.standardOutput.empty());
 }
 
-TEST(Pipexec, ZeroBytesOfTheOutputAreKept)
-{
+TEST(Pipexec, ZeroBytesOfTheOutputAreKept) {
     const PipexecRun run = RunPipexec({"-h", "3", "printf 'a\\000b\\n'"});
     ASSERT_EQ(run.records.size(), 1u);
     EXPECT_EQ(run.records[0], std::string("a\0b\n", 4));
 }
 
-TEST(Pipexec, ExitCodeIsTheCommands)
-{
+TEST(Pipexec, ExitCodeIsTheCommands) {
     EXPECT_EQ(RunPipexec({"-h", "3", "exit", "7"}).exitCode, 7);
     EXPECT_EQ(RunPipexec({"-h", "3", "kill -9 $$"}).exitCode, 128 + 9);
     EXPECT_EQ(RunPipexec({"no-such-command-anywhere"}).exitCode, 127);
 }
 
-TEST(Pipexec, WithoutAHandleTheOutputGoesToStandardOutput)
-{
+TEST(Pipexec, WithoutAHandleTheOutputGoesToStandardOutput) {
     const PipexecRun plain = RunPipexec({"echo", "hi"});
     EXPECT_EQ(plain.standardOutput, "hi\n");
     EXPECT_FALSE(plain.terminated);
@@ -143,23 +137,26 @@ TEST(Pipexec, WithoutAHandleTheOutputGoesToStandardOutput)
     EXPECT_TRUE(notNumber.trailing.empty());
 }
 
-TEST(Pipexec, UsageText)
-{
+TEST(Pipexec, UsageText) {
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{}, std::vector<std::string>{"-h", "3"}, std::vector<std::string>{"-h"}}) {
+         {std::vector<std::string>{}, std::vector<std::string>{"-h", "3"},
+          std::vector<std::string>{"-h"}}) {
         const PipexecRun run = RunPipexec(arguments);
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(run.standardOutput.rfind("ZELT SlPipexec, Version 1.0 .\r\n", 0), 0u) << run.standardOutput;
-        EXPECT_NE(run.standardOutput.find("\r\n" + std::string(46, '-') + "\r\n"), std::string::npos);
-        EXPECT_NE(run.standardOutput.find("Usage: SlPipexec -h Handle command\r\n"), std::string::npos);
+        EXPECT_EQ(run.standardOutput.rfind("ZELT SlPipexec, Version 1.0 .\r\n", 0), 0u)
+            << run.standardOutput;
+        EXPECT_NE(run.standardOutput.find("\r\n" + std::string(46, '-') + "\r\n"),
+                  std::string::npos);
+        EXPECT_NE(run.standardOutput.find("Usage: SlPipexec -h Handle command\r\n"),
+                  std::string::npos);
         EXPECT_NE(run.standardOutput.find("Do not run pipexec.exe alone.\r\n"), std::string::npos);
         EXPECT_FALSE(run.terminated);
     }
 }
 
-TEST(Pipexec, TheCommandDoesNotInheritTheRecordPipe)
-{
-    const PipexecRun run = RunPipexec({"-h", "3", "test -e /proc/self/fd/3 && echo inherited || echo clean"});
+TEST(Pipexec, TheCommandDoesNotInheritTheRecordPipe) {
+    const PipexecRun run =
+        RunPipexec({"-h", "3", "test -e /proc/self/fd/3 && echo inherited || echo clean"});
     ASSERT_EQ(run.records.size(), 1u);
     EXPECT_EQ(run.records[0], "clean\n");
 }

@@ -110,7 +110,7 @@ TEST_F(RunControlTest, StopBeforeRunIsLost) {
 // run, which is where a stop could slip in before the run clears old requests.
 // A lost stop is rescued by stopping again, so the test fails instead of hanging.
 TEST_F(RunControlTest, StopSeenRunningAlwaysEndsTheRunRacedAgainstRunStarts) {
-    WriteWords(0, {0xD7FF}); // BRA $
+    WriteWords(0, {0xD7FF});   // BRA $
     constexpr int kRuns = 300; // each costs two thread hand-overs on a loaded machine
     std::atomic<int> runsEnded{0};
     std::thread runner([&] {

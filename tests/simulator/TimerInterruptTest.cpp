@@ -115,18 +115,38 @@ TEST_F(TimerInterruptTest, SettingsChangedDuringARunMoveTheNextOverflow) {
         // 16-bit mode: the write loads the high byte 0xFF from TMR0H.
         {"16-bit high byte loaded", 0x80, 0x00, 0xFF, 0xA0, {0x0EF0, 0x6ED6}, {}, 1, 0x28},
         // 8 counts, stopped during cycles 3 and 4, 56 more from cycle 5.
-        {"timer stopped and started", 0xC0, 0xC0, 0, 0xA0, {0x0E40, 0x6ED5, 0x0EC0, 0x6ED5}, {},
-         1, 0x44},
+        {"timer stopped and started",
+         0xC0,
+         0xC0,
+         0,
+         0xA0,
+         {0x0E40, 0x6ED5, 0x0EC0, 0x6ED5},
+         {},
+         1,
+         0x44},
         // Pending from cycle 16 until BSF INTCON, GIE at 0x5A; RETFIE counts
         // nothing, so the next overflow comes 16 NOPs after the entry.
-        {"pending overflow taken late", 0xC0, 0xC0, 0, 0x20,
+        {"pending overflow taken late",
+         0xC0,
+         0xC0,
+         0,
+         0x20,
          {0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000,
           0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000,
           0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x8EF2},
-         {0x0010}, 2, 0x7C},
+         {0x0010},
+         2,
+         0x7C},
         // The routine writes TMR0L = 0xF0 after 8 counts; RETFIE counts
         // nothing, so the second NOP after the return passes the top.
-        {"TMR0L written by the routine", 0xC0, 0xC0, 0, 0xA0, {}, {0x0EF0, 0x6ED6, 0x0010}, 2,
+        {"TMR0L written by the routine",
+         0xC0,
+         0xC0,
+         0,
+         0xA0,
+         {},
+         {0x0EF0, 0x6ED6, 0x0010},
+         2,
          0x44},
     };
     for (const Case& c : cases) {

@@ -14,10 +14,10 @@ namespace {
 
 // Names of the defined, globally visible symbols of a 64-bit ELF file's
 // dynamic symbol table.
-std::vector<std::string> DefinedDynamicSymbols(const std::string& path)
-{
+std::vector<std::string> DefinedDynamicSymbols(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
+                                  std::istreambuf_iterator<char>());
     std::vector<std::string> names;
     if (bytes.size() < sizeof(Elf64_Ehdr))
         return names;
@@ -25,11 +25,13 @@ std::vector<std::string> DefinedDynamicSymbols(const std::string& path)
     std::memcpy(&header, bytes.data(), sizeof header);
     for (int i = 0; i < header.e_shnum; ++i) {
         Elf64_Shdr section;
-        std::memcpy(&section, bytes.data() + header.e_shoff + i * header.e_shentsize, sizeof section);
+        std::memcpy(&section, bytes.data() + header.e_shoff + i * header.e_shentsize,
+                    sizeof section);
         if (section.sh_type != SHT_DYNSYM)
             continue;
         Elf64_Shdr strings;
-        std::memcpy(&strings, bytes.data() + header.e_shoff + section.sh_link * header.e_shentsize, sizeof strings);
+        std::memcpy(&strings, bytes.data() + header.e_shoff + section.sh_link * header.e_shentsize,
+                    sizeof strings);
         for (size_t at = 0; at + sizeof(Elf64_Sym) <= section.sh_size; at += sizeof(Elf64_Sym)) {
             Elf64_Sym symbol;
             std::memcpy(&symbol, bytes.data() + section.sh_offset + at, sizeof symbol);
@@ -43,8 +45,7 @@ std::vector<std::string> DefinedDynamicSymbols(const std::string& path)
     return names;
 }
 
-TEST(WirelineExports, ExactlyTheTenFunctions)
-{
+TEST(WirelineExports, ExactlyTheTenFunctions) {
     const std::vector<std::string> expected = {
         "sockAcceptServer", "sockCloseServer", "sockGetBlock",   "sockGetChars", "sockGetLastError",
         "sockGetLine",      "sockMakeClient",  "sockMakeServer", "sockPutChars", "sockPutLine",

@@ -15,8 +15,7 @@
 
 namespace {
 
-int PortOf(int socketDescriptor)
-{
+int PortOf(int socketDescriptor) {
     sockaddr_in address{};
     socklen_t length = sizeof address;
     getsockname(socketDescriptor, reinterpret_cast<sockaddr*>(&address), &length);
@@ -25,8 +24,7 @@ int PortOf(int socketDescriptor)
 
 // Waits until the socket has something to read (loopback delivery may lag
 // behind the send by a moment).
-void AwaitData(int socketDescriptor)
-{
+void AwaitData(int socketDescriptor) {
     pollfd entry{socketDescriptor, POLLIN, 0};
     ASSERT_GT(poll(&entry, 1, 30000), 0) << "nothing arrived within 30 s";
 }
@@ -34,8 +32,7 @@ void AwaitData(int socketDescriptor)
 // A listening server on an ephemeral port with one accepted connection.
 class WirelineConnection : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         server_ = sockMakeServer(0);
         ASSERT_GE(server_, 0) << sockGetLastError();
         port_ = PortOf(server_);
@@ -47,8 +44,7 @@ protected:
         ASSERT_NE(peer, nullptr);
         EXPECT_GT(std::strlen(peer), 0u);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (client_ >= 0)
             close(client_);
         if (accepted_ >= 0)
@@ -61,8 +57,7 @@ protected:
     int accepted_ = -1;
 };
 
-TEST_F(WirelineConnection, LinesKeepTheirNewline)
-{
+TEST_F(WirelineConnection, LinesKeepTheirNewline) {
     EXPECT_EQ(sockGetLine(accepted_, 1), nullptr); // nothing yet: at once
     EXPECT_EQ(sockPutLine(client_, "hello\nworld\n"), 12);
     AwaitData(accepted_);
@@ -71,8 +66,7 @@ TEST_F(WirelineConnection, LinesKeepTheirNewline)
     EXPECT_EQ(sockGetLine(accepted_, 1), nullptr);
 }
 
-TEST_F(WirelineConnection, PeerClosingMidLineGivesThePartThenNothing)
-{
+TEST_F(WirelineConnection, PeerClosingMidLineGivesThePartThenNothing) {
     sockPutLine(client_, "tail without newline");
     close(client_);
     client_ = -1;
@@ -80,16 +74,14 @@ TEST_F(WirelineConnection, PeerClosingMidLineGivesThePartThenNothing)
     EXPECT_EQ(sockGetLine(accepted_, 0), nullptr);
 }
 
-TEST_F(WirelineConnection, LongLineIsCutAt1023BytesAndLosesNothing)
-{
+TEST_F(WirelineConnection, LongLineIsCutAt1023BytesAndLosesNothing) {
     const std::string line = std::string(1023, 'x') + "\n";
     ASSERT_EQ(sockPutChars(client_, line.data(), static_cast<int>(line.size())), 1024);
     EXPECT_EQ(std::string(sockGetLine(accepted_, 0)), std::string(1023, 'x'));
     EXPECT_STREQ(sockGetLine(accepted_, 0), "\n");
 }
 
-TEST_F(WirelineConnection, CharsWithPollAndTermination)
-{
+TEST_F(WirelineConnection, CharsWithPollAndTermination) {
     char buffer[9];
     std::memset(buffer, '#', sizeof buffer);
     EXPECT_EQ(sockGetChars(accepted_, buffer, 8, 1), 0);
@@ -104,8 +96,7 @@ TEST_F(WirelineConnection, CharsWithPollAndTermination)
     EXPECT_EQ(buffer[8], '\0');
 }
 
-TEST_F(WirelineConnection, BlocksUpTo1024BytesThenTheEnd)
-{
+TEST_F(WirelineConnection, BlocksUpTo1024BytesThenTheEnd) {
     std::string sent(1500, '\0');
     for (size_t i = 0; i < sent.size(); ++i)
         sent[i] = static_cast<char>(i * 7);
@@ -130,8 +121,7 @@ TEST_F(WirelineConnection, BlocksUpTo1024BytesThenTheEnd)
     EXPECT_EQ(length, -5); // unchanged when nothing arrived
 }
 
-TEST(Wireline, ClientWithoutHostConnectsToLocalhost)
-{
+TEST(Wireline, ClientWithoutHostConnectsToLocalhost) {
     const int server = sockMakeServer(0);
     ASSERT_GE(server, 0);
     const int client = sockMakeClient(PortOf(server), nullptr);
@@ -142,14 +132,14 @@ TEST(Wireline, ClientWithoutHostConnectsToLocalhost)
     EXPECT_EQ(sockCloseServer(accepted, server), 0);
 }
 
-TEST(Wireline, FailuresOfTheMakeCalls)
-{
+TEST(Wireline, FailuresOfTheMakeCalls) {
     const int server = sockMakeServer(0);
     ASSERT_GE(server, 0);
     const int port = PortOf(server);
 
     EXPECT_EQ(sockMakeServer(port), -1);
-    EXPECT_STREQ(sockGetLastError(), "Server Failed to bind to a socket: Address already in use!\n");
+    EXPECT_STREQ(sockGetLastError(),
+                 "Server Failed to bind to a socket: Address already in use!\n");
 
     EXPECT_EQ(sockMakeClient(port, ""), -1);
     EXPECT_STREQ(sockGetLastError(), "failed to aquire host info!\n");
@@ -164,14 +154,12 @@ TEST(Wireline, FailuresOfTheMakeCalls)
 // returns what was written to it (for standard output) after `body`.
 class ConsoleRedirect {
 public:
-    explicit ConsoleRedirect(int target) : target_(target)
-    {
+    explicit ConsoleRedirect(int target) : target_(target) {
         std::fflush(stdout);
         saved_ = dup(target);
         EXPECT_EQ(pipe(pipe_), 0);
     }
-    ~ConsoleRedirect()
-    {
+    ~ConsoleRedirect() {
         std::fflush(stdout);
         dup2(saved_, target_);
         close(saved_);
@@ -182,8 +170,7 @@ public:
     }
     // Standard output goes into the pipe.
     void CaptureOutput() { dup2(pipe_[1], target_); }
-    std::string Captured()
-    {
+    std::string Captured() {
         std::fflush(stdout);
         dup2(saved_, target_);
         close(pipe_[1]);
@@ -196,8 +183,7 @@ public:
         return bytes;
     }
     // Standard input reads `text`.
-    void FeedInput(const std::string& text)
-    {
+    void FeedInput(const std::string& text) {
         EXPECT_EQ(write(pipe_[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
         close(pipe_[1]);
         pipe_[1] = -1;
@@ -211,8 +197,7 @@ private:
     int pipe_[2] = {-1, -1};
 };
 
-TEST(WirelineConsole, StandardOutputGetsTheLineWithItsZero)
-{
+TEST(WirelineConsole, StandardOutputGetsTheLineWithItsZero) {
     ConsoleRedirect console(STDOUT_FILENO);
     console.CaptureOutput();
     EXPECT_EQ(sockPutLine(STDOUT_FILENO, "hi"), 0);
@@ -220,8 +205,7 @@ TEST(WirelineConsole, StandardOutputGetsTheLineWithItsZero)
     EXPECT_EQ(console.Captured(), std::string("hi\0abc", 6));
 }
 
-TEST(WirelineConsole, StandardInputLinesComeWithoutNewline)
-{
+TEST(WirelineConsole, StandardInputLinesComeWithoutNewline) {
     ConsoleRedirect console(STDIN_FILENO);
     console.FeedInput("first line\nsecond\nlast");
     EXPECT_STREQ(sockGetLine(STDIN_FILENO, 0), "first line");

@@ -45,7 +45,8 @@ void CCodFile::ReadCodeIndex(const CodDirectory& directory) {
     for (size_t i = 0; i < formats::kCodCodeIndexEntries; ++i) {
         const uint16_t number = directory.CodeBlock(i);
         if (number != 0 && !Block(number).empty()) {
-            const uint32_t start = directory.AddressBase() + static_cast<uint32_t>(i * kCodBlockSize);
+            const uint32_t start =
+                directory.AddressBase() + static_cast<uint32_t>(i * kCodBlockSize);
             codeBlocks_[start] = number;
         }
     }

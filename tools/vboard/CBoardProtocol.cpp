@@ -16,7 +16,7 @@ constexpr uint32_t kMaxFrameBytes = 2100000 + 16;
 void CBoardProtocol::Feed(const uint8_t* bytes, size_t count, std::vector<uint8_t>& output) {
     for (size_t i = 0; i < count; ++i) {
         const uint8_t byte = bytes[i];
-        switch (m_expect) {
+        switch (expect_) {
         case Expect::Prefix:
             OnPrefix(byte, output);
             break;
@@ -24,27 +24,27 @@ void CBoardProtocol::Feed(const uint8_t* bytes, size_t count, std::vector<uint8_
             OnRegisterValue(byte);
             break;
         case Expect::SpecialLow:
-            m_specialAddress = byte;
-            m_expect = Expect::SpecialHigh;
+            specialAddress_ = byte;
+            expect_ = Expect::SpecialHigh;
             break;
         case Expect::SpecialHigh:
-            m_specialAddress = static_cast<uint16_t>(m_specialAddress | byte << 8);
-            m_expect = Expect::SpecialTail;
+            specialAddress_ = static_cast<uint16_t>(specialAddress_ | byte << 8);
+            expect_ = Expect::SpecialTail;
             break;
         case Expect::SpecialTail: {
-            const uint8_t count = m_identity == Identity::Kind1 ? 1 : byte;
+            const uint8_t count = identity_ == Identity::Kind1 ? 1 : byte;
             // A block without the status byte is read at one instant, so that
             // the three bytes of an ADC result belong to one conversion.
             const bool holdsStatus =
-                kStatusAddress >= m_specialAddress && kStatusAddress < m_specialAddress + count;
+                kStatusAddress >= specialAddress_ && kStatusAddress < specialAddress_ + count;
             if (holdsStatus) {
                 for (uint8_t k = 0; k < count; ++k)
-                    output.push_back(ReadSpecial(static_cast<uint16_t>(m_specialAddress + k)));
+                    output.push_back(ReadSpecial(static_cast<uint16_t>(specialAddress_ + k)));
             } else {
-                const std::vector<uint8_t> block = m_board.ReadDataBlock(m_specialAddress, count);
+                const std::vector<uint8_t> block = board_.ReadDataBlock(specialAddress_, count);
                 output.insert(output.end(), block.begin(), block.end());
             }
-            m_expect = Expect::Prefix;
+            expect_ = Expect::Prefix;
             break;
         }
         case Expect::Frame:
@@ -55,7 +55,7 @@ void CBoardProtocol::Feed(const uint8_t* bytes, size_t count, std::vector<uint8_
 }
 
 uint8_t CBoardProtocol::IdentityByte() const {
-    switch (m_identity) {
+    switch (identity_) {
     case Identity::Kind1:
         return 0x5F;
     case Identity::Kind2:
@@ -67,17 +67,17 @@ uint8_t CBoardProtocol::IdentityByte() const {
 
 uint8_t CBoardProtocol::ReadSpecial(uint16_t address) {
     if (address != kStatusAddress)
-        return m_board.ReadData(address);
-    const uint8_t status = m_board.ReadStatus();
+        return board_.ReadData(address);
+    const uint8_t status = board_.ReadStatus();
     if ((status & 0x01) == 0)
-        ++m_runningStatusReads;
+        ++runningStatusReads_;
     return status;
 }
 
 void CBoardProtocol::OnPrefix(uint8_t byte, std::vector<uint8_t>& output) {
     if (byte >= kFunction && byte <= kData2) {
-        m_pendingPrefix = byte;
-        m_expect = Expect::RegisterValue;
+        pendingPrefix_ = byte;
+        expect_ = Expect::RegisterValue;
         return;
     }
     if (byte == kExecute) {
@@ -85,11 +85,11 @@ void CBoardProtocol::OnPrefix(uint8_t byte, std::vector<uint8_t>& output) {
         return;
     }
     if (byte >= kResult0 && byte <= kResult2) {
-        output.push_back(m_results[byte - kResult0]);
+        output.push_back(results_[byte - kResult0]);
         return;
     }
     if (byte == kDataOrAck) {
-        output.push_back(m_dataOrAck);
+        output.push_back(dataOrAck_);
         return;
     }
     if (byte == kStatus) {
@@ -100,109 +100,109 @@ void CBoardProtocol::OnPrefix(uint8_t byte, std::vector<uint8_t>& output) {
         output.push_back(IdentityByte());
         return;
     }
-    if (byte == kFrameAddress && m_identity == Identity::Unconfigured) {
-        m_frame.assign(1, byte);
-        m_expect = Expect::Frame;
+    if (byte == kFrameAddress && identity_ == Identity::Unconfigured) {
+        frame_.assign(1, byte);
+        expect_ = Expect::Frame;
     }
     // Anything else is line noise and ignored, as the board's loader does.
 }
 
 void CBoardProtocol::OnRegisterValue(uint8_t byte) {
-    switch (m_pendingPrefix) {
+    switch (pendingPrefix_) {
     case kFunction:
-        m_function = byte;
+        function_ = byte;
         // Over USB the special register read carries its address raw.
-        if (byte == kReadSpecial && m_link == Link::Usb)
-            m_expect = Expect::SpecialLow;
+        if (byte == kReadSpecial && link_ == Link::Usb)
+            expect_ = Expect::SpecialLow;
         break;
     case kAddressLow:
-        m_address = (m_address & 0xFFFF00) | byte;
+        address_ = (address_ & 0xFFFF00) | byte;
         break;
     case kAddressHigh:
-        m_address = (m_address & 0xFF00FF) | static_cast<uint32_t>(byte) << 8;
+        address_ = (address_ & 0xFF00FF) | static_cast<uint32_t>(byte) << 8;
         break;
     case kAddressUpper:
-        m_address = (m_address & 0x00FFFF) | static_cast<uint32_t>(byte) << 16;
+        address_ = (address_ & 0x00FFFF) | static_cast<uint32_t>(byte) << 16;
         break;
     case kData:
-        m_data = byte;
+        data_ = byte;
         break;
     case kData2:
-        m_data2 = byte;
+        data2_ = byte;
         break;
     default:
         break;
     }
-    if (m_pendingPrefix == kFunction && m_expect == Expect::SpecialLow)
+    if (pendingPrefix_ == kFunction && expect_ == Expect::SpecialLow)
         return;
-    m_expect = Expect::Prefix;
+    expect_ = Expect::Prefix;
 }
 
 void CBoardProtocol::Execute(std::vector<uint8_t>& output) {
     // Inside a program block every execute stores the data register's byte.
-    if (m_blockRemaining > 0) {
-        m_board.WriteProgram(m_blockAddress++, m_data);
-        --m_blockRemaining;
+    if (blockRemaining_ > 0) {
+        board_.WriteProgram(blockAddress_++, data_);
+        --blockRemaining_;
         return;
     }
-    switch (m_function) {
+    switch (function_) {
     case kHalt:
-        m_board.Halt();
+        board_.Halt();
         output.push_back(kAcknowledge);
         break;
     case kReset:
-        m_board.Reset();
+        board_.Reset();
         break;
     case kStep:
-        m_board.Step();
+        board_.Step();
         break;
     case kRun:
-        m_board.Run();
+        board_.Run();
         break;
     case kReadPc: {
-        const uint32_t pc = m_board.ReadPC();
-        m_results[0] = static_cast<uint8_t>(pc);
-        m_results[1] = static_cast<uint8_t>(pc >> 8);
-        m_results[2] = static_cast<uint8_t>(pc >> 16);
+        const uint32_t pc = board_.ReadPC();
+        results_[0] = static_cast<uint8_t>(pc);
+        results_[1] = static_cast<uint8_t>(pc >> 8);
+        results_[2] = static_cast<uint8_t>(pc >> 16);
         break;
     }
     case kWritePc:
-        m_board.WritePC(ProgramAddress());
+        board_.WritePC(ProgramAddress());
         break;
     case kReadSpecial:
-        m_dataOrAck = ReadSpecial(DataAddress());
+        dataOrAck_ = ReadSpecial(DataAddress());
         break;
     case kWriteSpecial:
     case kWriteData:
-        m_board.WriteData(DataAddress(), m_data);
-        m_dataOrAck = kAcknowledge;
+        board_.WriteData(DataAddress(), data_);
+        dataOrAck_ = kAcknowledge;
         break;
     case kSetBreakpoint:
-        m_board.SetBreakpoint(m_data & 7, ProgramAddress());
+        board_.SetBreakpoint(data_ & 7, ProgramAddress());
         break;
     case kClearBreakpoint:
-        m_board.ClearBreakpoint(m_data & 7);
+        board_.ClearBreakpoint(data_ & 7);
         break;
     case kReadData:
-        m_dataOrAck = m_board.ReadData(DataAddress());
+        dataOrAck_ = board_.ReadData(DataAddress());
         break;
     case kReadProgramByte:
-        m_dataOrAck = m_board.ReadProgram(ProgramAddress());
+        dataOrAck_ = board_.ReadProgram(ProgramAddress());
         break;
     case kWriteProgramByte:
-        m_board.WriteProgram(ProgramAddress(), m_data);
-        m_dataOrAck = kAcknowledge;
+        board_.WriteProgram(ProgramAddress(), data_);
+        dataOrAck_ = kAcknowledge;
         break;
     case kWriteProgramBlock:
-        m_blockAddress = ProgramAddress();
-        m_blockRemaining = m_data;
+        blockAddress_ = ProgramAddress();
+        blockRemaining_ = data_;
         break;
     case kReadProgramBlock:
-        for (uint32_t k = 0; k < m_data; ++k)
-            output.push_back(m_board.ReadProgram(ProgramAddress() + k));
+        for (uint32_t k = 0; k < data_; ++k)
+            output.push_back(board_.ReadProgram(ProgramAddress() + k));
         break;
     case kReadDataBlock: {
-        const std::vector<uint8_t> block = m_board.ReadDataBlock(DataAddress(), m_data);
+        const std::vector<uint8_t> block = board_.ReadDataBlock(DataAddress(), data_);
         output.insert(output.end(), block.begin(), block.end());
         break;
     }
@@ -214,48 +214,48 @@ void CBoardProtocol::Execute(std::vector<uint8_t>& output) {
 // Frames: A7 fn [payload] crc-lo crc-hi. The data frame carries a 4-byte
 // length, the mode frame a 1-byte one; begin and finish carry nothing.
 void CBoardProtocol::OnFrameByte(uint8_t byte, std::vector<uint8_t>& output) {
-    m_frame.push_back(byte);
-    if (m_frame.size() < 2)
+    frame_.push_back(byte);
+    if (frame_.size() < 2)
         return;
-    const uint8_t function = m_frame[1];
+    const uint8_t function = frame_[1];
     size_t payload = 0;
     if (function == kConfigData) {
-        if (m_frame.size() < 6)
+        if (frame_.size() < 6)
             return;
-        payload =
-            4 + (static_cast<size_t>(m_frame[2]) << 24 | static_cast<size_t>(m_frame[3]) << 16 |
-                 static_cast<size_t>(m_frame[4]) << 8 | m_frame[5]);
+        payload = 4 + (static_cast<size_t>(frame_[2]) << 24 | static_cast<size_t>(frame_[3]) << 16 |
+                       static_cast<size_t>(frame_[4]) << 8 | frame_[5]);
     } else if (function == kConfigMode) {
-        if (m_frame.size() < 3)
+        if (frame_.size() < 3)
             return;
-        payload = 1 + static_cast<size_t>(m_frame[2]);
+        payload = 1 + static_cast<size_t>(frame_[2]);
     } else if (function != kConfigFinish && function != kConfigBegin) {
-        m_expect = Expect::Prefix; // not a frame after all
+        expect_ = Expect::Prefix; // not a frame after all
         return;
     }
     if (payload > kMaxFrameBytes) {
-        m_expect = Expect::Prefix;
+        expect_ = Expect::Prefix;
         return;
     }
-    if (m_frame.size() < 2 + payload + 2)
+    if (frame_.size() < 2 + payload + 2)
         return;
     AnswerFrame(output);
-    m_expect = Expect::Prefix;
+    expect_ = Expect::Prefix;
 }
 
 void CBoardProtocol::AnswerFrame(std::vector<uint8_t>& output) {
-    const size_t covered = m_frame.size() - 2;
-    const uint16_t crc = driver::Crc16Modbus(m_frame.data(), covered);
-    const uint8_t function = m_frame[1];
+    const size_t covered = frame_.size() - 2;
+    const uint16_t crc = driver::Crc16Modbus(frame_.data(), covered);
+    const uint8_t function = frame_[1];
     std::vector<uint8_t> reply = {kFrameAddress, function};
-    if (m_frame[covered] != static_cast<uint8_t>(crc) ||
-        m_frame[covered + 1] != static_cast<uint8_t>(crc >> 8)) {
-        reply = {kFrameAddress, static_cast<uint8_t>(function | kFrameException), kExceptionBadData};
-    } else if (function == kConfigBegin && m_busyOnce) {
-        m_busyOnce = false;
+    if (frame_[covered] != static_cast<uint8_t>(crc) ||
+        frame_[covered + 1] != static_cast<uint8_t>(crc >> 8)) {
+        reply = {kFrameAddress, static_cast<uint8_t>(function | kFrameException),
+                 kExceptionBadData};
+    } else if (function == kConfigBegin && busyOnce_) {
+        busyOnce_ = false;
         reply = {kFrameAddress, static_cast<uint8_t>(function | kFrameException), kExceptionBusy};
     } else if (function == kConfigFinish) {
-        m_identity = Identity::Kind2; // the loader hands over to the configured logic
+        identity_ = Identity::Kind2; // the loader hands over to the configured logic
     }
     AppendFrameCrc(reply);
     output.insert(output.end(), reply.begin(), reply.end());

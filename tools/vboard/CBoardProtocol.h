@@ -18,16 +18,16 @@ public:
     enum class Identity { Kind1, Kind2, Unconfigured };
 
     CBoardProtocol(CVirtualBoard& board, Link link, Identity identity)
-        : m_board(board), m_link(link), m_identity(identity) {}
+        : board_(board), link_(link), identity_(identity) {}
 
     // Answer the first configuration begin request with "busy".
-    void SetBusyOnce(bool busy) { m_busyOnce = busy; }
+    void SetBusyOnce(bool busy) { busyOnce_ = busy; }
 
     void Feed(const uint8_t* bytes, size_t count, std::vector<uint8_t>& output);
 
     // Status reads so far while the target ran (the fault modes count them).
-    uint64_t RunningStatusReads() const { return m_runningStatusReads; }
-    bool Configured() const { return m_identity != Identity::Unconfigured; }
+    uint64_t RunningStatusReads() const { return runningStatusReads_; }
+    bool Configured() const { return identity_ != Identity::Unconfigured; }
 
 private:
     enum class Expect {
@@ -46,26 +46,26 @@ private:
     void AnswerFrame(std::vector<uint8_t>& output);
     uint8_t IdentityByte() const;
     uint8_t ReadSpecial(uint16_t address);
-    uint32_t ProgramAddress() const { return m_address; }
-    uint16_t DataAddress() const { return static_cast<uint16_t>(m_address & 0xFFFF); }
+    uint32_t ProgramAddress() const { return address_; }
+    uint16_t DataAddress() const { return static_cast<uint16_t>(address_ & 0xFFFF); }
 
-    CVirtualBoard& m_board;
-    Link m_link;
-    Identity m_identity;
-    bool m_busyOnce = false;
+    CVirtualBoard& board_;
+    Link link_;
+    Identity identity_;
+    bool busyOnce_ = false;
 
-    Expect m_expect = Expect::Prefix;
-    uint8_t m_pendingPrefix = 0;
-    uint8_t m_function = 0;
-    uint32_t m_address = 0;
-    uint8_t m_data = 0;
-    uint8_t m_data2 = 0;
-    uint8_t m_results[3] = {};
-    uint8_t m_dataOrAck = 0x88;
-    uint16_t m_specialAddress = 0;
+    Expect expect_ = Expect::Prefix;
+    uint8_t pendingPrefix_ = 0;
+    uint8_t function_ = 0;
+    uint32_t address_ = 0;
+    uint8_t data_ = 0;
+    uint8_t data2_ = 0;
+    uint8_t results_[3] = {};
+    uint8_t dataOrAck_ = 0x88;
+    uint16_t specialAddress_ = 0;
     // A program block being written: its next address and the bytes still due.
-    uint32_t m_blockAddress = 0;
-    uint32_t m_blockRemaining = 0;
-    std::vector<uint8_t> m_frame;
-    uint64_t m_runningStatusReads = 0;
+    uint32_t blockAddress_ = 0;
+    uint32_t blockRemaining_ = 0;
+    std::vector<uint8_t> frame_;
+    uint64_t runningStatusReads_ = 0;
 };

@@ -27,15 +27,15 @@ bool CSignalSource::Parse(const std::string& description, std::string& error) {
         const std::string value = equals == std::string::npos ? "" : part.substr(equals + 1);
         bool ok = equals != std::string::npos;
         if (ok && name == "offset") {
-            ok = ParseDouble(value, m_offset);
+            ok = ParseDouble(value, offset_);
         } else if (ok && name == "sine") {
             const size_t at = value.find('@');
-            ok = at != std::string::npos && ParseDouble(value.substr(0, at), m_sineAmplitude) &&
-                 ParseDouble(value.substr(at + 1), m_sineFrequency);
+            ok = at != std::string::npos && ParseDouble(value.substr(0, at), sineAmplitude_) &&
+                 ParseDouble(value.substr(at + 1), sineFrequency_);
         } else if (ok && name == "noise") {
-            ok = ParseDouble(value, m_noiseSigma) && m_noiseSigma >= 0;
+            ok = ParseDouble(value, noiseSigma_) && noiseSigma_ >= 0;
         } else if (ok && name == "drift") {
-            ok = ParseDouble(value, m_driftPerSecond);
+            ok = ParseDouble(value, driftPerSecond_);
         } else if (ok && name == "file") {
             std::ifstream file(value);
             if (!file) {
@@ -49,9 +49,9 @@ bool CSignalSource::Parse(const std::string& description, std::string& error) {
                     error = "not a number in " + value + ": " + token;
                     return false;
                 }
-                m_fileSamples.push_back(sample);
+                fileSamples_.push_back(sample);
             }
-            ok = !m_fileSamples.empty();
+            ok = !fileSamples_.empty();
         } else {
             ok = false;
         }
@@ -64,15 +64,15 @@ bool CSignalSource::Parse(const std::string& description, std::string& error) {
 }
 
 int32_t CSignalSource::Next() {
-    const double seconds = m_rate > 0 ? static_cast<double>(m_index) / m_rate : 0.0;
-    double value = m_offset + m_driftPerSecond * seconds;
-    if (m_sineAmplitude != 0)
-        value += m_sineAmplitude * std::sin(2 * std::numbers::pi * m_sineFrequency * seconds);
-    if (m_noiseSigma > 0)
-        value += m_noiseSigma * m_normal(m_random);
-    if (!m_fileSamples.empty())
-        value += m_fileSamples[m_index % m_fileSamples.size()];
-    ++m_index;
+    const double seconds = rate_ > 0 ? static_cast<double>(index_) / rate_ : 0.0;
+    double value = offset_ + driftPerSecond_ * seconds;
+    if (sineAmplitude_ != 0)
+        value += sineAmplitude_ * std::sin(2 * std::numbers::pi * sineFrequency_ * seconds);
+    if (noiseSigma_ > 0)
+        value += noiseSigma_ * normal_(random_);
+    if (!fileSamples_.empty())
+        value += fileSamples_[index_ % fileSamples_.size()];
+    ++index_;
     value = std::round(value);
     if (value < kMinimumCode)
         return kMinimumCode;

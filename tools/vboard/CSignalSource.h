@@ -18,21 +18,21 @@ public:
     // Parses "offset=V,sine=AMP@HZ,noise=SIGMA,drift=PER_SECOND,file=PATH"
     // (any subset, in any order); false with `error` for a bad description.
     bool Parse(const std::string& description, std::string& error);
-    void SetSeed(uint32_t seed) { m_random.seed(seed); }
-    void SetRate(double samplesPerSecond) { m_rate = samplesPerSecond; }
+    void SetSeed(uint32_t seed) { random_.seed(seed); }
+    void SetRate(double samplesPerSecond) { rate_ = samplesPerSecond; }
 
     // The next sample as a code clamped to 24 bits.
     int32_t Next();
 
 private:
-    double m_offset = 0;
-    double m_sineAmplitude = 0;
-    double m_sineFrequency = 0;
-    double m_noiseSigma = 0;
-    double m_driftPerSecond = 0;
-    std::vector<double> m_fileSamples;
-    double m_rate = 10;
-    uint64_t m_index = 0;
-    std::mt19937 m_random{1};
-    std::normal_distribution<double> m_normal{0.0, 1.0};
+    double offset_ = 0;
+    double sineAmplitude_ = 0;
+    double sineFrequency_ = 0;
+    double noiseSigma_ = 0;
+    double driftPerSecond_ = 0;
+    std::vector<double> fileSamples_;
+    double rate_ = 10;
+    uint64_t index_ = 0;
+    std::mt19937 random_{1};
+    std::normal_distribution<double> normal_{0.0, 1.0};
 };

@@ -16,140 +16,139 @@ constexpr uint8_t kStatusNewAdc2 = 0x40;
 
 } // namespace
 
-CVirtualBoard::CVirtualBoard(Setup setup) : m_setup(std::move(setup)) {
-    for (uint32_t& address : m_breakpoints)
+CVirtualBoard::CVirtualBoard(Setup setup) : setup_(std::move(setup)) {
+    for (uint32_t& address : breakpoints_)
         address = kNoBreakpoint;
 }
 
 CVirtualBoard::~CVirtualBoard() {
     {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_quit = true;
-        m_wantRun = false;
+        std::unique_lock<std::mutex> lock(mutex_);
+        quit_ = true;
+        wantRun_ = false;
         StopRunLocked(lock);
     }
-    m_changed.notify_all();
-    if (m_executor.joinable())
-        m_executor.join();
-    if (m_feeder.joinable())
-        m_feeder.join();
-    m_core.Close();
+    changed_.notify_all();
+    if (executor_.joinable())
+        executor_.join();
+    if (feeder_.joinable())
+        feeder_.join();
+    core_.Close();
 }
 
 bool CVirtualBoard::Start(std::string& error) {
     if (IsOtpWriter()) {
-        m_otp.assign(kOtpBytes, 0xFF);
-        std::ifstream file(m_setup.otpFile, std::ios::binary);
+        otp_.assign(kOtpBytes, 0xFF);
+        std::ifstream file(setup_.otpFile, std::ios::binary);
         if (file)
-            file.read(reinterpret_cast<char*>(m_otp.data()), kOtpBytes);
-        if (!std::ofstream(m_setup.otpFile, std::ios::binary | std::ios::app)) {
-            error = "cannot write the OTP file " + m_setup.otpFile;
+            file.read(reinterpret_cast<char*>(otp_.data()), kOtpBytes);
+        if (!std::ofstream(setup_.otpFile, std::ios::binary | std::ios::app)) {
+            error = "cannot write the OTP file " + setup_.otpFile;
             return false;
         }
         SaveOtp();
         return true;
     }
-    TargetConfig config{static_cast<int32_t>(m_setup.programSize),
-                        m_setup.extendedInstructions ? 1 : 0};
-    if (!m_core.Open(config)) {
+    TargetConfig config{static_cast<int32_t>(setup_.programSize),
+                        setup_.extendedInstructions ? 1 : 0};
+    if (!core_.Open(config)) {
         error = "cannot allocate the program memory";
         return false;
     }
-    m_executor = std::thread([this] { ExecutorLoop(); });
-    if (m_setup.hasSignal && m_setup.adcAddress <= 0x0FFF && m_setup.rate > 0)
-        m_feeder = std::thread([this] { FeederLoop(); });
+    executor_ = std::thread([this] { ExecutorLoop(); });
+    if (setup_.hasSignal && setup_.adcAddress <= 0x0FFF && setup_.rate > 0)
+        feeder_ = std::thread([this] { FeederLoop(); });
     return true;
 }
 
 // --- Run control ------------------------------------------------------------
 
 void CVirtualBoard::ExecutorLoop() {
-    std::unique_lock<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
-        m_changed.wait(lock,
-                       [&] { return m_quit || (m_wantRun && m_pauses == 0 && !m_boardSleeping); });
-        if (m_quit)
+        changed_.wait(lock, [&] { return quit_ || (wantRun_ && pauses_ == 0 && !boardSleeping_); });
+        if (quit_)
             return;
         // Back from a pause on a breakpoint's address: that is an arrival.
-        if (m_resumeAfterPause && AtHardwareBreakpoint()) {
-            m_wantRun = false;
-            m_resumeAfterPause = false;
+        if (resumeAfterPause_ && AtHardwareBreakpoint()) {
+            wantRun_ = false;
+            resumeAfterPause_ = false;
             SaveMonitorCopies();
             continue;
         }
-        m_inRun = true;
+        inRun_ = true;
         lock.unlock();
-        m_core.Run();
+        core_.Run();
         lock.lock();
-        m_inRun = false;
-        m_changed.notify_all();
-        if (m_pauses > 0 && m_wantRun) {
+        inRun_ = false;
+        changed_.notify_all();
+        if (pauses_ > 0 && wantRun_) {
             // Stopped for an access: a sleeping chip stays asleep meanwhile.
-            m_resumeAfterPause = true;
+            resumeAfterPause_ = true;
             continue;
         }
-        if (m_wantRun) {
+        if (wantRun_) {
             // The run ended by itself: a breakpoint or an instruction it could not execute.
-            m_wantRun = false;
+            wantRun_ = false;
             SaveMonitorCopies();
         }
     }
 }
 
 void CVirtualBoard::StopRunLocked(std::unique_lock<std::mutex>& lock) {
-    while (m_inRun) {
-        if (m_core.IsAsleep())
-            m_boardSleeping = m_wantRun;
-        m_core.RequestStop();
-        m_changed.wait_for(lock, std::chrono::milliseconds(1));
+    while (inRun_) {
+        if (core_.IsAsleep())
+            boardSleeping_ = wantRun_;
+        core_.RequestStop();
+        changed_.wait_for(lock, std::chrono::milliseconds(1));
     }
 }
 
 void CVirtualBoard::WithCoreIdle(const std::function<void()>& access) {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    ++m_pauses;
+    std::unique_lock<std::mutex> lock(mutex_);
+    ++pauses_;
     StopRunLocked(lock);
     access();
-    --m_pauses;
+    --pauses_;
     lock.unlock();
-    m_changed.notify_all();
+    changed_.notify_all();
 }
 
 bool CVirtualBoard::AtHardwareBreakpoint() {
-    m_core.pc.FoldPclCell();
-    const uint32_t pc = m_core.pc.Read();
-    for (const uint32_t address : m_breakpoints)
+    core_.pc.FoldPclCell();
+    const uint32_t pc = core_.pc.Read();
+    for (const uint32_t address : breakpoints_)
         if (address == pc)
             return true;
     return false;
 }
 
 void CVirtualBoard::SaveMonitorCopies() {
-    m_core.ram.WriteRaw(kSavedBsr, m_core.ram.ReadRaw(pemsim::sfr::kBSR));
-    m_core.ram.WriteRaw(kSavedWreg, m_core.ram.ReadRaw(pemsim::sfr::kWREG));
-    m_core.ram.WriteRaw(kSavedStatus, m_core.ram.ReadRaw(pemsim::sfr::kSTATUS));
+    core_.ram.WriteRaw(kSavedBsr, core_.ram.ReadRaw(pemsim::sfr::kBSR));
+    core_.ram.WriteRaw(kSavedWreg, core_.ram.ReadRaw(pemsim::sfr::kWREG));
+    core_.ram.WriteRaw(kSavedStatus, core_.ram.ReadRaw(pemsim::sfr::kSTATUS));
 }
 
 void CVirtualBoard::Run() {
     if (IsOtpWriter())
         return;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_wantRun = true;
-        m_boardSleeping = false;
-        m_resumeAfterPause = false;
+        std::lock_guard<std::mutex> lock(mutex_);
+        wantRun_ = true;
+        boardSleeping_ = false;
+        resumeAfterPause_ = false;
     }
-    m_changed.notify_all();
+    changed_.notify_all();
 }
 
 void CVirtualBoard::Halt() {
     if (IsOtpWriter())
         return;
-    std::unique_lock<std::mutex> lock(m_mutex);
-    const bool wasRunning = m_wantRun;
-    m_wantRun = false;
+    std::unique_lock<std::mutex> lock(mutex_);
+    const bool wasRunning = wantRun_;
+    wantRun_ = false;
     StopRunLocked(lock);
-    m_boardSleeping = false;
+    boardSleeping_ = false;
     if (wasRunning)
         SaveMonitorCopies();
 }
@@ -157,82 +156,82 @@ void CVirtualBoard::Halt() {
 void CVirtualBoard::Reset() {
     if (IsOtpWriter())
         return;
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_wantRun = false;
+    std::unique_lock<std::mutex> lock(mutex_);
+    wantRun_ = false;
     StopRunLocked(lock);
-    m_boardSleeping = false;
-    m_core.FullReset();
+    boardSleeping_ = false;
+    core_.FullReset();
     SaveMonitorCopies();
 }
 
 void CVirtualBoard::Step() {
     if (IsOtpWriter())
         return;
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_wantRun = false;
+    std::unique_lock<std::mutex> lock(mutex_);
+    wantRun_ = false;
     StopRunLocked(lock);
-    m_core.pc.FoldPclCell();
-    const uint32_t pc = m_core.pc.Read();
+    core_.pc.FoldPclCell();
+    const uint32_t pc = core_.pc.Read();
     const uint16_t word =
-        static_cast<uint16_t>(m_core.Rom().ReadByte(pc) | m_core.Rom().ReadByte(pc + 1) << 8);
+        static_cast<uint16_t>(core_.Rom().ReadByte(pc) | core_.Rom().ReadByte(pc + 1) << 8);
     // A single-stepped SLEEP is stepped over: the monitor keeps the chip awake.
     if (word == kSleepWord)
-        m_core.pc.Set(pc + 2);
+        core_.pc.Set(pc + 2);
     else
-        m_core.Step();
+        core_.Step();
     SaveMonitorCopies();
 }
 
 uint32_t CVirtualBoard::ReadPC() {
     uint32_t pc = 0;
     WithCoreIdle([&] {
-        m_core.pc.FoldPclCell();
-        pc = m_core.pc.Read();
+        core_.pc.FoldPclCell();
+        pc = core_.pc.Read();
     });
     return pc;
 }
 
 void CVirtualBoard::WritePC(uint32_t pc) {
-    WithCoreIdle([&] { m_core.pc.Set(pc); });
+    WithCoreIdle([&] { core_.pc.Set(pc); });
 }
 
 void CVirtualBoard::SetBreakpoint(int channel, uint32_t address) {
     WithCoreIdle([&] {
-        if (m_breakpoints[channel & 7] != kNoBreakpoint)
-            m_core.breakpoints.Clear(m_breakpoints[channel & 7]);
-        m_breakpoints[channel & 7] = address;
-        m_core.breakpoints.Set(address, 1);
+        if (breakpoints_[channel & 7] != kNoBreakpoint)
+            core_.breakpoints.Clear(breakpoints_[channel & 7]);
+        breakpoints_[channel & 7] = address;
+        core_.breakpoints.Set(address, 1);
     });
 }
 
 void CVirtualBoard::ClearBreakpoint(int channel) {
     WithCoreIdle([&] {
-        const uint32_t address = m_breakpoints[channel & 7];
-        m_breakpoints[channel & 7] = kNoBreakpoint;
+        const uint32_t address = breakpoints_[channel & 7];
+        breakpoints_[channel & 7] = kNoBreakpoint;
         bool stillUsed = false;
-        for (const uint32_t other : m_breakpoints)
+        for (const uint32_t other : breakpoints_)
             stillUsed |= other == address;
         if (address != kNoBreakpoint && !stillUsed)
-            m_core.breakpoints.Clear(address);
+            core_.breakpoints.Clear(address);
     });
 }
 
 uint8_t CVirtualBoard::ReadStatus() {
     uint8_t status = 0;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_wantRun)
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!wantRun_)
             status |= kStatusHalted;
-        if (m_wantRun && (m_boardSleeping || m_core.IsAsleep()))
+        if (wantRun_ && (boardSleeping_ || core_.IsAsleep()))
             status |= kStatusSleeping;
     }
-    status |= m_newAdcBits.exchange(0);
+    status |= newAdcBits_.exchange(0);
     return status;
 }
 
 uint8_t CVirtualBoard::ReadData(uint16_t address) {
     uint8_t value = 0;
-    WithCoreIdle([&] { value = m_core.ram.ReadRaw(address & 0x0FFF); });
+    WithCoreIdle([&] { value = core_.ram.ReadRaw(address & 0x0FFF); });
     return value;
 }
 
@@ -240,15 +239,15 @@ std::vector<uint8_t> CVirtualBoard::ReadDataBlock(uint16_t address, size_t count
     std::vector<uint8_t> bytes(count);
     WithCoreIdle([&] {
         for (size_t k = 0; k < count; ++k)
-            bytes[k] = m_core.ram.ReadRaw((address + k) & 0x0FFF);
+            bytes[k] = core_.ram.ReadRaw((address + k) & 0x0FFF);
     });
     return bytes;
 }
 
 void CVirtualBoard::WriteData(uint16_t address, uint8_t value) {
     WithCoreIdle([&] {
-        m_core.ram.WriteRaw(address & 0x0FFF, value);
-        m_core.pc.FoldPclCell();
+        core_.ram.WriteRaw(address & 0x0FFF, value);
+        core_.pc.FoldPclCell();
         // The monitor's copies follow what the debugger writes.
         if ((address & 0x0FFF) == pemsim::sfr::kBSR || (address & 0x0FFF) == pemsim::sfr::kWREG ||
             (address & 0x0FFF) == pemsim::sfr::kSTATUS)
@@ -258,9 +257,9 @@ void CVirtualBoard::WriteData(uint16_t address, uint8_t value) {
 
 uint8_t CVirtualBoard::ReadProgram(uint32_t address) {
     if (IsOtpWriter())
-        return address < kOtpBytes ? m_otp[address] : 0xFF;
+        return address < kOtpBytes ? otp_[address] : 0xFF;
     uint8_t value = 0;
-    WithCoreIdle([&] { value = m_core.Rom().ReadByte(address); });
+    WithCoreIdle([&] { value = core_.Rom().ReadByte(address); });
     return value;
 }
 
@@ -268,50 +267,50 @@ void CVirtualBoard::WriteProgram(uint32_t address, uint8_t value) {
     if (IsOtpWriter()) {
         // One-time programmable: a bit once cleared stays cleared.
         if (address < kOtpBytes) {
-            m_otp[address] &= value;
+            otp_[address] &= value;
             SaveOtp();
         }
         return;
     }
-    WithCoreIdle([&] { m_core.Rom().WriteByte(address, value); });
+    WithCoreIdle([&] { core_.Rom().WriteByte(address, value); });
 }
 
 void CVirtualBoard::SaveOtp() {
-    std::ofstream file(m_setup.otpFile, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(m_otp.data()),
-               static_cast<std::streamsize>(m_otp.size()));
+    std::ofstream file(setup_.otpFile, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(otp_.data()),
+               static_cast<std::streamsize>(otp_.size()));
 }
 
 // --- ADC feed ---------------------------------------------------------------
 
 void CVirtualBoard::FeedAdc() {
-    const int32_t code = m_setup.signal.Next();
+    const int32_t code = setup_.signal.Next();
     const uint32_t raw = static_cast<uint32_t>(code) & 0xFFFFFF;
     WithCoreIdle([&] {
-        const uint16_t channels = m_setup.secondAdc ? 2 : 1;
+        const uint16_t channels = setup_.secondAdc ? 2 : 1;
         for (uint16_t channel = 0; channel < channels; ++channel) {
-            const uint16_t base = static_cast<uint16_t>(m_setup.adcAddress + 3 * channel);
-            m_core.ram.WriteRaw(base, static_cast<uint8_t>(raw >> 16));
-            m_core.ram.WriteRaw(base + 1, static_cast<uint8_t>(raw >> 8));
-            m_core.ram.WriteRaw(base + 2, static_cast<uint8_t>(raw));
+            const uint16_t base = static_cast<uint16_t>(setup_.adcAddress + 3 * channel);
+            core_.ram.WriteRaw(base, static_cast<uint8_t>(raw >> 16));
+            core_.ram.WriteRaw(base + 1, static_cast<uint8_t>(raw >> 8));
+            core_.ram.WriteRaw(base + 2, static_cast<uint8_t>(raw));
         }
     });
-    m_newAdcBits |= static_cast<uint8_t>(kStatusNewAdc | (m_setup.secondAdc ? kStatusNewAdc2 : 0));
+    newAdcBits_ |= static_cast<uint8_t>(kStatusNewAdc | (setup_.secondAdc ? kStatusNewAdc2 : 0));
 }
 
 void CVirtualBoard::FeederLoop() {
     const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(1.0 / m_setup.rate));
+        std::chrono::duration<double>(1.0 / setup_.rate));
     auto next = std::chrono::steady_clock::now() + period;
-    std::unique_lock<std::mutex> lock(m_mutex);
-    while (!m_quit) {
-        m_changed.wait_until(lock, next, [&] { return m_quit; });
-        if (m_quit)
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!quit_) {
+        changed_.wait_until(lock, next, [&] { return quit_; });
+        if (quit_)
             return;
         next += period;
         // The converter's results reach a running, awake chip only, so that
         // a halted target keeps still while it is inspected.
-        const bool feed = m_wantRun && !m_boardSleeping && !m_core.IsAsleep();
+        const bool feed = wantRun_ && !boardSleeping_ && !core_.IsAsleep();
         lock.unlock();
         if (feed)
             FeedAdc();

@@ -49,7 +49,7 @@ public:
     // False with `error` when the OTP file cannot be used.
     bool Start(std::string& error);
 
-    bool IsOtpWriter() const { return !m_setup.otpFile.empty(); }
+    bool IsOtpWriter() const { return !setup_.otpFile.empty(); }
 
     void Run();
     void Halt();
@@ -81,20 +81,20 @@ private:
     void FeedAdc();
     void SaveOtp();
 
-    Setup m_setup;
-    pemsim::CCore m_core;
-    std::vector<uint8_t> m_otp;
+    Setup setup_;
+    pemsim::CCore core_;
+    std::vector<uint8_t> otp_;
 
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_wantRun = false; // the board runs the target
-    bool m_inRun = false;   // the executor is inside the core's run
-    bool m_boardSleeping = false;
-    int m_pauses = 0;
-    bool m_resumeAfterPause = false;
-    bool m_quit = false;
-    uint32_t m_breakpoints[8];
-    std::atomic<uint8_t> m_newAdcBits{0};
-    std::thread m_executor;
-    std::thread m_feeder;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool wantRun_ = false; // the board runs the target
+    bool inRun_ = false;   // the executor is inside the core's run
+    bool boardSleeping_ = false;
+    int pauses_ = 0;
+    bool resumeAfterPause_ = false;
+    bool quit_ = false;
+    uint32_t breakpoints_[8];
+    std::atomic<uint8_t> newAdcBits_{0};
+    std::thread executor_;
+    std::thread feeder_;
 };

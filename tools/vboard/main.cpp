@@ -27,26 +27,26 @@ using vboard::FailMode;
 class CConnection {
 public:
     CConnection(int fd, CBoardProtocol& protocol, const vboard::Options& options)
-        : m_fd(fd), m_protocol(protocol), m_options(options), m_random(options.seed) {}
+        : fd_(fd), protocol_(protocol), options_(options), random_(options.seed) {}
 
     // Serves until the peer goes away (false) or the fault drops the link (true).
     bool Serve(bool serialLink) {
         std::vector<uint8_t> input(4096);
         std::vector<uint8_t> output;
         while (true) {
-            pollfd entry{m_fd, POLLIN, 0};
-            const int timeout = Faulty() && m_options.fail == FailMode::Garbage ? 5 : 200;
+            pollfd entry{fd_, POLLIN, 0};
+            const int timeout = Faulty() && options_.fail == FailMode::Garbage ? 5 : 200;
             const int ready = poll(&entry, 1, timeout);
             if (ready < 0 && errno == EINTR)
                 continue;
-            if (Faulty() && m_options.fail == FailMode::Drop)
+            if (Faulty() && options_.fail == FailMode::Drop)
                 return true;
             if (ready == 0) {
-                if (Faulty() && m_options.fail == FailMode::Garbage)
+                if (Faulty() && options_.fail == FailMode::Garbage)
                     Babble();
                 continue;
             }
-            const ssize_t got = read(m_fd, input.data(), input.size());
+            const ssize_t got = read(fd_, input.data(), input.size());
             if (got < 0 && (errno == EINTR || errno == EAGAIN))
                 continue;
             if (got <= 0) {
@@ -58,13 +58,13 @@ public:
                 return false;
             }
             output.clear();
-            m_protocol.Feed(input.data(), static_cast<size_t>(got), output);
+            protocol_.Feed(input.data(), static_cast<size_t>(got), output);
             if (Faulty()) {
-                if (m_options.fail == FailMode::Silent)
+                if (options_.fail == FailMode::Silent)
                     continue;
-                if (m_options.fail == FailMode::Garbage) {
+                if (options_.fail == FailMode::Garbage) {
                     for (uint8_t& byte : output)
-                        byte = static_cast<uint8_t>(m_random());
+                        byte = static_cast<uint8_t>(random_());
                     Babble();
                 }
             }
@@ -75,25 +75,25 @@ public:
 
 private:
     bool Faulty() const {
-        return m_options.fail != FailMode::None && m_options.fail != FailMode::Busy &&
-               m_protocol.RunningStatusReads() >= m_options.failAfter;
+        return options_.fail != FailMode::None && options_.fail != FailMode::Busy &&
+               protocol_.RunningStatusReads() >= options_.failAfter;
     }
 
     void Babble() {
-        std::vector<uint8_t> noise(1 + m_random() % 16);
+        std::vector<uint8_t> noise(1 + random_() % 16);
         for (uint8_t& byte : noise)
-            byte = static_cast<uint8_t>(m_random());
+            byte = static_cast<uint8_t>(random_());
         WriteAll(noise);
     }
 
     bool WriteAll(const std::vector<uint8_t>& bytes) {
         size_t done = 0;
         while (done < bytes.size()) {
-            const ssize_t sent = write(m_fd, bytes.data() + done, bytes.size() - done);
+            const ssize_t sent = write(fd_, bytes.data() + done, bytes.size() - done);
             if (sent < 0 && errno == EINTR)
                 continue;
             if (sent < 0 && errno == EAGAIN) {
-                pollfd entry{m_fd, POLLOUT, 0};
+                pollfd entry{fd_, POLLOUT, 0};
                 poll(&entry, 1, 100);
                 continue;
             }
@@ -104,10 +104,10 @@ private:
         return true;
     }
 
-    int m_fd;
-    CBoardProtocol& m_protocol;
-    const vboard::Options& m_options;
-    std::mt19937 m_random;
+    int fd_;
+    CBoardProtocol& protocol_;
+    const vboard::Options& options_;
+    std::mt19937 random_;
 };
 
 CBoardProtocol::Identity IdentityOf(const std::string& kind) {

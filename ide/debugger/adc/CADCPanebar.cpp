@@ -251,9 +251,9 @@ void CADCPanebar::DisplayAll() {
 }
 
 void CADCPanebar::ClearWave() {
-    const auto answer =
-        QMessageBox::question(this, QApplication::applicationDisplayName(), Text(text::ConfirmClearWave),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const auto answer = QMessageBox::question(this, QApplication::applicationDisplayName(),
+                                              Text(text::ConfirmClearWave),
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
     StartRecording();
@@ -275,9 +275,9 @@ void CADCPanebar::SaveData() {
         ShowInformation(Text(text::TooFewAdcPoints));
         return;
     }
-    const QString path =
-        QFileDialog::getSaveFileName(this, tr("Save Data"), QString(), FileFilter(Text(text::TextFileFilter)),
-                                     nullptr, QFileDialog::DontConfirmOverwrite);
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save Data"), QString(),
+                                                      FileFilter(Text(text::TextFileFilter)),
+                                                      nullptr, QFileDialog::DontConfirmOverwrite);
     if (!path.isEmpty())
         SaveDataTo(path);
 }
@@ -285,7 +285,8 @@ void CADCPanebar::SaveData() {
 bool CADCPanebar::SaveDataTo(const QString& path) {
     std::string error;
     if (!WriteAdcSampleFile(path.toStdString(), record_, &error)) {
-        ShowInformation(Text(text::SaveFileFailed) + QStringLiteral("\n") + QString::fromStdString(error));
+        ShowInformation(Text(text::SaveFileFailed) + QStringLiteral("\n") +
+                        QString::fromStdString(error));
         return false;
     }
     ShowInformation(Text(text::SaveFileDone));
@@ -318,7 +319,8 @@ void CADCPanebar::ApplySettings(const AdcSettings& settings) {
 void CADCPanebar::ShowSettingsLine() {
     const bool micro = settings_.yUnit == 1;
     plot_->SetYLabel(micro ? QStringLiteral("Volt(uV)") : QStringLiteral("Volt(mV)"));
-    const QByteArray format = LoadText(micro ? text::AdcStatusMicrovolts : text::AdcStatusMillivolts);
+    const QByteArray format =
+        LoadText(micro ? text::AdcStatusMicrovolts : text::AdcStatusMillivolts);
     settingsLine_->setText(QString::asprintf(format.constData(), settings_.voltRef, settings_.gain,
                                              static_cast<double>(settings_.decline), settings_.bits,
                                              settings_.yMin, settings_.yMax));

@@ -104,7 +104,8 @@ void CLCDPanebar::Retranslate() {
     graph_->setAccessibleName(tr("Display drawing"));
     menu_->setTitle(tr("Lcd/LedPane View"));
     menu_->setAccessibleName(menu_->title());
-    mode_->setText(QString::fromUtf8(LoadText(IsSimulation() ? text::SwitchToEditMode : text::SwitchToSimulationMode)));
+    mode_->setText(QString::fromUtf8(
+        LoadText(IsSimulation() ? text::SwitchToEditMode : text::SwitchToSimulationMode)));
     set_->setText(tr("Set(&S)"));
     set_->setEnabled(!IsSimulation());
 }

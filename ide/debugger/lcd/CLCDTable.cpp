@@ -261,7 +261,8 @@ void CLCDTable::Export() {
 }
 
 bool CLCDTable::ExportTo(const QString& path) {
-    const std::string text = LcdFileText(LoadText(text::LcdFileHeading), settings_, names_, GridCells());
+    const std::string text =
+        LcdFileText(LoadText(text::LcdFileHeading), settings_, names_, GridCells());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return false;

@@ -22,8 +22,7 @@ constexpr int kOpenTries = 5;
 constexpr auto kOpenRetryPause = std::chrono::milliseconds(100);
 
 // The file can be opened for reading within a few tries.
-bool OpensForReading(const std::string& path)
-{
+bool OpensForReading(const std::string& path) {
     for (int attempt = 0; attempt < kOpenTries; ++attempt) {
         if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
             std::fclose(file);
@@ -39,19 +38,16 @@ bool OpensForReading(const std::string& path)
 
 CBuildShellCmd::CBuildShellCmd() : route_(RouteFromEnvironment()) {}
 
-CBuildShellCmd::~CBuildShellCmd()
-{
+CBuildShellCmd::~CBuildShellCmd() {
     StopCommand();
 }
 
-CBuildShellCmd::Route CBuildShellCmd::RouteFromEnvironment()
-{
+CBuildShellCmd::Route CBuildShellCmd::RouteFromEnvironment() {
     const char* value = std::getenv("ZELTM16_BUILD_ROUTE");
     return value && EqualsIgnoreCase(value, "pipexec") ? Route::Pipexec : Route::Direct;
 }
 
-bool CBuildShellCmd::RunBuild(const BuildRequest& request, std::string* messageBoxText)
-{
+bool CBuildShellCmd::RunBuild(const BuildRequest& request, std::string* messageBoxText) {
     if (CommandRunning())
         return false;
     if (!request.hexFilePath.empty() && FileExists(request.hexFilePath))
@@ -65,8 +61,7 @@ bool CBuildShellCmd::RunBuild(const BuildRequest& request, std::string* messageB
 }
 
 bool CBuildShellCmd::RunCommand(const std::string& command, const std::string& workingDirectory,
-                                std::string* messageBoxText)
-{
+                                std::string* messageBoxText) {
     if (CommandRunning())
         return false;
     hexFilePath_.clear();
@@ -75,8 +70,7 @@ bool CBuildShellCmd::RunCommand(const std::string& command, const std::string& w
 }
 
 bool CBuildShellCmd::StartOnRoute(const std::string& command, const std::string& workingDirectory,
-                                  std::string* messageBoxText)
-{
+                                  std::string* messageBoxText) {
     // Busy before the start: a child that ends at once finishes the build
     // before the start call returns.
     busy_ = true;
@@ -93,7 +87,8 @@ bool CBuildShellCmd::StartOnRoute(const std::string& command, const std::string&
         }
     } else {
         started = pipexecRoute_.Start(
-            spawnPath_, command, workingDirectory, [this](std::string_view text) { EmitText(text); },
+            spawnPath_, command, workingDirectory,
+            [this](std::string_view text) { EmitText(text); },
             [this](int exitCode, bool stopped) { Finish(exitCode, stopped); }, messageBoxText);
     }
     if (!started)
@@ -101,50 +96,42 @@ bool CBuildShellCmd::StartOnRoute(const std::string& command, const std::string&
     return started;
 }
 
-bool CBuildShellCmd::CommandRunning() const
-{
+bool CBuildShellCmd::CommandRunning() const {
     return busy_.load();
 }
 
-void CBuildShellCmd::StopCommand()
-{
+void CBuildShellCmd::StopCommand() {
     StopChild();
     pipexecRoute_.Stop();
 }
 
-bool CBuildShellCmd::SummarizeHexFile(const std::string& path)
-{
+bool CBuildShellCmd::SummarizeHexFile(const std::string& path) {
     PrepareImage(image_, kCodeImageBytes);
     ReadHexImage(path, image_);
     return SummarizeCodeImage(image_);
 }
 
-void CBuildShellCmd::OnChildOutput(std::string_view text)
-{
+void CBuildShellCmd::OnChildOutput(std::string_view text) {
     EmitText(text);
 }
 
-void CBuildShellCmd::OnChildErrorOutput(std::string_view text)
-{
+void CBuildShellCmd::OnChildErrorOutput(std::string_view text) {
     EmitText(text);
 }
 
-void CBuildShellCmd::OnChildTerminated()
-{
+void CBuildShellCmd::OnChildTerminated() {
     StopChild();
     Finish(ChildExitCode(), ChildWasStopped());
 }
 
-void CBuildShellCmd::EmitText(std::string_view text)
-{
+void CBuildShellCmd::EmitText(std::string_view text) {
     if (textSink_)
         textSink_(text);
 }
 
 // Runs on the runner's thread once the assembler has ended, so the hex file
 // is complete when it is read; nothing here waits on the user interface.
-void CBuildShellCmd::Finish(int exitCode, bool stopped)
-{
+void CBuildShellCmd::Finish(int exitCode, bool stopped) {
     BuildOutcome outcome;
     outcome.exitCode = exitCode;
     outcome.stopped = stopped;

@@ -40,11 +40,11 @@
 namespace zelt {
 
 struct BuildRequest {
-    std::string commandLine;             // assembler path and AssemblerArguments, as shown in the Build tab
-    std::string projectDirectory;        // the assembler runs here
+    std::string commandLine; // assembler path and AssemblerArguments, as shown in the Build tab
+    std::string projectDirectory;         // the assembler runs here
     std::vector<std::string> sourceFiles; // the project's files, for the last-line check
-    std::string hexFilePath;             // deleted before the run, summarised after it; "" for none
-    std::optional<uint32_t> romEnd;      // End of the selected processor's first RomRange
+    std::string hexFilePath;        // deleted before the run, summarised after it; "" for none
+    std::optional<uint32_t> romEnd; // End of the selected processor's first RomRange
 };
 
 // What became of the hex file once the assembler had ended.

@@ -24,21 +24,18 @@ namespace {
 struct SpawnRecords {
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_t actions;
-    SpawnRecords()
-    {
+    SpawnRecords() {
         posix_spawnattr_init(&attributes);
         posix_spawn_file_actions_init(&actions);
     }
-    ~SpawnRecords()
-    {
+    ~SpawnRecords() {
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);
     }
 };
 
 // True when a process other than a zombie belongs to process group `group`.
-bool GroupHasLiveMembers(pid_t group)
-{
+bool GroupHasLiveMembers(pid_t group) {
     DIR* processes = opendir("/proc");
     if (!processes)
         return false;
@@ -69,8 +66,7 @@ bool GroupHasLiveMembers(pid_t group)
     return found;
 }
 
-int ExitCodeOf(int status)
-{
+int ExitCodeOf(int status) {
     if (WIFEXITED(status))
         return WEXITSTATUS(status);
     if (WIFSIGNALED(status))
@@ -78,8 +74,7 @@ int ExitCodeOf(int status)
     return -1;
 }
 
-int OpenPidDescriptor(pid_t pid)
-{
+int OpenPidDescriptor(pid_t pid) {
 #ifdef SYS_pidfd_open
     return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
 #else
@@ -89,8 +84,7 @@ int OpenPidDescriptor(pid_t pid)
 
 } // namespace
 
-CChildProcess::~CChildProcess()
-{
+CChildProcess::~CChildProcess() {
     if (Started()) {
         KillGroup();
         Reap();
@@ -99,8 +93,7 @@ CChildProcess::~CChildProcess()
         close(pidDescriptor_);
 }
 
-int CChildProcess::Start(const ChildLaunch& launch)
-{
+int CChildProcess::Start(const ChildLaunch& launch) {
     if (Started() || launch.arguments.empty() || launch.arguments[0].empty())
         return EINVAL;
 
@@ -113,8 +106,8 @@ int CChildProcess::Start(const ChildLaunch& launch)
     for (int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD})
         sigaddset(&signals, signal);
     posix_spawnattr_setsigdefault(&records.attributes, &signals);
-    posix_spawnattr_setflags(&records.attributes,
-                             POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(&records.attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
+                                                      POSIX_SPAWN_SETSIGDEF);
 
     posix_spawn_file_actions_t* actions = &records.actions;
     if (launch.standardInput >= 0)
@@ -136,7 +129,8 @@ int CChildProcess::Start(const ChildLaunch& launch)
     argv.push_back(nullptr);
 
     pid_t pid = -1;
-    const int error = posix_spawnp(&pid, argv[0], actions, &records.attributes, argv.data(), environ);
+    const int error =
+        posix_spawnp(&pid, argv[0], actions, &records.attributes, argv.data(), environ);
     if (error != 0)
         return error;
     pid_ = pid;
@@ -144,8 +138,7 @@ int CChildProcess::Start(const ChildLaunch& launch)
     return 0;
 }
 
-bool CChildProcess::WaitForExit(int milliseconds)
-{
+bool CChildProcess::WaitForExit(int milliseconds) {
     if (!Started())
         return true;
     {
@@ -155,7 +148,8 @@ bool CChildProcess::WaitForExit(int milliseconds)
     }
     if (pidDescriptor_ >= 0) {
         pollfd entry{pidDescriptor_, POLLIN, 0};
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         while (true) {
             int timeout = -1;
             if (milliseconds >= 0) {
@@ -173,10 +167,12 @@ bool CChildProcess::WaitForExit(int milliseconds)
         }
     }
     // Without a process descriptor: look every 2 ms without reaping.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (true) {
         siginfo_t info{};
-        if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0)
+        if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid != 0)
             return true;
         if (milliseconds >= 0 && std::chrono::steady_clock::now() >= deadline)
             return false;
@@ -184,8 +180,7 @@ bool CChildProcess::WaitForExit(int milliseconds)
     }
 }
 
-void CChildProcess::KillGroup()
-{
+void CChildProcess::KillGroup() {
     std::lock_guard lock(mutex_);
     if (!Started() || reaped_)
         return;
@@ -194,11 +189,11 @@ void CChildProcess::KillGroup()
     kill(pid_, SIGKILL);
 }
 
-bool CChildProcess::EndGroup(int milliseconds)
-{
+bool CChildProcess::EndGroup(int milliseconds) {
     if (!Started())
         return true;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (true) {
         {
             std::lock_guard lock(mutex_);
@@ -214,8 +209,7 @@ bool CChildProcess::EndGroup(int milliseconds)
     }
 }
 
-int CChildProcess::Reap()
-{
+int CChildProcess::Reap() {
     if (!Started())
         return -1;
     WaitForExit(-1);

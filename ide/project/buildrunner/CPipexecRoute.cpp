@@ -21,8 +21,7 @@ constexpr int kGroupEndMilliseconds = 1000;
 
 thread_local const CPipexecRoute* routeThreadOwner = nullptr;
 
-void CloseDescriptor(int& descriptor)
-{
+void CloseDescriptor(int& descriptor) {
     if (descriptor >= 0) {
         close(descriptor);
         descriptor = -1;
@@ -42,8 +41,7 @@ struct CPipexecRoute::Run {
     bool previousWasCarriageReturn = false;
     std::thread worker;
 
-    ~Run()
-    {
+    ~Run() {
         CloseDescriptor(recordRead);
         CloseDescriptor(wakeRead);
         CloseDescriptor(wakeWrite);
@@ -51,8 +49,7 @@ struct CPipexecRoute::Run {
 
     // Reads exactly `size` bytes; false at the end of the stream, on an error
     // or when Stop wakes the worker.
-    bool ReadExactly(void* target, size_t size)
-    {
+    bool ReadExactly(void* target, size_t size) {
         auto* bytes = static_cast<char*>(target);
         size_t done = 0;
         pollfd entries[2] = {{recordRead, POLLIN, 0}, {wakeRead, POLLIN, 0}};
@@ -76,8 +73,7 @@ struct CPipexecRoute::Run {
 
     // Line feeds become CR LF, as the build output is shown; a CR LF that
     // the command wrote itself stays as it is.
-    std::string WithCarriageReturns(std::string_view text)
-    {
+    std::string WithCarriageReturns(std::string_view text) {
         std::string converted;
         converted.reserve(text.size() + 16);
         for (char c : text) {
@@ -92,20 +88,18 @@ struct CPipexecRoute::Run {
 
 CPipexecRoute::CPipexecRoute() = default;
 
-CPipexecRoute::~CPipexecRoute()
-{
+CPipexecRoute::~CPipexecRoute() {
     Stop();
 }
 
-std::string CPipexecRoute::HelperCommandText(const std::string& spawnPath, const std::string& command)
-{
+std::string CPipexecRoute::HelperCommandText(const std::string& spawnPath,
+                                             const std::string& command) {
     return Format("%s -h %d %s", spawnPath.c_str(), kHandleInChild, command.c_str());
 }
 
 bool CPipexecRoute::Start(const std::string& spawnPath, const std::string& command,
                           const std::string& workingDirectory, TextSink textSink, EndSink endSink,
-                          std::string* failure)
-{
+                          std::string* failure) {
     if (routeThreadOwner == this)
         return false;
     Stop();
@@ -152,8 +146,7 @@ bool CPipexecRoute::Start(const std::string& spawnPath, const std::string& comma
     return true;
 }
 
-void CPipexecRoute::Work(Run* current)
-{
+void CPipexecRoute::Work(Run* current) {
     Run& run = *current;
     routeThreadOwner = this;
     while (true) {
@@ -180,8 +173,7 @@ void CPipexecRoute::Work(Run* current)
         run.endSink(exitCode, run.stopRequested.load());
 }
 
-void CPipexecRoute::Stop()
-{
+void CPipexecRoute::Stop() {
     if (!run_)
         return;
     run_->stopRequested = true;

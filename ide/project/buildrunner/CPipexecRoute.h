@@ -42,8 +42,9 @@ public:
 
     // Starts the helper. On failure returns false and sets `failure` to
     // "Create pipe failed." or "Create process failed.".
-    bool Start(const std::string& spawnPath, const std::string& command, const std::string& workingDirectory,
-               TextSink textSink, EndSink endSink, std::string* failure);
+    bool Start(const std::string& spawnPath, const std::string& command,
+               const std::string& workingDirectory, TextSink textSink, EndSink endSink,
+               std::string* failure);
 
     // True from a successful Start until the helper is reaped.
     bool Running() const { return running_.load(); }

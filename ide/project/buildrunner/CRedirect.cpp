@@ -29,8 +29,7 @@ constexpr size_t kCommandShownMax = 1023;
 // The object whose run the current thread belongs to (readers and watcher).
 thread_local const CRedirect* runThreadOwner = nullptr;
 
-void CloseDescriptor(int& descriptor)
-{
+void CloseDescriptor(int& descriptor) {
     if (descriptor >= 0) {
         close(descriptor);
         descriptor = -1;
@@ -43,7 +42,7 @@ struct CRedirect::Run {
     CChildProcess process;
     int outputRead = -1;
     int errorRead = -1;
-    int wakeRead = -1;  // written once to make the readers give up
+    int wakeRead = -1; // written once to make the readers give up
     int wakeWrite = -1;
     std::thread outputReader;
     std::thread errorReader;
@@ -53,8 +52,7 @@ struct CRedirect::Run {
     std::condition_variable readersDone;
     int readersLeft = 2;
 
-    ~Run()
-    {
+    ~Run() {
         CloseDescriptor(outputRead);
         CloseDescriptor(errorRead);
         CloseDescriptor(wakeRead);
@@ -64,13 +62,11 @@ struct CRedirect::Run {
 
 CRedirect::CRedirect() : drainMilliseconds_(kDrainMilliseconds) {}
 
-CRedirect::~CRedirect()
-{
+CRedirect::~CRedirect() {
     StopChild();
 }
 
-bool CRedirect::StartChild(const std::string& command, const std::string& workingDirectory)
-{
+bool CRedirect::StartChild(const std::string& command, const std::string& workingDirectory) {
     std::lock_guard control(controlMutex_);
     startError_ = 0;
     if (runThreadOwner == this)
@@ -113,15 +109,16 @@ bool CRedirect::StartChild(const std::string& command, const std::string& workin
     running_ = true;
     run_ = std::move(run);
     Run& current = *run_;
-    current.outputReader = std::thread(&CRedirect::ReadPipe, this, &current, current.outputRead, false);
-    current.errorReader = std::thread(&CRedirect::ReadPipe, this, &current, current.errorRead, true);
+    current.outputReader =
+        std::thread(&CRedirect::ReadPipe, this, &current, current.outputRead, false);
+    current.errorReader =
+        std::thread(&CRedirect::ReadPipe, this, &current, current.errorRead, true);
     current.watcher = std::thread(&CRedirect::Watch, this, &current);
     OnChildStarted(command);
     return true;
 }
 
-void CRedirect::ReadPipe(Run* current, int descriptor, bool errorStream)
-{
+void CRedirect::ReadPipe(Run* current, int descriptor, bool errorStream) {
     Run& run = *current;
     runThreadOwner = this;
     char buffer[kReadBlockBytes];
@@ -153,8 +150,7 @@ void CRedirect::ReadPipe(Run* current, int descriptor, bool errorStream)
 }
 
 // Hands over what the pipe holds right now, without waiting for more.
-void CRedirect::DrainReadable(int descriptor, bool errorStream)
-{
+void CRedirect::DrainReadable(int descriptor, bool errorStream) {
     char buffer[kReadBlockBytes];
     size_t taken = 0;
     pollfd entry{descriptor, POLLIN, 0};
@@ -171,8 +167,7 @@ void CRedirect::DrainReadable(int descriptor, bool errorStream)
     }
 }
 
-void CRedirect::Watch(Run* current)
-{
+void CRedirect::Watch(Run* current) {
     Run& run = *current;
     runThreadOwner = this;
     run.process.WaitForExit(-1);
@@ -182,8 +177,9 @@ void CRedirect::Watch(Run* current)
         // After a stop nobody waits for a process that left the group and
         // still holds the pipes: the readers take what is there and go.
         std::unique_lock lock(run.readersMutex);
-        if (!run.readersDone.wait_for(lock, std::chrono::milliseconds(drainMilliseconds_.load()),
-                                      [&] { return run.readersLeft == 0 || run.stopRequested.load(); }) ||
+        if (!run.readersDone.wait_for(
+                lock, std::chrono::milliseconds(drainMilliseconds_.load()),
+                [&] { return run.readersLeft == 0 || run.stopRequested.load(); }) ||
             run.readersLeft > 0) {
             const char wake = 1;
             [[maybe_unused]] ssize_t written = write(run.wakeWrite, &wake, 1);
@@ -197,8 +193,7 @@ void CRedirect::Watch(Run* current)
     OnChildTerminated();
 }
 
-void CRedirect::StopChild()
-{
+void CRedirect::StopChild() {
     if (runThreadOwner == this) {
         // Called from an override on a thread of the run: the watcher
         // finishes the run, which cannot go away while its threads run.
@@ -213,8 +208,7 @@ void CRedirect::StopChild()
     FinishPreviousRun();
 }
 
-void CRedirect::RequestStop(Run& run)
-{
+void CRedirect::RequestStop(Run& run) {
     {
         std::lock_guard lock(run.readersMutex);
         run.stopRequested = true;
@@ -223,8 +217,7 @@ void CRedirect::RequestStop(Run& run)
     run.process.KillGroup();
 }
 
-void CRedirect::FinishPreviousRun()
-{
+void CRedirect::FinishPreviousRun() {
     if (!run_)
         return;
     if (run_->watcher.joinable())

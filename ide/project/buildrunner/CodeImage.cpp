@@ -11,34 +11,30 @@ constexpr size_t kLargestHexFile = 16u << 20;
 
 } // namespace
 
-void PrepareImage(CodeImage& image, size_t size)
-{
+void PrepareImage(CodeImage& image, size_t size) {
     formats::PrepareHexImage(image, size);
 }
 
-void ReadHexImage(std::string_view path, CodeImage& image)
-{
+void ReadHexImage(std::string_view path, CodeImage& image) {
     formats::ReadHexImageFile(path, image, kLargestHexFile);
 }
 
-void ReadHexImageText(std::string_view content, CodeImage& image)
-{
+void ReadHexImageText(std::string_view content, CodeImage& image) {
     formats::ReadHexImageText(content, image);
 }
 
-uint16_t Crc16Xmodem(const uint8_t* data, size_t length)
-{
+uint16_t Crc16Xmodem(const uint8_t* data, size_t length) {
     uint16_t crc = 0;
     for (size_t i = 0; i < length; ++i) {
         crc ^= static_cast<uint16_t>(data[i] << 8);
         for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 0x8000) ? static_cast<uint16_t>((crc << 1) ^ 0x1021) : static_cast<uint16_t>(crc << 1);
+            crc = (crc & 0x8000) ? static_cast<uint16_t>((crc << 1) ^ 0x1021)
+                                 : static_cast<uint16_t>(crc << 1);
     }
     return crc;
 }
 
-bool SummarizeCodeImage(CodeImage& image)
-{
+bool SummarizeCodeImage(CodeImage& image) {
     if (image.status != kHexLoaded && image.status != kHexFirstWordUsed)
         return false;
     const size_t end = std::min<size_t>(image.dataEnd, image.bytes.size());

@@ -7,12 +7,13 @@ namespace zelt {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 } // namespace
 
-std::vector<std::string> SplitCommandLine(std::string_view line)
-{
+std::vector<std::string> SplitCommandLine(std::string_view line) {
     std::vector<std::string> words;
     size_t i = 0;
     const size_t n = line.size();
@@ -62,10 +63,10 @@ std::vector<std::string> SplitCommandLine(std::string_view line)
 }
 
 std::string ComposeAssemblerCommand(std::string_view assemblerPath, std::string_view arguments,
-                                    std::string_view processorFamily)
-{
+                                    std::string_view processorFamily) {
     const bool blank = assemblerPath.find_first_of(" \t") != std::string_view::npos;
-    std::string command = blank ? "\"" + std::string(assemblerPath) + "\"" : std::string(assemblerPath);
+    std::string command =
+        blank ? "\"" + std::string(assemblerPath) + "\"" : std::string(assemblerPath);
     command += ' ';
     command += arguments;
     if (!processorFamily.empty()) {
@@ -75,18 +76,17 @@ std::string ComposeAssemblerCommand(std::string_view assemblerPath, std::string_
     return command;
 }
 
-std::string ShownCommandText(std::string_view command)
-{
+std::string ShownCommandText(std::string_view command) {
     if (command.size() <= kLongestShownCommand)
         return std::string(command);
     size_t end = kLongestShownCommand;
     while (end > 0 && (static_cast<unsigned char>(command[end]) & 0xC0) == 0x80)
         --end; // not inside a UTF-8 sequence
-    return std::string(command.substr(0, end)) + Format(LoadText(text::MoreBytesOmitted), command.size() - end);
+    return std::string(command.substr(0, end)) +
+           Format(LoadText(text::MoreBytesOmitted), command.size() - end);
 }
 
-std::string ShellQuoteWord(std::string_view word)
-{
+std::string ShellQuoteWord(std::string_view word) {
     std::string quoted = "'";
     for (char c : word) {
         if (c == '\'')

@@ -11,8 +11,7 @@ namespace {
 
 // True when the file can be read and its last byte is not a line end. A file
 // that ends in "\r\n" or "\n" is complete; so is an empty one.
-bool EndsWithoutNewline(const std::string& path)
-{
+bool EndsWithoutNewline(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return false;
@@ -25,8 +24,7 @@ bool EndsWithoutNewline(const std::string& path)
     return missing;
 }
 
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to)
-{
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
     if (from.empty())
         return text;
     size_t position = 0;
@@ -39,8 +37,8 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
 
 } // namespace
 
-std::string LastLineWarnings(const std::vector<std::string>& files, std::string_view projectDirectory)
-{
+std::string LastLineWarnings(const std::vector<std::string>& files,
+                             std::string_view projectDirectory) {
     std::string directory = ToNativeSeparators(projectDirectory);
     if (!directory.empty() && directory.back() != '/')
         directory += '/';
@@ -50,7 +48,8 @@ std::string LastLineWarnings(const std::vector<std::string>& files, std::string_
         if (!EndsWithoutNewline(native))
             continue;
         const std::string shown = ReplaceAll(native, directory, ".\\");
-        warnings += Format("%s:9999:warning last line of file ends without a newline\n", shown.c_str());
+        warnings +=
+            Format("%s:9999:warning last line of file ends without a newline\n", shown.c_str());
     }
     return warnings;
 }

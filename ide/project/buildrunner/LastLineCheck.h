@@ -14,6 +14,7 @@ namespace zelt {
 // "%s:9999:warning last line of file ends without a newline\n" with the path
 // in which `projectDirectory` (given with or without its trailing separator)
 // is replaced by ".\". Empty files and files that cannot be opened give none.
-std::string LastLineWarnings(const std::vector<std::string>& files, std::string_view projectDirectory);
+std::string LastLineWarnings(const std::vector<std::string>& files,
+                             std::string_view projectDirectory);
 
 } // namespace zelt

@@ -4,8 +4,7 @@
 
 namespace zelt {
 
-StatusPaneTexts SummaryPaneTexts(const CodeImage& image, std::optional<uint32_t> romEnd)
-{
+StatusPaneTexts SummaryPaneTexts(const CodeImage& image, std::optional<uint32_t> romEnd) {
     StatusPaneTexts texts;
     texts.checksum = Format("Checksum=%d(0x%04X)", image.checksum, image.checksum);
     texts.code = Format("Code=%d(0x%04X)", image.last, image.last);
@@ -16,13 +15,11 @@ StatusPaneTexts SummaryPaneTexts(const CodeImage& image, std::optional<uint32_t>
     return texts;
 }
 
-StatusPaneTexts TimeoutPaneTexts()
-{
+StatusPaneTexts TimeoutPaneTexts() {
     return {"Checksum=超时", "Code=超时"};
 }
 
-StatusPaneTexts FailPaneTexts()
-{
+StatusPaneTexts FailPaneTexts() {
     return {"Checksum=Fail", "Code=Fail"};
 }
 

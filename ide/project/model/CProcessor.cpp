@@ -4,7 +4,7 @@
 
 namespace zelt {
 
-CProcessor::CProcessor(std::string name) : m_name(std::move(name)) {}
+CProcessor::CProcessor(std::string name) : name_(std::move(name)) {}
 
 CProcessor::~CProcessor() {
     Processor.clear();

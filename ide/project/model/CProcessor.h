@@ -16,7 +16,7 @@ public:
     virtual ~CProcessor();
 
     // The section name, which projects store as their ProcessorDesc.
-    const std::string& Name() const { return m_name; }
+    const std::string& Name() const { return name_; }
 
     // True for the family "ZELTMicro16C" (any letter case); the debug
     // session tells the target which family it runs.
@@ -27,7 +27,7 @@ public:
     std::vector<MRange> RomRange; // program-memory ranges in file order; the build uses the first
 
 private:
-    std::string m_name;
+    std::string name_;
 };
 
 } // namespace zelt

@@ -58,9 +58,9 @@ constexpr Key kKeys[] = {
 
 CProcessorCfg::CProcessorCfg() : CProcessorCfg(ProgramDirectory()) {}
 
-CProcessorCfg::CProcessorCfg(std::string directory) : m_directory(std::move(directory)) {
-    if (!m_directory.empty() && m_directory.back() != '/' && m_directory.back() != '\\')
-        m_directory += '/';
+CProcessorCfg::CProcessorCfg(std::string directory) : directory_(std::move(directory)) {
+    if (!directory_.empty() && directory_.back() != '/' && directory_.back() != '\\')
+        directory_ += '/';
 }
 
 CProcessorCfg::~CProcessorCfg() {
@@ -68,12 +68,12 @@ CProcessorCfg::~CProcessorCfg() {
 }
 
 std::string CProcessorCfg::FilePath() const {
-    return m_directory + kFileName;
+    return directory_ + kFileName;
 }
 
 void CProcessorCfg::Clear() {
-    m_selected = nullptr;
-    m_processors.clear();
+    selected_ = nullptr;
+    processors_.clear();
 }
 
 bool CProcessorCfg::Load(std::string* error) {
@@ -93,8 +93,8 @@ void CProcessorCfg::LoadFromText(std::string_view text) {
             std::string name = ProcessorName(line.section);
             current = nullptr;
             if (!name.empty()) {
-                m_processors.push_back(std::make_unique<CProcessor>(std::move(name)));
-                current = m_processors.back().get();
+                processors_.push_back(std::make_unique<CProcessor>(std::move(name)));
+                current = processors_.back().get();
             }
         } else if (current && line.kind == SettingsLine::Kind::KeyValue && !line.key.empty()) {
             if (const Key* key = FindSettingsKey(std::span<const Key>(kKeys), line.key))
@@ -104,15 +104,15 @@ void CProcessorCfg::LoadFromText(std::string_view text) {
 }
 
 CProcessor* CProcessorCfg::Find(std::string_view name) const {
-    for (const auto& processor : m_processors)
+    for (const auto& processor : processors_)
         if (EqualsIgnoreCase(processor->Name(), name))
             return processor.get();
     return nullptr;
 }
 
 CProcessor* CProcessorCfg::Select(std::string_view name) {
-    m_selected = Find(name);
-    return m_selected;
+    selected_ = Find(name);
+    return selected_;
 }
 
 } // namespace zelt

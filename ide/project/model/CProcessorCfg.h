@@ -48,12 +48,12 @@ public:
     // Selects the first processor named `name` (without regard to case);
     // with no match nothing is selected. Returns the selection.
     CProcessor* Select(std::string_view name);
-    CProcessor* Selected() const { return m_selected; }
+    CProcessor* Selected() const { return selected_; }
 
     // Processor by name without regard to case, or null.
     CProcessor* Find(std::string_view name) const;
 
-    const std::vector<std::unique_ptr<CProcessor>>& Processors() const { return m_processors; }
+    const std::vector<std::unique_ptr<CProcessor>>& Processors() const { return processors_; }
 
     // Deletes every processor and the selection.
     void Clear();
@@ -61,9 +61,9 @@ public:
     std::string FilePath() const; // the folder + "ZELTMicro.cfg"
 
 private:
-    std::string m_directory;
-    std::vector<std::unique_ptr<CProcessor>> m_processors;
-    CProcessor* m_selected = nullptr;
+    std::string directory_;
+    std::vector<std::unique_ptr<CProcessor>> processors_;
+    CProcessor* selected_ = nullptr;
 };
 
 } // namespace zelt

@@ -53,9 +53,9 @@ CProjectLifecycle::CProjectLifecycle(CProjectMan& project, CProcessorCfg& proces
                                      IProjectDocuments& documents,
                                      IProjectPresentation& presentation,
                                      std::string installationDirectory)
-    : m_project(project), m_processors(processors), m_settings(settings), m_ui(ui),
-      m_documents(documents), m_presentation(presentation),
-      m_installationDirectory(WithSeparator(installationDirectory)) {}
+    : project_(project), processors_(processors), settings_(settings), ui_(ui),
+      documents_(documents), presentation_(presentation),
+      installationDirectory_(WithSeparator(installationDirectory)) {}
 
 std::string CProjectLifecycle::CheckNewProjectInput(std::string& name, std::string& path) {
     name = std::string(TrimLeft(name));
@@ -80,50 +80,51 @@ bool CProjectLifecycle::NewProject(std::string_view folder, std::string_view nam
     if (FileExists(projectPath) && !ConfirmOverwrite(projectPath))
         return false;
     if (!EnsureDirectory(directory)) {
-        m_ui.ShowMessage(FillText(text::CreateDirectoryFailed, {directory}), "",
-                         IProjectUi::Icon::Error);
+        ui_.ShowMessage(FillText(text::CreateDirectoryFailed, {directory}), "",
+                        IProjectUi::Icon::Error);
         return false;
     }
-    if (m_project.IsOpen() && !ConfirmCloseForNew())
+    if (project_.IsOpen() && !ConfirmCloseForNew())
         return false;
 
-    m_project.SetProjectFileName(fileName);
-    m_project.SetProjectDirectory(directory);
-    m_project.SetProcessorDesc(processor);
+    project_.SetProjectFileName(fileName);
+    project_.SetProjectDirectory(directory);
+    project_.SetProcessorDesc(processor);
     // A project file that cannot be written is no project to work in.
     if (!SaveOrReport()) {
-        m_project.Clear();
+        project_.Clear();
         return false;
     }
 
-    m_processors.Select(processor);
+    processors_.Select(processor);
     EnterProjectDirectory();
-    m_settings.AddRecentProject(m_project.ProjectFilePath());
-    m_presentation.UpdateCaption();
-    m_presentation.RebuildTree();
-    m_presentation.AddTreeFolder(kSourceFolderName);
-    m_presentation.AddTreeFolder(kHeaderFolderName);
+    settings_.AddRecentProject(project_.ProjectFilePath());
+    presentation_.UpdateCaption();
+    presentation_.RebuildTree();
+    presentation_.AddTreeFolder(kSourceFolderName);
+    presentation_.AddTreeFolder(kHeaderFolderName);
 
     const std::string chip(processor);
-    AddChipFile(m_installationDirectory + "INC/IC/", chip + ".inc", kHeaderFolderName);
-    AddChipFile(m_installationDirectory + "INC/LCD/", chip + ".lcd", kSourceFolderName);
+    AddChipFile(installationDirectory_ + "INC/IC/", chip + ".inc", kHeaderFolderName);
+    AddChipFile(installationDirectory_ + "INC/LCD/", chip + ".lcd", kSourceFolderName);
 
     SaveOrReport();
-    m_presentation.ExpandTree();
+    presentation_.ExpandTree();
     return true;
 }
 
 bool CProjectLifecycle::ConfirmOverwrite(const std::string& projectPath) {
-    return m_ui.AskYesNo(FillText(text::ConfirmOverwriteProject, {projectPath}), IProjectUi::Icon::Question);
+    return ui_.AskYesNo(FillText(text::ConfirmOverwriteProject, {projectPath}),
+                        IProjectUi::Icon::Question);
 }
 
 // The old project is closed with its editors: they refer to entries that
 // the close deletes.
 bool CProjectLifecycle::ConfirmCloseForNew() {
-    if (!m_ui.AskYesNo(FillText(text::ConfirmCloseProject, {m_project.ProjectFilePath()}),
-                       IProjectUi::Icon::Question))
+    if (!ui_.AskYesNo(FillText(text::ConfirmCloseProject, {project_.ProjectFilePath()}),
+                      IProjectUi::Icon::Question))
         return false;
-    m_presentation.StoreTreeLayout();
+    presentation_.StoreTreeLayout();
     CloseProject();
     return true;
 }
@@ -131,118 +132,119 @@ bool CProjectLifecycle::ConfirmCloseForNew() {
 void CProjectLifecycle::AddChipFile(const std::string& sourceFolder, const std::string& fileName,
                                     const char* treeFolder) {
     const std::string source = sourceFolder + fileName;
-    const std::string target = m_project.ProjectDirectory() + fileName;
+    const std::string target = project_.ProjectDirectory() + fileName;
     if (!FileExists(source) || !CopyFile(source, target))
         return;
-    ProjectFile* entry = m_project.FindFile(target);
+    ProjectFile* entry = project_.FindFile(target);
     if (!entry) {
-        entry = m_project.AddFile(target);
+        entry = project_.AddFile(target);
         entry->FileSequence = std::string(".\\") + treeFolder;
-        m_presentation.AddFileToTree(*entry);
+        presentation_.AddFileToTree(*entry);
     }
 }
 
 void CProjectLifecycle::EnterProjectDirectory() {
     // The build runs in the current folder; a folder that vanished in the
     // meantime leaves the old one current.
-    if (chdir(m_project.ProjectDirectory().c_str()) != 0)
+    if (chdir(project_.ProjectDirectory().c_str()) != 0)
         return;
 }
 
 bool CProjectLifecycle::OpenProject(std::string_view path) {
-    if (m_project.IsOpen()) {
-        const std::string question = FillText(text::ConfirmCloseAndOpenProject, {m_project.ProjectFilePath(), path});
-        if (!m_ui.AskYesNo(question, IProjectUi::Icon::Question))
+    if (project_.IsOpen()) {
+        const std::string question =
+            FillText(text::ConfirmCloseAndOpenProject, {project_.ProjectFilePath(), path});
+        if (!ui_.AskYesNo(question, IProjectUi::Icon::Question))
             return true;
-        m_presentation.StoreTreeLayout();
+        presentation_.StoreTreeLayout();
         CloseProject();
     }
 
     std::string error;
-    switch (m_project.Load(path, &error)) {
+    switch (project_.Load(path, &error)) {
     case ProjectLoadStatus::FileMissing:
         return false;
     case ProjectLoadStatus::OpenFailed:
-        m_ui.ShowMessage(FillText(text::OpenFileFailed, {path}), "", IProjectUi::Icon::Error);
+        ui_.ShowMessage(FillText(text::OpenFileFailed, {path}), "", IProjectUi::Icon::Error);
         return false;
     case ProjectLoadStatus::LoadedWithoutMainFile:
-        m_ui.ShowMessage(LoadText(text::MainFileNotFound), LoadText(text::WarningCaption),
-                         IProjectUi::Icon::Warning);
+        ui_.ShowMessage(LoadText(text::MainFileNotFound), LoadText(text::WarningCaption),
+                        IProjectUi::Icon::Warning);
         break;
     case ProjectLoadStatus::Loaded:
         break;
     }
 
-    m_processors.Select(m_project.ProcessorDesc());
-    m_settings.AddRecentProject(m_project.ProjectFilePath());
+    processors_.Select(project_.ProcessorDesc());
+    settings_.AddRecentProject(project_.ProjectFilePath());
     EnterProjectDirectory();
-    m_presentation.UpdateCaption();
-    m_presentation.RebuildTree();
+    presentation_.UpdateCaption();
+    presentation_.RebuildTree();
     return true;
 }
 
 bool CProjectLifecycle::OpenProjectWithDialog() {
     const std::string path =
-        m_ui.ChooseOpenFile(LoadText(text::OpenProjectTitle), LoadText(text::ProjectFileFilter));
+        ui_.ChooseOpenFile(LoadText(text::OpenProjectTitle), LoadText(text::ProjectFileFilter));
     return !path.empty() && OpenProject(path);
 }
 
 bool CProjectLifecycle::SaveProject() {
-    if (!m_project.IsOpen())
+    if (!project_.IsOpen())
         return false;
-    m_documents.CollectEditorMarks();
-    m_presentation.StoreTreeLayout();
+    documents_.CollectEditorMarks();
+    presentation_.StoreTreeLayout();
     return SaveOrReport();
 }
 
 bool CProjectLifecycle::CloseProject() {
-    if (!m_project.IsOpen())
+    if (!project_.IsOpen())
         return true;
-    m_presentation.StoreTreeLayout();
+    presentation_.StoreTreeLayout();
     std::vector<ProjectFile*> files;
-    for (const auto& entry : m_project.Files())
+    for (const auto& entry : project_.Files())
         files.push_back(entry.get());
     for (ProjectFile* file : files) {
-        if (m_documents.IsShownInEditor(*file))
+        if (documents_.IsShownInEditor(*file))
             file->Opened = 1;
-        m_documents.CloseDocument(*file);
+        documents_.CloseDocument(*file);
     }
     const bool saved = SaveOrReport();
-    m_project.Clear();
-    m_presentation.RebuildTree();
+    project_.Clear();
+    presentation_.RebuildTree();
     return saved;
 }
 
 bool CProjectLifecycle::SaveOrReport() {
     std::string error;
-    if (!m_project.HasUnsavedChanges())
+    if (!project_.HasUnsavedChanges())
         return true;
-    if (m_project.HoldsUnreadLines()) {
+    if (project_.HoldsUnreadLines()) {
         // What the reader did not understand would be gone after the save:
         // only with the user's word, and with the original kept.
         const std::string question =
-            FillText(text::ConfirmDropUnreadLines, {m_project.ProjectFilePath(),
-                                           std::to_string(m_project.UnreadLineCount()),
-                                           m_project.BackupPath()});
-        if (!m_ui.AskYesNo(question, IProjectUi::Icon::Warning))
+            FillText(text::ConfirmDropUnreadLines,
+                     {project_.ProjectFilePath(), std::to_string(project_.UnreadLineCount()),
+                      project_.BackupPath()});
+        if (!ui_.AskYesNo(question, IProjectUi::Icon::Warning))
             return false;
-        if (m_project.SaveKeepingOriginal(&error))
+        if (project_.SaveKeepingOriginal(&error))
             return true;
-    } else if (m_project.Save(&error)) {
+    } else if (project_.Save(&error)) {
         return true;
     }
-    m_ui.ShowMessage(FillText(text::ProjectSaveFailed, {m_project.ProjectFilePath(), error}), "",
-                     IProjectUi::Icon::Error);
+    ui_.ShowMessage(FillText(text::ProjectSaveFailed, {project_.ProjectFilePath(), error}), "",
+                    IProjectUi::Icon::Error);
     return false;
 }
 
 int CProjectLifecycle::BeginProjectSetting() {
-    const auto& list = m_processors.Processors();
+    const auto& list = processors_.Processors();
     if (list.empty())
         return -1;
     int index = 0;
     for (size_t i = 0; i < list.size(); ++i) {
-        if (EqualsIgnoreCase(list[i]->Name(), m_project.ProcessorDesc())) {
+        if (EqualsIgnoreCase(list[i]->Name(), project_.ProcessorDesc())) {
             index = static_cast<int>(i);
             break;
         }
@@ -252,15 +254,15 @@ int CProjectLifecycle::BeginProjectSetting() {
 }
 
 void CProjectLifecycle::ApplyProcessor(std::string_view processor) {
-    m_project.SetProcessorDesc(processor);
-    m_processors.Select(processor);
+    project_.SetProcessorDesc(processor);
+    processors_.Select(processor);
 }
 
 std::string CProjectLifecycle::CaptionText() const {
-    if (!m_project.IsOpen())
+    if (!project_.IsOpen())
         return std::string();
-    std::string caption = m_project.ProjectFilePath();
-    if (const CProcessor* selected = m_processors.Selected())
+    std::string caption = project_.ProjectFilePath();
+    if (const CProcessor* selected = processors_.Selected())
         caption += " [" + selected->Name() + "]";
     return caption;
 }

@@ -41,10 +41,11 @@ public:
     // `installationDirectory` holds INC/IC/ and INC/LCD/; by default the
     // parent of the program folder.
     CProjectLifecycle(CProjectMan& project, CProcessorCfg& processors, CGlobalSettings& settings,
-                      IProjectUi& ui, IProjectDocuments& documents, IProjectPresentation& presentation);
+                      IProjectUi& ui, IProjectDocuments& documents,
+                      IProjectPresentation& presentation);
     CProjectLifecycle(CProjectMan& project, CProcessorCfg& processors, CGlobalSettings& settings,
-                      IProjectUi& ui, IProjectDocuments& documents, IProjectPresentation& presentation,
-                      std::string installationDirectory);
+                      IProjectUi& ui, IProjectDocuments& documents,
+                      IProjectPresentation& presentation, std::string installationDirectory);
 
     // Creates the project `name` in the folder `folder` + `name` for
     // `processor`, with the chip's include file (INC/IC/<processor>.inc, in
@@ -100,13 +101,13 @@ private:
                      const char* treeFolder);
     bool SaveOrReport();
 
-    CProjectMan& m_project;
-    CProcessorCfg& m_processors;
-    CGlobalSettings& m_settings;
-    IProjectUi& m_ui;
-    IProjectDocuments& m_documents;
-    IProjectPresentation& m_presentation;
-    std::string m_installationDirectory;
+    CProjectMan& project_;
+    CProcessorCfg& processors_;
+    CGlobalSettings& settings_;
+    IProjectUi& ui_;
+    IProjectDocuments& documents_;
+    IProjectPresentation& presentation_;
+    std::string installationDirectory_;
 };
 
 } // namespace zelt

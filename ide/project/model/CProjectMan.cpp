@@ -60,19 +60,19 @@ CProjectMan::~CProjectMan() {
 }
 
 void CProjectMan::Clear() {
-    m_mainFile = nullptr;
-    m_files.clear();
-    m_projectDirectory.clear();
-    m_projectFileName.clear();
-    m_processorDesc.clear();
-    m_outputName.clear();
+    mainFile_ = nullptr;
+    files_.clear();
+    projectDirectory_.clear();
+    projectFileName_.clear();
+    processorDesc_.clear();
+    outputName_.clear();
     Include.clear();
     Define.clear();
     MessageLevel = 0;
     MemDump = 0;
     HighVoltage = 0;
-    m_storedText.clear();
-    m_unreadLines = 0;
+    storedText_.clear();
+    unreadLines_ = 0;
 }
 
 bool CProjectMan::SaveAndClear(std::string* error) {
@@ -82,9 +82,9 @@ bool CProjectMan::SaveAndClear(std::string* error) {
 }
 
 void CProjectMan::SetProjectFileName(std::string_view name) {
-    m_projectFileName = name;
-    if (!EndsWithIgnoreCase(m_projectFileName, ".zpj"))
-        m_projectFileName += ".zpj";
+    projectFileName_ = name;
+    if (!EndsWithIgnoreCase(projectFileName_, ".zpj"))
+        projectFileName_ += ".zpj";
 }
 
 bool CProjectMan::SetProjectDirectory(std::string_view directory) {
@@ -93,13 +93,13 @@ bool CProjectMan::SetProjectDirectory(std::string_view directory) {
         folder += '/';
     if (!EnsureDirectory(folder))
         return false;
-    m_projectDirectory = std::move(folder);
+    projectDirectory_ = std::move(folder);
     return true;
 }
 
 ProjectFile* CProjectMan::FindFile(std::string_view path) const {
     const std::string native = ToNativeSeparators(path);
-    for (const auto& entry : m_files)
+    for (const auto& entry : files_)
         if (EqualsIgnoreCase(entry->Path, native))
             return entry.get();
     return nullptr;
@@ -113,8 +113,8 @@ ProjectFile* CProjectMan::AddFile(std::unique_ptr<ProjectFile> entry) {
 
 ProjectFile* CProjectMan::AppendFile(std::unique_ptr<ProjectFile> entry) {
     entry->Type = FileTypeOfPath(entry->Path);
-    m_files.push_back(std::move(entry));
-    return m_files.back().get();
+    files_.push_back(std::move(entry));
+    return files_.back().get();
 }
 
 ProjectFile* CProjectMan::AddFile(std::string_view path) {
@@ -124,13 +124,13 @@ ProjectFile* CProjectMan::AddFile(std::string_view path) {
 }
 
 bool CProjectMan::RemoveFile(const ProjectFile* entry) {
-    const auto found = std::find_if(m_files.begin(), m_files.end(),
-                                    [&](const auto& e) { return e.get() == entry; });
-    if (!entry || found == m_files.end())
+    const auto found =
+        std::find_if(files_.begin(), files_.end(), [&](const auto& e) { return e.get() == entry; });
+    if (!entry || found == files_.end())
         return false;
-    if (m_mainFile == entry)
-        m_mainFile = nullptr;
-    m_files.erase(found);
+    if (mainFile_ == entry)
+        mainFile_ = nullptr;
+    files_.erase(found);
     return true;
 }
 
@@ -138,16 +138,16 @@ void CProjectMan::ReplaceFileOrder(const std::vector<ProjectFile*>& order) {
     std::vector<std::unique_ptr<ProjectFile>> reordered;
     reordered.reserve(order.size());
     for (ProjectFile* wanted : order) {
-        const auto found = std::find_if(m_files.begin(), m_files.end(),
+        const auto found = std::find_if(files_.begin(), files_.end(),
                                         [&](const auto& e) { return e.get() == wanted; });
-        if (found != m_files.end() && *found)
+        if (found != files_.end() && *found)
             reordered.push_back(std::move(*found));
     }
     const bool mainKept = std::any_of(reordered.begin(), reordered.end(),
-                                      [&](const auto& e) { return e.get() == m_mainFile; });
+                                      [&](const auto& e) { return e.get() == mainFile_; });
     if (!mainKept)
-        m_mainFile = nullptr;
-    m_files = std::move(reordered);
+        mainFile_ = nullptr;
+    files_ = std::move(reordered);
 }
 
 ProjectLoadStatus CProjectMan::Load(std::string_view path, std::string* error) {
@@ -170,11 +170,11 @@ ProjectLoadStatus CProjectMan::Load(std::string_view path, std::string* error) {
         return ProjectLoadStatus::OpenFailed;
     }
     ReadProjectText(text);
-    m_storedText = ToText();
+    storedText_ = ToText();
 
-    if (!m_mainFile && !m_files.empty())
-        m_mainFile = m_files.front().get();
-    return m_files.empty() ? ProjectLoadStatus::LoadedWithoutMainFile : ProjectLoadStatus::Loaded;
+    if (!mainFile_ && !files_.empty())
+        mainFile_ = files_.front().get();
+    return files_.empty() ? ProjectLoadStatus::LoadedWithoutMainFile : ProjectLoadStatus::Loaded;
 }
 
 void CProjectMan::ReadProjectText(std::string_view text) {
@@ -188,24 +188,24 @@ std::string CProjectMan::ToText() const {
 bool CProjectMan::HasUnsavedChanges() const {
     if (!IsOpen())
         return false;
-    return ToText() != m_storedText || !FileExists(ProjectFilePath());
+    return ToText() != storedText_ || !FileExists(ProjectFilePath());
 }
 
 bool CProjectMan::Save(std::string* error) {
-    if (m_projectDirectory.empty() || m_projectFileName.empty() || !HasUnsavedChanges())
+    if (projectDirectory_.empty() || projectFileName_.empty() || !HasUnsavedChanges())
         return true;
     if (HoldsUnreadLines()) {
         if (error)
             *error = Format("%s holds %zu lines that could not be read; it is not replaced without "
                             "keeping the original",
-                            ProjectFilePath().c_str(), m_unreadLines);
+                            ProjectFilePath().c_str(), unreadLines_);
         return false;
     }
     return WriteProjectFile(error);
 }
 
 bool CProjectMan::SaveKeepingOriginal(std::string* error) {
-    if (m_projectDirectory.empty() || m_projectFileName.empty())
+    if (projectDirectory_.empty() || projectFileName_.empty())
         return true;
     const std::string path = ProjectFilePath();
     if (FileExists(path)) {
@@ -221,8 +221,8 @@ bool CProjectMan::WriteProjectFile(std::string* error) {
     std::string text = ToText();
     if (!WriteFileAtomically(ProjectFilePath(), text, error))
         return false;
-    m_storedText = std::move(text);
-    m_unreadLines = 0;
+    storedText_ = std::move(text);
+    unreadLines_ = 0;
     return true;
 }
 
@@ -239,11 +239,11 @@ std::string CProjectMan::BackupPath() const {
 }
 
 std::string CProjectMan::OutputBasePath() const {
-    if (!m_outputName.empty())
-        return m_projectDirectory + m_outputName;
-    if (m_mainFile)
-        return m_projectDirectory + FileBaseName(m_mainFile->Path);
-    return m_projectDirectory;
+    if (!outputName_.empty())
+        return projectDirectory_ + outputName_;
+    if (mainFile_)
+        return projectDirectory_ + FileBaseName(mainFile_->Path);
+    return projectDirectory_;
 }
 
 std::string CProjectMan::HexFilePath() const {
@@ -261,9 +261,9 @@ std::string CProjectMan::CodFilePath() const {
 }
 
 std::string CProjectMan::AssemblerArguments() const {
-    if (!m_mainFile)
+    if (!mainFile_)
         return std::string();
-    std::string out = " " + WordOrQuoted(m_mainFile->Path);
+    std::string out = " " + WordOrQuoted(mainFile_->Path);
     out += " -a inhx32 -i ";
     if (MemDump != 0)
         out += "-m ";
@@ -273,8 +273,7 @@ std::string CProjectMan::AssemblerArguments() const {
     for (const std::string& definition : Define)
         out += "-D " + WordOrQuoted(definition) + " ";
     out += "-o ";
-    out +=
-        WordOrQuoted(m_outputName.empty() ? FileBaseName(m_mainFile->Path) : m_outputName);
+    out += WordOrQuoted(outputName_.empty() ? FileBaseName(mainFile_->Path) : outputName_);
     return out;
 }
 

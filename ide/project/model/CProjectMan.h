@@ -10,10 +10,9 @@
 // The tree's item model walks Files() to build itself, places each file in
 // the folders FileSequenceFolders gives, and whenever the user arranges
 // folders writes every FileSequence (MakeFileSequence) and calls
-// ReplaceFileOrder with the tree order. The build reads AssemblerArguments(), HexFilePath() and the main
-// file; the debugger reads HexFilePath(), CodFilePath() and each file's
-// Breakpoints. A project is open when IsOpen() (the project file path is not
-// empty).
+// ReplaceFileOrder with the tree order. The build reads AssemblerArguments(), HexFilePath() and the
+// main file; the debugger reads HexFilePath(), CodFilePath() and each file's Breakpoints. A project
+// is open when IsOpen() (the project file path is not empty).
 //
 // File form: "; ZELTM16 Project File", a [Settings] section, then one section
 // per file named by its path (".\sub\main.asm" below the project folder, the
@@ -76,8 +75,8 @@ public:
     // that a save would therefore drop: comments other than the header line,
     // lines without "=", keys outside a section or not known, sections that
     // name no usable file (other than a missing one) or name one twice.
-    bool HoldsUnreadLines() const { return m_unreadLines > 0; }
-    size_t UnreadLineCount() const { return m_unreadLines; }
+    bool HoldsUnreadLines() const { return unreadLines_ > 0; }
+    size_t UnreadLineCount() const { return unreadLines_; }
     // Where SaveKeepingOriginal keeps the original: "<name>.zpj.bak", or
     // "<name>.zpj.<n>.bak" with the first n from 2 that names no file.
     std::string BackupPath() const;
@@ -89,9 +88,9 @@ public:
     bool SaveAndClear(std::string* error = nullptr);
 
     bool IsOpen() const { return !ProjectFilePath().empty(); }
-    std::string ProjectFilePath() const { return m_projectDirectory + m_projectFileName; }
-    const std::string& ProjectDirectory() const { return m_projectDirectory; } // ends in "/"
-    const std::string& ProjectFileName() const { return m_projectFileName; }   // ends in ".zpj"
+    std::string ProjectFilePath() const { return projectDirectory_ + projectFileName_; }
+    const std::string& ProjectDirectory() const { return projectDirectory_; } // ends in "/"
+    const std::string& ProjectFileName() const { return projectFileName_; }   // ends in ".zpj"
 
     // Appends ".zpj" unless the name ends in it (any letter case).
     void SetProjectFileName(std::string_view name);
@@ -115,16 +114,16 @@ public:
     // (their folder was removed) leave the project.
     void ReplaceFileOrder(const std::vector<ProjectFile*>& order);
 
-    const std::vector<std::unique_ptr<ProjectFile>>& Files() const { return m_files; }
+    const std::vector<std::unique_ptr<ProjectFile>>& Files() const { return files_; }
 
-    ProjectFile* MainFile() const { return m_mainFile; }
+    ProjectFile* MainFile() const { return mainFile_; }
     // `entry` must be listed, or null for no main file.
-    void SetMainFile(ProjectFile* entry) { m_mainFile = entry; }
+    void SetMainFile(ProjectFile* entry) { mainFile_ = entry; }
 
-    const std::string& ProcessorDesc() const { return m_processorDesc; }
-    void SetProcessorDesc(std::string_view name) { m_processorDesc = name; }
-    const std::string& OutputName() const { return m_outputName; }
-    void SetOutputName(std::string_view name) { m_outputName = name; }
+    const std::string& ProcessorDesc() const { return processorDesc_; }
+    void SetProcessorDesc(std::string_view name) { processorDesc_ = name; }
+    const std::string& OutputName() const { return outputName_; }
+    void SetOutputName(std::string_view name) { outputName_ = name; }
 
     std::vector<std::string> Include; // include folders, in order
     int MessageLevel = 0;
@@ -156,16 +155,16 @@ private:
     bool WriteProjectFile(std::string* error);
     ProjectFile* AppendFile(std::unique_ptr<ProjectFile> entry);
 
-    std::string m_projectDirectory;
-    std::string m_projectFileName;
-    ProjectFile* m_mainFile = nullptr;
-    std::string m_processorDesc;
-    std::string m_outputName;
-    std::vector<std::unique_ptr<ProjectFile>> m_files;
+    std::string projectDirectory_;
+    std::string projectFileName_;
+    ProjectFile* mainFile_ = nullptr;
+    std::string processorDesc_;
+    std::string outputName_;
+    std::vector<std::unique_ptr<ProjectFile>> files_;
     // What the file holds as far as this object knows: the project as read
     // (before the first file became the main file) or as last written.
-    std::string m_storedText;
-    size_t m_unreadLines = 0;
+    std::string storedText_;
+    size_t unreadLines_ = 0;
 };
 
 } // namespace zelt

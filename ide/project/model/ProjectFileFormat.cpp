@@ -118,7 +118,7 @@ std::string SectionName(const std::string& path, const std::string& directory) {
 
 void ProjectFileFormat::Read(std::string_view text, CProjectMan& project) {
     ReadLines(text, project);
-    project.m_unreadLines += CountDroppedComments(text);
+    project.unreadLines_ += CountDroppedComments(text);
 }
 
 void ProjectFileFormat::ReadLines(std::string_view text, CProjectMan& project) {
@@ -153,14 +153,14 @@ void ProjectFileFormat::ReadLines(std::string_view text, CProjectMan& project) {
             }
             section = current ? Section::File : missing ? Section::Missing : Section::Skipped;
             if (section == Section::Skipped)
-                ++project.m_unreadLines;
+                ++project.unreadLines_;
             continue;
         }
         if (section == Section::Missing)
             continue;
         if (line.kind != SettingsLine::Kind::KeyValue || line.key.empty() ||
             section == Section::None || section == Section::Skipped) {
-            ++project.m_unreadLines;
+            ++project.unreadLines_;
             continue;
         }
         if (section == Section::Settings) {
@@ -168,12 +168,12 @@ void ProjectFileFormat::ReadLines(std::string_view text, CProjectMan& project) {
                     FindSettingsKey(std::span<const SettingsSectionKey>(kSettingsKeys), line.key))
                 ReadSettingsValue(*key, project, project, line.key, line.value, nullptr);
             else
-                ++project.m_unreadLines;
+                ++project.unreadLines_;
         } else if (const auto* key =
                        FindSettingsKey(std::span<const FileSectionKey>(kFileKeys), line.key)) {
             ReadSettingsValue(*key, *current, project, line.key, line.value, nullptr);
         } else {
-            ++project.m_unreadLines;
+            ++project.unreadLines_;
         }
     }
 }

@@ -17,15 +17,13 @@
 namespace zelt {
 namespace {
 
-QString LocalText(int id)
-{
+QString LocalText(int id) {
     return QString::fromUtf8(LoadText(id));
 }
 
 // Why `value` cannot be kept in the project file, in the interface
 // language; "" when it can.
-QString ValueRefusal(const QString& value)
-{
+QString ValueRefusal(const QString& value) {
     const StoredTextProblem problem = SettingsValueProblem(value.toStdString());
     if (problem == StoredTextProblem::None)
         return QString();
@@ -41,9 +39,8 @@ QString ValueRefusal(const QString& value)
 } // namespace
 
 CBuildSettings::CBuildSettings(CProjectMan& project, QWidget* parent)
-    : QDialog(parent), project_(project), include_(new QLineEdit), macro_(new QLineEdit), output_(new QLineEdit),
-      level_(new QComboBox), memDump_(new QCheckBox(tr("&Memory Dump")))
-{
+    : QDialog(parent), project_(project), include_(new QLineEdit), macro_(new QLineEdit),
+      output_(new QLineEdit), level_(new QComboBox), memDump_(new QCheckBox(tr("&Memory Dump"))) {
     setWindowTitle(tr("Assembly Setting"));
     level_->addItems({QStringLiteral("w0"), QStringLiteral("w1"), QStringLiteral("w2")});
     level_->setCurrentIndex(qBound(0, project.MessageLevel, 2));
@@ -63,10 +60,12 @@ CBuildSettings::CBuildSettings(CProjectMan& project, QWidget* parent)
     connect(select, &QPushButton::clicked, this, &CBuildSettings::SelectPath);
     auto* grid = new QGridLayout;
     grid->setColumnStretch(0, 1);
-    grid->addWidget(new QLabel(tr("Include Path(Multiple paths between intervals with a semicolon):")), 0, 0);
+    grid->addWidget(
+        new QLabel(tr("Include Path(Multiple paths between intervals with a semicolon):")), 0, 0);
     grid->addWidget(select, 0, 1);
     grid->addWidget(include_, 1, 0, 1, 2);
-    grid->addWidget(new QLabel(tr("Macro(Multiple Macro between intervals with a semicolon):")), 2, 0, 1, 2);
+    grid->addWidget(new QLabel(tr("Macro(Multiple Macro between intervals with a semicolon):")), 2,
+                    0, 1, 2);
     grid->addWidget(macro_, 3, 0, 1, 2);
     grid->addWidget(new QLabel(tr("Output File Name(If not specify,default ):")), 4, 0, 1, 2);
     grid->addWidget(output_, 5, 0, 1, 2);
@@ -88,8 +87,7 @@ CBuildSettings::CBuildSettings(CProjectMan& project, QWidget* parent)
     resize(520, sizeHint().height());
 }
 
-std::vector<std::string> CBuildSettings::SplitList(const QString& text)
-{
+std::vector<std::string> CBuildSettings::SplitList(const QString& text) {
     std::vector<std::string> items;
     QString rest = text + QLatin1Char(';');
     int separator;
@@ -108,16 +106,14 @@ std::vector<std::string> CBuildSettings::SplitList(const QString& text)
     return items;
 }
 
-QString CBuildSettings::JoinList(const std::vector<std::string>& items)
-{
+QString CBuildSettings::JoinList(const std::vector<std::string>& items) {
     QString text;
     for (const std::string& item : items)
         text += QString::fromStdString(item) + QLatin1Char(';');
     return text;
 }
 
-void CBuildSettings::AppendIncludeFolder(const QString& folder)
-{
+void CBuildSettings::AppendIncludeFolder(const QString& folder) {
     // The list is ";"-separated: such a folder would come back as two.
     if (const QString refusal = ValueRefusal(folder); !refusal.isEmpty()) {
         CMessageBox::Show(this, refusal, QString(), QMessageBox::Ok, QMessageBox::Warning);
@@ -129,16 +125,15 @@ void CBuildSettings::AppendIncludeFolder(const QString& folder)
     include_->setText(text + folder);
 }
 
-void CBuildSettings::SelectPath()
-{
-    const QString folder = QFileDialog::getExistingDirectory(this, QString::fromUtf8(LoadText(text::SelectPath)),
-                                                             QString::fromStdString(project_.ProjectDirectory()));
+void CBuildSettings::SelectPath() {
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, QString::fromUtf8(LoadText(text::SelectPath)),
+                                          QString::fromStdString(project_.ProjectDirectory()));
     if (!folder.isEmpty())
         AppendIncludeFolder(folder);
 }
 
-void CBuildSettings::accept()
-{
+void CBuildSettings::accept() {
     const QString output = output_->text().trimmed();
     // A name the project file would cut is refused here, while the user can
     // still mend it, rather than lost at the next opening.

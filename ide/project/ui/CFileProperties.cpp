@@ -24,13 +24,11 @@
 namespace zelt {
 namespace {
 
-QString LocalText(int id)
-{
+QString LocalText(int id) {
     return QString::fromUtf8(LoadText(id));
 }
 
-QIcon LockIcon(bool locked)
-{
+QIcon LockIcon(bool locked) {
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -49,8 +47,7 @@ QIcon LockIcon(bool locked)
 
 // The modification time as the system shows it: strftime "%c %A". The path
 // is the file system's bytes, which need not be UTF-8.
-QString ModifiedText(const std::string& path)
-{
+QString ModifiedText(const std::string& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0)
         return QString();
@@ -66,8 +63,7 @@ QString ModifiedText(const std::string& path)
 
 CFileProperties::CFileProperties(QWidget* parent)
     : QDialog(parent, Qt::Tool), name_(new QLineEdit), type_(new QComboBox), size_(new QLineEdit),
-      modified_(new QLineEdit), main_(new QCheckBox(tr("Set Active(&M)"))), lock_(new QToolButton)
-{
+      modified_(new QLineEdit), main_(new QCheckBox(tr("Set Active(&M)"))), lock_(new QToolButton) {
     setWindowTitle(tr("File Property"));
     setAttribute(Qt::WA_DeleteOnClose);
     for (QLineEdit* edit : {name_, size_, modified_})
@@ -112,14 +108,12 @@ CFileProperties::CFileProperties(QWidget* parent)
 }
 
 void CFileProperties::SetMainFileSetter(std::function<void(ProjectFile*)> setMain,
-                                        std::function<ProjectFile*()> mainFile)
-{
+                                        std::function<ProjectFile*()> mainFile) {
     setMain_ = std::move(setMain);
     mainFile_ = std::move(mainFile);
 }
 
-void CFileProperties::ShowEntry(ProjectFile* entry)
-{
+void CFileProperties::ShowEntry(ProjectFile* entry) {
     entry_ = entry;
     if (!entry) {
         name_->clear();
@@ -133,39 +127,42 @@ void CFileProperties::ShowEntry(ProjectFile* entry)
     name_->setText(QDir::toNativeSeparators(DecodedName(entry->Path)));
     type_->setCurrentIndex(TypeIndex());
     struct stat info {};
-    const qint64 size = stat(entry->Path.c_str(), &info) == 0 ? static_cast<qint64>(info.st_size) : 0;
+    const qint64 size =
+        stat(entry->Path.c_str(), &info) == 0 ? static_cast<qint64>(info.st_size) : 0;
     size_->setText(QStringLiteral("%1 %2").arg(size).arg(LocalText(text::SizeBytes)));
     modified_->setText(ModifiedText(entry->Path));
     main_->setEnabled(true);
     main_->setChecked(mainFile_ && mainFile_() == entry);
 }
 
-int CFileProperties::TypeIndex() const
-{
+int CFileProperties::TypeIndex() const {
     return entry_ ? qBound(0, entry_->Type, 5) : -1;
 }
 
-void CFileProperties::SetLocked(bool locked)
-{
+void CFileProperties::SetLocked(bool locked) {
     locked_ = locked;
     UpdateLockButton();
 }
 
-void CFileProperties::UpdateLockButton()
-{
+void CFileProperties::UpdateLockButton() {
     lock_->setIcon(LockIcon(locked_));
     lock_->setToolTip(LocalText(locked_ ? text::UnlockWindow : text::LockWindow));
 }
 
-bool CFileProperties::event(QEvent* event)
-{
+bool CFileProperties::event(QEvent* event) {
     if (event->type() == QEvent::WindowDeactivate && !locked_ && isVisible())
         QMetaObject::invokeMethod(this, &QDialog::close, Qt::QueuedConnection);
     return QDialog::event(event);
 }
 
-QString CFileProperties::FileNameText() const { return name_->text(); }
-QString CFileProperties::FileSizeText() const { return size_->text(); }
-bool CFileProperties::MainFileChecked() const { return main_->isChecked(); }
+QString CFileProperties::FileNameText() const {
+    return name_->text();
+}
+QString CFileProperties::FileSizeText() const {
+    return size_->text();
+}
+bool CFileProperties::MainFileChecked() const {
+    return main_->isChecked();
+}
 
 } // namespace zelt

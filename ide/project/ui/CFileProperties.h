@@ -22,7 +22,8 @@ class CFileProperties : public QDialog {
 public:
     explicit CFileProperties(QWidget* parent = nullptr);
 
-    void SetMainFileSetter(std::function<void(ProjectFile*)> setMain, std::function<ProjectFile*()> mainFile);
+    void SetMainFileSetter(std::function<void(ProjectFile*)> setMain,
+                           std::function<ProjectFile*()> mainFile);
     // Shows `entry` (null: an empty window).
     void ShowEntry(ProjectFile* entry);
     ProjectFile* Entry() const { return entry_; }

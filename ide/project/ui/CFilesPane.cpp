@@ -7,8 +7,7 @@
 namespace zelt {
 
 CFilesPane::CFilesPane(CProcessorCfg& processors, CGlobalSettings& settings, QWidget* parent)
-    : QDockWidget(parent)
-{
+    : QDockWidget(parent) {
     setObjectName(QStringLiteral("Pane32803"));
     setWindowTitle(tr("Files "));
     auto* frame = new QFrame(this);
@@ -23,8 +22,7 @@ CFilesPane::CFilesPane(CProcessorCfg& processors, CGlobalSettings& settings, QWi
     setWidget(frame);
 }
 
-void CFilesPane::changeEvent(QEvent* event)
-{
+void CFilesPane::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange)
         setWindowTitle(tr("Files "));
     QDockWidget::changeEvent(event);

@@ -4,9 +4,10 @@
 
 namespace zelt {
 
-QMessageBox::StandardButton CMessageBox::Show(QWidget* parent, const QString& text, const QString& caption,
-                                              QMessageBox::StandardButtons buttons, QMessageBox::Icon icon)
-{
+QMessageBox::StandardButton CMessageBox::Show(QWidget* parent, const QString& text,
+                                              const QString& caption,
+                                              QMessageBox::StandardButtons buttons,
+                                              QMessageBox::Icon icon) {
     QMessageBox box(parent);
     box.setWindowTitle(caption.isEmpty() ? QApplication::applicationDisplayName() : caption);
     box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

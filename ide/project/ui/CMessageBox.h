@@ -11,7 +11,8 @@ class CMessageBox {
 public:
     // Shows `text` ("\r\n" line ends allowed) and returns the button chosen.
     // An empty caption means the application's title.
-    static QMessageBox::StandardButton Show(QWidget* parent, const QString& text, const QString& caption = QString(),
+    static QMessageBox::StandardButton Show(QWidget* parent, const QString& text,
+                                            const QString& caption = QString(),
                                             QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                             QMessageBox::Icon icon = QMessageBox::NoIcon);
 };

@@ -21,9 +21,8 @@
 namespace zelt {
 
 CNewProject::CNewProject(const CProcessorCfg& processors, Mode mode, QWidget* parent)
-    : QDialog(parent), mode_(mode), nameEdit_(new QLineEdit), pathEdit_(new QLineEdit), browse_(new QToolButton),
-      list_(new QListWidget)
-{
+    : QDialog(parent), mode_(mode), nameEdit_(new QLineEdit), pathEdit_(new QLineEdit),
+      browse_(new QToolButton), list_(new QListWidget) {
     setWindowTitle(mode == Mode::Create ? tr("New Project") : tr("Project property "));
     browse_->setText(QStringLiteral("..."));
     browse_->setToolTip(tr("Project Path..."));
@@ -33,9 +32,12 @@ CNewProject::CNewProject(const CProcessorCfg& processors, Mode mode, QWidget* pa
         list_->setCurrentRow(0);
     processor_ = list_->currentItem() ? list_->currentItem()->text() : QString();
 
-    connect(nameEdit_, &QLineEdit::textChanged, this, [this](const QString& text) { name_ = text; });
-    connect(pathEdit_, &QLineEdit::textChanged, this, [this](const QString& text) { path_ = text; });
-    connect(list_, &QListWidget::currentTextChanged, this, [this](const QString& text) { processor_ = text; });
+    connect(nameEdit_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { name_ = text; });
+    connect(pathEdit_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { path_ = text; });
+    connect(list_, &QListWidget::currentTextChanged, this,
+            [this](const QString& text) { processor_ = text; });
     connect(list_, &QListWidget::itemDoubleClicked, this, &CNewProject::accept);
     connect(browse_, &QToolButton::clicked, this, &CNewProject::ChooseFolder);
     if (mode == Mode::Settings) {
@@ -67,25 +69,22 @@ CNewProject::CNewProject(const CProcessorCfg& processors, Mode mode, QWidget* pa
     resize(460, 380);
 }
 
-void CNewProject::SetProjectName(const QString& name)
-{
+void CNewProject::SetProjectName(const QString& name) {
     nameEdit_->setText(name);
 }
 
-void CNewProject::SetProjectPath(const QString& path)
-{
+void CNewProject::SetProjectPath(const QString& path) {
     pathEdit_->setText(path);
 }
 
-void CNewProject::SelectProcessor(int index)
-{
+void CNewProject::SelectProcessor(int index) {
     if (index >= 0 && index < list_->count())
         list_->setCurrentRow(index);
 }
 
-void CNewProject::ChooseFolder()
-{
-    QString folder = QFileDialog::getExistingDirectory(this, tr("Project Path..."), pathEdit_->text());
+void CNewProject::ChooseFolder() {
+    QString folder =
+        QFileDialog::getExistingDirectory(this, tr("Project Path..."), pathEdit_->text());
     if (folder.isEmpty())
         return;
     if (!folder.endsWith(QLatin1Char('/')))
@@ -93,32 +92,31 @@ void CNewProject::ChooseFolder()
     pathEdit_->setText(folder);
 }
 
-bool CNewProject::StarterSource() const
-{
+bool CNewProject::StarterSource() const {
     return starter_ && starter_->isChecked();
 }
 
-bool CNewProject::WriteStarterSource(const QString& path, const QString& processor, QString* error)
-{
+bool CNewProject::WriteStarterSource(const QString& path, const QString& processor,
+                                     QString* error) {
     if (QFileInfo::exists(path))
         return true;
-    const QString text = QStringLiteral(
-        "; %1: the starting point of a program for the %2.\r\n"
-        "\r\n"
-        "        #include \"%2.inc\"\r\n"
-        "\r\n"
-        "            org     0x0000          ; reset vector\r\n"
-        "            goto    Main\r\n"
-        "\r\n"
-        "            org     0x0008          ; interrupt vector\r\n"
-        "            retfie  FAST\r\n"
-        "\r\n"
-        "Main:\r\n"
-        "MainLoop:\r\n"
-        "            nop\r\n"
-        "            bra     MainLoop\r\n"
-        "\r\n"
-        "            end\r\n").arg(QFileInfo(path).fileName(), processor);
+    const QString text = QStringLiteral("; %1: the starting point of a program for the %2.\r\n"
+                                        "\r\n"
+                                        "        #include \"%2.inc\"\r\n"
+                                        "\r\n"
+                                        "            org     0x0000          ; reset vector\r\n"
+                                        "            goto    Main\r\n"
+                                        "\r\n"
+                                        "            org     0x0008          ; interrupt vector\r\n"
+                                        "            retfie  FAST\r\n"
+                                        "\r\n"
+                                        "Main:\r\n"
+                                        "MainLoop:\r\n"
+                                        "            nop\r\n"
+                                        "            bra     MainLoop\r\n"
+                                        "\r\n"
+                                        "            end\r\n")
+                             .arg(QFileInfo(path).fileName(), processor);
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0 && file.commit())
         return true;
@@ -127,8 +125,7 @@ bool CNewProject::WriteStarterSource(const QString& path, const QString& process
     return false;
 }
 
-void CNewProject::accept()
-{
+void CNewProject::accept() {
     std::string name = name_.toStdString();
     std::string path = path_.toStdString();
     const std::string problem = CProjectLifecycle::CheckNewProjectInput(name, path);

@@ -26,15 +26,13 @@ namespace {
 
 constexpr int kOutputPaneId = 32804;
 
-QColor FromColorRef(uint32_t colour)
-{
+QColor FromColorRef(uint32_t colour) {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
 // The row icons of the Search Result tab: the first row (the search itself)
 // gets a magnifier, each hit a small arrow.
-QIcon FindRowIcon(bool firstRow)
-{
+QIcon FindRowIcon(bool firstRow) {
     QPixmap pixmap(15, 15);
     pixmap.fill(Qt::white);
     QPainter painter(&pixmap);
@@ -52,8 +50,7 @@ QIcon FindRowIcon(bool firstRow)
     return QIcon(pixmap);
 }
 
-QString FromLocalText(const char* text)
-{
+QString FromLocalText(const char* text) {
     return QString::fromUtf8(text);
 }
 
@@ -61,8 +58,7 @@ QString FromLocalText(const char* text)
 
 COutputBar::COutputBar(QWidget* parent)
     : QDockWidget(parent), tabs_(new QTabWidget(this)), buildView_(new QsciScintilla),
-      debugView_(new QTextEdit), findList_(new QListWidget)
-{
+      debugView_(new QTextEdit), findList_(new QListWidget) {
     setObjectName(QStringLiteral("Pane%1").arg(kOutputPaneId));
     tabs_->setTabPosition(QTabWidget::South);
     tabs_->setDocumentMode(true);
@@ -77,23 +73,20 @@ COutputBar::COutputBar(QWidget* parent)
     RetranslateUi();
 }
 
-void COutputBar::RetranslateUi()
-{
+void COutputBar::RetranslateUi() {
     setWindowTitle(tr("Output"));
     tabs_->setTabText(kBuildTab, FromLocalText(LoadText(text::BuildTab)));
     tabs_->setTabText(kDebugTab, FromLocalText(LoadText(text::DebugTab)));
     tabs_->setTabText(kFindTab, FromLocalText(LoadText(text::SearchResultTab)));
 }
 
-void COutputBar::changeEvent(QEvent* event)
-{
+void COutputBar::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange)
         RetranslateUi();
     QDockWidget::changeEvent(event);
 }
 
-void COutputBar::SetUpBuildView()
-{
+void COutputBar::SetUpBuildView() {
     QsciScintilla* view = buildView_;
     view->SendScintilla(QsciScintilla::SCI_SETLEXER, QsciScintilla::SCLEX_ASM);
     view->SendScintilla(QsciScintilla::SCI_SETKEYWORDS, 0UL, " error warning ");
@@ -109,14 +102,19 @@ void COutputBar::SetUpBuildView()
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSize(10);
     const QByteArray family = font.family().toUtf8();
-    view->SendScintilla(QsciScintilla::SCI_STYLESETFONT, QsciScintilla::STYLE_DEFAULT, family.constData());
+    view->SendScintilla(QsciScintilla::SCI_STYLESETFONT, QsciScintilla::STYLE_DEFAULT,
+                        family.constData());
     view->SendScintilla(QsciScintilla::SCI_STYLESETSIZE, QsciScintilla::STYLE_DEFAULT, 10);
-    view->SendScintilla(QsciScintilla::SCI_STYLESETFORE, QsciScintilla::STYLE_DEFAULT, QColor(Qt::black));
-    view->SendScintilla(QsciScintilla::SCI_STYLESETBACK, QsciScintilla::STYLE_DEFAULT, QColor(Qt::white));
+    view->SendScintilla(QsciScintilla::SCI_STYLESETFORE, QsciScintilla::STYLE_DEFAULT,
+                        QColor(Qt::black));
+    view->SendScintilla(QsciScintilla::SCI_STYLESETBACK, QsciScintilla::STYLE_DEFAULT,
+                        QColor(Qt::white));
     view->SendScintilla(QsciScintilla::SCI_STYLECLEARALL);
-    const std::pair<int, QColor> styles[] = {
-        {0, QColor(0, 0, 0)}, {1, QColor(0, 128, 0)}, {2, QColor(0, 0, 120)},
-        {6, QColor(255, 0, 0)}, {8, QColor(150, 0, 0)}};
+    const std::pair<int, QColor> styles[] = {{0, QColor(0, 0, 0)},
+                                             {1, QColor(0, 128, 0)},
+                                             {2, QColor(0, 0, 120)},
+                                             {6, QColor(255, 0, 0)},
+                                             {8, QColor(150, 0, 0)}};
     for (const auto& [style, colour] : styles) {
         view->SendScintilla(QsciScintilla::SCI_STYLESETFORE, style, colour);
         view->SendScintilla(QsciScintilla::SCI_STYLESETBACK, style, QColor(Qt::white));
@@ -132,8 +130,7 @@ void COutputBar::SetUpBuildView()
     view->viewport()->installEventFilter(this);
 }
 
-void COutputBar::SetUpDebugView()
-{
+void COutputBar::SetUpDebugView() {
     debugView_->setReadOnly(true);
     debugView_->setUndoRedoEnabled(false);
     QFont font(QStringLiteral("Arial"), 10);
@@ -146,8 +143,7 @@ void COutputBar::SetUpDebugView()
     ApplyDebugWrap();
 }
 
-void COutputBar::SetUpFindList()
-{
+void COutputBar::SetUpFindList() {
     findList_->setSelectionMode(QAbstractItemView::SingleSelection);
     findList_->setContextMenuPolicy(Qt::CustomContextMenu);
     findList_->setIconSize(QSize(15, 15));
@@ -161,16 +157,15 @@ void COutputBar::SetUpFindList()
 
 // While the list has no focus, its current row stays marked, so that the
 // user sees which hit the editor shows.
-void COutputBar::MarkRememberedRow(bool mark)
-{
+void COutputBar::MarkRememberedRow(bool mark) {
     if (QListWidgetItem* item = findList_->item(rememberedRow_))
-        item->setBackground(mark ? palette().brush(QPalette::Inactive, QPalette::Highlight) : QBrush());
+        item->setBackground(mark ? palette().brush(QPalette::Inactive, QPalette::Highlight)
+                                 : QBrush());
     if (!mark)
         rememberedRow_ = -1;
 }
 
-bool COutputBar::eventFilter(QObject* watched, QEvent* event)
-{
+bool COutputBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == findList_ && event->type() == QEvent::FocusOut) {
         rememberedRow_ = findList_->currentRow();
         MarkRememberedRow(true);
@@ -181,44 +176,44 @@ bool COutputBar::eventFilter(QObject* watched, QEvent* event)
         return QDockWidget::eventFilter(watched, event);
     if (watched == buildView_->viewport()) {
         // Let the control place the caret first, then act on the caret line.
-        QMetaObject::invokeMethod(this, [this] {
-            int line = 0, index = 0;
-            buildView_->getCursorPosition(&line, &index);
-            GotoMessageLine(line);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                int line = 0, index = 0;
+                buildView_->getCursorPosition(&line, &index);
+                GotoMessageLine(line);
+            },
+            Qt::QueuedConnection);
     } else if (watched == debugView_->viewport()) {
-        QMetaObject::invokeMethod(this, [this] {
-            GotoDebugMessageAt(debugView_->textCursor().selectionStart());
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { GotoDebugMessageAt(debugView_->textCursor().selectionStart()); },
+            Qt::QueuedConnection);
     }
     return QDockWidget::eventFilter(watched, event);
 }
 
-void COutputBar::AppendBuildText(const QString& text)
-{
+void COutputBar::AppendBuildText(const QString& text) {
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this, text] { AppendBuildTextNow(text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, text] { AppendBuildTextNow(text); }, Qt::QueuedConnection);
         return;
     }
     AppendBuildTextNow(text);
 }
 
-void COutputBar::AppendBuildTextNow(const QString& text)
-{
+void COutputBar::AppendBuildTextNow(const QString& text) {
     SetActiveTab(kBuildTab);
     // Appending at the end leaves the caret and the scroll position alone.
     const QByteArray bytes = text.toUtf8();
-    buildView_->SendScintilla(QsciScintilla::SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()),
-                              bytes.constData());
+    buildView_->SendScintilla(QsciScintilla::SCI_APPENDTEXT,
+                              static_cast<unsigned long>(bytes.size()), bytes.constData());
 }
 
-void COutputBar::ClearBuildText()
-{
+void COutputBar::ClearBuildText() {
     buildView_->clear();
 }
 
-void COutputBar::AppendDebugText(uint32_t colour, const QString& text)
-{
+void COutputBar::AppendDebugText(uint32_t colour, const QString& text) {
     SetActiveTab(kDebugTab);
     QTextCursor cursor(debugView_->document());
     cursor.movePosition(QTextCursor::End);
@@ -230,13 +225,11 @@ void COutputBar::AppendDebugText(uint32_t colour, const QString& text)
     debugView_->verticalScrollBar()->setValue(debugView_->verticalScrollBar()->maximum());
 }
 
-void COutputBar::ClearDebugText()
-{
+void COutputBar::ClearDebugText() {
     debugView_->clear();
 }
 
-void COutputBar::AddFindResult(const QString& text, int start, int end)
-{
+void COutputBar::AddFindResult(const QString& text, int start, int end) {
     SetActiveTab(kFindTab);
     const int row = findList_->count();
     // Drawn once: a search can add tens of thousands of rows.
@@ -249,15 +242,14 @@ void COutputBar::AddFindResult(const QString& text, int start, int end)
     findRanges_[row] = {start, end};
 }
 
-void COutputBar::ClearFindResults()
-{
+void COutputBar::ClearFindResults() {
     rememberedRow_ = -1;
     findRanges_.clear();
     findList_->clear();
 }
 
-bool COutputBar::ParseMessageLine(const QString& text, const QStringList& markers, QString* file, int* line)
-{
+bool COutputBar::ParseMessageLine(const QString& text, const QStringList& markers, QString* file,
+                                  int* line) {
     const QString trimmed = text.trimmed();
     const QString lower = trimmed.toLower();
     int marker = -1;
@@ -276,15 +268,15 @@ bool COutputBar::ParseMessageLine(const QString& text, const QStringList& marker
         return false;
     const QString number = before.mid(lastColon + 1).trimmed();
     int digits = 0;
-    while (digits < number.size() && (number[digits].isDigit() || (digits == 0 && number[0] == u'-')))
+    while (digits < number.size() &&
+           (number[digits].isDigit() || (digits == 0 && number[0] == u'-')))
         ++digits;
     *line = number.left(digits).toInt();
     *file = before.left(lastColon).trimmed();
     return true;
 }
 
-void COutputBar::OpenMessageSource(const QString& file, int line, bool requireExisting)
-{
+void COutputBar::OpenMessageSource(const QString& file, int line, bool requireExisting) {
     QString path = file;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (path.startsWith(QLatin1String("./")))
@@ -298,16 +290,14 @@ void COutputBar::OpenMessageSource(const QString& file, int line, bool requireEx
         document->View()->ShowErrorLine(line - 1, true);
 }
 
-void COutputBar::GotoNextMessageLine()
-{
+void COutputBar::GotoNextMessageLine() {
     int line = 0, index = 0;
     buildView_->getCursorPosition(&line, &index);
     const int next = line + 1 < buildView_->lines() ? line + 1 : 0;
     GotoMessageLine(next);
 }
 
-int COutputBar::GotoMessageLine(int line)
-{
+int COutputBar::GotoMessageLine(int line) {
     if (line < 0 || line >= buildView_->lines())
         return -1;
     QString text = buildView_->text(line);
@@ -317,14 +307,14 @@ int COutputBar::GotoMessageLine(int line)
     buildView_->setSelection(line, 0, line, text.length());
     QString file;
     int number = 0;
-    if (!ParseMessageLine(text, {QStringLiteral(":error "), QStringLiteral(":warning ")}, &file, &number))
+    if (!ParseMessageLine(text, {QStringLiteral(":error "), QStringLiteral(":warning ")}, &file,
+                          &number))
         return -1;
     OpenMessageSource(file, number, true);
     return line;
 }
 
-void COutputBar::GotoDebugMessageAt(int position)
-{
+void COutputBar::GotoDebugMessageAt(int position) {
     const QTextBlock block = debugView_->document()->findBlock(position);
     if (!block.isValid())
         return;
@@ -336,16 +326,17 @@ void COutputBar::GotoDebugMessageAt(int position)
         OpenMessageSource(file, number, false);
 }
 
-void COutputBar::JumpReference(int row)
-{
+void COutputBar::JumpReference(int row) {
     if (row < 0 || row >= findList_->count() || row >= static_cast<int>(findRanges_.size()))
         return;
     const QString text = findList_->item(row)->text().trimmed();
     if (text.isEmpty() || !host_.findProjectFile || !host_.openDocument)
         return;
-    QString name = text.left(text.indexOf(QLatin1Char('(')) < 0 ? text.size() : text.indexOf(QLatin1Char('(')));
+    QString name = text.left(text.indexOf(QLatin1Char('(')) < 0 ? text.size()
+                                                                : text.indexOf(QLatin1Char('(')));
     if (row == 0) {
-        const int slash = std::max(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/')));
+        const int slash =
+            std::max(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/')));
         name = name.mid(slash + 1);
     }
     const QString path = host_.findProjectFile(name);
@@ -359,18 +350,15 @@ void COutputBar::JumpReference(int row)
     document->View()->setFocus();
 }
 
-void COutputBar::SetActiveTab(Tab tab)
-{
+void COutputBar::SetActiveTab(Tab tab) {
     tabs_->setCurrentIndex(tab);
 }
 
-COutputBar::Tab COutputBar::ActiveTab() const
-{
+COutputBar::Tab COutputBar::ActiveTab() const {
     return static_cast<Tab>(tabs_->currentIndex());
 }
 
-void COutputBar::ToggleWordWrap()
-{
+void COutputBar::ToggleWordWrap() {
     switch (ActiveTab()) {
     case kBuildTab:
         buildWrap_ = !buildWrap_;
@@ -385,35 +373,30 @@ void COutputBar::ToggleWordWrap()
     }
 }
 
-void COutputBar::ApplyBuildWrap()
-{
+void COutputBar::ApplyBuildWrap() {
     buildView_->setWrapMode(buildWrap_ ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
-    buildView_->setWrapVisualFlags(QsciScintilla::WrapFlagNone,
-                                   buildWrap_ ? QsciScintilla::WrapFlagByText : QsciScintilla::WrapFlagNone);
+    buildView_->setWrapVisualFlags(QsciScintilla::WrapFlagNone, buildWrap_
+                                                                    ? QsciScintilla::WrapFlagByText
+                                                                    : QsciScintilla::WrapFlagNone);
 }
 
-void COutputBar::ApplyDebugWrap()
-{
+void COutputBar::ApplyDebugWrap() {
     debugView_->setLineWrapMode(debugWrap_ ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
 }
 
-QString COutputBar::BuildText() const
-{
+QString COutputBar::BuildText() const {
     return buildView_->text();
 }
 
-QString COutputBar::DebugText() const
-{
+QString COutputBar::DebugText() const {
     return debugView_->toPlainText();
 }
 
-int COutputBar::FindRowCount() const
-{
+int COutputBar::FindRowCount() const {
     return findList_->count();
 }
 
-void COutputBar::ShowBuildMenu(const QPoint& globalPos)
-{
+void COutputBar::ShowBuildMenu(const QPoint& globalPos) {
     QMenu menu(this);
     menu.addAction(tr("&Goto Error(G)\tF4"), this, [this] {
         int line = 0, index = 0;
@@ -421,12 +404,15 @@ void COutputBar::ShowBuildMenu(const QPoint& globalPos)
         GotoMessageLine(line);
     });
     menu.addSeparator();
-    menu.addAction(tr("&Copy(C)"), buildView_, &QsciScintilla::copy)->setEnabled(buildView_->hasSelectedText());
+    menu.addAction(tr("&Copy(C)"), buildView_, &QsciScintilla::copy)
+        ->setEnabled(buildView_->hasSelectedText());
     menu.addAction(tr("&Paste(P)"), buildView_, &QsciScintilla::paste)
         ->setEnabled(buildView_->SendScintilla(QsciScintilla::SCI_CANPASTE) != 0);
     menu.addSeparator();
-    menu.addAction(tr("&Undo(U)"), buildView_, &QsciScintilla::undo)->setEnabled(buildView_->isUndoAvailable());
-    menu.addAction(tr("&Redo(R)"), buildView_, &QsciScintilla::redo)->setEnabled(buildView_->isRedoAvailable());
+    menu.addAction(tr("&Undo(U)"), buildView_, &QsciScintilla::undo)
+        ->setEnabled(buildView_->isUndoAvailable());
+    menu.addAction(tr("&Redo(R)"), buildView_, &QsciScintilla::redo)
+        ->setEnabled(buildView_->isRedoAvailable());
     menu.addSeparator();
     menu.addAction(tr("&Select All(S)"), buildView_, [this] { buildView_->selectAll(true); });
     menu.addAction(tr("Clear &All(A)"), this, &COutputBar::ClearBuildText);
@@ -437,8 +423,7 @@ void COutputBar::ShowBuildMenu(const QPoint& globalPos)
     menu.exec(globalPos);
 }
 
-void COutputBar::ShowDebugMenu(const QPoint& globalPos)
-{
+void COutputBar::ShowDebugMenu(const QPoint& globalPos) {
     QMenu menu(this);
     menu.addAction(tr("&Copy"), debugView_, &QTextEdit::copy);
     menu.addAction(tr("&Select All"), debugView_, &QTextEdit::selectAll);
@@ -451,8 +436,7 @@ void COutputBar::ShowDebugMenu(const QPoint& globalPos)
     menu.exec(globalPos);
 }
 
-void COutputBar::ShowFindMenu(const QPoint& pos)
-{
+void COutputBar::ShowFindMenu(const QPoint& pos) {
     QListWidgetItem* item = findList_->itemAt(pos);
     if (!item)
         return;
@@ -464,8 +448,7 @@ void COutputBar::ShowFindMenu(const QPoint& pos)
     menu.exec(findList_->viewport()->mapToGlobal(pos));
 }
 
-void COutputBar::CopyFindRows()
-{
+void COutputBar::CopyFindRows() {
     QStringList rows;
     for (const QListWidgetItem* item : findList_->selectedItems())
         rows << item->text();

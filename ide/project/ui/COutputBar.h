@@ -74,7 +74,8 @@ public:
 
     // Message parsing shared with the tests: the 1-based line and file named
     // by `text`, or false when the text carries none of `markers`.
-    static bool ParseMessageLine(const QString& text, const QStringList& markers, QString* file, int* line);
+    static bool ParseMessageLine(const QString& text, const QStringList& markers, QString* file,
+                                 int* line);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

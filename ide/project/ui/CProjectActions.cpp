@@ -142,8 +142,8 @@ void CProjectActions::AddFilePaths(const QStringList& paths) {
         // A name the text cannot hold exactly (not UTF-8) would name another
         // file: refused rather than listed as a file that does not exist.
         if (!FileExists(absolute)) {
-            refused << LocalText(text::FileMissing).replace(QStringLiteral("%s"),
-                                                QDir::toNativeSeparators(absolutePath));
+            refused << LocalText(text::FileMissing)
+                           .replace(QStringLiteral("%s"), QDir::toNativeSeparators(absolutePath));
             continue;
         }
         if (project_.HasFile(absolute)) {
@@ -157,16 +157,18 @@ void CProjectActions::AddFilePaths(const QStringList& paths) {
         CMessageBox::Show(Window(), refused.join(QStringLiteral("\n\n")), QString(),
                           QMessageBox::Ok, QMessageBox::Warning);
     if (!duplicates.isEmpty())
-        CMessageBox::Show(Window(), LocalText(text::FilesAlreadyInProject).replace(QStringLiteral("%s"), duplicates));
+        CMessageBox::Show(
+            Window(),
+            LocalText(text::FilesAlreadyInProject).replace(QStringLiteral("%s"), duplicates));
     tree_.expand(model_.RootIndex());
 }
 
 void CProjectActions::OnAddFiles() {
     if (!project_.IsOpen())
         return;
-    const QStringList paths =
-        QFileDialog::getOpenFileNames(Window(), LocalText(text::ChooseFile), Q(project_.ProjectDirectory()),
-                                      CProjectQuestions::QtFilter(LoadText(text::AssemblyFileFilter)));
+    const QStringList paths = QFileDialog::getOpenFileNames(
+        Window(), LocalText(text::ChooseFile), Q(project_.ProjectDirectory()),
+        CProjectQuestions::QtFilter(LoadText(text::AssemblyFileFilter)));
     AddFilePaths(paths);
 }
 
@@ -176,9 +178,10 @@ void CProjectActions::OnOpenFile() {
         if (!file)
             continue;
         if (!FileExists(file->Path)) {
-            CMessageBox::Show(Window(), LocalText(text::FileMissing).replace(
-                                            QStringLiteral("%s"),
-                                            QDir::toNativeSeparators(DecodedName(file->Path))));
+            CMessageBox::Show(Window(),
+                              LocalText(text::FileMissing)
+                                  .replace(QStringLiteral("%s"),
+                                           QDir::toNativeSeparators(DecodedName(file->Path))));
             continue;
         }
         documents_.OpenDocument(file->Path);
@@ -190,7 +193,7 @@ void CProjectActions::OnRemoveFile(bool ask) {
     const QList<QPersistentModelIndex> selected = tree_.SelectedNonRootIndexes();
     if (selected.isEmpty())
         return;
-    if (ask && !AskYes(Window(), 61504))
+    if (ask && !AskYes(Window(), text::ConfirmRemoveFiles))
         return;
     for (const QPersistentModelIndex& index : selected) {
         if (model_.KindOf(index) != CProjectItemModel::Kind::File)
@@ -274,7 +277,7 @@ void CProjectActions::OnRemoveFolder(bool ask) {
     const QPersistentModelIndex current = tree_.currentIndex();
     if (model_.KindOf(current) != CProjectItemModel::Kind::Folder)
         return;
-    if (ask && !AskYes(Window(), 61563))
+    if (ask && !AskYes(Window(), text::ConfirmRemoveFolder))
         return;
     ForgetEntries();
     model_.RemoveFolder(current);

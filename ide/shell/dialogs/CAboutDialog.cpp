@@ -10,8 +10,7 @@
 
 namespace zelt {
 
-CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent)
-{
+CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("About ZELT IDE"));
     auto* logo = new QLabel;
     logo->setPixmap(Logo(72));

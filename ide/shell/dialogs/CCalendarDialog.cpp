@@ -17,12 +17,12 @@ public:
     using QCalendarWidget::QCalendarWidget;
 
 protected:
-    void paintCell(QPainter* painter, const QRect& rect, QDate date) const override
-    {
+    void paintCell(QPainter* painter, const QRect& rect, QDate date) const override {
         const bool selected = date == selectedDate();
         const bool otherMonth = date.month() != monthShown();
         painter->save();
-        painter->fillRect(rect.adjusted(1, 1, -1, -1), selected ? palette().highlight() : palette().base());
+        painter->fillRect(rect.adjusted(1, 1, -1, -1),
+                          selected ? palette().highlight() : palette().base());
         if (date == QDate::currentDate()) {
             painter->setPen(QPen(QColor(220, 60, 40), 2));
             painter->drawRect(rect.adjusted(2, 2, -2, -2));
@@ -42,19 +42,20 @@ protected:
         font.setBold(false);
         font.setPointSizeF(font.pointSizeF() * 0.78);
         painter->setFont(font);
-        QColor lunarColour = selected ? text : (lunar.day == 1 ? QColor(200, 30, 30) : QColor(110, 110, 110));
+        QColor lunarColour =
+            selected ? text : (lunar.day == 1 ? QColor(200, 30, 30) : QColor(110, 110, 110));
         if (otherMonth)
             lunarColour.setAlpha(90);
         painter->setPen(lunarColour);
-        const QRect bottom(rect.left(), rect.top() + rect.height() / 2 + 2, rect.width(), rect.height() / 2 - 2);
+        const QRect bottom(rect.left(), rect.top() + rect.height() / 2 + 2, rect.width(),
+                           rect.height() / 2 - 2);
         painter->drawText(bottom, Qt::AlignHCenter | Qt::AlignTop, CLunarDate::CellText(lunar));
         painter->restore();
     }
 };
 
 CCalendarDialog::CCalendarDialog(QWidget* parent)
-    : QDialog(parent), calendar_(new CLunarCalendar), lunar_(new QLabel)
-{
+    : QDialog(parent), calendar_(new CLunarCalendar), lunar_(new QLabel) {
     setWindowTitle(tr("Calendar"));
     calendar_->setMinimumDate(QDate(CLunarDate::kFirstYear, 1, 1));
     calendar_->setMaximumDate(QDate(CLunarDate::kLastYear, 12, 31));
@@ -77,20 +78,17 @@ CCalendarDialog::CCalendarDialog(QWidget* parent)
     UpdateLunarText();
 }
 
-void CCalendarDialog::SelectDate(const QDate& date)
-{
+void CCalendarDialog::SelectDate(const QDate& date) {
     calendar_->setSelectedDate(date);
     calendar_->showSelectedDate();
     UpdateLunarText();
 }
 
-QString CCalendarDialog::SelectedLunarText() const
-{
+QString CCalendarDialog::SelectedLunarText() const {
     return lunar_->text();
 }
 
-void CCalendarDialog::UpdateLunarText()
-{
+void CCalendarDialog::UpdateLunarText() {
     const QDate date = calendar_->selectedDate();
     lunar_->setText(QLocale().toString(date, QLocale::LongFormat) + QStringLiteral("    ") +
                     CLunarDate::LongText(CLunarDate::FromGregorian(date)));

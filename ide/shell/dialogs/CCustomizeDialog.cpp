@@ -21,11 +21,12 @@
 namespace zelt {
 
 CCustomizeDialog::CCustomizeDialog(CFrm* frame)
-    : QDialog(frame), frame_(frame), toolBars_(new QListWidget), commands_(new QListWidget), buttons_(new QListWidget)
-{
+    : QDialog(frame), frame_(frame), toolBars_(new QListWidget), commands_(new QListWidget),
+      buttons_(new QListWidget) {
     setWindowTitle(tr("Customize"));
     for (QAction* action : frame_->AllCommandActions()) {
-        auto* item = new QListWidgetItem(action->icon(), action->text().remove(QLatin1Char('&')), commands_);
+        auto* item =
+            new QListWidgetItem(action->icon(), action->text().remove(QLatin1Char('&')), commands_);
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<QObject*>(action)));
     }
     auto* newBar = new QPushButton(tr("&New..."));
@@ -67,8 +68,7 @@ CCustomizeDialog::CCustomizeDialog(CFrm* frame)
     resize(640, 520);
 }
 
-QWidget* CCustomizeDialog::CreateToolsPage()
-{
+QWidget* CCustomizeDialog::CreateToolsPage() {
     auto* page = new QWidget;
     tools_ = new QListWidget;
     toolName_ = new QLineEdit;
@@ -99,7 +99,8 @@ QWidget* CCustomizeDialog::CreateToolsPage()
             if (QListWidgetItem* item = tools_->currentItem()) {
                 item->setText(toolName_->text());
                 item->setData(Qt::UserRole, toolProgram_->text());
-                item->setData(Qt::UserRole + 1, toolArguments_->text().split(QLatin1Char(' '), Qt::SkipEmptyParts));
+                item->setData(Qt::UserRole + 1,
+                              toolArguments_->text().split(QLatin1Char(' '), Qt::SkipEmptyParts));
                 StoreTools();
             }
         });
@@ -120,16 +121,15 @@ QWidget* CCustomizeDialog::CreateToolsPage()
     return page;
 }
 
-void CCustomizeDialog::ShowTool(int row)
-{
+void CCustomizeDialog::ShowTool(int row) {
     const QListWidgetItem* item = tools_->item(row);
     toolName_->setText(item ? item->text() : QString());
     toolProgram_->setText(item ? item->data(Qt::UserRole).toString() : QString());
-    toolArguments_->setText(item ? item->data(Qt::UserRole + 1).toStringList().join(QLatin1Char(' ')) : QString());
+    toolArguments_->setText(
+        item ? item->data(Qt::UserRole + 1).toStringList().join(QLatin1Char(' ')) : QString());
 }
 
-void CCustomizeDialog::StoreTools()
-{
+void CCustomizeDialog::StoreTools() {
     QList<CApp::UserTool> tools;
     for (int i = 0; i < tools_->count(); ++i) {
         const QListWidgetItem* item = tools_->item(i);
@@ -139,11 +139,11 @@ void CCustomizeDialog::StoreTools()
     CApp::SetUserTools(tools);
 }
 
-void CCustomizeDialog::FillToolBars()
-{
+void CCustomizeDialog::FillToolBars() {
     toolBars_->blockSignals(true);
     toolBars_->clear();
-    QList<QToolBar*> bars{frame_->StandardToolBar(), frame_->BookmarkToolBar(), frame_->DebugToolBar()};
+    QList<QToolBar*> bars{frame_->StandardToolBar(), frame_->BookmarkToolBar(),
+                          frame_->DebugToolBar()};
     bars << frame_->UserToolBars();
     for (QToolBar* bar : bars) {
         auto* item = new QListWidgetItem(bar->windowTitle(), toolBars_);
@@ -156,29 +156,29 @@ void CCustomizeDialog::FillToolBars()
     FillButtons();
 }
 
-QToolBar* CCustomizeDialog::SelectedToolBar() const
-{
+QToolBar* CCustomizeDialog::SelectedToolBar() const {
     const QListWidgetItem* item = toolBars_->currentItem();
     return item ? qobject_cast<QToolBar*>(item->data(Qt::UserRole).value<QObject*>()) : nullptr;
 }
 
-void CCustomizeDialog::FillButtons()
-{
+void CCustomizeDialog::FillButtons() {
     buttons_->clear();
     if (QToolBar* bar = SelectedToolBar())
         for (QAction* action : bar->actions())
             if (!action->isSeparator())
-                new QListWidgetItem(action->icon(), action->text().remove(QLatin1Char('&')), buttons_);
+                new QListWidgetItem(action->icon(), action->text().remove(QLatin1Char('&')),
+                                    buttons_);
 }
 
-void CCustomizeDialog::NewToolBar()
-{
+void CCustomizeDialog::NewToolBar() {
     if (frame_->UserToolBars().size() >= kMaxUserToolBars) {
-        QMessageBox::information(this, windowTitle(), tr("At most %1 user-defined toolbars.").arg(kMaxUserToolBars));
+        QMessageBox::information(this, windowTitle(),
+                                 tr("At most %1 user-defined toolbars.").arg(kMaxUserToolBars));
         return;
     }
-    const QString name = QInputDialog::getText(this, tr("New Toolbar"), tr("Toolbar name:"), QLineEdit::Normal,
-                                               tr("Custom %1").arg(frame_->UserToolBars().size() + 1));
+    const QString name =
+        QInputDialog::getText(this, tr("New Toolbar"), tr("Toolbar name:"), QLineEdit::Normal,
+                              tr("Custom %1").arg(frame_->UserToolBars().size() + 1));
     if (name.trimmed().isEmpty())
         return;
     frame_->AddUserToolBar(name.trimmed())->show();
@@ -186,8 +186,7 @@ void CCustomizeDialog::NewToolBar()
     toolBars_->setCurrentRow(toolBars_->count() - 1);
 }
 
-void CCustomizeDialog::DeleteToolBar()
-{
+void CCustomizeDialog::DeleteToolBar() {
     QToolBar* bar = SelectedToolBar();
     if (!bar || !frame_->UserToolBars().contains(bar))
         return;
@@ -195,8 +194,7 @@ void CCustomizeDialog::DeleteToolBar()
     FillToolBars();
 }
 
-void CCustomizeDialog::AddCommand()
-{
+void CCustomizeDialog::AddCommand() {
     QToolBar* bar = SelectedToolBar();
     const QListWidgetItem* item = commands_->currentItem();
     if (!bar || !item)
@@ -207,8 +205,7 @@ void CCustomizeDialog::AddCommand()
     FillButtons();
 }
 
-void CCustomizeDialog::RemoveCommand()
-{
+void CCustomizeDialog::RemoveCommand() {
     QToolBar* bar = SelectedToolBar();
     const int row = buttons_->currentRow();
     if (!bar || row < 0)

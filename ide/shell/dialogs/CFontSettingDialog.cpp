@@ -11,10 +11,11 @@
 namespace zelt {
 
 CFontSettingDialog::CFontSettingDialog(const QString& face, int size, QWidget* parent)
-    : QDialog(parent), faces_(new QListWidget), sizes_(new QListWidget), preview_(new QLabel(tr("Font Preview")))
-{
+    : QDialog(parent), faces_(new QListWidget), sizes_(new QListWidget),
+      preview_(new QLabel(tr("Font Preview"))) {
     setWindowTitle(tr("Font setting"));
-    const QString current = face.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::FixedFont).family() : face;
+    const QString current =
+        face.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::FixedFont).family() : face;
     for (const QString& family : QFontDatabase::families()) {
         faces_->addItem(family);
         if (family == current)
@@ -53,18 +54,15 @@ CFontSettingDialog::CFontSettingDialog(const QString& face, int size, QWidget* p
     resize(460, 420);
 }
 
-QString CFontSettingDialog::FontFace() const
-{
+QString CFontSettingDialog::FontFace() const {
     return faces_->currentItem() ? faces_->currentItem()->text() : QString();
 }
 
-int CFontSettingDialog::FontSize() const
-{
+int CFontSettingDialog::FontSize() const {
     return sizes_->currentItem() ? sizes_->currentItem()->text().toInt() : 0;
 }
 
-void CFontSettingDialog::UpdatePreview()
-{
+void CFontSettingDialog::UpdatePreview() {
     QFont font(FontFace());
     font.setPointSize(FontSize() + 5);
     preview_->setFont(font);

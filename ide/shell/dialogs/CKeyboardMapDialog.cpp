@@ -8,8 +8,8 @@
 
 namespace zelt {
 
-CKeyboardMapDialog::CKeyboardMapDialog(const QList<QAction*>& actions, QWidget* parent) : QDialog(parent)
-{
+CKeyboardMapDialog::CKeyboardMapDialog(const QList<QAction*>& actions, QWidget* parent)
+    : QDialog(parent) {
     setWindowTitle(tr("Keyboard Shortcuts Map"));
     auto* table = new QTableWidget(0, 2);
     table->setHorizontalHeaderLabels({tr("Command"), tr("Keys")});

@@ -12,7 +12,7 @@ struct LunarDate {
     int cycleYear = 0; // 1..60 of the sexagenary cycle
     int month = 0;     // 1..12
     bool leapMonth = false;
-    int day = 0;       // 1..30
+    int day = 0; // 1..30
 };
 
 class CLunarDate {

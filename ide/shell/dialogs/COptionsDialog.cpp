@@ -9,8 +9,8 @@
 namespace zelt {
 
 COptionsDialog::COptionsDialog(bool lineNumbers, int tabSize, QWidget* parent)
-    : QDialog(parent), lineNumbers_(new QCheckBox(tr("Display Line Number(&L)"))), tabSize_(new QSpinBox)
-{
+    : QDialog(parent), lineNumbers_(new QCheckBox(tr("Display Line Number(&L)"))),
+      tabSize_(new QSpinBox) {
     setWindowTitle(tr("Option"));
     lineNumbers_->setChecked(lineNumbers);
     tabSize_->setRange(1, 12); // the accepted tab widths
@@ -26,7 +26,11 @@ COptionsDialog::COptionsDialog(bool lineNumbers, int tabSize, QWidget* parent)
     layout->addWidget(buttons);
 }
 
-bool COptionsDialog::LineNumbers() const { return lineNumbers_->isChecked(); }
-int COptionsDialog::TabSize() const { return tabSize_->value(); }
+bool COptionsDialog::LineNumbers() const {
+    return lineNumbers_->isChecked();
+}
+int COptionsDialog::TabSize() const {
+    return tabSize_->value();
+}
 
 } // namespace zelt

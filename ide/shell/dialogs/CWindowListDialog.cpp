@@ -15,20 +15,27 @@
 
 namespace zelt {
 
-CWindowListDialog::CWindowListDialog(CFrm* frame) : QDialog(frame), frame_(frame), list_(new QListWidget)
-{
+CWindowListDialog::CWindowListDialog(CFrm* frame)
+    : QDialog(frame), frame_(frame), list_(new QListWidget) {
     setWindowTitle(tr("Window List"));
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     auto* activate = new QPushButton(tr("&Activate"));
     auto* save = new QPushButton(tr("&Save"));
     auto* close = new QPushButton(tr("&Close Window"));
     connect(activate, &QPushButton::clicked, this, [this] {
-        ForSelected([this](CChildFrame* child) { frame_->DocumentArea()->setActiveSubWindow(child); });
+        ForSelected(
+            [this](CChildFrame* child) { frame_->DocumentArea()->setActiveSubWindow(child); });
         accept();
     });
     connect(list_, &QListWidget::itemDoubleClicked, activate, &QPushButton::click);
-    connect(save, &QPushButton::clicked, this, [this] { ForSelected([](CChildFrame* child) { child->SaveDocument(); }); Fill(); });
-    connect(close, &QPushButton::clicked, this, [this] { ForSelected([](CChildFrame* child) { child->close(); }); Fill(); });
+    connect(save, &QPushButton::clicked, this, [this] {
+        ForSelected([](CChildFrame* child) { child->SaveDocument(); });
+        Fill();
+    });
+    connect(close, &QPushButton::clicked, this, [this] {
+        ForSelected([](CChildFrame* child) { child->close(); });
+        Fill();
+    });
     auto* side = new QVBoxLayout;
     side->addWidget(activate);
     side->addWidget(save);
@@ -44,13 +51,13 @@ CWindowListDialog::CWindowListDialog(CFrm* frame) : QDialog(frame), frame_(frame
     resize(520, 320);
 }
 
-void CWindowListDialog::Fill()
-{
+void CWindowListDialog::Fill() {
     list_->clear();
     for (CChildFrame* child : frame_->ChildFrames()) {
         const CDoc* document = child->Document();
-        auto* item = new QListWidgetItem(document->IsUntitled() ? document->Title()
-                                                                : QDir::toNativeSeparators(document->PathName()),
+        auto* item = new QListWidgetItem(document->IsUntitled()
+                                             ? document->Title()
+                                             : QDir::toNativeSeparators(document->PathName()),
                                          list_);
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<QObject*>(child)));
     }
@@ -58,8 +65,7 @@ void CWindowListDialog::Fill()
         list_->setCurrentRow(0);
 }
 
-void CWindowListDialog::ForSelected(const std::function<void(CChildFrame*)>& action)
-{
+void CWindowListDialog::ForSelected(const std::function<void(CChildFrame*)>& action) {
     QList<QPointer<CChildFrame>> children;
     for (QListWidgetItem* item : list_->selectedItems())
         children << qobject_cast<CChildFrame*>(item->data(Qt::UserRole).value<QObject*>());

@@ -75,9 +75,9 @@ size_t BookTitleStart(std::string_view value) {
 CGlobalSettings::CGlobalSettings() : CGlobalSettings(ProgramDirectory()) {}
 
 CGlobalSettings::CGlobalSettings(std::string directory)
-    : VersionText(RunningProgramVersion()), m_directory(std::move(directory)) {
-    if (!m_directory.empty() && m_directory.back() != '/' && m_directory.back() != '\\')
-        m_directory += '/';
+    : VersionText(RunningProgramVersion()), directory_(std::move(directory)) {
+    if (!directory_.empty() && directory_.back() != '/' && directory_.back() != '\\')
+        directory_ += '/';
     ApplySettingsDefaults(Keys(), *this, false);
 }
 
@@ -86,7 +86,7 @@ CGlobalSettings::~CGlobalSettings() {
 }
 
 std::string CGlobalSettings::FilePath() const {
-    return m_directory + kFileName;
+    return directory_ + kFileName;
 }
 
 void CGlobalSettings::Reset() {
@@ -200,12 +200,12 @@ std::span<const CGlobalSettings::Key> CGlobalSettings::Keys() {
 // Tool paths inside the program folder are stored as ".\name".
 void CGlobalSettings::WriteToolPath(const CGlobalSettings& settings, const CGlobalSettings&,
                                     const Key& key, SettingsWriter& out) {
-    out.Line(key.name, MakeRelativePath(settings.*key.textMember, settings.m_directory, true));
+    out.Line(key.name, MakeRelativePath(settings.*key.textMember, settings.directory_, true));
 }
 
 bool CGlobalSettings::Load() {
-    m_loadProblem.clear();
-    m_keepFile = false;
+    loadProblem_.clear();
+    keepFile_ = false;
     const std::string path = FilePath();
     if (!FileExists(path))
         return false;
@@ -217,7 +217,7 @@ bool CGlobalSettings::Load() {
         if (!loaded)
             error = Format("no \"%s\" line", kHeaderKey);
     }
-    for (const std::string& note : m_loadNotes)
+    for (const std::string& note : loadNotes_)
         std::fprintf(stderr, "ZELTM16: %s: %s\n", path.c_str(), note.c_str());
     if (!loaded)
         KeepUnreadableFile(error);
@@ -233,30 +233,31 @@ void CGlobalSettings::KeepUnreadableFile(const std::string& reason) {
     for (int number = 2; FileExists(backup) && number < 1000; ++number)
         backup = Format("%s.%d.bak", path.c_str(), number);
     if (std::rename(path.c_str(), backup.c_str()) == 0) {
-        m_loadProblem = Format(LoadText(text::GlobalSettingsUnusable), reason.c_str(), backup.c_str());
+        loadProblem_ =
+            Format(LoadText(text::GlobalSettingsUnusable), reason.c_str(), backup.c_str());
     } else {
-        m_keepFile = true;
-        m_loadProblem = Format(LoadText(text::GlobalSettingsUnusable), reason.c_str(), path.c_str());
+        keepFile_ = true;
+        loadProblem_ = Format(LoadText(text::GlobalSettingsUnusable), reason.c_str(), path.c_str());
     }
     std::fprintf(stderr, "ZELTM16: %s cannot be used (%s); it is kept as %s\n", path.c_str(),
-                 reason.c_str(), m_keepFile ? path.c_str() : backup.c_str());
+                 reason.c_str(), keepFile_ ? path.c_str() : backup.c_str());
 }
 
 bool CGlobalSettings::LoadFromText(std::string_view text) {
     sawHeader_ = false;
-    m_loadNotes.clear();
-    m_booksLeftOut = 0;
+    loadNotes_.clear();
+    booksLeftOut_ = 0;
     for (const SettingsLine& line : ParseSettingsText(text)) {
         if (line.kind != SettingsLine::Kind::KeyValue)
             continue;
         if (const Key* key = FindSettingsKey(Keys(), line.key))
-            ReadSettingsValue(*key, *this, *this, line.key, line.value, &m_loadNotes);
+            ReadSettingsValue(*key, *this, *this, line.key, line.value, &loadNotes_);
         else if (line.value.size() > kMaxPathBytes)
-            NoteOverLong(line.key, line.value.size(), OverLong::LeaveOut, &m_loadNotes);
+            NoteOverLong(line.key, line.value.size(), OverLong::LeaveOut, &loadNotes_);
     }
-    if (m_booksLeftOut > 0)
-        m_loadNotes.push_back(Format("%zu Books entries beyond the first %zu are left out",
-                                     m_booksLeftOut, kMaxBooks));
+    if (booksLeftOut_ > 0)
+        loadNotes_.push_back(Format("%zu Books entries beyond the first %zu are left out",
+                                    booksLeftOut_, kMaxBooks));
     if (!sawHeader_) {
         Reset();
         return false;
@@ -281,7 +282,7 @@ void CGlobalSettings::AddRecentFromFile(std::string_view value) {
 
 void CGlobalSettings::AddBookFromFile(std::string_view value) {
     if (Books.size() >= kMaxBooks) {
-        ++m_booksLeftOut;
+        ++booksLeftOut_;
         return;
     }
     ReferenceBookEntry entry;
@@ -297,14 +298,14 @@ void CGlobalSettings::AddBookFromFile(std::string_view value) {
         entry.Title = FileBaseName(value); // a book without a title shows its name
     }
     if (entry.Path.size() > kMaxPathBytes) {
-        NoteOverLong("Books", entry.Path.size(), OverLong::LeaveOut, &m_loadNotes);
+        NoteOverLong("Books", entry.Path.size(), OverLong::LeaveOut, &loadNotes_);
         return;
     }
     if (entry.Title.size() > kMaxNameBytes) {
-        NoteOverLong("Books", entry.Title.size(), OverLong::Cut, &m_loadNotes);
+        NoteOverLong("Books", entry.Title.size(), OverLong::Cut, &loadNotes_);
         entry.Title = CutUtf8(entry.Title, kMaxNameBytes);
     }
-    entry.FullPath = MakeAbsolutePath(m_directory, entry.Path);
+    entry.FullPath = MakeAbsolutePath(directory_, entry.Path);
     Books.push_back(std::move(entry));
 }
 
@@ -312,7 +313,7 @@ std::string CGlobalSettings::ToolPathFromFile(std::string_view value,
                                               const char* defaultName) const {
     const std::string_view name = value.empty() ? std::string_view(defaultName) : value;
     // A NUL byte would let the system see a shorter path than the one kept.
-    std::string path = MakeAbsolutePath(m_directory, name);
+    std::string path = MakeAbsolutePath(directory_, name);
     return path.find('\0') == std::string::npos && FileExists(path) ? path : std::string();
 }
 
@@ -335,7 +336,7 @@ std::string CGlobalSettings::ToText() const {
 }
 
 bool CGlobalSettings::Save(std::string* error) const {
-    if (m_keepFile) {
+    if (keepFile_) {
         if (error)
             *error = FilePath() + " could not be read nor moved aside; it is left as it is";
         return false;

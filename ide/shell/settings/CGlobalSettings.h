@@ -67,9 +67,9 @@ public:
     bool LoadFromText(std::string_view text);
     // For the user, once: why Global.ini was not used and where it is kept;
     // "" when it was read (or there was none).
-    const std::string& LoadProblem() const { return m_loadProblem; }
+    const std::string& LoadProblem() const { return loadProblem_; }
     // What the last reading clamped, cut or left out, one line each.
-    const std::vector<std::string>& LoadNotes() const { return m_loadNotes; }
+    const std::vector<std::string>& LoadNotes() const { return loadNotes_; }
 
     // Writes Global.ini; false (and the old file untouched) when it cannot be
     // written. `error` receives the reason when given.
@@ -88,7 +88,7 @@ public:
     // Removes every entry whose Path equals `path` without regard to case.
     void RemoveRecentProject(std::string_view path);
 
-    const std::string& Directory() const { return m_directory; }
+    const std::string& Directory() const { return directory_; }
     std::string FilePath() const; // Directory() + "Global.ini"
 
     // The version written in the header line; by default FileVersionText of
@@ -143,11 +143,11 @@ private:
     void AddBookFromFile(std::string_view value);
     std::string ToolPathFromFile(std::string_view value, const char* defaultName) const;
 
-    std::string m_directory;
-    std::string m_loadProblem;
-    std::vector<std::string> m_loadNotes;
-    size_t m_booksLeftOut = 0;
-    bool m_keepFile = false; // the unreadable file could not be moved aside
+    std::string directory_;
+    std::string loadProblem_;
+    std::vector<std::string> loadNotes_;
+    size_t booksLeftOut_ = 0;
+    bool keepFile_ = false;  // the unreadable file could not be moved aside
     bool sawHeader_ = false; // the text being read held the header key
 };
 

@@ -767,21 +767,6 @@
     </message>
 </context>
 <context>
-    <name>zelt::CProjectTree</name>
-    <message>
-        <source>No application is registered for this file.</source>
-        <translation>没有与该文件关联的应用程序。</translation>
-    </message>
-    <message>
-        <source>The system cannot find the file specified.</source>
-        <translation>系统找不到指定的文件。</translation>
-    </message>
-    <message>
-        <source>Shell Open</source>
-        <translation>外部打开</translation>
-    </message>
-</context>
-<context>
     <name>zelt::CReferencePane</name>
     <message>
         <source>Reference</source>

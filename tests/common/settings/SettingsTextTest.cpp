@@ -8,8 +8,7 @@
 
 using namespace zelt;
 
-TEST(SettingsText, FollowsTheReadingStyle)
-{
+TEST(SettingsText, FollowsTheReadingStyle) {
     const auto lines = ParseSettingsText("; comment\r\n\r\n  Key1 = value ; tail\r\n[Sect]\r\n"
                                          "a=b=c\r\nplain line\r\n=empty key\r\n");
     ASSERT_EQ(lines.size(), 5u);
@@ -27,8 +26,7 @@ TEST(SettingsText, FollowsTheReadingStyle)
 
 // Every kind of line end ends a line, whatever the mix: a file saved with
 // bare CRs reads as the same lines as one saved with CR LF.
-TEST(SettingsText, EveryLineEndEndsALine)
-{
+TEST(SettingsText, EveryLineEndEndsALine) {
     struct Case {
         const char* name;
         std::string_view text;
@@ -53,8 +51,7 @@ TEST(SettingsText, EveryLineEndEndsALine)
     EXPECT_EQ(ParseSettingsText("a=1\rb=2\r\nc=3")[2].lineNumber, 3);
 }
 
-TEST(SettingsText, AtomicWriteReplacesReadOnlyFiles)
-{
+TEST(SettingsText, AtomicWriteReplacesReadOnlyFiles) {
     const zelt::test::TempFolder folder;
     const std::filesystem::path dir = folder.Path();
     const std::string path = (dir / "x.ini").string();

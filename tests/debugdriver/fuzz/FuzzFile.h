@@ -11,23 +11,23 @@
 class FuzzFile {
 public:
     FuzzFile(const uint8_t* data, size_t size) {
-        m_fd = memfd_create("zelt-fuzz", 0);
-        if (m_fd >= 0 && size > 0 && write(m_fd, data, size) != static_cast<ssize_t>(size)) {
-            close(m_fd);
-            m_fd = -1;
+        fd_ = memfd_create("zelt-fuzz", 0);
+        if (fd_ >= 0 && size > 0 && write(fd_, data, size) != static_cast<ssize_t>(size)) {
+            close(fd_);
+            fd_ = -1;
         }
-        m_path = "/proc/self/fd/" + std::to_string(m_fd);
+        path_ = "/proc/self/fd/" + std::to_string(fd_);
     }
     ~FuzzFile() {
-        if (m_fd >= 0)
-            close(m_fd);
+        if (fd_ >= 0)
+            close(fd_);
     }
-    bool Ok() const { return m_fd >= 0; }
-    const std::string& Path() const { return m_path; }
+    bool Ok() const { return fd_ >= 0; }
+    const std::string& Path() const { return path_; }
 
 private:
-    int m_fd = -1;
-    std::string m_path;
+    int fd_ = -1;
+    std::string path_;
 };
 
 inline void IgnoreOutput(uint32_t, const char*, ...) {}

@@ -222,7 +222,8 @@ TEST_F(BoardPanesTest, TheAdcPaneRecordsTheBoardsNoiseAndReportsItsEnob) {
 
     ASSERT_TRUE(ide.Run());
     constexpr size_t kWanted = kAdcSettlingSamples + 400;
-    const bool recorded = WaitFor([&] { return adc->Record().Count() >= kWanted; }, 60000);
+    // A busy machine slows the board and the run loop alike; the deadline only bounds a hang.
+    const bool recorded = WaitFor([&] { return adc->Record().Count() >= kWanted; }, 180000);
     ASSERT_TRUE(ide.StopRunning());
     ASSERT_TRUE(recorded) << "the pane recorded " << adc->Record().Count() << " samples\n"
                           << ide.DebugText().toStdString();

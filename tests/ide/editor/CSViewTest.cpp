@@ -243,7 +243,8 @@ TEST_F(CSViewTest, LineMarkersOfOtherComponentsMoveAndClear) {
     view->ToggleWordWrap();
     EXPECT_TRUE(view->WordWrap());
     EXPECT_EQ(view->SendScintilla(QsciScintilla::SCI_GETWRAPMODE), QsciScintilla::SC_WRAP_WORD);
-    EXPECT_EQ(view->SendScintilla(QsciScintilla::SCI_GETWRAPVISUALFLAGS), QsciScintilla::SC_WRAPVISUALFLAG_START);
+    EXPECT_EQ(view->SendScintilla(QsciScintilla::SCI_GETWRAPVISUALFLAGS),
+              QsciScintilla::SC_WRAPVISUALFLAG_START);
     view->ToggleWordWrap();
     EXPECT_EQ(view->SendScintilla(QsciScintilla::SCI_GETWRAPMODE), QsciScintilla::SC_WRAP_NONE);
 

@@ -45,8 +45,7 @@ protected:
 
     // Starts the IDE from a program folder below the temporary folder.
     std::unique_ptr<CApp> Start(bool globalIni, bool processors, const QStringList& arguments = {},
-                                bool* started = nullptr, const QString& assembler = QString())
-    {
+                                bool* started = nullptr, const QString& assembler = QString()) {
         test::MakeProgramFolder(program(), globalIni, processors, assembler);
         auto app = std::make_unique<CApp>(program().toStdString() + "/");
         const bool ok = app->InitInstance(arguments);
@@ -55,8 +54,7 @@ protected:
         return app;
     }
 
-    void Close(CApp& app)
-    {
+    void Close(CApp& app) {
         app.Frame()->close();
         app.ExitInstance();
     }
@@ -67,8 +65,7 @@ protected:
     test::WorkingFolderKeeper workingFolder_;
 };
 
-TEST_F(ShellTest, StartUpNeedsTheProcessorListOnly)
-{
+TEST_F(ShellTest, StartUpNeedsTheProcessorListOnly) {
     bool started = true;
     auto withoutList = Start(true, false, {}, &started);
     EXPECT_FALSE(started);
@@ -96,8 +93,7 @@ TEST_F(ShellTest, StartUpNeedsTheProcessorListOnly)
     EXPECT_TRUE(QFile::exists(program() + QStringLiteral("/Global.ini")));
 }
 
-TEST_F(ShellTest, CommandLineOpensTheExampleProject)
-{
+TEST_F(ShellTest, CommandLineOpensTheExampleProject) {
     const QString project = test::CopyTimerExample(dir_.path());
     bool started = false;
     auto app = Start(true, true, {project}, &started);
@@ -115,9 +111,11 @@ TEST_F(ShellTest, CommandLineOpensTheExampleProject)
     EXPECT_EQ(firstChildText(tree->model()->index(1, 0, root)), QStringLiteral("QX107.inc"));
     // The file that was open when the project was saved opens again.
     ASSERT_EQ(frame->ChildFrames().size(), 1);
-    EXPECT_TRUE(frame->ChildFrames()[0]->Document()->PathName().endsWith(QStringLiteral("Timer.asm")));
+    EXPECT_TRUE(
+        frame->ChildFrames()[0]->Document()->PathName().endsWith(QStringLiteral("Timer.asm")));
     frame->OnIdle();
-    EXPECT_EQ(frame->CaptionBar()->Text(), QFileInfo(project).absoluteFilePath() + QStringLiteral(" [QX107]"));
+    EXPECT_EQ(frame->CaptionBar()->Text(),
+              QFileInfo(project).absoluteFilePath() + QStringLiteral(" [QX107]"));
     EXPECT_EQ(frame->CaptionBar()->TextAlignment(), Qt::AlignLeft);
     EXPECT_TRUE(frame->EditMenu()->menuAction()->isVisible()); // an editor is active
     EXPECT_TRUE(frame->Action(CommandId::Build)->isEnabled());
@@ -125,19 +123,23 @@ TEST_F(ShellTest, CommandLineOpensTheExampleProject)
     EXPECT_EQ(frame->Action(CommandId::Build)->shortcut(), QKeySequence(Qt::Key_F7));
     EXPECT_EQ(frame->Action(CommandId::StopBuild)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F7));
     EXPECT_EQ(frame->Action(CommandId::GotoErrorLine)->shortcut(), QKeySequence(Qt::Key_F4));
-    EXPECT_EQ(frame->Action(CommandId::StopDebug)->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    EXPECT_EQ(frame->Action(CommandId::StopDebug)->shortcut(),
+              QKeySequence(Qt::SHIFT | Qt::Key_F5));
     EXPECT_TRUE(frame->Action(CommandId::StopRunning)->shortcut().isEmpty());
 
     // Closing the window closes the project (saving it) and the exit step
     // saves Global.ini with the project as the newest recent one.
     Close(*app);
-    const QString global = QString::fromUtf8(test::ReadText(program() + QStringLiteral("/Global.ini")));
-    EXPECT_TRUE(global.contains(QStringLiteral("LastProjects = ") + QFileInfo(project).absoluteFilePath()));
-    EXPECT_TRUE(QString::fromUtf8(test::ReadText(project)).contains(QStringLiteral("[.\\Timer.asm]\r\nFileSequence=.\\Source File\r\nOpened=1")));
+    const QString global =
+        QString::fromUtf8(test::ReadText(program() + QStringLiteral("/Global.ini")));
+    EXPECT_TRUE(
+        global.contains(QStringLiteral("LastProjects = ") + QFileInfo(project).absoluteFilePath()));
+    EXPECT_TRUE(
+        QString::fromUtf8(test::ReadText(project))
+            .contains(QStringLiteral("[.\\Timer.asm]\r\nFileSequence=.\\Source File\r\nOpened=1")));
 }
 
-TEST_F(ShellTest, CommandLineRoutesByExtension)
-{
+TEST_F(ShellTest, CommandLineRoutesByExtension) {
     const QString project = test::CopyTimerExample(dir_.path());
     const QString upper = QFileInfo(project).absolutePath() + QStringLiteral("/TIMER.ZPJ");
     ASSERT_TRUE(QFile::copy(project, upper));
@@ -176,53 +178,62 @@ TEST_F(ShellTest, CommandLineRoutesByExtension)
     Close(*missing);
 }
 
-TEST_F(ShellTest, BuildOfTheExampleFillsTheBuildTabAndTheStatusBar)
-{
+TEST_F(ShellTest, BuildOfTheExampleFillsTheBuildTabAndTheStatusBar) {
     const QString project = test::CopyTimerExample(dir_.path());
     auto app = Start(true, true, {project});
     CFrm* frame = app->Frame();
     frame->OnIdle();
     ASSERT_TRUE(frame->Action(CommandId::Build)->isEnabled());
     bool finished = false;
-    QObject::connect(&app->Builder(), &CBuildController::BuildFinished, [&finished] { finished = true; });
+    QObject::connect(&app->Builder(), &CBuildController::BuildFinished,
+                     [&finished] { finished = true; });
     QElapsedTimer timer;
     timer.start();
     frame->Action(CommandId::Build)->trigger();
-    ASSERT_TRUE(test::WaitFor([frame] { return frame->StatusPanes()->ChecksumText() != QStringLiteral("Checksum="); }));
-    std::printf("F7 to status bar texts: %lld ms (assembler included)\n", static_cast<long long>(timer.elapsed()));
+    ASSERT_TRUE(test::WaitFor(
+        [frame] { return frame->StatusPanes()->ChecksumText() != QStringLiteral("Checksum="); }));
+    std::printf("F7 to status bar texts: %lld ms (assembler included)\n",
+                static_cast<long long>(timer.elapsed()));
     ASSERT_TRUE(test::WaitFor([&finished] { return finished; }));
     const QString text = frame->OutputBar()->BuildText();
-    EXPECT_TRUE(text.startsWith(QString::fromStdString(app->Settings().ZELTM16Asm) + QStringLiteral("  ")));
+    EXPECT_TRUE(
+        text.startsWith(QString::fromStdString(app->Settings().ZELTM16Asm) + QStringLiteral("  ")));
     EXPECT_TRUE(text.contains(QStringLiteral(" -a inhx32 -i  -w1 ")));
     EXPECT_TRUE(text.contains(QStringLiteral("-o Timer -pZELTMicro16")));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Checksum=\\d+\\(0x[0-9A-F]{4}\\)$"))
-                    .match(frame->StatusPanes()->ChecksumText()).hasMatch())
+                    .match(frame->StatusPanes()->ChecksumText())
+                    .hasMatch())
         << frame->StatusPanes()->ChecksumText().toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Code=\\d+\\(0x[0-9A-F]{4}\\)\\d+\\.\\d%$"))
-                    .match(frame->StatusPanes()->CodeText()).hasMatch())
+                    .match(frame->StatusPanes()->CodeText())
+                    .hasMatch())
         << frame->StatusPanes()->CodeText().toStdString();
     EXPECT_TRUE(QFile::exists(QFileInfo(project).absolutePath() + QStringLiteral("/Timer.hex")));
     frame->OnIdle();
     EXPECT_TRUE(frame->Action(CommandId::Build)->isEnabled());
-    EXPECT_TRUE(frame->EditMenu()->menuAction()->isVisible()); // the editor stays active behind the pane
+    EXPECT_TRUE(
+        frame->EditMenu()->menuAction()->isVisible()); // the editor stays active behind the pane
     Close(*app);
 }
 
-TEST_F(ShellTest, F4OpensTheSourceAtTheErrorLine)
-{
+TEST_F(ShellTest, F4OpensTheSourceAtTheErrorLine) {
     const QString folder = dir_.path() + QStringLiteral("/Bad/");
-    test::WriteText(folder + QStringLiteral("main.asm"), "\torg 0\n\tnop\n\tfrobnicate 3\n\tend"); // no final line end
+    test::WriteText(folder + QStringLiteral("main.asm"),
+                    "\torg 0\n\tnop\n\tfrobnicate 3\n\tend"); // no final line end
     test::WriteText(folder + QStringLiteral("Bad.zpj"),
-                    "[Settings]\r\nProcessorDesc=QX107\r\nMessageLevel=1\r\n\r\n[.\\main.asm]\r\nIsMainEntrance=1\r\n");
+                    "[Settings]\r\nProcessorDesc=QX107\r\nMessageLevel=1\r\n\r\n[.\\main.asm]"
+                    "\r\nIsMainEntrance=1\r\n");
     auto app = Start(true, true, {folder + QStringLiteral("Bad.zpj")});
     CFrm* frame = app->Frame();
     frame->OnIdle();
     bool finished = false;
-    QObject::connect(&app->Builder(), &CBuildController::BuildFinished, [&finished] { finished = true; });
+    QObject::connect(&app->Builder(), &CBuildController::BuildFinished,
+                     [&finished] { finished = true; });
     frame->Action(CommandId::Build)->trigger();
     ASSERT_TRUE(test::WaitFor([&finished] { return finished; }));
     const QString text = frame->OutputBar()->BuildText();
-    ASSERT_TRUE(text.contains(QStringLiteral(":9999:warning last line of file ends without a newline")));
+    ASSERT_TRUE(
+        text.contains(QStringLiteral(":9999:warning last line of file ends without a newline")));
     ASSERT_TRUE(text.contains(QStringLiteral(":3:error"))) << text.toStdString();
 
     // F4 walks line by line; the build's own warning comes first.
@@ -242,8 +253,7 @@ TEST_F(ShellTest, F4OpensTheSourceAtTheErrorLine)
     Close(*app);
 }
 
-TEST_F(ShellTest, StopBuildEndsASlowAssembler)
-{
+TEST_F(ShellTest, StopBuildEndsASlowAssembler) {
     const QString slow = dir_.path() + QStringLiteral("/slowasm");
     test::WriteText(slow, "#!/bin/sh\necho assembling\nsleep 30\n");
     QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -252,7 +262,9 @@ TEST_F(ShellTest, StopBuildEndsASlowAssembler)
     CFrm* frame = app->Frame();
     frame->OnIdle();
     frame->Action(CommandId::Build)->trigger();
-    ASSERT_TRUE(test::WaitFor([frame] { return frame->OutputBar()->BuildText().contains(QStringLiteral("assembling")); }));
+    ASSERT_TRUE(test::WaitFor([frame] {
+        return frame->OutputBar()->BuildText().contains(QStringLiteral("assembling"));
+    }));
     frame->OnIdle();
     EXPECT_FALSE(frame->Action(CommandId::Build)->isEnabled());
     ASSERT_TRUE(frame->Action(CommandId::StopBuild)->isEnabled());
@@ -270,8 +282,7 @@ TEST_F(ShellTest, StopBuildEndsASlowAssembler)
     Close(*app);
 }
 
-TEST_F(ShellTest, ChineseInterfaceOnlyUnderZhCn)
-{
+TEST_F(ShellTest, ChineseInterfaceOnlyUnderZhCn) {
     EXPECT_EQ(CApp::LanguageOfLocale(QStringLiteral("zh_CN")), Language::Chinese);
     EXPECT_EQ(CApp::LanguageOfLocale(QStringLiteral("zh_CN.UTF-8")), Language::Chinese);
     for (const char* name : {"zh_TW", "zh_HK", "zh_SG", "zh_MO", "en_US", "de_DE", "C"})
@@ -296,8 +307,7 @@ TEST_F(ShellTest, ChineseInterfaceOnlyUnderZhCn)
 
 // A picture that draws something: a missing resource or a missing SVG icon
 // engine gives a null or an empty one.
-bool Draws(const QIcon& icon)
-{
+bool Draws(const QIcon& icon) {
     const QImage image = icon.pixmap(QSize(16, 16)).toImage();
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -306,8 +316,7 @@ bool Draws(const QIcon& icon)
     return false;
 }
 
-TEST_F(ShellTest, EveryCommandIsHostedOnceWithItsTextAndPicture)
-{
+TEST_F(ShellTest, EveryCommandIsHostedOnceWithItsTextAndPicture) {
     auto app = Start(false, true);
     CFrm* frame = app->Frame();
     const QList<QAction*> actions = frame->AllCommandActions();
@@ -321,15 +330,16 @@ TEST_F(ShellTest, EveryCommandIsHostedOnceWithItsTextAndPicture)
     }
     // Every button of the built-in toolbars shows its picture, whichever
     // component declared it; so do the panes and the window.
-    for (QToolBar* bar : {frame->StandardToolBar(), frame->BookmarkToolBar(), frame->DebugToolBar()}) {
+    for (QToolBar* bar :
+         {frame->StandardToolBar(), frame->BookmarkToolBar(), frame->DebugToolBar()}) {
         for (QAction* action : bar->actions()) {
             if (!action->isSeparator()) {
                 EXPECT_TRUE(Draws(action->icon())) << action->text().toStdString();
             }
         }
     }
-    for (int pane : {kFilesPaneId, kReferencePaneId, kOutputPaneId, kMemoryPaneId, kRegistersPaneId, kAdc1PaneId,
-                     kAdc2PaneId, kLcdPaneId})
+    for (int pane : {kFilesPaneId, kReferencePaneId, kOutputPaneId, kMemoryPaneId, kRegistersPaneId,
+                     kAdc1PaneId, kAdc2PaneId, kLcdPaneId})
         EXPECT_TRUE(Draws(frame->Pane(pane)->windowIcon())) << pane;
     EXPECT_TRUE(Draws(frame->windowIcon()));
 
@@ -350,14 +360,14 @@ TEST_F(ShellTest, EveryCommandIsHostedOnceWithItsTextAndPicture)
     Close(*app);
 }
 
-TEST(Translations, EveryTextHasItsChineseForm)
-{
+TEST(Translations, EveryTextHasItsChineseForm) {
     QStringList files;
-    QDirIterator it(QStringLiteral(ZELT_SOURCE_DIR "/ide"), {QStringLiteral("*_zh_CN.ts")}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(QStringLiteral(ZELT_SOURCE_DIR "/ide"), {QStringLiteral("*_zh_CN.ts")},
+                    QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         files << it.next();
-    ASSERT_TRUE(files.contains(QStringLiteral(ZELT_SOURCE_DIR "/ide/shell/translations/ZELTM16_zh_CN.ts")));
+    ASSERT_TRUE(
+        files.contains(QStringLiteral(ZELT_SOURCE_DIR "/ide/shell/translations/ZELTM16_zh_CN.ts")));
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         const QString ts = QString::fromUtf8(test::ReadText(file));
@@ -368,8 +378,7 @@ TEST(Translations, EveryTextHasItsChineseForm)
     }
 }
 
-TEST_F(ShellTest, RecentProjectMenuShowsAtMostTwelve)
-{
+TEST_F(ShellTest, RecentProjectMenuShowsAtMostTwelve) {
     auto app = Start(false, true);
     const QString previousFolder = QDir::currentPath();
     QDir::setCurrent(dir_.path()); // paths below the current folder are shown relative to it
@@ -389,8 +398,7 @@ TEST_F(ShellTest, RecentProjectMenuShowsAtMostTwelve)
     Close(*app);
 }
 
-TEST_F(ShellTest, StatusPanesFollowTheTarget)
-{
+TEST_F(ShellTest, StatusPanesFollowTheTarget) {
     auto app = Start(false, true);
     CFrm* frame = app->Frame();
     CStatusPanes* panes = frame->StatusPanes();
@@ -421,8 +429,7 @@ TEST_F(ShellTest, StatusPanesFollowTheTarget)
     Close(*app);
 }
 
-TEST_F(ShellTest, ViewCommandsChangeTheSettingsAndTheViews)
-{
+TEST_F(ShellTest, ViewCommandsChangeTheSettingsAndTheViews) {
     const QString project = test::CopyTimerExample(dir_.path());
     auto app = Start(true, true, {project});
     CFrm* frame = app->Frame();
@@ -453,8 +460,7 @@ TEST_F(ShellTest, ViewCommandsChangeTheSettingsAndTheViews)
     Close(*app);
 }
 
-TEST_F(ShellTest, PaneLayoutIsKeptAcrossStarts)
-{
+TEST_F(ShellTest, PaneLayoutIsKeptAcrossStarts) {
     {
         auto app = Start(false, true);
         app->Frame()->ShowPane(kOutputPaneId, false);
@@ -469,11 +475,11 @@ TEST_F(ShellTest, PaneLayoutIsKeptAcrossStarts)
     Close(*app);
 }
 
-TEST(NewProjectDialog, NameAndPathAreRequired)
-{
+TEST(NewProjectDialog, NameAndPathAreRequired) {
     test::Application();
     CProcessorCfg processors;
-    processors.LoadFromText("[QX101]\r\nProcessor = ZELTMicro16\r\n[QX107]\r\nProcessor = ZELTMicro16\r\n");
+    processors.LoadFromText(
+        "[QX101]\r\nProcessor = ZELTMicro16\r\n[QX107]\r\nProcessor = ZELTMicro16\r\n");
     CNewProject dialog(processors, CNewProject::Mode::Create);
     EXPECT_EQ(dialog.ProcessorName(), QStringLiteral("QX101")); // the first processor is selected
     dialog.SetProjectPath(QStringLiteral("/projects/"));
@@ -501,21 +507,24 @@ TEST(NewProjectDialog, NameAndPathAreRequired)
     EXPECT_TRUE(settings.PathEdit()->isReadOnly());
 }
 
-TEST(UpdateCheck, OffersOnlyNewerVersions)
-{
+TEST(UpdateCheck, OffersOnlyNewerVersions) {
     EXPECT_EQ(CUpdateCheck::OfferedVersion(QStringLiteral("1.2.5")), 125);
     EXPECT_EQ(CUpdateCheck::InstalledVersion(QStringLiteral("1.0.0")), 100);
-    EXPECT_EQ(CUpdateCheck::InstalledVersion(QStringLiteral("1.2.34")), 123); // above 1000: divided by 10
-    EXPECT_TRUE(CUpdateCheck::QuestionText({QStringLiteral("1.0.0"), QStringLiteral(" 1.0.0")}, QStringLiteral("1.0.0")).isEmpty());
-    const QString question = CUpdateCheck::QuestionText(
-        {QStringLiteral("1.0.1"), QStringLiteral(" 1.0.1"), QStringLiteral("Faster builds"), QStringLiteral("Fixes")},
-        QStringLiteral("1.0.0"));
-    EXPECT_TRUE(question.startsWith(QStringLiteral("For an updated version 1.0.1\nWhether you need to upgrade?")));
+    EXPECT_EQ(CUpdateCheck::InstalledVersion(QStringLiteral("1.2.34")),
+              123); // above 1000: divided by 10
+    EXPECT_TRUE(CUpdateCheck::QuestionText({QStringLiteral("1.0.0"), QStringLiteral(" 1.0.0")},
+                                           QStringLiteral("1.0.0"))
+                    .isEmpty());
+    const QString question =
+        CUpdateCheck::QuestionText({QStringLiteral("1.0.1"), QStringLiteral(" 1.0.1"),
+                                    QStringLiteral("Faster builds"), QStringLiteral("Fixes")},
+                                   QStringLiteral("1.0.0"));
+    EXPECT_TRUE(question.startsWith(
+        QStringLiteral("For an updated version 1.0.1\nWhether you need to upgrade?")));
     EXPECT_TRUE(question.endsWith(QStringLiteral("\n\nFaster builds\nFixes")));
 }
 
-TEST(UpdateCheck, AsksWhenTheServerOffersANewerVersion)
-{
+TEST(UpdateCheck, AsksWhenTheServerOffersANewerVersion) {
     test::Application();
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
@@ -527,14 +536,15 @@ TEST(UpdateCheck, AsksWhenTheServerOffersANewerVersion)
             if (!request.contains("\r\n\r\n"))
                 return;
             const QByteArray body = "2.0.0\r\n 2.0.0\r\nNew simulator\r\n";
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: "
+                          "close\r\nContent-Length: " +
                           QByteArray::number(body.size()) + "\r\n\r\n" + body);
             socket->disconnectFromHost();
         });
     });
     QTemporaryDir program;
-    CUpdateCheck check(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()), program.path() + QLatin1Char('/'),
-                       QStringLiteral("1.0.0"));
+    CUpdateCheck check(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()),
+                       program.path() + QLatin1Char('/'), QStringLiteral("1.0.0"));
     QString question;
     test::AnswerNextMessageBox(QMessageBox::No, &question);
     bool finished = false;
@@ -548,21 +558,19 @@ TEST(UpdateCheck, AsksWhenTheServerOffersANewerVersion)
     EXPECT_TRUE(QFile::exists(program.path() + QStringLiteral("/update.txt")));
 }
 
-TEST(LunarCalendar, KnownDates)
-{
+TEST(LunarCalendar, KnownDates) {
     struct Case {
         QDate date;
         const char* text;
     };
     const Case cases[] = {
-        {QDate(2024, 2, 10), "甲辰年(龙) 正月初一"},
-        {QDate(2023, 3, 22), "癸卯年(兔) 闰二月初一"},
-        {QDate(1901, 2, 19), "辛丑年(牛) 正月初一"},
-        {QDate(2000, 1, 1), "己卯年(兔) 冬月廿五"},
+        {QDate(2024, 2, 10), "甲辰年(龙) 正月初一"},  {QDate(2023, 3, 22), "癸卯年(兔) 闰二月初一"},
+        {QDate(1901, 2, 19), "辛丑年(牛) 正月初一"},  {QDate(2000, 1, 1), "己卯年(兔) 冬月廿五"},
         {QDate(2050, 12, 31), "庚午年(马) 冬月十八"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CLunarDate::LongText(CLunarDate::FromGregorian(c.date)), QString::fromUtf8(c.text))
+        EXPECT_EQ(CLunarDate::LongText(CLunarDate::FromGregorian(c.date)),
+                  QString::fromUtf8(c.text))
             << c.date.toString(Qt::ISODate).toStdString();
     EXPECT_FALSE(CLunarDate::FromGregorian(QDate(1900, 12, 31)).valid);
     EXPECT_EQ(CLunarDate::DayName(20), QStringLiteral("二十"));

@@ -277,11 +277,17 @@ TEST_F(AssemblerRun, FailuresAroundTheEngineAreErrorsAndLeaveNoCode) {
         const char* expected;
     };
     const Case cases[] = {
-        {"engine killed by a signal", {{"ZELTM16ASM_GPASM", killedEngine.string()}}, false,
+        {"engine killed by a signal",
+         {{"ZELTM16ASM_GPASM", killedEngine.string()}},
+         false,
          "ended abnormally"},
-        {"temporary folder is a file", {{"TMPDIR", notAFolder.string()}}, false,
+        {"temporary folder is a file",
+         {{"TMPDIR", notAFolder.string()}},
+         false,
          "cannot create a work folder"},
-        {"temporary folder missing", {{"TMPDIR", (scratch_.Path() / "none").string()}}, false,
+        {"temporary folder missing",
+         {{"TMPDIR", (scratch_.Path() / "none").string()}},
+         false,
          "cannot create a work folder"},
         {"hex file cannot be replaced", {}, true, "cannot write ok.hex"},
     };

@@ -20,12 +20,13 @@ namespace {
     std::abort();
 }
 
-bool SameLines(const std::vector<zelt::asmfe::CodLine>& a, const std::vector<zelt::asmfe::CodLine>& b) {
+bool SameLines(const std::vector<zelt::asmfe::CodLine>& a,
+               const std::vector<zelt::asmfe::CodLine>& b) {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].fileIndex != b[i].fileIndex || a[i].flags != b[i].flags || a[i].line != b[i].line ||
-            a[i].address != b[i].address)
+        if (a[i].fileIndex != b[i].fileIndex || a[i].flags != b[i].flags ||
+            a[i].line != b[i].line || a[i].address != b[i].address)
             return false;
     return true;
 }

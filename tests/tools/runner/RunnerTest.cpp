@@ -81,7 +81,8 @@ protected:
     // The test's files go into a private folder, so that runs of the tests
     // side by side never share one.
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zelt-runner-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zelt-runner-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
         folder_ = pattern;
     }

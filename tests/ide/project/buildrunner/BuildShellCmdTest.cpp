@@ -30,8 +30,7 @@ const std::string kHexSecondHalf = ":00000001FF\n";
 
 class BuildShellCmdTest : public ::testing::TestWithParam<Route> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SetCurrentLanguage(Language::English);
         runner_ = std::make_unique<CBuildShellCmd>();
         runner_->SetRoute(GetParam());
@@ -41,8 +40,7 @@ protected:
 
     // The text as the direct route delivers it; the helper route turns every
     // line feed into CR LF.
-    std::string Lines(const std::string& text) const
-    {
+    std::string Lines(const std::string& text) const {
         if (GetParam() == Route::Direct)
             return text;
         std::string converted;
@@ -54,8 +52,7 @@ protected:
         return converted;
     }
 
-    bool Run(const std::string& command, std::string* failure = nullptr)
-    {
+    bool Run(const std::string& command, std::string* failure = nullptr) {
         BuildRequest request;
         request.commandLine = command;
         request.projectDirectory = folder_.Path().string();
@@ -67,8 +64,7 @@ protected:
     test::BuildRecorder recorder_;
 };
 
-TEST_P(BuildShellCmdTest, StreamsBothStreamsAndReportsTheExitCode)
-{
+TEST_P(BuildShellCmdTest, StreamsBothStreamsAndReportsTheExitCode) {
     ASSERT_TRUE(Run("sh -c \"echo out; echo err >&2; exit 3\""));
     ASSERT_TRUE(recorder_.WaitFinished(kWaitMs));
     EXPECT_FALSE(runner_->CommandRunning());
@@ -82,23 +78,25 @@ TEST_P(BuildShellCmdTest, StreamsBothStreamsAndReportsTheExitCode)
     EXPECT_EQ(recorder_.FinishedCount(), 1);
 }
 
-TEST_P(BuildShellCmdTest, RunsInTheProjectFolderWithEmptyInput)
-{
+TEST_P(BuildShellCmdTest, RunsInTheProjectFolderWithEmptyInput) {
     ASSERT_TRUE(Run("sh -c \"pwd; cat; echo done\""));
     ASSERT_TRUE(recorder_.WaitFinished(kWaitMs));
     EXPECT_EQ(recorder_.Text(), Lines(folder_.Path().string() + "\ndone\n"));
 }
 
-TEST_P(BuildShellCmdTest, SummarisesTheHexFileOnlyAfterTheAssemblerEnded)
-{
+TEST_P(BuildShellCmdTest, SummarisesTheHexFileOnlyAfterTheAssemblerEnded) {
     // The file appears half written and is completed 400 ms later: read any
     // earlier it would give "Fail".
     const std::string script = folder_.Write("slowasm.sh",
                                              "#!/bin/sh\n"
-                                             "printf '" + kHexFirstHalf.substr(0, 20) + "' > out.hex\n"
-                                             "sleep 0.4\n"
-                                             "printf '" + kHexFirstHalf.substr(20) + kHexSecondHalf + "' >> out.hex\n"
-                                             "echo assembled\n",
+                                             "printf '" +
+                                                 kHexFirstHalf.substr(0, 20) +
+                                                 "' > out.hex\n"
+                                                 "sleep 0.4\n"
+                                                 "printf '" +
+                                                 kHexFirstHalf.substr(20) + kHexSecondHalf +
+                                                 "' >> out.hex\n"
+                                                 "echo assembled\n",
                                              true);
     folder_.Write("out.hex", "stale content of an earlier build");
     BuildRequest request;
@@ -115,8 +113,7 @@ TEST_P(BuildShellCmdTest, SummarisesTheHexFileOnlyAfterTheAssemblerEnded)
     EXPECT_EQ(runner_->Image().words, 4);
 }
 
-TEST_P(BuildShellCmdTest, HexOutcomes)
-{
+TEST_P(BuildShellCmdTest, HexOutcomes) {
     struct Case {
         const char* name;
         std::string script; // run in the project folder
@@ -125,8 +122,10 @@ TEST_P(BuildShellCmdTest, HexOutcomes)
     };
     const Case cases[] = {
         {"no hex file: panes unchanged", "#!/bin/sh\necho nothing\n", HexOutcome::NotProduced, ""},
-        {"bad record: Fail", "#!/bin/sh\nprintf ':0000000300\\n' > out.hex\n", HexOutcome::Failed, "Checksum=Fail"},
-        {"no data: Fail", "#!/bin/sh\nprintf ':00000001FF\\n' > out.hex\n", HexOutcome::Failed, "Checksum=Fail"},
+        {"bad record: Fail", "#!/bin/sh\nprintf ':0000000300\\n' > out.hex\n", HexOutcome::Failed,
+         "Checksum=Fail"},
+        {"no data: Fail", "#!/bin/sh\nprintf ':00000001FF\\n' > out.hex\n", HexOutcome::Failed,
+         "Checksum=Fail"},
     };
     for (const Case& c : cases) {
         test::BuildRecorder recorder;
@@ -144,17 +143,18 @@ TEST_P(BuildShellCmdTest, HexOutcomes)
     }
 }
 
-TEST_P(BuildShellCmdTest, UnopenableHexFileTimesOut)
-{
+TEST_P(BuildShellCmdTest, UnopenableHexFileTimesOut) {
     // A socket where the hex file should be: it exists but cannot be opened,
     // whoever runs the test. The assembler ends only once the socket is there
     // (the gate file), however slowly the test gets to bind it.
     const std::string gate = folder_ / "gate";
     BuildRequest request;
-    request.commandLine = folder_.Write("asm.sh",
-                                        "#!/bin/sh\necho ready\n"
-                                        "i=0; while [ ! -e '" + gate + "' ] && [ $i -lt 6000 ]; do sleep 0.01; i=$((i+1)); done\n",
-                                        true);
+    request.commandLine =
+        folder_.Write("asm.sh",
+                      "#!/bin/sh\necho ready\n"
+                      "i=0; while [ ! -e '" +
+                          gate + "' ] && [ $i -lt 6000 ]; do sleep 0.01; i=$((i+1)); done\n",
+                      true);
     request.projectDirectory = folder_.Path().string();
     request.hexFilePath = folder_ / "out.hex";
     ASSERT_TRUE(runner_->RunBuild(request, nullptr));
@@ -176,16 +176,19 @@ TEST_P(BuildShellCmdTest, UnopenableHexFileTimesOut)
 
 // How long the stop takes is a figure: ending the group may wait its full
 // allowance on a busy machine, so no time limit is asserted.
-TEST_P(BuildShellCmdTest, StopEndsTheChildAndWhatItStarted)
-{
+TEST_P(BuildShellCmdTest, StopEndsTheChildAndWhatItStarted) {
     const std::string pids = folder_ / "pids";
     const std::string script = folder_.Write("longasm.sh",
                                              "#!/bin/sh\n"
                                              "sleep 30 &\n"
-                                             "echo $$ >> " + pids + "\n"
-                                             "echo $! >> " + pids + "\n"
-                                             "echo started\n"
-                                             "sleep 30\n",
+                                             "echo $$ >> " +
+                                                 pids +
+                                                 "\n"
+                                                 "echo $! >> " +
+                                                 pids +
+                                                 "\n"
+                                                 "echo started\n"
+                                                 "sleep 30\n",
                                              true);
     ASSERT_TRUE(Run(script));
     ASSERT_TRUE(recorder_.WaitForText("started", kWaitMs));
@@ -196,7 +199,8 @@ TEST_P(BuildShellCmdTest, StopEndsTheChildAndWhatItStarted)
     const auto before = std::chrono::steady_clock::now();
     runner_->StopCommand();
     const auto took = std::chrono::steady_clock::now() - before;
-    std::printf("[ figure ] %s route: stop took %.1f ms\n", GetParam() == Route::Direct ? "direct" : "pipexec",
+    std::printf("[ figure ] %s route: stop took %.1f ms\n",
+                GetParam() == Route::Direct ? "direct" : "pipexec",
                 std::chrono::duration<double, std::milli>(took).count());
     EXPECT_FALSE(runner_->CommandRunning());
     ASSERT_TRUE(recorder_.WaitFinished(kWaitMs));
@@ -215,11 +219,10 @@ TEST_P(BuildShellCmdTest, StopEndsTheChildAndWhatItStarted)
     EXPECT_EQ(again.Outcome().exitCode, 0);
 }
 
-TEST_P(BuildShellCmdTest, DestroyingTheRunnerStopsTheBuild)
-{
+TEST_P(BuildShellCmdTest, DestroyingTheRunnerStopsTheBuild) {
     const std::string pids = folder_ / "pids";
-    const std::string script =
-        folder_.Write("longasm.sh", "#!/bin/sh\necho $$ > " + pids + "\necho started\nsleep 30\n", true);
+    const std::string script = folder_.Write(
+        "longasm.sh", "#!/bin/sh\necho $$ > " + pids + "\necho started\nsleep 30\n", true);
     ASSERT_TRUE(Run(script));
     ASSERT_TRUE(recorder_.WaitForText("started", kWaitMs));
     const std::vector<int> started = test::ReadPids(pids);
@@ -230,14 +233,16 @@ TEST_P(BuildShellCmdTest, DestroyingTheRunnerStopsTheBuild)
 
 // A second start while a build runs is refused and leaves the running build
 // alone: its output, its end and its one "finished".
-TEST_P(BuildShellCmdTest, AStartWhileABuildRunsIsRefused)
-{
+TEST_P(BuildShellCmdTest, AStartWhileABuildRunsIsRefused) {
     const std::string gate = folder_ / "gate";
-    const std::string script = folder_.Write("gatedasm.sh",
-                                             "#!/bin/sh\necho first\n"
-                                             "i=0; while [ ! -e '" + gate + "' ] && [ $i -lt 6000 ]; do sleep 0.01; i=$((i+1)); done\n"
-                                             "echo first done\nexit 4\n",
-                                             true);
+    const std::string script =
+        folder_.Write("gatedasm.sh",
+                      "#!/bin/sh\necho first\n"
+                      "i=0; while [ ! -e '" +
+                          gate +
+                          "' ] && [ $i -lt 6000 ]; do sleep 0.01; i=$((i+1)); done\n"
+                          "echo first done\nexit 4\n",
+                      true);
     ASSERT_TRUE(Run(script));
     ASSERT_TRUE(recorder_.WaitForText("first", kWaitMs));
     std::string failure;
@@ -251,20 +256,19 @@ TEST_P(BuildShellCmdTest, AStartWhileABuildRunsIsRefused)
     EXPECT_EQ(recorder_.FinishedCount(), 1);
 }
 
-TEST_P(BuildShellCmdTest, SendsLastLineWarningsBeforeTheOutput)
-{
+TEST_P(BuildShellCmdTest, SendsLastLineWarningsBeforeTheOutput) {
     BuildRequest request;
     request.commandLine = "echo assembled";
     request.projectDirectory = folder_.Path().string();
     request.sourceFiles = {folder_.Write("main.asm", "  nop\n  end")};
     ASSERT_TRUE(runner_->RunBuild(request, nullptr));
     ASSERT_TRUE(recorder_.WaitFinished(kWaitMs));
-    EXPECT_EQ(recorder_.Text(), ".\\main.asm:9999:warning last line of file ends without a newline\n" +
-                                    Lines("assembled\n"));
+    EXPECT_EQ(recorder_.Text(),
+              ".\\main.asm:9999:warning last line of file ends without a newline\n" +
+                  Lines("assembled\n"));
 }
 
-TEST_P(BuildShellCmdTest, MissingAssembler)
-{
+TEST_P(BuildShellCmdTest, MissingAssembler) {
     std::string failure;
     const std::string missing = folder_ / "no-such-assembler";
     if (GetParam() == Route::Direct) {
@@ -282,8 +286,7 @@ TEST_P(BuildShellCmdTest, MissingAssembler)
     EXPECT_FALSE(runner_->CommandRunning());
 }
 
-TEST(BuildShellCmdPipexec, MissingHelperCannotBeStarted)
-{
+TEST(BuildShellCmdPipexec, MissingHelperCannotBeStarted) {
     CBuildShellCmd runner;
     runner.SetRoute(Route::Pipexec);
     runner.SetSpawnPath(std::string(ZELT_BINARY_DIR) + "/no-such-pipexec");
@@ -295,8 +298,7 @@ TEST(BuildShellCmdPipexec, MissingHelperCannotBeStarted)
     EXPECT_FALSE(runner.CommandRunning());
 }
 
-TEST(BuildShellCmdRoute, ChosenByTheEnvironment)
-{
+TEST(BuildShellCmdRoute, ChosenByTheEnvironment) {
     setenv("ZELTM16_BUILD_ROUTE", "PIPEXEC", 1);
     EXPECT_EQ(CBuildShellCmd::RouteFromEnvironment(), Route::Pipexec);
     setenv("ZELTM16_BUILD_ROUTE", "direct", 1);
@@ -308,27 +310,24 @@ TEST(BuildShellCmdRoute, ChosenByTheEnvironment)
 // A main file name with characters a shell would act on is one argument of
 // the assembler and nothing else runs; a name with a double quote cannot be
 // passed through the build command's quoting and fails cleanly.
-TEST_P(BuildShellCmdTest, HostileMainFileNames)
-{
+TEST_P(BuildShellCmdTest, HostileMainFileNames) {
     const std::string received = folder_ / "received";
     const std::string assembler = folder_.Write("asm.sh",
                                                 "#!/bin/sh\n"
-                                                "printf '%s' \"$1\" > " + received + "\n"
-                                                "test -f \"$1\"\n",
+                                                "printf '%s' \"$1\" > " +
+                                                    received +
+                                                    "\n"
+                                                    "test -f \"$1\"\n",
                                                 true);
     struct Case {
         const char* name;
         bool passes; // reaches the assembler unchanged
     };
     const Case cases[] = {
-        {"my main.asm", true},
-        {"semi;touch INJECTED.asm", true},
-        {"$(touch INJECTED).asm", true},
-        {"`touch INJECTED`.asm", true},
-        {"it's here.asm", true},
-        {"and && touch INJECTED | x.asm", true},
-        {"quote\"name.asm", false},
-        {"both \"q\" and space.asm", false},
+        {"my main.asm", true},           {"semi;touch INJECTED.asm", true},
+        {"$(touch INJECTED).asm", true}, {"`touch INJECTED`.asm", true},
+        {"it's here.asm", true},         {"and && touch INJECTED | x.asm", true},
+        {"quote\"name.asm", false},      {"both \"q\" and space.asm", false},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(received);
@@ -336,7 +335,8 @@ TEST_P(BuildShellCmdTest, HostileMainFileNames)
         // The main file argument as the project composes it: in double quotes
         // when it holds a blank after its first character.
         const bool blank = main.find(' ', 1) != std::string::npos;
-        const std::string arguments = Format(blank ? " \"%s\"" : " %s", main.c_str()) + " -a inhx32 -i  -w1 ";
+        const std::string arguments =
+            Format(blank ? " \"%s\"" : " %s", main.c_str()) + " -a inhx32 -i  -w1 ";
         test::BuildRecorder recorder;
         recorder.Attach(*runner_);
         ASSERT_TRUE(Run(assembler + " " + arguments)) << c.name;
@@ -358,9 +358,9 @@ TEST_P(BuildShellCmdTest, HostileMainFileNames)
 
 // Figure, not a check: how long the output takes from the assembler's write
 // to the text sink.
-TEST_P(BuildShellCmdTest, OutputLatencyFigure)
-{
-    const std::string probe = std::string(ZELT_BINARY_DIR) + "/tests/ide/project/buildrunner/build_output_probe";
+TEST_P(BuildShellCmdTest, OutputLatencyFigure) {
+    const std::string probe =
+        std::string(ZELT_BINARY_DIR) + "/tests/ide/project/buildrunner/build_output_probe";
     ASSERT_TRUE(Run(probe + " 10 50"));
     ASSERT_TRUE(recorder_.WaitFinished(kWaitMs));
     // Each line is "t=<steady clock ns>\n", written and flushed before a pause.
@@ -371,7 +371,8 @@ TEST_P(BuildShellCmdTest, OutputLatencyFigure)
     std::string pending;
     for (const auto& piece : recorder_.Pieces()) {
         pending += piece.text;
-        for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+        for (size_t end; (end = pending.find('\n')) != std::string::npos;
+             pending.erase(0, end + 1)) {
             const size_t at = pending.find("t=");
             if (at >= end)
                 continue;
@@ -383,13 +384,16 @@ TEST_P(BuildShellCmdTest, OutputLatencyFigure)
         }
     }
     ASSERT_EQ(lines, 10);
-    std::printf("[ figure ] %s route: output reaches the sink in %.3f ms on average, %.3f ms at most\n",
-                GetParam() == Route::Direct ? "direct" : "pipexec", total / lines, worst);
+    std::printf(
+        "[ figure ] %s route: output reaches the sink in %.3f ms on average, %.3f ms at most\n",
+        GetParam() == Route::Direct ? "direct" : "pipexec", total / lines, worst);
     RecordProperty("worst_latency_us", static_cast<int>(worst * 1000));
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, BuildShellCmdTest, ::testing::Values(Route::Direct, Route::Pipexec),
-                         [](const auto& info) { return info.param == Route::Direct ? "Direct" : "Pipexec"; });
+INSTANTIATE_TEST_SUITE_P(Routes, BuildShellCmdTest,
+                         ::testing::Values(Route::Direct, Route::Pipexec), [](const auto& info) {
+                             return info.param == Route::Direct ? "Direct" : "Pipexec";
+                         });
 
 } // namespace
 } // namespace zelt

@@ -14,24 +14,23 @@ namespace zelt::test {
 
 // A private folder below the temporary folder: short enough for a socket
 // path, and never shared with another run of the tests.
-ScratchFolder::ScratchFolder()
-{
+ScratchFolder::ScratchFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zelt-build-XXXXXX").string();
     char* made = mkdtemp(pattern.data());
     if (!made)
-        throw std::runtime_error("cannot make a scratch folder " + pattern + ": " + std::strerror(errno));
+        throw std::runtime_error("cannot make a scratch folder " + pattern + ": " +
+                                 std::strerror(errno));
     path_ = made;
 }
 
-ScratchFolder::~ScratchFolder()
-{
+ScratchFolder::~ScratchFolder() {
     std::error_code ignored;
     if (!path_.empty())
         std::filesystem::remove_all(path_, ignored);
 }
 
-std::string ScratchFolder::Write(const std::string& name, const std::string& content, bool executable) const
-{
+std::string ScratchFolder::Write(const std::string& name, const std::string& content,
+                                 bool executable) const {
     const std::string file = (path_ / name).string();
     std::ofstream(file, std::ios::binary) << content;
     if (executable && chmod(file.c_str(), 0755) != 0)
@@ -39,8 +38,7 @@ std::string ScratchFolder::Write(const std::string& name, const std::string& con
     return file;
 }
 
-void BuildRecorder::Attach(CBuildShellCmd& runner)
-{
+void BuildRecorder::Attach(CBuildShellCmd& runner) {
     runner.SetTextSink([this](std::string_view text) {
         std::lock_guard lock(mutex_);
         pieces_.push_back({std::string(text), std::chrono::steady_clock::now()});
@@ -55,50 +53,43 @@ void BuildRecorder::Attach(CBuildShellCmd& runner)
     });
 }
 
-std::string BuildRecorder::Text() const
-{
+std::string BuildRecorder::Text() const {
     std::lock_guard lock(mutex_);
     return text_;
 }
 
-std::vector<BuildRecorder::Piece> BuildRecorder::Pieces() const
-{
+std::vector<BuildRecorder::Piece> BuildRecorder::Pieces() const {
     std::lock_guard lock(mutex_);
     return pieces_;
 }
 
-bool BuildRecorder::WaitForText(const std::string& needle, int milliseconds) const
-{
+bool BuildRecorder::WaitForText(const std::string& needle, int milliseconds) const {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, std::chrono::milliseconds(milliseconds),
                              [&] { return text_.find(needle) != std::string::npos; });
 }
 
-bool BuildRecorder::WaitFinished(int milliseconds) const
-{
+bool BuildRecorder::WaitFinished(int milliseconds) const {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return finished_ > 0; });
+    return changed_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                             [&] { return finished_ > 0; });
 }
 
-BuildOutcome BuildRecorder::Outcome() const
-{
+BuildOutcome BuildRecorder::Outcome() const {
     std::lock_guard lock(mutex_);
     return outcome_;
 }
 
-int BuildRecorder::FinishedCount() const
-{
+int BuildRecorder::FinishedCount() const {
     std::lock_guard lock(mutex_);
     return finished_;
 }
 
-std::string PipexecPath()
-{
+std::string PipexecPath() {
     return std::string(ZELT_DIST_DIR) + "/IDE/pipexec";
 }
 
-bool ProcessAlive(int pid)
-{
+bool ProcessAlive(int pid) {
     std::string status;
     if (!ReadWholeFile("/proc/" + std::to_string(pid) + "/stat", status))
         return false;
@@ -106,8 +97,7 @@ bool ProcessAlive(int pid)
     return close != std::string::npos && close + 2 < status.size() && status[close + 2] != 'Z';
 }
 
-std::vector<int> ReadPids(const std::string& path)
-{
+std::vector<int> ReadPids(const std::string& path) {
     std::vector<int> pids;
     std::ifstream in(path);
     int pid;

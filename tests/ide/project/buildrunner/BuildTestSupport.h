@@ -21,7 +21,8 @@ public:
     const std::filesystem::path& Path() const { return path_; }
     std::string operator/(const std::string& name) const { return (path_ / name).string(); }
     // Writes a file; with `executable` it gets mode 0755.
-    std::string Write(const std::string& name, const std::string& content, bool executable = false) const;
+    std::string Write(const std::string& name, const std::string& content,
+                      bool executable = false) const;
 
 private:
     std::filesystem::path path_;

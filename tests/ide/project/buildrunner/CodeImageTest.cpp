@@ -11,9 +11,9 @@ namespace zelt {
 namespace {
 
 // One INHX32 record with a correct checksum.
-std::string Record(int type, int address, const std::vector<int>& data)
-{
-    std::string line = Format(":%02X%04X%02X", static_cast<int>(data.size()), address & 0xFFFF, type);
+std::string Record(int type, int address, const std::vector<int>& data) {
+    std::string line =
+        Format(":%02X%04X%02X", static_cast<int>(data.size()), address & 0xFFFF, type);
     int sum = static_cast<int>(data.size()) + (address >> 8) + (address & 0xFF) + type;
     for (int byte : data) {
         line += Format("%02X", byte & 0xFF);
@@ -24,8 +24,7 @@ std::string Record(int type, int address, const std::vector<int>& data)
 
 const std::string kEnd = ":00000001FF\n";
 
-CodeImage Load(const std::string& text)
-{
+CodeImage Load(const std::string& text) {
     CodeImage image;
     PrepareImage(image, 32768);
     ReadHexImageText(text, image);
@@ -33,8 +32,7 @@ CodeImage Load(const std::string& text)
 }
 
 // Words programmed from byte 0 up to `lastByte` (inclusive), counting values.
-std::string ProgrammedRun(int firstByte, int lastByte)
-{
+std::string ProgrammedRun(int firstByte, int lastByte) {
     std::string text;
     for (int address = firstByte; address <= lastByte; address += 16) {
         std::vector<int> data;
@@ -45,15 +43,13 @@ std::string ProgrammedRun(int firstByte, int lastByte)
     return text;
 }
 
-TEST(CodeImage, Crc16XmodemOfTheCheckString)
-{
+TEST(CodeImage, Crc16XmodemOfTheCheckString) {
     const std::string check = "123456789";
     EXPECT_EQ(Crc16Xmodem(reinterpret_cast<const uint8_t*>(check.data()), check.size()), 0x31C3);
     EXPECT_EQ(Crc16Xmodem(nullptr, 0), 0);
 }
 
-TEST(CodeImage, SummaryOfWordsZeroTo1FF)
-{
+TEST(CodeImage, SummaryOfWordsZeroTo1FF) {
     CodeImage image = Load(ProgrammedRun(0, 0x1FF) + kEnd);
     EXPECT_EQ(image.status, kHexFirstWordUsed);
     ASSERT_TRUE(SummarizeCodeImage(image));
@@ -70,8 +66,7 @@ TEST(CodeImage, SummaryOfWordsZeroTo1FF)
     EXPECT_EQ(SummaryPaneTexts(image, 0u).code, "Code=511(0x01FF)");
 }
 
-TEST(CodeImage, SummarySpanStartsAtTheFirstProgrammedWord)
-{
+TEST(CodeImage, SummarySpanStartsAtTheFirstProgrammedWord) {
     CodeImage image = Load(Record(0, 0x20, {1, 2, 0xFF, 0xFF, 3, 0xFF}) + kEnd);
     EXPECT_EQ(image.status, kHexLoaded);
     ASSERT_TRUE(SummarizeCodeImage(image));
@@ -82,8 +77,7 @@ TEST(CodeImage, SummarySpanStartsAtTheFirstProgrammedWord)
     EXPECT_EQ(image.checksum, 0xCE40); // CRC-16/XMODEM of 01 02 FF FF 03 FF
 }
 
-TEST(CodeImage, SummaryScansOnlyBelowTheLatestRecordsDataEnd)
-{
+TEST(CodeImage, SummaryScansOnlyBelowTheLatestRecordsDataEnd) {
     // The later record lies lower, so its end bounds the scan.
     CodeImage image = Load(Record(0, 0x100, {1, 2}) + Record(0, 0x10, {5, 6}) + kEnd);
     ASSERT_TRUE(SummarizeCodeImage(image));
@@ -91,8 +85,7 @@ TEST(CodeImage, SummaryScansOnlyBelowTheLatestRecordsDataEnd)
     EXPECT_EQ(image.last, 0x11);
 }
 
-TEST(CodeImage, BlankImageSummarisesAsNoCode)
-{
+TEST(CodeImage, BlankImageSummarisesAsNoCode) {
     CodeImage image = Load(Record(0, 0x10, {0xFF, 0xFF}) + kEnd);
     ASSERT_TRUE(SummarizeCodeImage(image));
     EXPECT_EQ(image.last, 0);
@@ -107,8 +100,7 @@ struct StatusCase {
     uint16_t status;
 };
 
-TEST(CodeImage, StatusesOfTheReader)
-{
+TEST(CodeImage, StatusesOfTheReader) {
     const StatusCase cases[] = {
         {"end record alone", kEnd, kHexNoData},
         {"empty file", "", kHexNoData},
@@ -117,8 +109,10 @@ TEST(CodeImage, StatusesOfTheReader)
         {"type 5 ignored", Record(5, 0, {0, 0, 0, 0}) + Record(0, 0x10, {1, 2}) + kEnd, kHexLoaded},
         {"address 0x8000", Record(0, 0x8000, {1, 2}) + kEnd, kHexAddressOutside},
         {"record across 0x8000", Record(0, 0x7FFF, {1, 2}) + kEnd, kHexAddressOutside},
-        {"linear base 0x0001", Record(4, 0, {0x00, 0x01}) + Record(0, 0, {1, 2}) + kEnd, kHexAddressOutside},
-        {"config words at 0x300000", Record(0, 0x10, {1, 2}) + Record(4, 0, {0x00, 0x30}) + Record(0, 0, {1}) + kEnd,
+        {"linear base 0x0001", Record(4, 0, {0x00, 0x01}) + Record(0, 0, {1, 2}) + kEnd,
+         kHexAddressOutside},
+        {"config words at 0x300000",
+         Record(0, 0x10, {1, 2}) + Record(4, 0, {0x00, 0x30}) + Record(0, 0, {1}) + kEnd,
          kHexAddressOutside},
         {"first word programmed", Record(0, 0, {1, 2}) + kEnd, kHexFirstWordUsed},
         {"checksums ignored", ":0200100001020000\n" + kEnd, kHexLoaded},
@@ -134,8 +128,7 @@ TEST(CodeImage, StatusesOfTheReader)
     }
 }
 
-TEST(CodeImage, AddressRecordsPlaceTheData)
-{
+TEST(CodeImage, AddressRecordsPlaceTheData) {
     CodeImage relocated = Load(Record(4, 0, {0x08, 0x00}) + Record(0, 0x40, {7, 8}) + kEnd);
     EXPECT_EQ(relocated.status, kHexLoaded);
     EXPECT_EQ(relocated.bytes[0x40], 7);
@@ -149,8 +142,7 @@ TEST(CodeImage, AddressRecordsPlaceTheData)
     EXPECT_EQ(crlf.bytes[0x11], 2);
 }
 
-TEST(CodeImage, MissingFileCannotBeOpened)
-{
+TEST(CodeImage, MissingFileCannotBeOpened) {
     CodeImage image;
     PrepareImage(image, 32768);
     ReadHexImage(std::string(ZELT_BINARY_DIR) + "/no-such-file.hex", image);

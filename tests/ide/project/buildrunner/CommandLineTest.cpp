@@ -13,13 +13,14 @@ struct SplitCase {
     std::vector<std::string> words;
 };
 
-TEST(CommandLine, SplitsWithTheQuotingOfTheBuildCommand)
-{
+TEST(CommandLine, SplitsWithTheQuotingOfTheBuildCommand) {
     const SplitCase cases[] = {
-        {"C:\\T\\ZELTM16Asm.exe  C:\\P\\main.asm -a inhx32 -i  -w1 -I\"C:\\inc\" -D DEBUG -o main -pZELTMicro16C",
-         {"C:\\T\\ZELTM16Asm.exe", "C:\\P\\main.asm", "-a", "inhx32", "-i", "-w1", "-IC:\\inc", "-D", "DEBUG", "-o",
-          "main", "-pZELTMicro16C"}},
-        {"asm  \"/p/My Files/main.asm\" -a inhx32 -i -m  -w1", {"asm", "/p/My Files/main.asm", "-a", "inhx32", "-i", "-m", "-w1"}},
+        {"C:\\T\\ZELTM16Asm.exe  C:\\P\\main.asm -a inhx32 -i  -w1 -I\"C:\\inc\" -D DEBUG -o main "
+         "-pZELTMicro16C",
+         {"C:\\T\\ZELTM16Asm.exe", "C:\\P\\main.asm", "-a", "inhx32", "-i", "-w1", "-IC:\\inc",
+          "-D", "DEBUG", "-o", "main", "-pZELTMicro16C"}},
+        {"asm  \"/p/My Files/main.asm\" -a inhx32 -i -m  -w1",
+         {"asm", "/p/My Files/main.asm", "-a", "inhx32", "-i", "-m", "-w1"}},
         {"", {}},
         {" \t ", {}},
         {"a \"\" b", {"a", "", "b"}},
@@ -35,19 +36,22 @@ TEST(CommandLine, SplitsWithTheQuotingOfTheBuildCommand)
         EXPECT_EQ(SplitCommandLine(c.line), c.words) << c.line;
 }
 
-TEST(CommandLine, ComposesTheAssemblerCommand)
-{
-    const std::string arguments = " C:\\P\\main.asm -a inhx32 -i  -w1 -I\"C:\\inc\" -D DEBUG -o main";
+TEST(CommandLine, ComposesTheAssemblerCommand) {
+    const std::string arguments =
+        " C:\\P\\main.asm -a inhx32 -i  -w1 -I\"C:\\inc\" -D DEBUG -o main";
     EXPECT_EQ(ComposeAssemblerCommand("C:\\T\\ZELTM16Asm.exe", arguments, "ZELTMicro16C"),
-              "C:\\T\\ZELTM16Asm.exe  C:\\P\\main.asm -a inhx32 -i  -w1 -I\"C:\\inc\" -D DEBUG -o main -pZELTMicro16C");
-    EXPECT_EQ(ComposeAssemblerCommand("/opt/ide/ZELTM16Asm", " /p/m.asm -o m", ""), "/opt/ide/ZELTM16Asm  /p/m.asm -o m");
-    const std::string spaced = ComposeAssemblerCommand("/My Tools/IDE/ZELTM16Asm", " /p/m.asm", "ZELTMicro16");
+              "C:\\T\\ZELTM16Asm.exe  C:\\P\\main.asm -a inhx32 -i  -w1 -I\"C:\\inc\" -D DEBUG -o "
+              "main -pZELTMicro16C");
+    EXPECT_EQ(ComposeAssemblerCommand("/opt/ide/ZELTM16Asm", " /p/m.asm -o m", ""),
+              "/opt/ide/ZELTM16Asm  /p/m.asm -o m");
+    const std::string spaced =
+        ComposeAssemblerCommand("/My Tools/IDE/ZELTM16Asm", " /p/m.asm", "ZELTMicro16");
     EXPECT_EQ(spaced, "\"/My Tools/IDE/ZELTM16Asm\"  /p/m.asm -pZELTMicro16");
-    EXPECT_EQ(SplitCommandLine(spaced), (std::vector<std::string>{"/My Tools/IDE/ZELTM16Asm", "/p/m.asm", "-pZELTMicro16"}));
+    EXPECT_EQ(SplitCommandLine(spaced),
+              (std::vector<std::string>{"/My Tools/IDE/ZELTM16Asm", "/p/m.asm", "-pZELTMicro16"}));
 }
 
-TEST(CommandLine, QuotesWordsForTheShell)
-{
+TEST(CommandLine, QuotesWordsForTheShell) {
     EXPECT_EQ(ShellQuoteWord("plain"), "'plain'");
     EXPECT_EQ(ShellQuoteWord(""), "''");
     EXPECT_EQ(ShellQuoteWord("it's $(id);"), "'it'\\''s $(id);'");

@@ -16,14 +16,13 @@ using Route = CBuildShellCmd::Route;
 constexpr int kWaitMs = 30000;
 constexpr uint32_t kQx107RomEnd = 0x0FFF;
 
-std::string AssemblerPath()
-{
+std::string AssemblerPath() {
     return std::string(ZELT_DIST_DIR) + "/IDE/ZELTM16Asm";
 }
 
 // The build command as the project composes it for `main`.
-std::string BuildCommand(const std::string& assembler, const std::string& main, const std::string& outputName)
-{
+std::string BuildCommand(const std::string& assembler, const std::string& main,
+                         const std::string& outputName) {
     const bool blank = main.find(' ', 1) != std::string::npos;
     const std::string arguments =
         Format(blank ? " \"%s\"" : " %s", main.c_str()) + " -a inhx32 -i  -w1 -o " + outputName;
@@ -32,9 +31,9 @@ std::string BuildCommand(const std::string& assembler, const std::string& main, 
 
 class ExampleBuildTest : public ::testing::TestWithParam<Route> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(std::filesystem::exists(AssemblerPath())) << "the installation lacks " << AssemblerPath();
+    void SetUp() override {
+        ASSERT_TRUE(std::filesystem::exists(AssemblerPath()))
+            << "the installation lacks " << AssemblerPath();
         std::filesystem::copy(std::string(ZELT_SOURCE_DIR) + "/examples/Timer", folder_.Path(),
                               std::filesystem::copy_options::recursive);
         runner_.SetRoute(GetParam());
@@ -42,8 +41,7 @@ protected:
     }
 
     BuildOutcome Build(const std::string& main, test::BuildRecorder& recorder,
-                       const std::string& assembler = AssemblerPath())
-    {
+                       const std::string& assembler = AssemblerPath()) {
         recorder.Attach(runner_);
         BuildRequest request;
         request.commandLine = BuildCommand(assembler, main, "Timer");
@@ -62,8 +60,7 @@ protected:
     CBuildShellCmd runner_;
 };
 
-TEST_P(ExampleBuildTest, BuildsTheTimerExampleAndSummarisesItsCode)
-{
+TEST_P(ExampleBuildTest, BuildsTheTimerExampleAndSummarisesItsCode) {
     test::BuildRecorder recorder;
     const BuildOutcome outcome = Build(folder_ / "Timer.asm", recorder);
     EXPECT_EQ(outcome.exitCode, 0) << recorder.Text();
@@ -76,20 +73,20 @@ TEST_P(ExampleBuildTest, BuildsTheTimerExampleAndSummarisesItsCode)
     EXPECT_EQ(recorder.Text().find(":error "), std::string::npos) << recorder.Text();
 }
 
-TEST_P(ExampleBuildTest, AssemblerInAFolderWithABlank)
-{
+TEST_P(ExampleBuildTest, AssemblerInAFolderWithABlank) {
     const std::filesystem::path tools = folder_.Path() / "My Tools";
     std::filesystem::create_directory(tools);
     std::filesystem::create_symlink(AssemblerPath(), tools / "ZELTM16Asm");
     test::BuildRecorder recorder;
-    const BuildOutcome outcome = Build(folder_ / "Timer.asm", recorder, (tools / "ZELTM16Asm").string());
+    const BuildOutcome outcome =
+        Build(folder_ / "Timer.asm", recorder, (tools / "ZELTM16Asm").string());
     EXPECT_EQ(outcome.exitCode, 0) << recorder.Text();
     EXPECT_EQ(outcome.hex, HexOutcome::Summarised);
 }
 
-TEST_P(ExampleBuildTest, SourceErrorGivesAMessageLineAndNoSummary)
-{
-    const std::string main = folder_.Write("Broken.asm", "  include \"QX107.inc\"\n  org 0\n  nosuchop 3\n  end\n");
+TEST_P(ExampleBuildTest, SourceErrorGivesAMessageLineAndNoSummary) {
+    const std::string main =
+        folder_.Write("Broken.asm", "  include \"QX107.inc\"\n  org 0\n  nosuchop 3\n  end\n");
     test::BuildRecorder recorder;
     const BuildOutcome outcome = Build(main, recorder);
     EXPECT_NE(outcome.exitCode, 0);
@@ -97,11 +94,14 @@ TEST_P(ExampleBuildTest, SourceErrorGivesAMessageLineAndNoSummary)
     EXPECT_NE(recorder.Text().find(":error "), std::string::npos) << recorder.Text();
 }
 
-TEST_P(ExampleBuildTest, HostileMainFileNamesBuildOrFailCleanly)
-{
+TEST_P(ExampleBuildTest, HostileMainFileNamesBuildOrFailCleanly) {
     const char* names[] = {
-        "my timer.asm", "semi;touch INJECTED.asm", "$(touch INJECTED).asm", "`touch INJECTED` x.asm",
-        "it's.asm",     "quote\"d.asm",
+        "my timer.asm",
+        "semi;touch INJECTED.asm",
+        "$(touch INJECTED).asm",
+        "`touch INJECTED` x.asm",
+        "it's.asm",
+        "quote\"d.asm",
     };
     for (const char* name : names) {
         const std::string main = folder_ / name;
@@ -121,7 +121,9 @@ TEST_P(ExampleBuildTest, HostileMainFileNamesBuildOrFailCleanly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, ExampleBuildTest, ::testing::Values(Route::Direct, Route::Pipexec),
-                         [](const auto& info) { return info.param == Route::Direct ? "Direct" : "Pipexec"; });
+                         [](const auto& info) {
+                             return info.param == Route::Direct ? "Direct" : "Pipexec";
+                         });
 
 } // namespace
 } // namespace zelt

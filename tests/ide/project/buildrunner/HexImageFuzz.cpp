@@ -15,14 +15,13 @@ namespace {
 
 constexpr size_t kImageBytes = 32768;
 
-[[noreturn]] void Fail(const char* what, uint64_t address)
-{
-    std::fprintf(stderr, "property broken: %s at 0x%llx\n", what, static_cast<unsigned long long>(address));
+[[noreturn]] void Fail(const char* what, uint64_t address) {
+    std::fprintf(stderr, "property broken: %s at 0x%llx\n", what,
+                 static_cast<unsigned long long>(address));
     std::abort();
 }
 
-void CheckAgreesWithTheRunnersReader(std::string_view text, const zelt::CodeImage& image)
-{
+void CheckAgreesWithTheRunnersReader(std::string_view text, const zelt::CodeImage& image) {
     // This reader goes on past the end record and the runner's does not:
     // only files that end there are compared.
     const size_t end = text.find(":00000001FF");
@@ -51,8 +50,7 @@ void CheckAgreesWithTheRunnersReader(std::string_view text, const zelt::CodeImag
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     zelt::CodeImage image;
     zelt::PrepareImage(image, kImageBytes);

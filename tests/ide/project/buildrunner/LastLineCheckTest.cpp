@@ -6,8 +6,7 @@
 namespace zelt {
 namespace {
 
-TEST(LastLineCheck, WarnsForFilesWithoutAFinalLineEnd)
-{
+TEST(LastLineCheck, WarnsForFilesWithoutAFinalLineEnd) {
     test::ScratchFolder folder;
     std::filesystem::create_directory(folder.Path() / "sub");
     const std::vector<std::string> files = {
@@ -21,15 +20,13 @@ TEST(LastLineCheck, WarnsForFilesWithoutAFinalLineEnd)
         folder.Write("sub/inner.inc", "  end"),
     };
     const std::string warnings = LastLineWarnings(files, folder.Path().string());
-    EXPECT_EQ(warnings,
-              ".\\open.asm:9999:warning last line of file ends without a newline\n"
-              ".\\one.asm:9999:warning last line of file ends without a newline\n"
-              ".\\sub/inner.inc:9999:warning last line of file ends without a newline\n");
+    EXPECT_EQ(warnings, ".\\open.asm:9999:warning last line of file ends without a newline\n"
+                        ".\\one.asm:9999:warning last line of file ends without a newline\n"
+                        ".\\sub/inner.inc:9999:warning last line of file ends without a newline\n");
     EXPECT_EQ(LastLineWarnings(files, folder.Path().string() + "/"), warnings);
 }
 
-TEST(LastLineCheck, PathsOutsideTheProjectStayWhole)
-{
+TEST(LastLineCheck, PathsOutsideTheProjectStayWhole) {
     test::ScratchFolder folder;
     const std::string file = folder.Write("open.asm", "end");
     EXPECT_EQ(LastLineWarnings({file}, "/elsewhere/"),

@@ -134,7 +134,8 @@ TEST_F(LifecycleTest, NewProjectWithoutChipFilesAndWithAFolderTypedWithoutSepara
 
     CProjectMan other;
     ScriptedUi otherUi;
-    CProjectLifecycle second(other, processors, settings, otherUi, otherUi, otherUi, folder.Path("install"));
+    CProjectLifecycle second(other, processors, settings, otherUi, otherUi, otherUi,
+                             folder.Path("install"));
     ASSERT_TRUE(second.NewProject(folder.Path("work"), "Plain", "QX202"));
     EXPECT_EQ(other.ProjectFilePath(), folder.Path("work/Plain/Plain.zpj"));
 }
@@ -313,12 +314,9 @@ TEST(NewProjectInput, NameAndPathAreRequired) {
         const char* message;
         const char* trimmedName;
     } cases[] = {
-        {"Timer", "/home/dev/", "", "Timer"},
-        {"  Timer", "\t/work/", "", "Timer"},
-        {"", "/home/dev/", "No Project Name", ""},
-        {"   ", "/home/dev/", "No Project Name", ""},
-        {"Timer", "  ", "No Project Path", "Timer"},
-        {"", "", "No Project Name", ""},
+        {"Timer", "/home/dev/", "", "Timer"},        {"  Timer", "\t/work/", "", "Timer"},
+        {"", "/home/dev/", "No Project Name", ""},   {"   ", "/home/dev/", "No Project Name", ""},
+        {"Timer", "  ", "No Project Path", "Timer"}, {"", "", "No Project Name", ""},
     };
     for (const auto& c : cases) {
         std::string name = c.name;
@@ -333,8 +331,9 @@ TEST(NewProjectInput, NameAndPathAreRequired) {
 // when the user agrees, and its original stays beside it; with no change
 // there is nothing to ask and nothing is written.
 TEST_F(LifecycleTest, AFileWithUnreadLinesIsReplacedOnlyWhenTheUserAgrees) {
-    const std::string original = "; my notes about this board\r\n[Settings]\r\nProcessorDesc=QX202\r\n"
-                                 "[.\\main.asm]\r\nOpened=0\r\nIsMainEntrance=1\r\n";
+    const std::string original =
+        "; my notes about this board\r\n[Settings]\r\nProcessorDesc=QX202\r\n"
+        "[.\\main.asm]\r\nOpened=0\r\nIsMainEntrance=1\r\n";
     folder.Write("work/Old/Old.zpj", original);
     const std::string extra = folder.Write("work/Old/extra.asm", "\tnop\n");
 

@@ -21,20 +21,19 @@ namespace {
 
 class OutputBarTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         test::Application();
         bar_ = std::make_unique<COutputBar>();
         bar_->SetHost({[this](const QString& path) { return Open(path); },
                        [this](const QString& name) {
-                           return name == QStringLiteral("main.asm") ? dir_.path() + QStringLiteral("/main.asm")
-                                                                     : QString();
+                           return name == QStringLiteral("main.asm")
+                                      ? dir_.path() + QStringLiteral("/main.asm")
+                                      : QString();
                        }});
         test::WriteText(dir_.path() + QStringLiteral("/main.asm"), "nop\nnop\nbad\nnop\n");
     }
 
-    CDoc* Open(const QString& path)
-    {
+    CDoc* Open(const QString& path) {
         opened_.push_back(path);
         for (auto& frame : frames_)
             if (frame->Document()->PathName() == path)
@@ -53,11 +52,10 @@ protected:
     std::vector<QString> opened_;
 };
 
-TEST(OutputBarParse, MessageLinesOfBothTabs)
-{
+TEST(OutputBarParse, MessageLinesOfBothTabs) {
     const QStringList build = {QStringLiteral(":error "), QStringLiteral(":warning ")};
-    const QStringList debug = {QStringLiteral(": error:"), QStringLiteral(": warning"), QStringLiteral(": debug"),
-                               QStringLiteral(": bpstopped")};
+    const QStringList debug = {QStringLiteral(": error:"), QStringLiteral(": warning"),
+                               QStringLiteral(": debug"), QStringLiteral(": bpstopped")};
     struct Case {
         const char* text;
         bool debugTab;
@@ -68,8 +66,10 @@ TEST(OutputBarParse, MessageLinesOfBothTabs)
     const Case cases[] = {
         {"/p/main.asm:12:error undefined symbol", false, true, "/p/main.asm", 12},
         {"  Main.ASM:7:Warning x", false, true, "Main.ASM", 7},
-        {".\\src\\a.asm:9999:warning last line of file ends without a newline", false, true, ".\\src\\a.asm", 9999},
-        {"/p/main.asm:12: error: x", false, false, "", 0}, // the Build tab wants no blank after the colon
+        {".\\src\\a.asm:9999:warning last line of file ends without a newline", false, true,
+         ".\\src\\a.asm", 9999},
+        {"/p/main.asm:12: error: x", false, false, "",
+         0}, // the Build tab wants no blank after the colon
         {"/p/main.asm:12: error: x", true, true, "/p/main.asm", 12},
         {"/p/main.asm:40: bpstopped", true, true, "/p/main.asm", 40},
         {"/p/main.asm:12:error x", true, false, "", 0},
@@ -78,7 +78,8 @@ TEST(OutputBarParse, MessageLinesOfBothTabs)
     for (const Case& c : cases) {
         QString file;
         int line = 0;
-        const bool found = COutputBar::ParseMessageLine(QString::fromUtf8(c.text), c.debugTab ? debug : build, &file, &line);
+        const bool found = COutputBar::ParseMessageLine(QString::fromUtf8(c.text),
+                                                        c.debugTab ? debug : build, &file, &line);
         EXPECT_EQ(found, c.isMessage) << c.text;
         if (found && c.isMessage) {
             EXPECT_EQ(file, QString::fromUtf8(c.file)) << c.text;
@@ -87,8 +88,7 @@ TEST(OutputBarParse, MessageLinesOfBothTabs)
     }
 }
 
-TEST_F(OutputBarTest, F4WalksTheBuildTabAndOpensTheErrorLine)
-{
+TEST_F(OutputBarTest, F4WalksTheBuildTabAndOpensTheErrorLine) {
     const QString main = dir_.path() + QStringLiteral("/main.asm");
     bar_->AppendBuildText(QStringLiteral("ZELTM16Asm  main.asm -a inhx32\r\n"));
     bar_->AppendBuildText(main + QStringLiteral(":3:error unknown opcode \"bad\"\r\n"));
@@ -114,13 +114,13 @@ TEST_F(OutputBarTest, F4WalksTheBuildTabAndOpensTheErrorLine)
     EXPECT_EQ(bar_->GotoMessageLine(1), 1);
 }
 
-TEST_F(OutputBarTest, DebugTabColoursAndNavigation)
-{
+TEST_F(OutputBarTest, DebugTabColoursAndNavigation) {
     const QString main = dir_.path() + QStringLiteral("/main.asm");
     bar_->AppendDebugText(0x0000FF, QStringLiteral("error text\r\n"));
     bar_->AppendDebugText(0x009600, main + QStringLiteral(":2: bpstopped\r\n"));
     EXPECT_EQ(bar_->ActiveTab(), COutputBar::kDebugTab);
-    EXPECT_EQ(bar_->DebugText(), QStringLiteral("error text\n") + main + QStringLiteral(":2: bpstopped\n"));
+    EXPECT_EQ(bar_->DebugText(),
+              QStringLiteral("error text\n") + main + QStringLiteral(":2: bpstopped\n"));
     const QTextBlock first = bar_->DebugView()->document()->firstBlock();
     EXPECT_EQ(first.begin().fragment().charFormat().foreground().color(), QColor(255, 0, 0));
     const QTextBlock second = first.next();
@@ -133,8 +133,7 @@ TEST_F(OutputBarTest, DebugTabColoursAndNavigation)
     EXPECT_EQ(opened_.size(), 1u);
 }
 
-TEST_F(OutputBarTest, SearchRowsJumpToTheirHits)
-{
+TEST_F(OutputBarTest, SearchRowsJumpToTheirHits) {
     bar_->AddFindResult(QStringLiteral("Searching \"nop\" in /p/sub\\main.asm"), 0, 0);
     bar_->AddFindResult(QStringLiteral("main.asm(2): nop"), 4, 7);
     bar_->AddFindResult(QStringLiteral("other.asm(1): nop"), 0, 3);
@@ -155,8 +154,7 @@ TEST_F(OutputBarTest, SearchRowsJumpToTheirHits)
     EXPECT_EQ(bar_->FindRowCount(), 0);
 }
 
-TEST_F(OutputBarTest, WordWrapBelongsToTheActiveTab)
-{
+TEST_F(OutputBarTest, WordWrapBelongsToTheActiveTab) {
     EXPECT_TRUE(bar_->WordWrap(COutputBar::kBuildTab));
     EXPECT_TRUE(bar_->WordWrap(COutputBar::kDebugTab));
     bar_->SetActiveTab(COutputBar::kDebugTab);
@@ -170,8 +168,7 @@ TEST_F(OutputBarTest, WordWrapBelongsToTheActiveTab)
     EXPECT_EQ(bar_->BuildView()->wrapMode(), QsciScintilla::WrapNone);
 }
 
-TEST_F(OutputBarTest, BuildTextFromAnotherThreadArrivesInOrder)
-{
+TEST_F(OutputBarTest, BuildTextFromAnotherThreadArrivesInOrder) {
     std::thread writer([this] {
         for (int i = 0; i < 50; ++i)
             bar_->AppendBuildText(QStringLiteral("%1\n").arg(i));

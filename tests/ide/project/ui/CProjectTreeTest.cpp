@@ -22,19 +22,18 @@ namespace {
 
 class ProjectTreeTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         test::Application();
-        processors_.LoadFromText("[QX107]\r\nProcessor = ZELTMicro16\r\nRomRange = 0x0000-0x0FFF\r\n");
+        processors_.LoadFromText(
+            "[QX107]\r\nProcessor = ZELTMicro16\r\nRomRange = 0x0000-0x0FFF\r\n");
         projectPath_ = test::CopyTimerExample(dir_.path());
         tree_ = std::make_unique<CProjectTree>(processors_, settings_);
-        tester_ = std::make_unique<QAbstractItemModelTester>(&tree_->Model(),
-                                                             QAbstractItemModelTester::FailureReportingMode::Fatal);
+        tester_ = std::make_unique<QAbstractItemModelTester>(
+            &tree_->Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         ASSERT_TRUE(tree_->Lifecycle().OpenProject(projectPath_.toStdString()));
     }
 
-    QString SavedProject()
-    {
+    QString SavedProject() {
         EXPECT_TRUE(tree_->Lifecycle().SaveProject());
         return QString::fromUtf8(test::ReadText(projectPath_));
     }
@@ -53,23 +52,24 @@ using test::ChildTexts;
 using test::EditText;
 using Index = QPersistentModelIndex;
 
-QColor Foreground(const QModelIndex& index)
-{
+QColor Foreground(const QModelIndex& index) {
     return index.data(Qt::ForegroundRole).value<QBrush>().color();
 }
 
-TEST_F(ProjectTreeTest, ShowsTheProjectWithFoldersFirst)
-{
+TEST_F(ProjectTreeTest, ShowsTheProjectWithFoldersFirst) {
     const QModelIndex root = tree_->RootIndex();
     ASSERT_TRUE(root.isValid());
     EXPECT_EQ(root.data().toString(), QStringLiteral("Project Files - Timer.zpj"));
     EXPECT_TRUE(root.data(Qt::FontRole).value<QFont>().bold());
     EXPECT_TRUE(tree_->isExpanded(root));
-    EXPECT_EQ(ChildTexts(root), (QStringList{QStringLiteral("Source File"), QStringLiteral("Header File")}));
-    const QModelIndex timer = Child(Child(root, QStringLiteral("Source File")), QStringLiteral("Timer.asm"));
+    EXPECT_EQ(ChildTexts(root),
+              (QStringList{QStringLiteral("Source File"), QStringLiteral("Header File")}));
+    const QModelIndex timer =
+        Child(Child(root, QStringLiteral("Source File")), QStringLiteral("Timer.asm"));
     ASSERT_TRUE(timer.isValid());
     EXPECT_EQ(Foreground(timer), QColor(0, 0, 200)); // the main file
-    EXPECT_TRUE(Child(Child(root, QStringLiteral("Header File")), QStringLiteral("QX107.inc")).isValid());
+    EXPECT_TRUE(
+        Child(Child(root, QStringLiteral("Header File")), QStringLiteral("QX107.inc")).isValid());
 
     settings_.ShowFullPathname = 2;
     tree_->Rebuild();
@@ -77,8 +77,7 @@ TEST_F(ProjectTreeTest, ShowsTheProjectWithFoldersFirst)
     EXPECT_TRUE(Child(Child(tree_->RootIndex(), QStringLiteral("Source File")), full).isValid());
 }
 
-TEST_F(ProjectTreeTest, NewFoldersTakeTheSmallestFreeNumber)
-{
+TEST_F(ProjectTreeTest, NewFoldersTakeTheSmallestFreeNumber) {
     tree_->setCurrentIndex(tree_->RootIndex());
     const Index first = tree_->OnAddFolder(false);
     tree_->setCurrentIndex(tree_->RootIndex());
@@ -86,8 +85,9 @@ TEST_F(ProjectTreeTest, NewFoldersTakeTheSmallestFreeNumber)
     tree_->setCurrentIndex(tree_->RootIndex());
     tree_->OnAddFolder(false);
     EXPECT_EQ(ChildTexts(tree_->RootIndex()),
-              (QStringList{QStringLiteral("Source File"), QStringLiteral("Header File"), QStringLiteral("NewFolder1"),
-                           QStringLiteral("NewFolder2"), QStringLiteral("NewFolder3")}));
+              (QStringList{QStringLiteral("Source File"), QStringLiteral("Header File"),
+                           QStringLiteral("NewFolder1"), QStringLiteral("NewFolder2"),
+                           QStringLiteral("NewFolder3")}));
     EditText(first, QStringLiteral("  Tables  "));
     EXPECT_EQ(first.data().toString(), QStringLiteral("Tables"));
     tree_->setCurrentIndex(tree_->RootIndex());
@@ -96,18 +96,20 @@ TEST_F(ProjectTreeTest, NewFoldersTakeTheSmallestFreeNumber)
     EXPECT_EQ(first.data().toString(), QStringLiteral("Tables"));
 }
 
-TEST_F(ProjectTreeTest, DraggedFileChangesFolderAndSavedOrder)
-{
+TEST_F(ProjectTreeTest, DraggedFileChangesFolderAndSavedOrder) {
     const QModelIndex root = tree_->RootIndex();
-    const Index timer = Child(Child(root, QStringLiteral("Source File")), QStringLiteral("Timer.asm"));
+    const Index timer =
+        Child(Child(root, QStringLiteral("Source File")), QStringLiteral("Timer.asm"));
     const Index header = Child(root, QStringLiteral("Header File"));
     QString saved = SavedProject();
-    EXPECT_LT(saved.indexOf(QStringLiteral("[.\\Timer.asm]")), saved.indexOf(QStringLiteral("[.\\QX107.inc]")));
+    EXPECT_LT(saved.indexOf(QStringLiteral("[.\\Timer.asm]")),
+              saved.indexOf(QStringLiteral("[.\\QX107.inc]")));
 
     tree_->setCurrentIndex(header);
     const Index inner = tree_->OnAddFolder(false);
     EditText(inner, QStringLiteral("Src"));
-    ASSERT_TRUE(tree_->MoveItem(timer, Child(header, QStringLiteral("QX107.inc")))); // a file target means its folder
+    ASSERT_TRUE(tree_->MoveItem(
+        timer, Child(header, QStringLiteral("QX107.inc")))); // a file target means its folder
     EXPECT_EQ(timer.parent(), header);
     EXPECT_EQ(tree_->currentIndex(), timer);
     ASSERT_TRUE(tree_->MoveItem(timer, inner));
@@ -115,20 +117,23 @@ TEST_F(ProjectTreeTest, DraggedFileChangesFolderAndSavedOrder)
     EXPECT_FALSE(tree_->MoveItem(root, header));  // nor the root anywhere
     saved = SavedProject();
     EXPECT_GT(saved.indexOf(QStringLiteral("[.\\Timer.asm]")), 0);
-    EXPECT_LT(saved.indexOf(QStringLiteral("[.\\Timer.asm]")), saved.indexOf(QStringLiteral("[.\\QX107.inc]")));
-    EXPECT_TRUE(saved.contains(QStringLiteral("[.\\Timer.asm]\r\nFileSequence=.\\Header File\\Src\r\n")));
+    EXPECT_LT(saved.indexOf(QStringLiteral("[.\\Timer.asm]")),
+              saved.indexOf(QStringLiteral("[.\\QX107.inc]")));
+    EXPECT_TRUE(
+        saved.contains(QStringLiteral("[.\\Timer.asm]\r\nFileSequence=.\\Header File\\Src\r\n")));
 
     // Reopening recreates the nesting.
     ASSERT_TRUE(tree_->Lifecycle().CloseProject());
     ASSERT_TRUE(tree_->Lifecycle().OpenProject(projectPath_.toStdString()));
-    const QModelIndex src = Child(Child(tree_->RootIndex(), QStringLiteral("Header File")), QStringLiteral("Src"));
+    const QModelIndex src =
+        Child(Child(tree_->RootIndex(), QStringLiteral("Header File")), QStringLiteral("Src"));
     ASSERT_TRUE(src.isValid());
     EXPECT_TRUE(Child(src, QStringLiteral("Timer.asm")).isValid());
-    EXPECT_EQ(ChildTexts(Child(tree_->RootIndex(), QStringLiteral("Header File"))).first(), QStringLiteral("Src"));
+    EXPECT_EQ(ChildTexts(Child(tree_->RootIndex(), QStringLiteral("Header File"))).first(),
+              QStringLiteral("Src"));
 }
 
-TEST_F(ProjectTreeTest, RemovedFolderTakesItsFilesOutOfTheProject)
-{
+TEST_F(ProjectTreeTest, RemovedFolderTakesItsFilesOutOfTheProject) {
     tree_->setCurrentIndex(Child(tree_->RootIndex(), QStringLiteral("Source File")));
     tree_->OnRemoveFolder(false);
     EXPECT_EQ(ChildTexts(tree_->RootIndex()), QStringList{QStringLiteral("Header File")});
@@ -138,13 +143,13 @@ TEST_F(ProjectTreeTest, RemovedFolderTakesItsFilesOutOfTheProject)
     EXPECT_EQ(tree_->Project().Files().size(), 1u);
 }
 
-TEST_F(ProjectTreeTest, AddedFilesLandBelowTheRootAndDuplicatesAreListed)
-{
+TEST_F(ProjectTreeTest, AddedFilesLandBelowTheRootAndDuplicatesAreListed) {
     const QString extra = dir_.path() + QStringLiteral("/Timer/Extra.asm");
     test::WriteText(extra, "nop\n");
     QString message;
     test::AnswerNextMessageBox(QMessageBox::Ok, &message);
-    tree_->AddFilePaths({extra, QFileInfo(projectPath_).absolutePath() + QStringLiteral("/Timer.asm")});
+    tree_->AddFilePaths(
+        {extra, QFileInfo(projectPath_).absolutePath() + QStringLiteral("/Timer.asm")});
     EXPECT_TRUE(message.contains(QStringLiteral("already exists")));
     EXPECT_TRUE(message.contains(QStringLiteral("Timer.asm")));
     EXPECT_TRUE(Child(tree_->RootIndex(), QStringLiteral("Extra.asm")).isValid());
@@ -152,10 +157,10 @@ TEST_F(ProjectTreeTest, AddedFilesLandBelowTheRootAndDuplicatesAreListed)
     EXPECT_TRUE(SavedProject().contains(QStringLiteral("[.\\Extra.asm]\r\nFileSequence=.\r\n")));
 }
 
-TEST_F(ProjectTreeTest, SetActiveAndFileProperties)
-{
+TEST_F(ProjectTreeTest, SetActiveAndFileProperties) {
     const QModelIndex root = tree_->RootIndex();
-    const QModelIndex include = Child(Child(root, QStringLiteral("Header File")), QStringLiteral("QX107.inc"));
+    const QModelIndex include =
+        Child(Child(root, QStringLiteral("Header File")), QStringLiteral("QX107.inc"));
     tree_->setCurrentIndex(include);
     tree_->OnFileProperty();
     CFileProperties* properties = tree_->PropertiesWindow();
@@ -172,7 +177,8 @@ TEST_F(ProjectTreeTest, SetActiveAndFileProperties)
     EXPECT_TRUE(properties->MainFileChecked());
 
     // A locked window follows the selection.
-    const QModelIndex timer = Child(Child(root, QStringLiteral("Source File")), QStringLiteral("Timer.asm"));
+    const QModelIndex timer =
+        Child(Child(root, QStringLiteral("Source File")), QStringLiteral("Timer.asm"));
     EXPECT_FALSE(timer.data(Qt::ForegroundRole).isValid()); // no longer the main file
     tree_->setCurrentIndex(timer);
     EXPECT_TRUE(properties->FileNameText().endsWith(QStringLiteral("Timer.asm")));
@@ -188,8 +194,7 @@ TEST_F(ProjectTreeTest, SetActiveAndFileProperties)
 // Adding, renaming, moving and removing rows, by command and by key, then
 // closing and reopening: the item model tester checks every change, and the
 // project holds the arrangement at once, without a save in between.
-TEST_F(ProjectTreeTest, ArrangingKeepsTheModelAndTheProjectInStep)
-{
+TEST_F(ProjectTreeTest, ArrangingKeepsTheModelAndTheProjectInStep) {
     const QString extra = dir_.path() + QStringLiteral("/Timer/Extra.asm");
     test::WriteText(extra, "nop\n");
     tree_->AddFilePaths({extra});
@@ -207,7 +212,8 @@ TEST_F(ProjectTreeTest, ArrangingKeepsTheModelAndTheProjectInStep)
     ASSERT_TRUE(tree_->MoveItem(lib, header));
     EXPECT_FALSE(tree_->MoveItem(header, inner)); // below itself
     EXPECT_EQ(tree_->FileAt(file)->FileSequence, ".\\Header File\\Lib\\Inner");
-    EXPECT_EQ(ChildTexts(header), (QStringList{QStringLiteral("Lib"), QStringLiteral("QX107.inc")}));
+    EXPECT_EQ(ChildTexts(header),
+              (QStringList{QStringLiteral("Lib"), QStringLiteral("QX107.inc")}));
     EXPECT_TRUE(tree_->Project().HasUnsavedChanges());
 
     // Delete on a selected file asks, then the file leaves the project.
@@ -227,11 +233,12 @@ TEST_F(ProjectTreeTest, ArrangingKeepsTheModelAndTheProjectInStep)
     EXPECT_EQ(tree_->model()->rowCount(), 0);
     ASSERT_TRUE(tree_->Lifecycle().OpenProject(projectPath_.toStdString()));
     EXPECT_EQ(ChildTexts(tree_->RootIndex()), QStringList{QStringLiteral("Header File")});
-    EXPECT_FALSE(Child(Child(tree_->RootIndex(), QStringLiteral("Header File")), QStringLiteral("Lib")).isValid());
+    EXPECT_FALSE(
+        Child(Child(tree_->RootIndex(), QStringLiteral("Header File")), QStringLiteral("Lib"))
+            .isValid());
 }
 
-TEST(BuildSettingsDialog, ListsAndOutputName)
-{
+TEST(BuildSettingsDialog, ListsAndOutputName) {
     test::Application();
     struct Case {
         const char* text;
@@ -255,7 +262,8 @@ TEST(BuildSettingsDialog, ListsAndOutputName)
     EXPECT_EQ(dialog.IncludeEdit()->text(), QStringLiteral("/inc;/lib;"));
     EXPECT_EQ(dialog.LevelList()->currentIndex(), 1);
     QTest::keyClicks(dialog.OutputEdit(), QStringLiteral("ab\\cdefghijklmnop"));
-    EXPECT_EQ(dialog.OutputEdit()->text(), QStringLiteral("abcdefghijkl")); // no backslash, 12 characters
+    EXPECT_EQ(dialog.OutputEdit()->text(),
+              QStringLiteral("abcdefghijkl")); // no backslash, 12 characters
     dialog.AppendIncludeFolder(QStringLiteral("/more"));
     dialog.MacroEdit()->setText(QStringLiteral("A; B ;"));
     dialog.LevelList()->setCurrentIndex(2);

@@ -220,7 +220,8 @@ TEST_F(OddNamesTest, ChangingThePathDisplayKeepsUnsavedArranging) {
                               : shown == QStringLiteral("Timer.asm"))
             << shown.toStdString();
     }
-    const QModelIndex shownTimer = tree_->model()->index(0, 0, Child(root, QStringLiteral("Moved")));
+    const QModelIndex shownTimer =
+        tree_->model()->index(0, 0, Child(root, QStringLiteral("Moved")));
     ASSERT_NE(tree_->FileAt(shownTimer), nullptr);
     EXPECT_EQ(tree_->FileAt(shownTimer)->FileSequence, ".\\Moved");
 
@@ -230,7 +231,8 @@ TEST_F(OddNamesTest, ChangingThePathDisplayKeepsUnsavedArranging) {
     ASSERT_TRUE(tree_->Lifecycle().OpenProject(projectPath_.toStdString()));
     EXPECT_FALSE(Child(tree_->RootIndex(), QStringLiteral("Empty")).isValid()); // never stored
     EXPECT_TRUE(
-        Child(Child(tree_->RootIndex(), QStringLiteral("Moved")), QStringLiteral("Timer.asm")).isValid());
+        Child(Child(tree_->RootIndex(), QStringLiteral("Moved")), QStringLiteral("Timer.asm"))
+            .isValid());
 }
 
 TEST(BuildSettingsOddValues, TextsTheFileCannotCarryAreRefused) {

@@ -18,8 +18,7 @@
 
 namespace zelt::test {
 
-inline QApplication& Application()
-{
+inline QApplication& Application() {
     static int argc = 1;
     static char name[] = "zelt-ui-test";
     static char* argv[] = {name, nullptr};
@@ -37,8 +36,7 @@ inline QApplication& Application()
 
 // Runs the event loop until `done` holds or `timeoutMs` passed; the result of
 // `done`. The default is generous: a new, busy 2-core machine runs the tests.
-inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 30000)
-{
+inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 30000) {
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
@@ -64,23 +62,21 @@ private:
     QString folder_;
 };
 
-inline void WriteText(const QString& path, const QByteArray& text)
-{
+inline void WriteText(const QString& path, const QByteArray& text) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
-        ADD_FAILURE() << "cannot write " << path.toStdString() << ": " << file.errorString().toStdString();
+        ADD_FAILURE() << "cannot write " << path.toStdString() << ": "
+                      << file.errorString().toStdString();
 }
 
-inline QByteArray ReadText(const QString& path)
-{
+inline QByteArray ReadText(const QString& path) {
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     return file.readAll();
 }
 
-inline QString DistIdeDir()
-{
+inline QString DistIdeDir() {
     return QStringLiteral(ZELT_DIST_DIR "/IDE/");
 }
 
@@ -88,8 +84,7 @@ inline QString DistIdeDir()
 // installation and a Global.ini whose tools are the built pipexec and
 // ZELTM16Asm (or `assembler` when given).
 inline void MakeProgramFolder(const QString& folder, bool withGlobalIni, bool withProcessorList,
-                              const QString& assembler = QString())
-{
+                              const QString& assembler = QString()) {
     QDir().mkpath(folder);
     if (withProcessorList) {
         const QString list = folder + QStringLiteral("/ZELTMicro.cfg");
@@ -98,20 +93,21 @@ inline void MakeProgramFolder(const QString& folder, bool withGlobalIni, bool wi
             ADD_FAILURE() << "the installation's processor list cannot be copied";
     }
     if (withGlobalIni) {
-        const QString tool = assembler.isEmpty() ? DistIdeDir() + QStringLiteral("ZELTM16Asm") : assembler;
+        const QString tool =
+            assembler.isEmpty() ? DistIdeDir() + QStringLiteral("ZELTM16Asm") : assembler;
         WriteText(folder + QStringLiteral("/Global.ini"),
-                  QStringLiteral("; ZELTMicro IDE Global Settings\r\n\r\nZELTMicroIDE = 1.0.0\r\n\r\n"
-                                 "LastProjectNum = 12\r\nShowFullPathname = 0\r\nViewLineNumber = 1\r\n"
-                                 "EditorCharaCterSet = 1\r\nSpawn = %1\r\nZELTM16Asm = %2\r\nServerName = "
-                                 "http://127.0.0.1:9/\r\n")
+                  QStringLiteral(
+                      "; ZELTMicro IDE Global Settings\r\n\r\nZELTMicroIDE = 1.0.0\r\n\r\n"
+                      "LastProjectNum = 12\r\nShowFullPathname = 0\r\nViewLineNumber = 1\r\n"
+                      "EditorCharaCterSet = 1\r\nSpawn = %1\r\nZELTM16Asm = %2\r\nServerName = "
+                      "http://127.0.0.1:9/\r\n")
                       .arg(DistIdeDir() + QStringLiteral("pipexec"), tool)
                       .toUtf8());
     }
 }
 
 // A copy of the example project "Timer" below `folder`; the project file's path.
-inline QString CopyTimerExample(const QString& folder)
-{
+inline QString CopyTimerExample(const QString& folder) {
     const QString source = QStringLiteral(ZELT_SOURCE_DIR "/examples/Timer/");
     const QString target = folder + QStringLiteral("/Timer/");
     QDir().mkpath(target);
@@ -130,8 +126,7 @@ namespace zelt::test {
 
 // Answers the next modal message box with `button` once it is shown and
 // keeps its text in `text` (when given).
-inline void AnswerNextMessageBox(QMessageBox::StandardButton button, QString* text = nullptr)
-{
+inline void AnswerNextMessageBox(QMessageBox::StandardButton button, QString* text = nullptr) {
     auto poll = std::make_shared<std::function<void()>>();
     *poll = [button, text, poll] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -159,8 +154,7 @@ inline void AnswerNextMessageBox(QMessageBox::StandardButton button, QString* te
 namespace zelt::test {
 
 // The row below `parent` that shows `text`; invalid when there is none.
-inline QModelIndex Child(const QModelIndex& parent, const QString& text)
-{
+inline QModelIndex Child(const QModelIndex& parent, const QString& text) {
     const QAbstractItemModel* model = parent.model();
     for (int row = 0; model && row < model->rowCount(parent); ++row)
         if (model->index(row, 0, parent).data().toString() == text)
@@ -168,8 +162,7 @@ inline QModelIndex Child(const QModelIndex& parent, const QString& text)
     return QModelIndex();
 }
 
-inline QStringList ChildTexts(const QModelIndex& parent)
-{
+inline QStringList ChildTexts(const QModelIndex& parent) {
     QStringList texts;
     const QAbstractItemModel* model = parent.model();
     for (int row = 0; model && row < model->rowCount(parent); ++row)
@@ -178,8 +171,7 @@ inline QStringList ChildTexts(const QModelIndex& parent)
 }
 
 // What finishing the edit of a row's label does.
-inline void EditText(const QModelIndex& index, const QString& text)
-{
+inline void EditText(const QModelIndex& index, const QString& text) {
     const_cast<QAbstractItemModel*>(index.model())->setData(index, text, Qt::EditRole);
 }
 

@@ -21,18 +21,18 @@ public:
         if (!mkdtemp(pattern.data()))
             throw std::runtime_error("cannot make a temporary folder " + pattern + ": " +
                                      std::strerror(errno));
-        m_path = pattern + "/";
+        path_ = pattern + "/";
     }
     ~TempFolder() {
         std::error_code ignored;
-        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(m_path, ignored);
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+        std::filesystem::remove_all(path_, ignored);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    const std::string& Path() const { return m_path; }
-    std::string Path(std::string_view relative) const { return m_path + std::string(relative); }
+    const std::string& Path() const { return path_; }
+    std::string Path(std::string_view relative) const { return path_ + std::string(relative); }
 
     // Writes `content` to the file below the folder, creating its folders.
     std::string Write(std::string_view relative, std::string_view content) const {
@@ -43,7 +43,7 @@ public:
     }
 
 private:
-    std::string m_path;
+    std::string path_;
 };
 
 inline std::string ReadFile(const std::string& path) {
