@@ -1,10 +1,11 @@
-// The two entry points of libZELTM16Debug.so and the library's process-wide
+// The entry points of libZELTM16Debug.so and the library's process-wide
 // state: the driver object (deleted when the library is unloaded), the
 // creation record's address and the user command table.
 #include "common/Paths.h"
 #include "debugdriver/CDebug.h"
 #include "debugdriver/DriverSettings.h"
 #include "debugdriver/DriverText.h"
+#include "debugdriver/ui/CDS.h"
 #include "debugdriver/ui/CDebugSettings.h"
 #include "debugdriver/ui/CQtDriverDialogs.h"
 #include "debugdriver/ui/DialogSupport.h"
@@ -39,6 +40,14 @@ std::string Text(const char* text) {
     return text ? text : "";
 }
 
+// The settings exports read the settings file beside the library at
+// `driverLibraryPath`; false where no dialog can be shown.
+bool ReadSettingsBeside(const std::string& driverLibraryPath) {
+    driver::SettingsFilePath() = driver::SettingsFileFor(driverLibraryPath);
+    driver::ReadSettings();
+    return driver_ui::CanShowWidgets();
+}
+
 } // namespace
 
 ZELT_EXPORT int32_t CreateDebugInstance(DEBUG_CREATE_INFO* info) {
@@ -66,11 +75,18 @@ ZELT_EXPORT int32_t CreateDebugInstance(DEBUG_CREATE_INFO* info) {
 
 ZELT_EXPORT void DebugSettings(const char* driverLibraryPath, WindowHandle parent) {
     const std::string path = Text(driverLibraryPath);
-    driver::SettingsFilePath() = driver::SettingsFileFor(path);
-    driver::ReadSettings();
-    if (!driver_ui::CanShowWidgets())
+    if (!ReadSettingsBeside(path))
         return;
     CDebugSettings dialog(driver_ui::ParentWidget(parent),
                           QString::fromStdString(zelt::FileVersionText(path)));
+    driver_ui::RunModal(dialog);
+}
+
+// The download settings dialog outside a download, for the IDE's "Download
+// Setting" command; every download shows the same dialog first.
+ZELT_EXPORT void DownloadSettings(const char* driverLibraryPath, WindowHandle parent) {
+    if (!ReadSettingsBeside(Text(driverLibraryPath)))
+        return;
+    CDS dialog(driver_ui::ParentWidget(parent));
     driver_ui::RunModal(dialog);
 }

@@ -1,6 +1,6 @@
 // Calls a settings export of the debug driver library outside a session:
 // the library is loaded from `libraryPath`, the export named `exportName`
-// (DebugSettings, or DownloadSettings where the driver offers it) is called
+// (DebugSettings or DownloadSettings) is called
 // with the library path and `parent`, and the library is unloaded again.
 // Failures are shown in message boxes. GUI thread.
 #pragma once

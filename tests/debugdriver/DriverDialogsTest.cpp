@@ -230,4 +230,27 @@ TEST_F(DriverDialogsTest, TheSettingsExportShowsTheDialogOverTheParent) {
         << folder->SettingsFileText();
 }
 
+TEST_F(DriverDialogsTest, TheDownloadSettingsExportWritesWhatTheUserChose) {
+    DriverLibrary library;
+    ASSERT_TRUE(library.Loaded());
+    folder->CopyDriver();
+    QWidget parent;
+    QString title;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            answer.stop();
+            title = dialog->windowTitle();
+            dialog->findChild<QCheckBox*>("verify")->setChecked(true);
+            dialog->accept();
+        }
+    });
+    answer.start(10);
+    library.DownloadSettings(folder->DriverPath().c_str(), HandleOf(&parent));
+    answer.stop();
+    EXPECT_EQ(title, "Download Setting");
+    EXPECT_NE(folder->SettingsFileText().find("Verify = 1\r\n"), std::string::npos)
+        << folder->SettingsFileText();
+}
+
 } // namespace

@@ -126,6 +126,8 @@ DriverLibrary::DriverLibrary(const std::string& path) {
         reinterpret_cast<int32_t (*)(DEBUG_CREATE_INFO*)>(dlsym(handle_, "CreateDebugInstance"));
     settings_ =
         reinterpret_cast<void (*)(const char*, WindowHandle)>(dlsym(handle_, "DebugSettings"));
+    downloadSettings_ =
+        reinterpret_cast<void (*)(const char*, WindowHandle)>(dlsym(handle_, "DownloadSettings"));
 }
 
 DriverLibrary::~DriverLibrary() {
@@ -149,6 +151,11 @@ int32_t DriverLibrary::Create(DEBUG_CREATE_INFO* info) const {
 void DriverLibrary::Settings(const char* path, WindowHandle parent) const {
     if (settings_)
         settings_(path, parent);
+}
+
+void DriverLibrary::DownloadSettings(const char* path, WindowHandle parent) const {
+    if (downloadSettings_)
+        downloadSettings_(path, parent);
 }
 
 std::string FixturePath(const std::string& name) {

@@ -66,12 +66,14 @@ public:
     bool Loaded() const { return handle_ != nullptr; }
     int32_t Create(DEBUG_CREATE_INFO* info) const;
     void Settings(const char* path, WindowHandle parent) const;
+    void DownloadSettings(const char* path, WindowHandle parent) const;
     void Unload();
 
 private:
     void* handle_ = nullptr;
     int32_t (*create_)(DEBUG_CREATE_INFO*) = nullptr;
     void (*settings_)(const char*, WindowHandle) = nullptr;
+    void (*downloadSettings_)(const char*, WindowHandle) = nullptr;
 };
 
 std::string FixturePath(const std::string& name);

@@ -169,17 +169,21 @@ TEST_F(DebugSessionTest, AWholeSessionThroughTheDebugCommands) {
     EXPECT_TRUE(userMenu->actions().isEmpty());
 }
 
-TEST_F(DebugSessionTest, DebugSettingWritesTheDriversSettingsFile) {
+TEST_F(DebugSessionTest, DebugAndDownloadSettingWriteTheDriversSettingsFile) {
     DebugIde ide;
     ASSERT_TRUE(ide.StartAndBuild());
     const QString settings = ide.ProgramDir() + QStringLiteral("ZELTMicroDebug.ini");
-    ASSERT_TRUE(QFile::remove(settings));
-    // The driver's dialog, accepted as it stands, keeps the simulator and writes the whole file.
-    test::WriteText(settings, ";ZELTMicro Debug settings\r\n\r\nTarget = 2\r\n");
-    ASSERT_TRUE(ide.Command(CommandId::DebugSetting));
-    const QByteArray text = test::ReadText(settings);
-    EXPECT_TRUE(text.contains("Target = 2\r\n")) << text.toStdString();
-    EXPECT_TRUE(text.contains("nBaudRate = 115200\r\n")) << "the dialog's OK writes the whole file";
+    for (const CommandId command : {CommandId::DebugSetting, CommandId::DownloadSetting}) {
+        ASSERT_TRUE(QFile::remove(settings));
+        // The driver's dialog, accepted as it stands, keeps the simulator and writes the whole
+        // file.
+        test::WriteText(settings, ";ZELTMicro Debug settings\r\n\r\nTarget = 2\r\n");
+        ASSERT_TRUE(ide.Command(command));
+        const QByteArray text = test::ReadText(settings);
+        EXPECT_TRUE(text.contains("Target = 2\r\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains("nBaudRate = 115200\r\n"))
+            << "the dialog's OK writes the whole file";
+    }
     // Without a session the Debug Setting leaves no driver loaded: Start Debug still works.
     ASSERT_TRUE(ide.Command(CommandId::StartDebug));
     EXPECT_TRUE(ide.Session()->SessionOpen());
