@@ -143,17 +143,17 @@ bool CEmuDebugCtrl::SendCommand(uint8_t function, const Registers& registers) {
     if (!link_.CarriesTraffic())
         return true;
     std::vector<uint8_t> frame = {kFunction, function};
-    if (registers.hasAddress) {
-        frame.insert(frame.end(), {kAddressLow, static_cast<uint8_t>(registers.address)});
-        frame.insert(frame.end(), {kAddressHigh, static_cast<uint8_t>(registers.address >> 8)});
+    if (registers.address) {
+        const uint32_t address = *registers.address;
+        frame.insert(frame.end(), {kAddressLow, static_cast<uint8_t>(address)});
+        frame.insert(frame.end(), {kAddressHigh, static_cast<uint8_t>(address >> 8)});
         if (registers.programAddress)
-            frame.insert(frame.end(),
-                         {kAddressUpper, static_cast<uint8_t>(registers.address >> 16)});
+            frame.insert(frame.end(), {kAddressUpper, static_cast<uint8_t>(address >> 16)});
     }
-    if (registers.hasData)
-        frame.insert(frame.end(), {kData, registers.data});
-    if (registers.hasData2)
-        frame.insert(frame.end(), {kData2, registers.data2});
+    if (registers.data)
+        frame.insert(frame.end(), {kData, *registers.data});
+    if (registers.data2)
+        frame.insert(frame.end(), {kData2, *registers.data2});
     frame.push_back(kExecute);
     if (link_.IsUsb())
         return link_.SendBlock(frame.data(), frame.size());
@@ -165,6 +165,10 @@ bool CEmuDebugCtrl::SendCommand(uint8_t function, const Registers& registers) {
             CHostLink::Pause();
     }
     return true;
+}
+
+bool CEmuDebugCtrl::SendAndIdentify(uint8_t function, const Registers& registers) {
+    return SendCommand(function, registers) && (!link_.CarriesTraffic() || Identify());
 }
 
 bool CEmuDebugCtrl::ReadRegister(uint8_t prefix, uint8_t& value) {
@@ -229,10 +233,7 @@ bool CEmuDebugCtrl::ReadPC(int32_t& pc) {
 }
 
 bool CEmuDebugCtrl::WritePC(int32_t pc) {
-    Registers registers;
-    registers.hasAddress = true;
-    registers.programAddress = true;
-    registers.address = static_cast<uint32_t>(pc);
+    const Registers registers{.address = static_cast<uint32_t>(pc), .programAddress = true};
     if (!SendCommand(kWritePc, registers))
         return false;
     SleepMs(5);
@@ -259,36 +260,25 @@ bool CEmuDebugCtrl::ReadSpecialRegister(uint16_t address, uint8_t& value) {
                                  static_cast<uint8_t>(source >> 8), kExecute};
         return link_.SendBlock(frame, sizeof frame) && link_.ReceiveByte(value);
     }
-    Registers registers;
-    registers.hasAddress = true;
-    registers.address = source;
+    const Registers registers{.address = source};
     return SendCommand(kReadSpecial, registers) && ReadRegister(kDataOrAck, value);
 }
 
 bool CEmuDebugCtrl::WriteSpecialRegister(uint16_t address, uint8_t value) {
-    Registers registers;
-    registers.hasAddress = true;
-    registers.address = address;
-    registers.hasData = true;
-    registers.data = value;
-    return SendCommand(kWriteSpecial, registers) && (!link_.CarriesTraffic() || Identify());
+    const Registers registers{.address = address, .data = value};
+    return SendAndIdentify(kWriteSpecial, registers);
 }
 
 bool CEmuDebugCtrl::SetHardwareBreakpoint(int index, int32_t address) {
-    Registers registers;
-    registers.hasAddress = true;
-    registers.programAddress = true;
-    registers.address = static_cast<uint32_t>(address);
-    registers.hasData = true;
-    registers.data = static_cast<uint8_t>(index % kHardwareBreakpoints);
-    return SendCommand(kSetBreakpoint, registers) && (!link_.CarriesTraffic() || Identify());
+    const Registers registers{.address = static_cast<uint32_t>(address),
+                              .programAddress = true,
+                              .data = static_cast<uint8_t>(index % kHardwareBreakpoints)};
+    return SendAndIdentify(kSetBreakpoint, registers);
 }
 
 bool CEmuDebugCtrl::ClearHardwareBreakpoint(int index) {
-    Registers registers;
-    registers.hasData = true;
-    registers.data = static_cast<uint8_t>(index % kHardwareBreakpoints);
-    return SendCommand(kClearBreakpoint, registers) && (!link_.CarriesTraffic() || Identify());
+    const Registers registers{.data = static_cast<uint8_t>(index % kHardwareBreakpoints)};
+    return SendAndIdentify(kClearBreakpoint, registers);
 }
 
 bool CEmuDebugCtrl::ClearAllBreakpoints() {
@@ -299,50 +289,31 @@ bool CEmuDebugCtrl::ClearAllBreakpoints() {
 }
 
 bool CEmuDebugCtrl::ReadData(uint16_t address, uint8_t& value) {
-    Registers registers;
-    registers.hasAddress = true;
-    registers.address = RemapForRead(address);
+    const Registers registers{.address = RemapForRead(address)};
     return SendCommand(kReadData, registers) && ReadRegister(kDataOrAck, value);
 }
 
 bool CEmuDebugCtrl::WriteData(uint16_t address, uint8_t value) {
-    Registers registers;
-    registers.hasAddress = true;
-    registers.address = address;
-    registers.hasData = true;
-    registers.data = value;
-    return SendCommand(kWriteData, registers) && (!link_.CarriesTraffic() || Identify());
+    const Registers registers{.address = address, .data = value};
+    return SendAndIdentify(kWriteData, registers);
 }
 
 bool CEmuDebugCtrl::ReadProgramByte(uint32_t address, uint8_t& value) {
-    Registers registers;
-    registers.hasAddress = true;
-    registers.programAddress = true;
-    registers.address = address;
+    const Registers registers{.address = address, .programAddress = true};
     return SendCommand(kReadProgramByte, registers) && ReadRegister(kDataOrAck, value);
 }
 
 bool CEmuDebugCtrl::WriteProgramByte(uint32_t address, uint8_t value) {
-    Registers registers;
-    registers.hasAddress = true;
-    registers.programAddress = true;
-    registers.address = address;
-    registers.hasData = true;
-    registers.data = value;
-    registers.hasData2 = true;
-    registers.data2 = 0;
+    const Registers registers{
+        .address = address, .programAddress = true, .data = value, .data2 = 0};
     return SendCommand(kWriteProgramByte, registers) && ExpectAcknowledge();
 }
 
 bool CEmuDebugCtrl::WriteProgramBlock(uint32_t address, const uint8_t* bytes, size_t count) {
     if (count == 0 || count > 255)
         return count == 0;
-    Registers registers;
-    registers.hasAddress = true;
-    registers.programAddress = true;
-    registers.address = address;
-    registers.hasData = true;
-    registers.data = static_cast<uint8_t>(count);
+    const Registers registers{
+        .address = address, .programAddress = true, .data = static_cast<uint8_t>(count)};
     if (!SendCommand(kWriteProgramBlock, registers))
         return false;
     if (!link_.CarriesTraffic())
@@ -392,12 +363,8 @@ bool CEmuDebugCtrl::ReadDataBlock(uint16_t address, uint8_t* buffer, size_t coun
 // USB: one command names the block; the board answers with its bytes.
 bool CEmuDebugCtrl::ReadBlockInOneCommand(uint8_t function, uint32_t address, bool programAddress,
                                           uint8_t* buffer, size_t count) {
-    Registers registers;
-    registers.hasAddress = true;
-    registers.programAddress = programAddress;
-    registers.address = address;
-    registers.hasData = true;
-    registers.data = static_cast<uint8_t>(count);
+    const Registers registers{
+        .address = address, .programAddress = programAddress, .data = static_cast<uint8_t>(count)};
     if (!SendCommand(function, registers))
         return false;
     if (!link_.CarriesTraffic())

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,15 +104,16 @@ public:
     const std::vector<uint8_t>& Samples() const { return samples_; }
 
 private:
+    // The registers a command frame sets before its execute byte; a register
+    // left empty is not sent.
     struct Registers {
-        bool hasAddress = false;
-        uint32_t address = 0; // 0x22, 0x23 and, for program addresses, 0x24
+        std::optional<uint32_t> address{}; // 0x22, 0x23 and, for program addresses, 0x24
         bool programAddress = false;
-        bool hasData = false;
-        uint8_t data = 0; // 0x25
-        bool hasData2 = false;
-        uint8_t data2 = 0; // 0x26
+        std::optional<uint8_t> data{};  // 0x25
+        std::optional<uint8_t> data2{}; // 0x26
     };
+    // A write the board confirms only by answering the next identification.
+    bool SendAndIdentify(uint8_t function, const Registers& registers);
     bool SendCommand(uint8_t function, const Registers& registers);
     bool ReadBlockInOneCommand(uint8_t function, uint32_t address, bool programAddress,
                                uint8_t* buffer, size_t count);
