@@ -79,7 +79,7 @@ void FeedAdc(QObject* pane, double seconds) {
     QCoreApplication::processEvents();
 }
 
-void MeasureAdcPane(const std::string& settingFile, double seconds) {
+void MeasureAdcPane(const zelt::CSettingIni& settingFile, double seconds) {
     zelt::CADCPanebar pane(1, 33036, zelt::CADCPanebar::kAdc1Title, settingFile);
     pane.resize(1200, 500);
     pane.show();
@@ -157,7 +157,7 @@ void ComparePlots() {
     }
 }
 
-void MeasureLcdPane(const std::string& settingFile) {
+void MeasureLcdPane(const zelt::CSettingIni& settingFile) {
     zelt::CLCDPanebar pane(33046, zelt::CLCDPanebar::kTitle, settingFile);
     zelt::LcdSettings settings = pane.Settings();
     settings.com = 8;
@@ -182,7 +182,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
     QTemporaryDir folder;
-    const std::string settingFile = (folder.path() + QStringLiteral("/Setting.ini")).toStdString();
+    // A new folder: the panes start from their defaults.
+    const zelt::CSettingIni settingFile(
+        (folder.path() + QStringLiteral("/Setting.ini")).toStdString());
     MeasureAdcPane(settingFile, seconds);
     ComparePlots();
     MeasureLcdPane(settingFile);

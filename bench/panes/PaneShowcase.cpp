@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     else
         zelt::SetCurrentLanguage(zelt::Language::English);
     QTemporaryDir folder;
-    const std::string settingFile = (folder.path() + QStringLiteral("/Setting.ini")).toStdString();
+    const zelt::CSettingIni settingFile(
+        (folder.path() + QStringLiteral("/Setting.ini")).toStdString());
 
     QMainWindow window;
     window.resize(1280, 900);

@@ -282,8 +282,10 @@ void CFrm::CreatePanes() {
                                       QT_TRANSLATE_NOOP("CPlaceholderPane", "RAM Window"));
     registersPane_ = MakePlaceholderPane(this, kRegistersPaneId,
                                          QT_TRANSLATE_NOOP("CPlaceholderPane", "Watch Window"));
-    // The debugging panes keep their counts in Setting.ini beside Global.ini.
-    const std::string settingIni = app_->Settings().Directory() + "Setting.ini";
+    // The debugging panes keep their counts in Setting.ini beside Global.ini;
+    // the file is read once for all three.
+    CSettingIni settingIni(app_->Settings().Directory() + "Setting.ini");
+    settingIni.Load();
     adc1Pane_ = new CADCPanebar(1, kAdc1PaneId, CADCPanebar::kAdc1Title, settingIni, this);
     adc2Pane_ = new CADCPanebar(2, kAdc2PaneId, CADCPanebar::kAdc2Title, settingIni, this);
     auto* lcdPane = new CLCDPanebar(kLcdPaneId, CLCDPanebar::kTitle, settingIni, this);

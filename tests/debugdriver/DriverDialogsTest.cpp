@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 using namespace driver_test;
 
@@ -205,26 +206,38 @@ TEST_F(DriverDialogsTest, AutoAcceptRunsTheSessionWithoutWaitingForTheUser) {
     EXPECT_NE(session.Folder().SettingsFileText().find("Verify = 1"), std::string::npos);
 }
 
+// Runs `show`, which opens a modal dialog and returns when it closes, and lets
+// `answer` fill in and close the dialog once it is up; the dialog's title.
+QString AnswerModalDialog(const std::function<void()>& show,
+                          const std::function<void(QDialog&)>& answer) {
+    QString title;
+    // Looks again until the dialog is up: a single look could come before it
+    // is shown and leave it waiting for a user.
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            look.stop();
+            title = dialog->windowTitle();
+            answer(*dialog);
+        }
+    });
+    look.start(10);
+    show();
+    look.stop();
+    return title;
+}
+
 TEST_F(DriverDialogsTest, TheSettingsExportShowsTheDialogOverTheParent) {
     DriverLibrary library;
     ASSERT_TRUE(library.Loaded());
     folder->CopyDriver();
     QWidget parent;
-    QString title;
-    // Looks again until the dialog is up: a single look could come before it
-    // is shown and leave it waiting for a user.
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            answer.stop();
-            title = dialog->windowTitle();
-            dialog->findChild<QTabBar*>("tabs")->setCurrentIndex(0);
-            dialog->accept();
-        }
-    });
-    answer.start(10);
-    library.Settings(folder->DriverPath().c_str(), HandleOf(&parent));
-    answer.stop();
+    const QString title = AnswerModalDialog(
+        [&] { library.Settings(folder->DriverPath().c_str(), HandleOf(&parent)); },
+        [](QDialog& dialog) {
+            dialog.findChild<QTabBar*>("tabs")->setCurrentIndex(0);
+            dialog.accept();
+        });
     EXPECT_EQ(title, "ZELTMicro debug driver    V1.0.0");
     EXPECT_NE(folder->SettingsFileText().find("Target = 0\r\n"), std::string::npos)
         << folder->SettingsFileText();
@@ -235,19 +248,12 @@ TEST_F(DriverDialogsTest, TheDownloadSettingsExportWritesWhatTheUserChose) {
     ASSERT_TRUE(library.Loaded());
     folder->CopyDriver();
     QWidget parent;
-    QString title;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            answer.stop();
-            title = dialog->windowTitle();
-            dialog->findChild<QCheckBox*>("verify")->setChecked(true);
-            dialog->accept();
-        }
-    });
-    answer.start(10);
-    library.DownloadSettings(folder->DriverPath().c_str(), HandleOf(&parent));
-    answer.stop();
+    const QString title = AnswerModalDialog(
+        [&] { library.DownloadSettings(folder->DriverPath().c_str(), HandleOf(&parent)); },
+        [](QDialog& dialog) {
+            dialog.findChild<QCheckBox*>("verify")->setChecked(true);
+            dialog.accept();
+        });
     EXPECT_EQ(title, "Download Setting");
     EXPECT_NE(folder->SettingsFileText().find("Verify = 1\r\n"), std::string::npos)
         << folder->SettingsFileText();

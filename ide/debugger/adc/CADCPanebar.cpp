@@ -11,7 +11,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -43,33 +42,13 @@ QString FileFilter(const QString& mfcFilter) {
     return filters.join(QStringLiteral(";;"));
 }
 
-// The pane's content widget: a right click or the menu key opens the
-// pane's context menu.
-class CAdcContent : public QWidget {
-public:
-    CAdcContent(QMenu* const& menu, QWidget* parent) : QWidget(parent), menu_(menu) {
-        setFocusPolicy(Qt::StrongFocus);
-    }
-
-protected:
-    void contextMenuEvent(QContextMenuEvent* event) override {
-        if (menu_)
-            menu_->exec(event->globalPos());
-    }
-
-private:
-    QMenu* const& menu_;
-};
-
 } // namespace
 
-CADCPanebar::CADCPanebar(int channel, int paneId, const char* title, std::string settingFile,
+CADCPanebar::CADCPanebar(int channel, int paneId, const char* title, const CSettingIni& settingFile,
                          QWidget* parent)
-    : QDockWidget(parent), channel_(channel), title_(title), settingFile_(std::move(settingFile)) {
+    : QDockWidget(parent), channel_(channel), title_(title), settingFile_(settingFile.Path()),
+      settings_(ReadAdcSettings(settingFile)) {
     setObjectName(QStringLiteral("Pane%1").arg(paneId));
-    CSettingIni file(settingFile_);
-    file.Load();
-    settings_ = ReadAdcSettings(file);
     CreateContent();
     CreateMenu();
     dialog_ = new CAdcSetDlg(settings_, this);
@@ -95,7 +74,14 @@ CADCPanebar::~CADCPanebar() {
 }
 
 void CADCPanebar::CreateContent() {
-    auto* content = new CAdcContent(menu_, this);
+    auto* content = new QWidget(this);
+    content->setFocusPolicy(Qt::StrongFocus);
+    // A right click or the menu key opens the pane's context menu.
+    content->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(content, &QWidget::customContextMenuRequested, this, [this, content](QPoint at) {
+        if (menu_)
+            menu_->exec(content->mapToGlobal(at));
+    });
     content->setAutoFillBackground(true);
     content->setBackgroundRole(QPalette::Base);
     analysis_ = new QLabel(content);

@@ -16,6 +16,7 @@
 #include "debugdriver/interface/DebugRecords.h"
 #include "ide/debugger/adc/AdcSettings.h"
 #include "ide/debugger/adc/CAdcRecord.h"
+#include "ide/debugger/adc/CSettingIni.h"
 
 #include <QDockWidget>
 
@@ -45,8 +46,10 @@ public:
     static constexpr uint32_t kWindowMs = 10000;
     static constexpr int kRefreshMs = 40;
 
-    // `channel` 1 or 2; `settingFile` is the Setting.ini to read and write.
-    CADCPanebar(int channel, int paneId, const char* title, std::string settingFile,
+    // `channel` 1 or 2; `settingFile` is Setting.ini as loaded: the pane reads
+    // its section from it now and writes the section back to its path when it
+    // goes.
+    CADCPanebar(int channel, int paneId, const char* title, const CSettingIni& settingFile,
                 QWidget* parent = nullptr);
     ~CADCPanebar() override;
 

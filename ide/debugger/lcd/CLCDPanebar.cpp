@@ -12,7 +12,6 @@
 #include "ide/debugger/lcd/SegmentMap.h"
 
 #include <QAction>
-#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -25,33 +24,17 @@ namespace zelt {
 
 namespace {
 
-// The pane's canvas: a right click or the menu key opens the context menu.
-class CLcdCanvas : public QWidget {
-public:
-    CLcdCanvas(QMenu* const& menu, QWidget* parent) : QWidget(parent), menu_(menu) {}
-
-protected:
-    void contextMenuEvent(QContextMenuEvent* event) override {
-        if (menu_)
-            menu_->exec(event->globalPos());
-    }
-
-private:
-    QMenu* const& menu_;
-};
-
 // Segment map files are a few kilobytes.
 constexpr size_t kMaxSegmentMapBytes = 1u << 20;
 
 } // namespace
 
-CLCDPanebar::CLCDPanebar(int paneId, const char* title, std::string settingFile, QWidget* parent)
-    : QDockWidget(parent), title_(title), settingFile_(std::move(settingFile)),
+CLCDPanebar::CLCDPanebar(int paneId, const char* title, const CSettingIni& settingFile,
+                         QWidget* parent)
+    : QDockWidget(parent), title_(title), settingFile_(settingFile.Path()),
+      settings_(ReadLcdSettings(settingFile)),
       installationFolder_(QString::fromStdString(InstallationDirectory())) {
     setObjectName(QStringLiteral("Pane%1").arg(paneId));
-    CSettingIni file(settingFile_);
-    file.Load();
-    settings_ = ReadLcdSettings(file);
     display_ = std::make_unique<CLcdDisplay>(settings_);
     CreateContent();
     CreateMenu();
@@ -71,7 +54,13 @@ CLCDPanebar::~CLCDPanebar() {
 
 void CLCDPanebar::CreateContent() {
     auto* scroll = new QScrollArea(this);
-    canvas_ = new CLcdCanvas(menu_, scroll);
+    canvas_ = new QWidget(scroll);
+    // A right click or the menu key opens the pane's context menu.
+    canvas_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(canvas_, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        if (menu_)
+            menu_->exec(canvas_->mapToGlobal(at));
+    });
     canvas_->setAutoFillBackground(true);
     canvas_->setBackgroundRole(QPalette::Base);
     canvas_->setFocusPolicy(Qt::StrongFocus);

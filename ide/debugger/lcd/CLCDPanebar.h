@@ -14,6 +14,7 @@
 // Owned by the main frame; GUI thread only.
 #pragma once
 
+#include "ide/debugger/adc/CSettingIni.h"
 #include "ide/debugger/lcd/CLcdCellStore.h"
 #include "ide/debugger/lcd/CLcdDisplay.h"
 #include "ide/debugger/lcd/LcdSettings.h"
@@ -38,7 +39,10 @@ public:
     static constexpr int kRepaintMs = 120;
     static constexpr const char* kTitle = QT_TRANSLATE_NOOP("CLCDPanebar", "LCD/LED simu");
 
-    CLCDPanebar(int paneId, const char* title, std::string settingFile, QWidget* parent = nullptr);
+    // `settingFile` is Setting.ini as loaded: the pane reads its section from
+    // it now and writes the section back to its path when it goes.
+    CLCDPanebar(int paneId, const char* title, const CSettingIni& settingFile,
+                QWidget* parent = nullptr);
     ~CLCDPanebar() override;
 
     // The project's processor and folder, for the segment map file and the

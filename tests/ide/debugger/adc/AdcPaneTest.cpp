@@ -33,7 +33,7 @@ protected:
         test::Application();
         SetCurrentLanguage(Language::English);
         ASSERT_TRUE(folder_.isValid());
-        pane_ = std::make_unique<CADCPanebar>(1, 33036, "ADC wave", SettingPath());
+        pane_ = std::make_unique<CADCPanebar>(1, 33036, "ADC wave", SettingFile());
         pane_->resize(900, 400);
         pane_->show();
     }
@@ -45,6 +45,12 @@ protected:
 
     std::string SettingPath() const {
         return (folder_.path() + QStringLiteral("/Setting.ini")).toStdString();
+    }
+    // Setting.ini as the frame hands it to the panes: read from disk.
+    CSettingIni SettingFile() const {
+        CSettingIni file(SettingPath());
+        file.Load();
+        return file;
     }
 
     // Posts the samples as the run loop does and waits until all arrived.
@@ -280,12 +286,12 @@ TEST_F(AdcPaneTest, SettingsComeFromSettingIniAndGoBackWhenThePaneCloses) {
     pane_->ApplySettings(settings);
     pane_.reset();
     {
-        CADCPanebar second(2, 123, "ADC2 WAVE", SettingPath());
+        CADCPanebar second(2, 123, "ADC2 WAVE", SettingFile());
         EXPECT_EQ(second.Settings(), settings);
         EXPECT_EQ(second.SampleMessage(), CADCPanebar::kAdc2SampleMessage);
         second.ApplySettings(AdcSettings()); // the second channel's values are not kept
     }
-    CADCPanebar reopened(1, 33036, "ADC wave", SettingPath());
+    CADCPanebar reopened(1, 33036, "ADC wave", SettingFile());
     EXPECT_EQ(reopened.Settings(), settings);
 }
 

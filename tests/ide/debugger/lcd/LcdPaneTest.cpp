@@ -38,7 +38,7 @@ protected:
     }
 
     void Open() {
-        pane_ = std::make_unique<CLCDPanebar>(33046, "LCD/LED simu", SettingPath());
+        pane_ = std::make_unique<CLCDPanebar>(33046, "LCD/LED simu", SettingFile());
         pane_->SetInstallationFolder(QStringLiteral(ZELT_DIST_DIR));
         pane_->SetProject(QStringLiteral("QX101"), folder_.path());
         pane_->resize(1100, 500);
@@ -47,6 +47,12 @@ protected:
 
     std::string SettingPath() const {
         return (folder_.path() + QStringLiteral("/Setting.ini")).toStdString();
+    }
+    // Setting.ini as the frame hands it to the panes: read from disk.
+    CSettingIni SettingFile() const {
+        CSettingIni file(SettingPath());
+        file.Load();
+        return file;
     }
 
     QString Header(int column) const {
