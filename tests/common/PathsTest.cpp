@@ -1,5 +1,5 @@
 #include "common/Paths.h"
-#include "tests/ide/shell/settings/TempFolder.h"
+#include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -16,8 +17,8 @@ using namespace zelt::formats;
 class HexImageFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zelt-hex-XXXXXX";
-        const int fd = mkstemp(pattern);
+        std::string pattern = (std::filesystem::temp_directory_path() / "zelt-hex-XXXXXX").string();
+        const int fd = mkstemp(pattern.data());
         ASSERT_GE(fd, 0);
         close(fd);
         path_ = pattern;

@@ -6,6 +6,7 @@
 #include "ide/debugger/adc/AdcSettings.h"
 #include "ide/debugger/adc/CAdcRecord.h"
 #include "ide/debugger/adc/CSettingIni.h"
+#include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -190,19 +191,6 @@ TEST(AdcSampleFile, HeaderThenOneLinePerSample) {
     EXPECT_NE(error.find("/nonexistent-folder/x.txt"), std::string::npos);
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        char pattern[] = "/tmp/adcXXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~TempFolder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-    std::string File(const char* name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -244,8 +232,8 @@ TEST(AdcSettingFile, MissingKeysAndOutOfRangeValuesReadAsDefaults) {
 }
 
 TEST(AdcSettingFile, WritingOneSectionKeepsTheOthersAndReadsBack) {
-    TempFolder folder;
-    const std::string path = folder.File("Setting.ini");
+    test::TempFolder folder;
+    const std::string path = folder.Path("Setting.ini");
     {
         std::ofstream out(path, std::ios::binary);
         out << "[LcdSetting]\r\nmCom=8\r\nmSeg=9\r\n[AdcSetting]\r\nnGain=3\r\n";

@@ -1,6 +1,6 @@
 #include "ide/project/model/CProjectLifecycle.h"
 
-#include "tests/ide/shell/settings/TempFolder.h"
+#include "tests/TempFolder.h"
 #include "common/Paths.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "ide/project/model/CProjectMan.h"
 
-#include "tests/ide/shell/settings/TempFolder.h"
+#include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 

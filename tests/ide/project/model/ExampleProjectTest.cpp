@@ -5,7 +5,7 @@
 #include "ide/project/model/CProjectLifecycle.h"
 #include "ide/project/model/CProjectMan.h"
 
-#include "tests/ide/shell/settings/TempFolder.h"
+#include "tests/TempFolder.h"
 #include "common/Paths.h"
 
 #include <gtest/gtest.h>

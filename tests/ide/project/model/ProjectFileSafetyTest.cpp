@@ -4,7 +4,7 @@
 // interrupted saves left behind is cleaned up.
 #include "ide/project/model/CProjectMan.h"
 
-#include "tests/ide/shell/settings/TempFolder.h"
+#include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 

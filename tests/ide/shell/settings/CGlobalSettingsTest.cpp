@@ -1,6 +1,6 @@
 #include "ide/shell/settings/CGlobalSettings.h"
 
-#include "TempFolder.h"
+#include "tests/TempFolder.h"
 #include "common/Paths.h"
 
 #include <gtest/gtest.h>

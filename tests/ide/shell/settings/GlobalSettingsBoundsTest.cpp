@@ -4,7 +4,7 @@
 // replaced by the defaults at exit.
 #include "ide/shell/settings/CGlobalSettings.h"
 
-#include "TempFolder.h"
+#include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
