@@ -369,16 +369,6 @@
         <source>Save</source>
         <translation>保存</translation>
     </message>
-    <message>
-        <source>Cannot save %1:
-%2</source>
-        <translation>无法保存 %1:
-%2</translation>
-    </message>
-    <message>
-        <source>Save changes to %1?</source>
-        <translation>保存对 %1 的修改吗?</translation>
-    </message>
 </context>
 <context>
     <name>zelt::CCustomizeDialog</name>
@@ -461,21 +451,6 @@
     <message>
         <source>Arguments:</source>
         <translation>参数:</translation>
-    </message>
-</context>
-<context>
-    <name>zelt::CDoc</name>
-    <message>
-        <source>The file is too large to edit.</source>
-        <translation>文件太大，无法编辑。</translation>
-    </message>
-    <message>
-        <source>The document has no file name.</source>
-        <translation>文档没有文件名。</translation>
-    </message>
-    <message>
-        <source>Untitled-%1</source>
-        <translation>未命名-%1</translation>
     </message>
 </context>
 <context>
@@ -564,10 +539,6 @@
     <message>
         <source>Open file error</source>
         <translation>打开文件错误</translation>
-    </message>
-    <message>
-        <source>The breakpoint list comes with the debugger.</source>
-        <translation>断点列表随调试器提供。</translation>
     </message>
     <message>
         <source>(empty)</source>
