@@ -69,8 +69,8 @@ void CCore::FullReset() {
     stack.Reset();
     shadow.Reset();
     timer0.Reset();
-    StartTimerTracking();
     intcon.Reset();
+    StartTimerTracking();
     breakpoints.ClearAll();
 }
 
@@ -88,6 +88,14 @@ void CCore::StartTimerTracking() {
     timerSettledAt_ = cycleCounter_;
     const uint64_t cycles = timer0.Settle();
     timerDeadline_ = cycles == CTimer0::kNoOverflow ? cycles : cycleCounter_ + cycles;
+    UpdateEventCycle();
+}
+
+void CCore::SetBreakpoint(uint32_t address, uint32_t count) {
+    breakpoints.Set(address, count);
+    if (rom_) {
+        rom_->LookFirst(address);
+    }
 }
 
 void CCore::OnStackOverflow() {

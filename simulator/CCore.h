@@ -65,11 +65,15 @@ public:
         if (timerDeadline_ != CTimer0::kNoOverflow) {
             timerDeadline_ += cycles;
         }
+        UpdateEventCycle();
     }
+    // After INTCON changed (a write, RETFIE): an overflow already pending
+    // may now be taken, right after the current instruction.
+    void OnInterruptControlChanged() { UpdateEventCycle(); }
     // Brings timer 0 up to date with the cycles charged since its last settle
     // and takes its settings again. Called whenever T0CON, TMR0L or the timer's
-    // high byte may have changed, before each Step and Run, and when the
-    // deadline comes.
+    // high byte may have changed, before each Step and Run (the debugger may
+    // also have written INTCON), and when the deadline comes.
     void SettleTimer() {
         timer0.CatchUp(cycleCounter_ - timerSettledAt_);
         StartTimerTracking();
@@ -109,24 +113,37 @@ public:
         }
         pc.Set(value);
     }
-    void EnterSleep() { sleeping_.store(1, std::memory_order_relaxed); }
+    // The sleeping wait follows the current instruction.
+    void EnterSleep() {
+        sleeping_.store(1, std::memory_order_relaxed);
+        eventCycle_ = 0;
+    }
     CROM& Rom() { return *rom_; }
     bool HasProgramMemory() const { return rom_ != nullptr; }
 
     uint32_t ReadStackLevel(int32_t level);
+    // Files a breakpoint; the run loop looks at the address again before it
+    // next executes the word there.
+    void SetBreakpoint(uint32_t address, uint32_t count);
 
 private:
     void BindRegisters();
     void SkipNextInstruction();
     void OnStackOverflow();
     void OnStackEmpty();
-    int32_t ExecuteOne();
+    int32_t ExecuteOne(bool testBreakpoint);
+    CROM::DecodedWord PrepareSlot(uint32_t address, bool testBreakpoint);
     bool Decode(uint32_t address, CROM::DecodedWord* slot);
     int Dispatch(uint8_t row, uint16_t operand);
+    void OnEventCycle();
     void SleepingWait();
     void BeginRunState();
     void EndRunState();
     void StartTimerTracking();
+    void UpdateEventCycle() {
+        const bool interruptDue = timer0.OverflowPending() && intcon.Timer0InterruptEnabled();
+        eventCycle_ = interruptDue ? 0 : timerDeadline_;
+    }
     void EnterInterrupt();
     bool StopAtBreakpoint(uint32_t address);
 
@@ -142,6 +159,12 @@ private:
     // the next settle). Between the two no per-cycle timer work is needed.
     uint64_t timerSettledAt_ = 0;
     uint64_t timerDeadline_ = CTimer0::kNoOverflow;
+    // The one cycle the run loop compares with after each instruction: the
+    // timer deadline, or 0 when something is due right after the current
+    // instruction (the sleeping wait, an interrupt that is pending and
+    // enabled). Everything that can make one of those due sets it, so the
+    // loop does no other timer, interrupt or sleep work per instruction.
+    uint64_t eventCycle_ = CTimer0::kNoOverflow;
     std::unique_ptr<CROM> rom_;
 
 public:

@@ -3,11 +3,16 @@
 // low byte of the high part by the PCL cell, so a raw write of PCL changes
 // the low byte only.
 //
-// Every Set writes the PCL cell as well, so the value kept here already holds
-// the cell and Read needs no memory round trip. The two other ways a PCL cell
-// can change, a raw write by the debugger and an indirect write through an
-// FSR, call FoldPclCell, which takes the cell's byte in as the definition of
-// reading says.
+// The value kept here is the whole PC, so Read needs no memory round trip.
+// While instructions execute, Set and Advance leave the PCL cell alone (a
+// byte store on every instruction would cost the run loop more than all
+// readers of the cell together); the cell is written by StoreCell, which the
+// core calls before anything reads the cell (the side-effect path's reads of
+// PCL, directly or through an INDF register) and when an instruction
+// sequence ends, and by Reset and Load, the changes made outside a run. The
+// two other ways the cell can change, a raw write by the debugger and an
+// indirect write through an FSR, call FoldPclCell, which takes the cell's
+// byte in as the definition of reading says.
 //
 // Owned by CCore; bound to the PCL cell when the machine is opened.
 #pragma once
@@ -23,21 +28,21 @@ public:
 
     void Bind(uint8_t* pclCell) { pcl_ = pclCell; }
 
-    uint32_t Read() const { return high_ & 0x00FFFFFFu; }
-    // The high part keeps the whole value; PCL takes its low byte.
-    void Set(uint32_t value) {
-        // The cell first: a byte store may alias anything, so storing the
-        // high part last lets the compiler keep the value in a register.
-        *pcl_ = static_cast<uint8_t>(value);
-        high_ = value;
+    uint32_t Read() const { return value_; }
+    void Set(uint32_t value) { value_ = value & 0x00FFFFFFu; }
+    void Advance(int32_t bytes) { Set(value_ + static_cast<uint32_t>(bytes)); }
+    // Set, with the PCL cell written at once.
+    void Load(uint32_t value) {
+        Set(value);
+        StoreCell();
     }
-    void Advance(int32_t bytes) { Set(Read() + static_cast<uint32_t>(bytes)); }
-    void Reset() { Set(0); }
+    void Reset() { Load(0); }
+    void StoreCell() { *pcl_ = static_cast<uint8_t>(value_); }
     // After the PCL cell was written without going through Set.
-    void FoldPclCell() { high_ = (high_ & 0x00FFFF00u) | *pcl_; }
+    void FoldPclCell() { value_ = (value_ & 0x00FFFF00u) | *pcl_; }
 
 private:
-    uint32_t high_ = 0;
+    uint32_t value_ = 0;
     uint8_t* pcl_ = nullptr;
 };
 

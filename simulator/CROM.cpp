@@ -38,7 +38,7 @@ void CROM::WriteBlock(uint32_t address, const uint8_t* bytes, int32_t count) {
             return;
         }
         storage_[address] = bytes[i];
-        decoded_[address >> 1].decoded = 0;
+        decoded_[address >> 1].state = kUndecoded;
     }
 }
 

@@ -6,7 +6,10 @@
 // Beside the bytes the program memory keeps a decoded view for the run loop:
 // per even address the row number and operand bits of the word there, filled
 // on first execution and dropped for every byte written, so it always says
-// what decoding the current word would say.
+// what decoding the current word would say. A slot is ready when the loop may
+// execute it without looking at anything else; the core takes readiness away
+// from a decoded slot (LookFirst) when it must look at the address before
+// the next execution there, as for a breakpoint filed at it.
 //
 // Owned by CCore (created by TargetOpen, destroyed by TargetClose).
 #pragma once
@@ -23,10 +26,15 @@ class CROM {
 public:
     static constexpr uint32_t kDefaultSize = 16384; // bytes
 
+    // States of a slot; all-zero storage is undecoded.
+    static constexpr uint8_t kUndecoded = 0;
+    static constexpr uint8_t kReady = 1;
+    static constexpr uint8_t kLookFirst = 2; // decoded, not ready
+
     struct DecodedWord {
         uint16_t operand; // the word with the row's mask bits cleared
         uint8_t row;      // row number in the decode table
-        uint8_t decoded;  // 0 until the word is decoded (all-zero storage)
+        uint8_t state;
     };
 
     CROM();
@@ -65,6 +73,21 @@ public:
     DecodedWord* DecodedAt(uint32_t address) {
         return ((address & 1) == 0 && address < size_) ? &decoded_[address >> 1] : nullptr;
     }
+    // A copy of the slot of `address` when it is ready; else an undecoded word.
+    DecodedWord ReadySlot(uint32_t address) const {
+        if ((address & 1) != 0 || address >= size_) {
+            return DecodedWord{};
+        }
+        return decoded_[address >> 1];
+    }
+
+    // A ready slot at `address` becomes decoded but not ready.
+    void LookFirst(uint32_t address) {
+        DecodedWord* slot = DecodedAt(address);
+        if (slot != nullptr && slot->state == kReady) {
+            slot->state = kLookFirst;
+        }
+    }
 
     uint8_t ReadByte(uint32_t address) const {
         return (storage_ != nullptr && address < size_) ? storage_[address] : 0;
@@ -72,7 +95,7 @@ public:
     void WriteByte(uint32_t address, uint8_t value) {
         if (storage_ != nullptr && address < size_) {
             storage_[address] = value;
-            decoded_[address >> 1].decoded = 0;
+            decoded_[address >> 1].state = kUndecoded;
         }
     }
     // Copy in ascending order, stopping at the first address beyond the size.

@@ -123,6 +123,7 @@ inline void RestoreFastRegisters(CCore& core) {
         RestoreFastRegisters(core);
     }
     core.intcon.EnableAfterReturn();
+    core.OnInterruptControlChanged();
     return 1;
 }
 

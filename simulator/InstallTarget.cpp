@@ -40,7 +40,7 @@ int32_t TargetStop() {
 }
 
 int32_t TargetSetBreakpoint(uint32_t address, uint32_t count) {
-    TheCore().breakpoints.Set(address, count);
+    TheCore().SetBreakpoint(address, count);
     return 1;
 }
 
@@ -63,7 +63,7 @@ int32_t TargetGetPC(int32_t* pc) {
 }
 
 int32_t TargetSetPC(int32_t pc) {
-    TheCore().pc.Set(static_cast<uint32_t>(pc));
+    TheCore().pc.Load(static_cast<uint32_t>(pc));
     return 1;
 }
 

@@ -36,14 +36,20 @@ uint8_t ApplyReadSideEffect(CCore& core, uint32_t address, uint8_t value) {
     uint32_t fsrLow = 0;
     uint32_t fsrHigh = 0;
     if (IndirectPointer(address, &fsrLow, &fsrHigh)) {
-        return core.ram.ReadRaw(IndirectTarget(core.ram, fsrLow, fsrHigh));
+        const uint32_t target = IndirectTarget(core.ram, fsrLow, fsrHigh);
+        if (target == sfr::kPCL) {
+            core.pc.StoreCell();
+        }
+        return core.ram.ReadRaw(target);
     }
     if (address == sfr::kTMR0L) {
         core.timer0.OnTmr0lRead();
     } else if (address == sfr::kPCL) {
+        core.pc.StoreCell();
         const uint32_t pc = core.pc.Read();
         core.ram.WriteRaw(sfr::kPCLATH, static_cast<uint8_t>(pc >> 8));
         core.ram.WriteRaw(sfr::kPCLATU, static_cast<uint8_t>(pc >> 16));
+        return static_cast<uint8_t>(pc);
     }
     return value;
 }
@@ -59,14 +65,18 @@ void ApplyWriteSideEffect(CCore& core, uint32_t address, uint8_t value) {
         } else if (target == sfr::kT0CON || target == sfr::kTMR0L) {
             // A raw write: the high byte stays, but the timer's settings moved.
             core.SettleTimer();
+        } else if (target == sfr::kINTCON) {
+            core.OnInterruptControlChanged();
         }
     } else if (address == sfr::kTMR0L) {
         core.timer0.OnTmr0lWritten();
         core.SettleTimer();
     } else if (address == sfr::kT0CON) {
         core.SettleTimer();
+    } else if (address == sfr::kINTCON) {
+        core.OnInterruptControlChanged();
     } else if (address == sfr::kPCL) {
-        core.pc.Set(static_cast<uint32_t>(core.ram.ReadRaw(sfr::kPCLATU)) * 65536 +
+        core.pc.Load(static_cast<uint32_t>(core.ram.ReadRaw(sfr::kPCLATU)) * 65536 +
                     static_cast<uint32_t>(core.ram.ReadRaw(sfr::kPCLATH)) * 256 + value);
     }
 }

@@ -1,8 +1,9 @@
 // Operand addressing of the executors, in one place: the file operand (access
 // bank or BSR bank), absolute addresses, W, and the side-effect path that
 // applies the SFR side effects of TMR0L, INDF0/1/2 and PCL after the cell
-// itself has been read or written, and settles timer 0 after a write changed
-// T0CON or TMR0L. The raw path is CRAM's ReadRaw/WriteRaw.
+// itself has been read or written, settles timer 0 after a write changed
+// T0CON or TMR0L, and lets the core look at INTCON again after a write to it.
+// The raw path is CRAM's ReadRaw/WriteRaw.
 #pragma once
 
 #include "simulator/CCore.h"

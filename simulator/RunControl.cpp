@@ -36,15 +36,16 @@ __attribute__((always_inline)) inline int CCore::Dispatch(uint8_t row, uint16_t 
         PEMSIM_ROW(60) PEMSIM_ROW(61) PEMSIM_ROW(62) PEMSIM_ROW(63) PEMSIM_ROW(64) PEMSIM_ROW(65)
         PEMSIM_ROW(66) PEMSIM_ROW(67) PEMSIM_ROW(68) PEMSIM_ROW(69) PEMSIM_ROW(70)
     default:
-        return rows_[row].executor(rows_[row], *this, operand);
+        // A slot only ever holds a row number the decode index gave.
+        __builtin_unreachable();
     }
 #undef PEMSIM_ROW
 }
 // clang-format on
 static_assert(std::size(kInstructionRows) == 71, "the dispatch has one case per row");
 
-// Fetches and decodes the word at `address` into `slot`; false (reported)
-// when no row takes it.
+// Fetches and decodes the word at `address` into `slot` (ready); false
+// (reported) when no row takes it.
 bool CCore::Decode(uint32_t address, CROM::DecodedWord* slot) {
     const uint16_t word = rom_->FetchWord(address, false);
     const uint8_t rowNumber = decodeRows_[word];
@@ -53,38 +54,64 @@ bool CCore::Decode(uint32_t address, CROM::DecodedWord* slot) {
         return false;
     }
     const InstructionInfo& row = rows_[rowNumber];
-    *slot = CROM::DecodedWord{static_cast<uint16_t>(word & ~row.mask), rowNumber, 1};
+    *slot = CROM::DecodedWord{static_cast<uint16_t>(word & ~row.mask), rowNumber, CROM::kReady};
     return true;
 }
 
-__attribute__((always_inline)) inline int32_t CCore::ExecuteOne() {
-    const uint32_t address = pc.Read();
+// The word to execute at `address` when its slot is not ready, marked ready;
+// an undecoded word when the word is unknown or, with `testBreakpoint`, a
+// breakpoint stops the run there. A slot at a breakpoint's address stays not
+// ready, so each arrival there comes back here; a missing slot (an odd
+// address, one beyond the program memory) is decoded each time.
+CROM::DecodedWord CCore::PrepareSlot(uint32_t address, bool testBreakpoint) {
+    CROM::DecodedWord word{};
+    if (testBreakpoint && breakpoints.MayHave(address) && StopAtBreakpoint(address)) {
+        return word;
+    }
     CROM::DecodedWord* slot = rom_->DecodedAt(address);
-    CROM::DecodedWord transient;
-    if (slot == nullptr) [[unlikely]] {
-        // Odd or beyond the program memory: the fetch reports or reads 0.
-        slot = &transient;
-        if (!Decode(address, slot)) {
-            return 0;
-        }
-    } else if (slot->decoded == 0) [[unlikely]] {
-        if (!Decode(address, slot)) {
+    if (slot == nullptr) {
+        Decode(address, &word);
+        return word;
+    }
+    if (slot->state == CROM::kUndecoded && !Decode(address, slot)) {
+        return word;
+    }
+    slot->state = breakpoints.MayHave(address) ? CROM::kLookFirst : CROM::kReady;
+    word = *slot;
+    word.state = CROM::kReady;
+    return word;
+}
+
+// Executes the instruction at the PC; 0 when none was executed (an unknown
+// word, or with `testBreakpoint` a breakpoint that stops the run).
+__attribute__((always_inline)) inline int32_t CCore::ExecuteOne(bool testBreakpoint) {
+    const uint32_t address = pc.Read();
+    CROM::DecodedWord word = rom_->ReadySlot(address);
+    if (word.state != CROM::kReady) [[unlikely]] {
+        word = PrepareSlot(address, testBreakpoint);
+        if (word.state != CROM::kReady) {
             return 0;
         }
     }
-    if (Dispatch(slot->row, slot->operand) == 0) [[unlikely]] {
+    if (Dispatch(word.row, word.operand) == 0) [[unlikely]] {
         return 0;
     }
-    if (sleeping_.load(std::memory_order_relaxed)) [[unlikely]] {
-        SleepingWait();
-    }
-    if (cycleCounter_ >= timerDeadline_) [[unlikely]] {
-        SettleTimer();
-    }
-    if (timer0.OverflowPending() && intcon.Timer0InterruptEnabled()) [[unlikely]] {
-        EnterInterrupt();
+    if (cycleCounter_ >= eventCycle_) [[unlikely]] {
+        OnEventCycle();
     }
     return 1;
+}
+
+// What follows an instruction when something is due: the sleeping wait, then
+// the interrupt check with timer 0 brought up to date.
+void CCore::OnEventCycle() {
+    if (sleeping_.load(std::memory_order_relaxed)) {
+        SleepingWait();
+    }
+    SettleTimer();
+    if (timer0.OverflowPending() && intcon.Timer0InterruptEnabled()) {
+        EnterInterrupt();
+    }
 }
 
 void CCore::SleepingWait() {
@@ -95,9 +122,8 @@ void CCore::SleepingWait() {
     }
 }
 
+// Timer 0 is settled (OnEventCycle).
 void CCore::EnterInterrupt() {
-    // The counts charged since the last settle belong before the take.
-    SettleTimer();
     timer0.TakeOverflow();
     intcon.EnterTimer0Interrupt();
     Push();
@@ -115,7 +141,7 @@ int32_t CCore::Step() {
     // The debugger may have written the timer's cells while the core was idle.
     SettleTimer();
     if (rom_) {
-        result = ExecuteOne();
+        result = ExecuteOne(false);
     } else {
         Report(ReportKind::Error, "ROM not allocated.\r\n");
     }
@@ -136,6 +162,7 @@ void CCore::BeginRunState() {
 
 // The machine's state is complete before a caller can see the run ended.
 void CCore::EndRunState() {
+    pc.StoreCell();
     sleeping_.store(0, std::memory_order_relaxed);
     stopRequested_.store(0, std::memory_order_relaxed);
     running_.store(0, std::memory_order_release);
@@ -163,24 +190,12 @@ int32_t CCore::Run() {
     if (!rom_) {
         Report(ReportKind::Error, "ROM not allocated.\r\n");
     } else {
-        // The first pass skips the breakpoint test, so a run continues from
-        // the breakpoint it stopped at. The filter answers the common "no
-        // breakpoint here" with one bit test; the table decides the rest.
-        bool firstPass = true;
-        while (true) {
-            if (!firstPass) {
-                if (stopRequested_.load(std::memory_order_relaxed)) [[unlikely]] {
-                    break;
-                }
-                const uint32_t address = pc.Read();
-                if (breakpoints.MayHave(address) && StopAtBreakpoint(address)) [[unlikely]] {
-                    break;
-                }
+        // The first instruction is executed without the breakpoint test, so
+        // a run continues from the breakpoint it stopped at. After it, only a
+        // slot that is not ready can have a breakpoint (CCore::SetBreakpoint).
+        if (ExecuteOne(false) != 0) {
+            while (!stopRequested_.load(std::memory_order_relaxed) && ExecuteOne(true) != 0) {
             }
-            if (ExecuteOne() == 0) [[unlikely]] {
-                break;
-            }
-            firstPass = false;
         }
     }
     EndRunState();

@@ -39,14 +39,15 @@ constexpr uint32_t kTOSH = 0xFFE;
 constexpr uint32_t kTOSU = 0xFFF;
 
 // The addresses with a side effect on access (TMR0L, INDF2, INDF1, INDF0,
-// PCL), as bits over 0xFC0-0xFFF, and T0CON, whose writes make timer 0 take
-// its settings again; everything else is plain memory for the side-effect
-// path.
+// PCL), as bits over 0xFC0-0xFFF, T0CON, whose writes make timer 0 take its
+// settings again, and INTCON, whose writes may make a pending interrupt due;
+// everything else is plain memory for the side-effect path.
 constexpr uint32_t kSideEffectWindow = 0xFC0;
 constexpr uint64_t kSideEffectBits =
     uint64_t{1} << (kT0CON - kSideEffectWindow) | uint64_t{1} << (kTMR0L - kSideEffectWindow) |
     uint64_t{1} << (kINDF2 - kSideEffectWindow) | uint64_t{1} << (kINDF1 - kSideEffectWindow) |
-    uint64_t{1} << (kINDF0 - kSideEffectWindow) | uint64_t{1} << (kPCL - kSideEffectWindow);
+    uint64_t{1} << (kINDF0 - kSideEffectWindow) | uint64_t{1} << (kPCL - kSideEffectWindow) |
+    uint64_t{1} << (kINTCON - kSideEffectWindow);
 
 inline bool HasSideEffect(uint32_t address) {
     return address >= kSideEffectWindow && ((kSideEffectBits >> (address - kSideEffectWindow)) & 1);
