@@ -113,20 +113,6 @@ void CCore::OnStackEmpty() {
     pc.Set(0);
 }
 
-void CCore::SkipNextInstruction() {
-    // The next instruction is decoded without regard to the extended-only
-    // mark; an unknown word counts as one word.
-    const InstructionInfo* next =
-        CDecodeIndex::Instance().FirstMatch(rom_->FetchWord(pc.Read(), false));
-    if (next != nullptr && next->words == 2) {
-        pc.Advance(4);
-        Charge(3);
-    } else {
-        pc.Advance(2);
-        Charge(2);
-    }
-}
-
 uint32_t CCore::ReadStackLevel(int32_t level) {
     const uint32_t reduced = static_cast<uint32_t>(level) & 0xFF;
     if (reduced >= CStack::kEntries) {

@@ -30,6 +30,8 @@
 
 namespace pemsim {
 
+class CExecution;
+
 class CCore {
 public:
     CCore();
@@ -53,14 +55,10 @@ public:
     int32_t IsRunning() const { return running_.load(std::memory_order_acquire); }
     int32_t IsAsleep() const { return sleeping_.load(std::memory_order_relaxed); }
 
-    // Services of the executors.
-    // Adds `cycles` to the counter and advances timer 0 by 4 counts each. The
-    // timer takes the counts in a batch at its next settle (SettleTimer).
-    [[gnu::always_inline]] void Charge(uint32_t cycles) { cycleCounter_ += cycles; }
-    // Counted cycles that leave timer 0 where it is (RETFIE): the settle
-    // point and the deadline move along with the counter.
-    void ChargeWithoutTimer(uint32_t cycles) {
-        cycleCounter_ += cycles;
+    // Services of the executors (through CExecution) and the side-effect path.
+    // RETFIE's cycles leave timer 0 where it is: the settle point and the
+    // deadline move along with the counter.
+    void ShiftTimerTracking(uint32_t cycles) {
         timerSettledAt_ += cycles;
         if (timerDeadline_ != CTimer0::kNoOverflow) {
             timerDeadline_ += cycles;
@@ -78,40 +76,11 @@ public:
         timer0.CatchUp(cycleCounter_ - timerSettledAt_);
         StartTimerTracking();
     }
-    // Common steps 1 and 2 of an executor: charge the row's cycles, step over the word.
-    [[gnu::always_inline]] void BeginInstruction(uint8_t cycles) {
-        Charge(cycles);
-        pc.Advance(2);
-    }
-    // The second word of a two-word instruction (bits 11..0), stepping over it.
-    uint16_t FetchSecondWord() {
-        const uint16_t word = rom_->FetchWord(pc.Read(), true);
-        pc.Advance(2);
-        return word;
-    }
-    // Ends a skip instruction: 1 cycle without a skip; a skip steps over the
-    // next instruction (2 words: 4 bytes, 3 cycles; else 2 bytes, 2 cycles).
-    [[gnu::always_inline]] void FinishSkip(bool skip) {
-        if (skip) {
-            SkipNextInstruction();
-        } else {
-            Charge(1);
-        }
-    }
     // Pushes the current PC; an overflow reports, resets the core and pushes nothing.
     void Push() {
         if (stack.Push(pc.Read()) == CStack::PushResult::Overflow) [[unlikely]] {
             OnStackOverflow();
         }
-    }
-    // Pops into the PC; an empty stack reports, resets the core and leaves PC 0.
-    void Pop() {
-        uint32_t value = 0;
-        if (stack.Pop(&value) == CStack::PopResult::Empty) [[unlikely]] {
-            OnStackEmpty();
-            return;
-        }
-        pc.Set(value);
     }
     // The sleeping wait follows the current instruction.
     void EnterSleep() {
@@ -127,14 +96,15 @@ public:
     void SetBreakpoint(uint32_t address, uint32_t count);
 
 private:
+    friend class CExecution;
+
     void BindRegisters();
-    void SkipNextInstruction();
     void OnStackOverflow();
     void OnStackEmpty();
-    int32_t ExecuteOne(bool testBreakpoint);
+    int32_t ExecuteOne(CExecution& execution, bool testBreakpoint);
     CROM::DecodedWord PrepareSlot(uint32_t address, bool testBreakpoint);
     bool Decode(uint32_t address, CROM::DecodedWord* slot);
-    int Dispatch(uint8_t row, uint16_t operand);
+    int Dispatch(CExecution& execution, uint8_t row, uint16_t operand);
     void OnEventCycle();
     void SleepingWait();
     void BeginRunState();

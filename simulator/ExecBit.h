@@ -11,7 +11,7 @@ inline uint8_t BitMask(uint16_t operand) {
 }
 
 template <typename Change>
-[[gnu::always_inline]] inline int ChangeBit(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ChangeBit(const InstructionInfo& row, CExecution& core,
                                             uint16_t operand, Change change) {
     core.BeginInstruction(row.cycles);
     const uint32_t address = FileAddress(core, operand);
@@ -19,37 +19,37 @@ template <typename Change>
     return 1;
 }
 
-[[gnu::always_inline]] inline int TestBit(CCore& core, uint16_t operand, bool skipWhenSet) {
+[[gnu::always_inline]] inline int TestBit(CExecution& core, uint16_t operand, bool skipWhenSet) {
     core.pc.Advance(2);
     const bool set = (ReadData(core, FileAddress(core, operand)) & BitMask(operand)) != 0;
     core.FinishSkip(set == skipWhenSet);
     return 1;
 }
 
-[[gnu::always_inline]] inline int ExecuteBcf(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteBcf(const InstructionInfo& row, CExecution& core,
                                              uint16_t operand) {
     return ChangeBit(row, core, operand,
                      [](uint8_t f, uint8_t bit) { return static_cast<uint8_t>(f & ~bit); });
 }
 
-[[gnu::always_inline]] inline int ExecuteBsf(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteBsf(const InstructionInfo& row, CExecution& core,
                                              uint16_t operand) {
     return ChangeBit(row, core, operand,
                      [](uint8_t f, uint8_t bit) { return static_cast<uint8_t>(f | bit); });
 }
 
-[[gnu::always_inline]] inline int ExecuteBtg(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteBtg(const InstructionInfo& row, CExecution& core,
                                              uint16_t operand) {
     return ChangeBit(row, core, operand,
                      [](uint8_t f, uint8_t bit) { return static_cast<uint8_t>(f ^ bit); });
 }
 
-[[gnu::always_inline]] inline int ExecuteBtfsc(const InstructionInfo&, CCore& core,
+[[gnu::always_inline]] inline int ExecuteBtfsc(const InstructionInfo&, CExecution& core,
                                                uint16_t operand) {
     return TestBit(core, operand, false);
 }
 
-[[gnu::always_inline]] inline int ExecuteBtfss(const InstructionInfo&, CCore& core,
+[[gnu::always_inline]] inline int ExecuteBtfss(const InstructionInfo&, CExecution& core,
                                                uint16_t operand) {
     return TestBit(core, operand, true);
 }

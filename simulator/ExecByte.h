@@ -9,7 +9,7 @@ namespace pemsim {
 
 // The shape of ADDWF, ANDWF, RLCF, ...: R = operation(F); store R by d.
 template <typename Operation>
-[[gnu::always_inline]] inline int ReadModifyStore(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ReadModifyStore(const InstructionInfo& row, CExecution& core,
                                                   uint16_t operand, Operation operation) {
     core.BeginInstruction(row.cycles);
     const uint32_t address = FileAddress(core, operand);
@@ -19,7 +19,7 @@ template <typename Operation>
 
 // DECFSZ, INCFSZ, DCFSNZ, INFSNZ: v = F; store v + delta by d; skip by v.
 template <typename SkipWhen>
-[[gnu::always_inline]] inline int StepAndSkip(CCore& core, uint16_t operand, int delta,
+[[gnu::always_inline]] inline int StepAndSkip(CExecution& core, uint16_t operand, int delta,
                                               SkipWhen skipWhen) {
     core.pc.Advance(2);
     const uint32_t address = FileAddress(core, operand);
@@ -31,165 +31,166 @@ template <typename SkipWhen>
 
 // TSTFSZ, CPFSEQ, CPFSGT, CPFSLT: skip by F (and W).
 template <typename SkipWhen>
-[[gnu::always_inline]] inline int TestAndSkip(CCore& core, uint16_t operand, SkipWhen skipWhen) {
+[[gnu::always_inline]] inline int TestAndSkip(CExecution& core, uint16_t operand,
+                                              SkipWhen skipWhen) {
     core.pc.Advance(2);
     const uint8_t value = ReadData(core, FileAddress(core, operand));
     core.FinishSkip(skipWhen(value, ReadW(core)));
     return 1;
 }
 
-[[gnu::always_inline]] inline int ExecuteAddwf(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteAddwf(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::Add(core.status, ReadW(core), f, 0); });
 }
 
-[[gnu::always_inline]] inline int ExecuteAddwfc(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteAddwfc(const InstructionInfo& row, CExecution& core,
                                                 uint16_t operand) {
     return ReadModifyStore(row, core, operand, [&](uint8_t f) {
         return alu::Add(core.status, ReadW(core), f, core.status.Carry());
     });
 }
 
-[[gnu::always_inline]] inline int ExecuteAndwf(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteAndwf(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::Logic(core.status, ReadW(core) & f); });
 }
 
-[[gnu::always_inline]] inline int ExecuteIorwf(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteIorwf(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::Logic(core.status, ReadW(core) | f); });
 }
 
-[[gnu::always_inline]] inline int ExecuteXorwf(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteXorwf(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::Logic(core.status, f ^ ReadW(core)); });
 }
 
-[[gnu::always_inline]] inline int ExecuteComf(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteComf(const InstructionInfo& row, CExecution& core,
                                               uint16_t operand) {
     return ReadModifyStore(row, core, operand, [&](uint8_t f) {
         return alu::Logic(core.status, static_cast<uint8_t>(~f));
     });
 }
 
-[[gnu::always_inline]] inline int ExecuteMovf(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteMovf(const InstructionInfo& row, CExecution& core,
                                               uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::Logic(core.status, f); });
 }
 
-[[gnu::always_inline]] inline int ExecuteDecf(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteDecf(const InstructionInfo& row, CExecution& core,
                                               uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::Sub(core.status, f, 1, false); });
 }
 
-[[gnu::always_inline]] inline int ExecuteIncf(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteIncf(const InstructionInfo& row, CExecution& core,
                                               uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::Add(core.status, f, 1, 0); });
 }
 
-[[gnu::always_inline]] inline int ExecuteRlcf(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteRlcf(const InstructionInfo& row, CExecution& core,
                                               uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::RotateLeftThroughCarry(core.status, f); });
 }
 
-[[gnu::always_inline]] inline int ExecuteRlncf(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteRlncf(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::RotateLeft(core.status, f); });
 }
 
-[[gnu::always_inline]] inline int ExecuteRrcf(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteRrcf(const InstructionInfo& row, CExecution& core,
                                               uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::RotateRightThroughCarry(core.status, f); });
 }
 
-[[gnu::always_inline]] inline int ExecuteRrncf(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteRrncf(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::RotateRight(core.status, f); });
 }
 
-[[gnu::always_inline]] inline int ExecuteSubwf(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteSubwf(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::Sub(core.status, f, ReadW(core), false); });
 }
 
-[[gnu::always_inline]] inline int ExecuteSubwfb(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteSubwfb(const InstructionInfo& row, CExecution& core,
                                                 uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::Sub(core.status, f, ReadW(core), true); });
 }
 
-[[gnu::always_inline]] inline int ExecuteSubfwb(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteSubfwb(const InstructionInfo& row, CExecution& core,
                                                 uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [&](uint8_t f) { return alu::Sub(core.status, ReadW(core), f, true); });
 }
 
-[[gnu::always_inline]] inline int ExecuteSwapf(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteSwapf(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     return ReadModifyStore(row, core, operand,
                            [](uint8_t f) { return static_cast<uint8_t>((f << 4) | (f >> 4)); });
 }
 
-[[gnu::always_inline]] inline int ExecuteDecfsz(const InstructionInfo&, CCore& core,
+[[gnu::always_inline]] inline int ExecuteDecfsz(const InstructionInfo&, CExecution& core,
                                                 uint16_t operand) {
     return StepAndSkip(core, operand, -1, [](uint8_t v) { return v == 1; });
 }
 
-[[gnu::always_inline]] inline int ExecuteIncfsz(const InstructionInfo&, CCore& core,
+[[gnu::always_inline]] inline int ExecuteIncfsz(const InstructionInfo&, CExecution& core,
                                                 uint16_t operand) {
     return StepAndSkip(core, operand, 1, [](uint8_t v) { return v == 0xFF; });
 }
 
-[[gnu::always_inline]] inline int ExecuteDcfsnz(const InstructionInfo&, CCore& core,
+[[gnu::always_inline]] inline int ExecuteDcfsnz(const InstructionInfo&, CExecution& core,
                                                 uint16_t operand) {
     return StepAndSkip(core, operand, -1, [](uint8_t v) { return v != 1; });
 }
 
-[[gnu::always_inline]] inline int ExecuteInfsnz(const InstructionInfo&, CCore& core,
+[[gnu::always_inline]] inline int ExecuteInfsnz(const InstructionInfo&, CExecution& core,
                                                 uint16_t operand) {
     return StepAndSkip(core, operand, 1, [](uint8_t v) { return v != 0xFF; });
 }
 
-[[gnu::always_inline]] inline int ExecuteTstfsz(const InstructionInfo&, CCore& core,
+[[gnu::always_inline]] inline int ExecuteTstfsz(const InstructionInfo&, CExecution& core,
                                                 uint16_t operand) {
     return TestAndSkip(core, operand, [](uint8_t f, uint8_t) { return f == 0; });
 }
 
-[[gnu::always_inline]] inline int ExecuteCpfseq(const InstructionInfo&, CCore& core,
+[[gnu::always_inline]] inline int ExecuteCpfseq(const InstructionInfo&, CExecution& core,
                                                 uint16_t operand) {
     return TestAndSkip(core, operand, [](uint8_t f, uint8_t w) { return f == w; });
 }
 
-[[gnu::always_inline]] inline int ExecuteCpfsgt(const InstructionInfo&, CCore& core,
+[[gnu::always_inline]] inline int ExecuteCpfsgt(const InstructionInfo&, CExecution& core,
                                                 uint16_t operand) {
     return TestAndSkip(core, operand, [](uint8_t f, uint8_t w) { return f > w; });
 }
 
-[[gnu::always_inline]] inline int ExecuteCpfslt(const InstructionInfo&, CCore& core,
+[[gnu::always_inline]] inline int ExecuteCpfslt(const InstructionInfo&, CExecution& core,
                                                 uint16_t operand) {
     return TestAndSkip(core, operand, [](uint8_t f, uint8_t w) { return f < w; });
 }
 
-[[gnu::always_inline]] inline int ExecuteMovwf(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteMovwf(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     core.BeginInstruction(row.cycles);
     WriteData(core, FileAddress(core, operand), ReadW(core));
     return 1;
 }
 
-[[gnu::always_inline]] inline int ExecuteClrf(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteClrf(const InstructionInfo& row, CExecution& core,
                                               uint16_t operand) {
     core.BeginInstruction(row.cycles);
     WriteData(core, FileAddress(core, operand), 0);
@@ -197,14 +198,14 @@ template <typename SkipWhen>
     return 1;
 }
 
-[[gnu::always_inline]] inline int ExecuteSetf(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteSetf(const InstructionInfo& row, CExecution& core,
                                               uint16_t operand) {
     core.BeginInstruction(row.cycles);
     WriteData(core, FileAddress(core, operand), 0xFF);
     return 1;
 }
 
-[[gnu::always_inline]] inline int ExecuteNegf(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteNegf(const InstructionInfo& row, CExecution& core,
                                               uint16_t operand) {
     core.BeginInstruction(row.cycles);
     const uint32_t address = FileAddress(core, operand);
@@ -213,7 +214,7 @@ template <typename SkipWhen>
     return 1;
 }
 
-[[gnu::always_inline]] inline int ExecuteMulwf(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteMulwf(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     core.BeginInstruction(row.cycles);
     const uint32_t product =
@@ -223,7 +224,7 @@ template <typename SkipWhen>
     return 1;
 }
 
-[[gnu::always_inline]] inline int ExecuteMovff(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteMovff(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     core.BeginInstruction(row.cycles);
     const uint16_t destination = core.FetchSecondWord();

@@ -17,7 +17,7 @@ inline int32_t ShortOffset(uint16_t operand) {
     return static_cast<int8_t>(operand & 0xFF);
 }
 
-[[gnu::always_inline]] inline int BranchIf(CCore& core, uint16_t operand, bool condition) {
+[[gnu::always_inline]] inline int BranchIf(CExecution& core, uint16_t operand, bool condition) {
     core.pc.Advance(2);
     if (condition) {
         core.pc.Advance(2 * ShortOffset(operand));
@@ -33,19 +33,19 @@ inline uint32_t LongTarget(uint16_t operand, uint16_t secondWord) {
     return 2 * (static_cast<uint32_t>(secondWord & 0x0FFF) * 256 + (operand & 0xFF));
 }
 
-inline void RestoreFastRegisters(CCore& core) {
+[[gnu::always_inline]] inline void RestoreFastRegisters(CExecution& core) {
     core.status.Restore();
     core.shadow.Restore();
 }
 
-[[gnu::always_inline]] inline int ExecuteBra(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteBra(const InstructionInfo& row, CExecution& core,
                                              uint16_t operand) {
     core.BeginInstruction(row.cycles);
     core.pc.Advance(2 * LongOffset(operand));
     return 1;
 }
 
-[[gnu::always_inline]] inline int ExecuteRcall(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteRcall(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     core.BeginInstruction(row.cycles);
     core.Push();
@@ -53,37 +53,40 @@ inline void RestoreFastRegisters(CCore& core) {
     return 1;
 }
 
-[[gnu::always_inline]] inline int ExecuteBc(const InstructionInfo&, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteBc(const InstructionInfo&, CExecution& core,
+                                            uint16_t operand) {
     return BranchIf(core, operand, core.status.Flag(CStatus::kC));
 }
-[[gnu::always_inline]] inline int ExecuteBnc(const InstructionInfo&, CCore& core,
+[[gnu::always_inline]] inline int ExecuteBnc(const InstructionInfo&, CExecution& core,
                                              uint16_t operand) {
     return BranchIf(core, operand, !core.status.Flag(CStatus::kC));
 }
-[[gnu::always_inline]] inline int ExecuteBz(const InstructionInfo&, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteBz(const InstructionInfo&, CExecution& core,
+                                            uint16_t operand) {
     return BranchIf(core, operand, core.status.Flag(CStatus::kZ));
 }
-[[gnu::always_inline]] inline int ExecuteBnz(const InstructionInfo&, CCore& core,
+[[gnu::always_inline]] inline int ExecuteBnz(const InstructionInfo&, CExecution& core,
                                              uint16_t operand) {
     return BranchIf(core, operand, !core.status.Flag(CStatus::kZ));
 }
-[[gnu::always_inline]] inline int ExecuteBn(const InstructionInfo&, CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline int ExecuteBn(const InstructionInfo&, CExecution& core,
+                                            uint16_t operand) {
     return BranchIf(core, operand, core.status.Flag(CStatus::kN));
 }
-[[gnu::always_inline]] inline int ExecuteBnn(const InstructionInfo&, CCore& core,
+[[gnu::always_inline]] inline int ExecuteBnn(const InstructionInfo&, CExecution& core,
                                              uint16_t operand) {
     return BranchIf(core, operand, !core.status.Flag(CStatus::kN));
 }
-[[gnu::always_inline]] inline int ExecuteBov(const InstructionInfo&, CCore& core,
+[[gnu::always_inline]] inline int ExecuteBov(const InstructionInfo&, CExecution& core,
                                              uint16_t operand) {
     return BranchIf(core, operand, core.status.Flag(CStatus::kOV));
 }
-[[gnu::always_inline]] inline int ExecuteBnov(const InstructionInfo&, CCore& core,
+[[gnu::always_inline]] inline int ExecuteBnov(const InstructionInfo&, CExecution& core,
                                               uint16_t operand) {
     return BranchIf(core, operand, !core.status.Flag(CStatus::kOV));
 }
 
-[[gnu::always_inline]] inline int ExecuteCall(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteCall(const InstructionInfo& row, CExecution& core,
                                               uint16_t operand) {
     core.BeginInstruction(row.cycles);
     const uint16_t secondWord = core.FetchSecondWord();
@@ -96,14 +99,14 @@ inline void RestoreFastRegisters(CCore& core) {
     return 1;
 }
 
-[[gnu::always_inline]] inline int ExecuteGoto(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteGoto(const InstructionInfo& row, CExecution& core,
                                               uint16_t operand) {
     core.BeginInstruction(row.cycles);
     core.pc.Set(LongTarget(operand, core.FetchSecondWord()));
     return 1;
 }
 
-[[gnu::always_inline]] inline int ExecuteReturn(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteReturn(const InstructionInfo& row, CExecution& core,
                                                 uint16_t operand) {
     core.BeginInstruction(row.cycles);
     core.Pop();
@@ -113,7 +116,7 @@ inline void RestoreFastRegisters(CCore& core) {
     return 1;
 }
 
-[[gnu::always_inline]] inline int ExecuteRetfie(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteRetfie(const InstructionInfo& row, CExecution& core,
                                                 uint16_t operand) {
     // Its cycles are counted but do not advance timer 0.
     core.ChargeWithoutTimer(row.cycles);
@@ -127,7 +130,7 @@ inline void RestoreFastRegisters(CCore& core) {
     return 1;
 }
 
-[[gnu::always_inline]] inline int ExecuteRetlw(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteRetlw(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     core.BeginInstruction(row.cycles);
     core.Pop();
@@ -135,24 +138,28 @@ inline void RestoreFastRegisters(CCore& core) {
     return 1;
 }
 
-[[gnu::always_inline]] inline int ExecutePush(const InstructionInfo& row, CCore& core, uint16_t) {
+[[gnu::always_inline]] inline int ExecutePush(const InstructionInfo& row, CExecution& core,
+                                              uint16_t) {
     core.BeginInstruction(row.cycles);
     core.Push();
     return 1;
 }
 
-[[gnu::always_inline]] inline int ExecutePop(const InstructionInfo& row, CCore& core, uint16_t) {
+[[gnu::always_inline]] inline int ExecutePop(const InstructionInfo& row, CExecution& core,
+                                             uint16_t) {
     core.BeginInstruction(row.cycles);
     core.Pop();
     return 1;
 }
 
-[[gnu::always_inline]] inline int ExecuteNop(const InstructionInfo& row, CCore& core, uint16_t) {
+[[gnu::always_inline]] inline int ExecuteNop(const InstructionInfo& row, CExecution& core,
+                                             uint16_t) {
     core.BeginInstruction(row.cycles);
     return 1;
 }
 
-[[gnu::always_inline]] inline int ExecuteSleep(const InstructionInfo& row, CCore& core, uint16_t) {
+[[gnu::always_inline]] inline int ExecuteSleep(const InstructionInfo& row, CExecution& core,
+                                               uint16_t) {
     core.BeginInstruction(row.cycles);
     WriteData(core, sfr::kWDTCON, 0);
     WriteData(core, sfr::kRCON, static_cast<uint8_t>((core.ram.ReadRaw(sfr::kRCON) & 0xF3) | 0x80));
@@ -160,14 +167,16 @@ inline void RestoreFastRegisters(CCore& core) {
     return 1;
 }
 
-[[gnu::always_inline]] inline int ExecuteClrwdt(const InstructionInfo& row, CCore& core, uint16_t) {
+[[gnu::always_inline]] inline int ExecuteClrwdt(const InstructionInfo& row, CExecution& core,
+                                                uint16_t) {
     core.BeginInstruction(row.cycles);
     WriteData(core, sfr::kWDTCON, 0);
     WriteData(core, sfr::kRCON, static_cast<uint8_t>(core.ram.ReadRaw(sfr::kRCON) | 0x0C));
     return 1;
 }
 
-[[gnu::always_inline]] inline int ExecuteReset(const InstructionInfo& row, CCore& core, uint16_t) {
+[[gnu::always_inline]] inline int ExecuteReset(const InstructionInfo& row, CExecution& core,
+                                               uint16_t) {
     core.BeginInstruction(row.cycles);
     core.FullReset();
     WriteData(core, sfr::kRCON, static_cast<uint8_t>(core.ram.ReadRaw(sfr::kRCON) & 0xEF));

@@ -12,62 +12,62 @@ inline uint8_t Literal(uint16_t operand) {
 }
 
 template <typename Operation>
-[[gnu::always_inline]] inline int ChangeW(const InstructionInfo& row, CCore& core, uint16_t operand,
-                                          Operation operation) {
+[[gnu::always_inline]] inline int ChangeW(const InstructionInfo& row, CExecution& core,
+                                          uint16_t operand, Operation operation) {
     core.BeginInstruction(row.cycles);
     WriteW(core, operation(ReadW(core), Literal(operand)));
     return 1;
 }
 
-[[gnu::always_inline]] inline int ExecuteAddlw(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteAddlw(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     return ChangeW(row, core, operand,
                    [&](uint8_t w, uint8_t k) { return alu::Add(core.status, w, k, 0); });
 }
 
-[[gnu::always_inline]] inline int ExecuteAndlw(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteAndlw(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     return ChangeW(row, core, operand,
                    [&](uint8_t w, uint8_t k) { return alu::Logic(core.status, w & k); });
 }
 
-[[gnu::always_inline]] inline int ExecuteIorlw(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteIorlw(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     return ChangeW(row, core, operand,
                    [&](uint8_t w, uint8_t k) { return alu::Logic(core.status, w | k); });
 }
 
-[[gnu::always_inline]] inline int ExecuteXorlw(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteXorlw(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     return ChangeW(row, core, operand,
                    [&](uint8_t w, uint8_t k) { return alu::Logic(core.status, w ^ k); });
 }
 
-[[gnu::always_inline]] inline int ExecuteSublw(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteSublw(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     return ChangeW(row, core, operand,
                    [&](uint8_t w, uint8_t k) { return alu::Sub(core.status, k, w, false); });
 }
 
-[[gnu::always_inline]] inline int ExecuteMovlw(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteMovlw(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     return ChangeW(row, core, operand, [](uint8_t, uint8_t k) { return k; });
 }
 
-[[gnu::always_inline]] inline int ExecuteDaw(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteDaw(const InstructionInfo& row, CExecution& core,
                                              uint16_t operand) {
     return ChangeW(row, core, operand,
                    [&](uint8_t w, uint8_t) { return alu::DecimalAdjust(core.status, w); });
 }
 
-[[gnu::always_inline]] inline int ExecuteMovlb(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteMovlb(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     core.BeginInstruction(row.cycles);
     WriteData(core, sfr::kBSR, static_cast<uint8_t>(Literal(operand) & 0x0F));
     return 1;
 }
 
-[[gnu::always_inline]] inline int ExecuteMullw(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteMullw(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     core.BeginInstruction(row.cycles);
     const uint32_t product = static_cast<uint32_t>(ReadW(core)) * Literal(operand);
@@ -76,7 +76,7 @@ template <typename Operation>
     return 1;
 }
 
-[[gnu::always_inline]] inline int ExecuteLfsr(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteLfsr(const InstructionInfo& row, CExecution& core,
                                               uint16_t operand) {
     core.BeginInstruction(row.cycles);
     const uint32_t value = static_cast<uint32_t>(operand & 0x0F) * 256 + core.FetchSecondWord();

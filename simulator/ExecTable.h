@@ -20,7 +20,7 @@ inline void WriteTablePointer(CRAM& ram, uint32_t pointer) {
 }
 
 template <typename Transfer>
-[[gnu::always_inline]] inline int TableAccess(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int TableAccess(const InstructionInfo& row, CExecution& core,
                                               uint16_t operand, Transfer transfer) {
     core.BeginInstruction(row.cycles);
     uint32_t pointer = ReadTablePointer(core.ram);
@@ -48,18 +48,20 @@ template <typename Transfer>
     return 1;
 }
 
-[[gnu::always_inline]] inline int ExecuteTblrd(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteTblrd(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
-    return TableAccess(row, core, operand, [&](uint32_t address) {
-        core.ram.WriteRaw(sfr::kTABLAT, core.Rom().ReadByte(address));
-    });
+    return TableAccess(
+        row, core, operand, [&](uint32_t address) __attribute__((always_inline)) {
+            core.ram.WriteRaw(sfr::kTABLAT, core.Rom().ReadByte(address));
+        });
 }
 
-[[gnu::always_inline]] inline int ExecuteTblwt(const InstructionInfo& row, CCore& core,
+[[gnu::always_inline]] inline int ExecuteTblwt(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
-    return TableAccess(row, core, operand, [&](uint32_t address) {
-        core.Rom().WriteByte(address, core.ram.ReadRaw(sfr::kTABLAT));
-    });
+    return TableAccess(
+        row, core, operand, [&](uint32_t address) __attribute__((always_inline)) {
+            core.Rom().WriteByte(address, core.ram.ReadRaw(sfr::kTABLAT));
+        });
 }
 
 } // namespace pemsim

@@ -7,10 +7,10 @@
 
 namespace pemsim {
 
-class CCore;
+class CExecution;
 struct InstructionInfo;
 
-using Executor = int (*)(const InstructionInfo& row, CCore& core, uint16_t operand);
+using Executor = int (*)(const InstructionInfo& row, CExecution& core, uint16_t operand);
 
 struct InstructionInfo {
     const char* mnemonic; // for display; the simulator never prints it

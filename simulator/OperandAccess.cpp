@@ -77,7 +77,7 @@ void ApplyWriteSideEffect(CCore& core, uint32_t address, uint8_t value) {
         core.OnInterruptControlChanged();
     } else if (address == sfr::kPCL) {
         core.pc.Load(static_cast<uint32_t>(core.ram.ReadRaw(sfr::kPCLATU)) * 65536 +
-                    static_cast<uint32_t>(core.ram.ReadRaw(sfr::kPCLATH)) * 256 + value);
+                     static_cast<uint32_t>(core.ram.ReadRaw(sfr::kPCLATH)) * 256 + value);
     }
 }
 

@@ -6,7 +6,7 @@
 // The raw path is CRAM's ReadRaw/WriteRaw.
 #pragma once
 
-#include "simulator/CCore.h"
+#include "simulator/CExecution.h"
 #include "simulator/SfrAddress.h"
 
 #include <cstdint>
@@ -20,41 +20,49 @@ void ApplyWriteSideEffect(CCore& core, uint32_t address, uint8_t value);
 // Side-effect absolute read and write. Every side-effect address lies in
 // bank 15, so the address alone decides (in banked and access-bank
 // addressing too, where only banks 0 and 15 could have any).
-inline uint8_t ReadData(CCore& core, uint32_t address) {
+// The side effects may read or change the PC and the cycle counter, so they
+// run on the core's copies. Everything here is forced inline: an executor
+// that passes the execution to a call lets it out of registers.
+[[gnu::always_inline]] inline uint8_t ReadData(CExecution& core, uint32_t address) {
     address &= CRAM::kAddressMask;
     const uint8_t value = core.ram.ReadRaw(address);
     if (sfr::HasSideEffect(address)) [[unlikely]] {
-        return ApplyReadSideEffect(core, address, value);
+        core.Store();
+        const uint8_t result = ApplyReadSideEffect(core.Machine(), address, value);
+        core.Load();
+        return result;
     }
     return value;
 }
 
-inline void WriteData(CCore& core, uint32_t address, uint8_t value) {
+[[gnu::always_inline]] inline void WriteData(CExecution& core, uint32_t address, uint8_t value) {
     address &= CRAM::kAddressMask;
     core.ram.WriteRaw(address, value);
     if (sfr::HasSideEffect(address)) [[unlikely]] {
-        ApplyWriteSideEffect(core, address, value);
+        core.Store();
+        ApplyWriteSideEffect(core.Machine(), address, value);
+        core.Load();
     }
 }
 
 // W: WREG has no side effect, so its side-effect access is the cell itself.
-inline uint8_t ReadW(CCore& core) {
+[[gnu::always_inline]] inline uint8_t ReadW(CExecution& core) {
     return core.ram.ReadRaw(sfr::kWREG);
 }
-inline void WriteW(CCore& core, uint8_t value) {
+[[gnu::always_inline]] inline void WriteW(CExecution& core, uint8_t value) {
     core.ram.WriteRaw(sfr::kWREG, value);
 }
 
 // The file operand F: offset f (bits 7..0) in the access bank (a = 0, bit 8)
 // or in the bank that BSR selects (a = 1).
-inline uint32_t FileAddress(const CCore& core, uint16_t operand) {
+[[gnu::always_inline]] inline uint32_t FileAddress(const CExecution& core, uint16_t operand) {
     const uint8_t offset = static_cast<uint8_t>(operand);
     return (operand & 0x100) ? core.ram.BankedAddress(offset) : core.ram.AccessBankAddress(offset);
 }
 
 // Stores a result by the d bit (bit 9): 0 to W, 1 to F.
-inline void StoreByDestination(CCore& core, uint16_t operand, uint32_t fileAddress,
-                               uint8_t result) {
+[[gnu::always_inline]] inline void StoreByDestination(CExecution& core, uint16_t operand,
+                                                      uint32_t fileAddress, uint8_t result) {
     if (operand & 0x200) {
         WriteData(core, fileAddress, result);
     } else {

@@ -1,6 +1,7 @@
 // The step and the run loop of CCore, with the execution of one instruction,
 // the sleeping wait and the interrupt check that follow it.
 #include "simulator/CCore.h"
+#include "simulator/CExecution.h"
 
 #include "simulator/CDecodeIndex.h"
 #include "simulator/InstructionTable.h"
@@ -19,9 +20,10 @@ constexpr auto kSleepPollInterval = std::chrono::milliseconds(100);
 // table, so the compiler turns the call into that executor's inlined body and
 // the dispatch into one jump; it stays exactly the table's executor.
 // clang-format off
-__attribute__((always_inline)) inline int CCore::Dispatch(uint8_t row, uint16_t operand) {
+__attribute__((always_inline)) inline int CCore::Dispatch(CExecution& execution, uint8_t row,
+                                                         uint16_t operand) {
 #define PEMSIM_ROW(n) \
-    case n: return kInstructionRows[n].executor(kInstructionRows[n], *this, operand);
+    case n: return kInstructionRows[n].executor(kInstructionRows[n], execution, operand);
     switch (row) {
         PEMSIM_ROW(0)  PEMSIM_ROW(1)  PEMSIM_ROW(2)  PEMSIM_ROW(3)  PEMSIM_ROW(4)  PEMSIM_ROW(5)
         PEMSIM_ROW(6)  PEMSIM_ROW(7)  PEMSIM_ROW(8)  PEMSIM_ROW(9)  PEMSIM_ROW(10) PEMSIM_ROW(11)
@@ -84,8 +86,9 @@ CROM::DecodedWord CCore::PrepareSlot(uint32_t address, bool testBreakpoint) {
 
 // Executes the instruction at the PC; 0 when none was executed (an unknown
 // word, or with `testBreakpoint` a breakpoint that stops the run).
-__attribute__((always_inline)) inline int32_t CCore::ExecuteOne(bool testBreakpoint) {
-    const uint32_t address = pc.Read();
+__attribute__((always_inline)) inline int32_t CCore::ExecuteOne(CExecution& execution,
+                                                                bool testBreakpoint) {
+    const uint32_t address = execution.pc.Read();
     CROM::DecodedWord word = rom_->ReadySlot(address);
     if (word.state != CROM::kReady) [[unlikely]] {
         word = PrepareSlot(address, testBreakpoint);
@@ -93,11 +96,13 @@ __attribute__((always_inline)) inline int32_t CCore::ExecuteOne(bool testBreakpo
             return 0;
         }
     }
-    if (Dispatch(word.row, word.operand) == 0) [[unlikely]] {
+    if (Dispatch(execution, word.row, word.operand) == 0) [[unlikely]] {
         return 0;
     }
-    if (cycleCounter_ >= eventCycle_) [[unlikely]] {
+    if (execution.Cycles() >= eventCycle_) [[unlikely]] {
+        execution.Store();
         OnEventCycle();
+        execution.Load();
     }
     return 1;
 }
@@ -141,7 +146,9 @@ int32_t CCore::Step() {
     // The debugger may have written the timer's cells while the core was idle.
     SettleTimer();
     if (rom_) {
-        result = ExecuteOne(false);
+        CExecution execution(*this);
+        result = ExecuteOne(execution, false);
+        execution.Store();
     } else {
         Report(ReportKind::Error, "ROM not allocated.\r\n");
     }
@@ -193,10 +200,13 @@ int32_t CCore::Run() {
         // The first instruction is executed without the breakpoint test, so
         // a run continues from the breakpoint it stopped at. After it, only a
         // slot that is not ready can have a breakpoint (CCore::SetBreakpoint).
-        if (ExecuteOne(false) != 0) {
-            while (!stopRequested_.load(std::memory_order_relaxed) && ExecuteOne(true) != 0) {
+        CExecution execution(*this);
+        if (ExecuteOne(execution, false) != 0) {
+            while (!stopRequested_.load(std::memory_order_relaxed) &&
+                   ExecuteOne(execution, true) != 0) {
             }
         }
+        execution.Store();
     }
     EndRunState();
     return 1;
