@@ -128,8 +128,17 @@ int main(int argc, char* argv[]) {
         return 1;
     // ZELTM16_STARTUP_PROBE: report the start-up figures once the window is
     // shown and idle (and save a picture of it when the value names a .png
-    // file), then close. Used to measure and look at the IDE.
-    if (!qEnvironmentVariableIsEmpty("ZELTM16_STARTUP_PROBE")) {
+    // file), then close. Used to measure and look at the IDE. With the value
+    // "exit" the process ends as soon as the window with the command line's
+    // file is shown, saving nothing, so that the time to that point can be
+    // taken from outside (bench/startup.sh).
+    if (qEnvironmentVariable("ZELTM16_STARTUP_PROBE") == QLatin1String("exit")) {
+        QTimer::singleShot(0, [] {
+            std::printf("ZELTM16 window shown\n");
+            std::fflush(stdout);
+            std::_Exit(0);
+        });
+    } else if (!qEnvironmentVariableIsEmpty("ZELTM16_STARTUP_PROBE")) {
         QTimer::singleShot(0, [&app] {
             std::printf("ZELTM16 start-up to window shown: %.0f ms\n",
                         MillisecondsSinceProcessStart());

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The IDE's start with the example project against a bare Qt window (a main
+# window with a menu, a dock and a text editor: bench/startup/BareWindow.cpp),
+# both started the same way and timed from launch until the process ends
+# right after its first frame is shown (ZELTM16_STARTUP_PROBE=exit).
+#
+#   bench/startup.sh <build dir>              (bench/run.sh calls it)
+#   STARTUP_ROUNDS=15 bench/startup.sh build  more rounds
+#
+# The two run interleaved, round after round, so a busy machine slows both
+# alike; the medians and the spread of the rounds (lowest - highest) are
+# printed with the ratio of the medians. Without a display the offscreen
+# platform is used.
+set -euo pipefail
+
+build=${1:?usage: bench/startup.sh <build dir>}
+build=$(cd "$build" && pwd)
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+ide="$build/dist/IDE/ZELTM16"
+bare="$build/bench/startup/bench_bare_window"
+rounds=${STARTUP_ROUNDS:-9}
+for program in "$ide" "$bare"; do
+    [ -x "$program" ] || { echo "bench: $program is missing; build first" >&2; exit 1; }
+done
+project="$root/examples/Timer/Timer.zpj"
+source="$root/examples/Timer/Timer.asm"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The IDE keeps its profile under the home folder: a fresh one per run keeps
+# the user's own out of the figures and the figures out of the user's.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" ZELTM16_NO_UPDATE_CHECK=1
+mkdir -p "$HOME"
+[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+
+# Milliseconds from launch to exit of one run; the run must reach its window.
+milliseconds() { # program argument expected-output
+    local start end out
+    start=$(date +%s%N)
+    out=$(ZELTM16_STARTUP_PROBE=exit "$1" "$2" 2>/dev/null) || true
+    end=$(date +%s%N)
+    grep -q "$3" <<<"$out" || { echo "bench: $1 did not show its window" >&2; exit 1; }
+    echo $(((end - start) / 1000))
+}
+
+# Warm the file cache once for each, as a user's second start would find it.
+milliseconds "$ide" "$project" "window shown" >/dev/null
+milliseconds "$bare" "$source" "window shown" >/dev/null
+: >"$work/ide" >"$work/bare"
+for ((round = 1; round <= rounds; round++)); do
+    milliseconds "$ide" "$project" "window shown" >>"$work/ide"
+    milliseconds "$bare" "$source" "window shown" >>"$work/bare"
+done
+
+# Prints "median lowest highest" in milliseconds of a file of microseconds.
+summary() {
+    sort -n "$1" | awk '{ v[NR] = $1 } END {
+        m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        printf "%.0f %.0f %.0f", m / 1000, v[1] / 1000, v[NR] / 1000 }'
+}
+read -r ide_median ide_low ide_high < <(summary "$work/ide")
+read -r bare_median bare_low bare_high < <(summary "$work/bare")
+printf '\n%-34s %9s %15s\n' "start to first frame ($rounds rounds)" "median" "lowest-highest"
+printf '%-34s %6s ms %9s ms\n' "ZELTM16 with examples/Timer" "$ide_median" "$ide_low-$ide_high"
+printf '%-34s %6s ms %9s ms\n' "bare Qt window" "$bare_median" "$bare_low-$bare_high"
+awk -v a="$ide_median" -v b="$bare_median" \
+    'BEGIN { if (b > 0) printf "%-34s %8.2fx\n", "IDE / bare window (medians)", a / b }'

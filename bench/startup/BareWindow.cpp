@@ -1,0 +1,47 @@
+// The least a desktop program of the IDE's kind shows at start: a main window
+// with a menu, a dock and a text editor, with its text loaded. Started with
+// ZELTM16_STARTUP_PROBE=exit it ends the way the IDE does in that mode, once
+// its first frame is shown, so bench/startup.sh can compare the two starts.
+#include <QApplication>
+#include <QDockWidget>
+#include <QFile>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Bare window"));
+    QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&Open..."));
+    file->addAction(QStringLiteral("E&xit"), &window, &QWidget::close);
+    window.menuBar()->addMenu(QStringLiteral("&Edit"))->addAction(QStringLiteral("&Undo"));
+    auto* editor = new QPlainTextEdit(&window);
+    if (argc > 1) {
+        QFile source(QString::fromLocal8Bit(argv[1]));
+        if (source.open(QIODevice::ReadOnly))
+            editor->setPlainText(QString::fromUtf8(source.readAll()));
+    }
+    window.setCentralWidget(editor);
+    auto* dock = new QDockWidget(QStringLiteral("Files"), &window);
+    auto* files = new QListWidget(dock);
+    files->addItem(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("(none)"));
+    dock->setWidget(files);
+    window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+    window.resize(1024, 700);
+    window.show();
+    if (qEnvironmentVariable("ZELTM16_STARTUP_PROBE") == QLatin1String("exit")) {
+        QTimer::singleShot(0, [] {
+            std::printf("bare window shown\n");
+            std::fflush(stdout);
+            std::_Exit(0);
+        });
+    }
+    return application.exec();
+}
