@@ -55,7 +55,7 @@ done
 summary() {
     sort -n "$1" | awk '{ v[NR] = $1 } END {
         m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-        printf "%.0f %.0f %.0f", m / 1000, v[1] / 1000, v[NR] / 1000 }'
+        printf "%.0f %.0f %.0f\n", m / 1000, v[1] / 1000, v[NR] / 1000 }'
 }
 read -r ide_median ide_low ide_high < <(summary "$work/ide")
 read -r bare_median bare_low bare_high < <(summary "$work/bare")

@@ -22,8 +22,7 @@ void SetColour(QLabel* label, const QColor& colour) {
 } // namespace
 
 CStatusPanes::CStatusPanes(QStatusBar* bar)
-    : QObject(bar), bar_(bar), animation_(new QTimer(this)), runningFrames_(RunningFrames()),
-      sleepingFrames_(SleepingFrames()) {
+    : QObject(bar), bar_(bar), animation_(new QTimer(this)) {
     adc1_ = AddPane(120, QString());
     adc2_ = AddPane(0, QString());
     adc2_->hide(); // invisible until the first ADC 2 code arrives
@@ -118,21 +117,34 @@ void CStatusPanes::ShowTargetState() {
         target_->setText(tr("Running..."));
         SetColour(target_, kPaneBlue);
         target_->setEnabled(true);
-        targetIcon_->setPixmap(runningFrames_[0]);
+        targetIcon_->setPixmap(Frames(TargetState::Running)[0]);
         animation_->start();
         break;
     case TargetState::Sleeping:
         target_->setText(tr("Sleeping..."));
         SetColour(target_, QColor(255, 0, 0));
         target_->setEnabled(true);
-        targetIcon_->setPixmap(sleepingFrames_[0]);
+        targetIcon_->setPixmap(Frames(TargetState::Sleeping)[0]);
         animation_->start();
         break;
     }
 }
 
+// Drawn when first shown: twelve pictures the start does not need, since the
+// frame starts without a target.
+const std::vector<QPixmap>& CStatusPanes::Frames(TargetState state) {
+    if (state == TargetState::Sleeping) {
+        if (sleepingFrames_.empty())
+            sleepingFrames_ = SleepingFrames();
+        return sleepingFrames_;
+    }
+    if (runningFrames_.empty())
+        runningFrames_ = RunningFrames();
+    return runningFrames_;
+}
+
 void CStatusPanes::NextFrame() {
-    const auto& frames = state_ == TargetState::Sleeping ? sleepingFrames_ : runningFrames_;
+    const auto& frames = Frames(state_);
     frame_ = (frame_ + 1) % static_cast<int>(frames.size());
     targetIcon_->setPixmap(frames[frame_]);
 }

@@ -47,6 +47,7 @@ private:
     void SetWideningText(QLabel* pane, const QString& text, int minimumWidth);
     void NextFrame();
     void ShowTargetState();
+    const std::vector<QPixmap>& Frames(TargetState state);
 
     QStatusBar* bar_;
     QLabel* adc1_;
