@@ -148,6 +148,14 @@ TEST_F(MachineStateTest, PcAndPcl) {
     EXPECT_EQ(Data(kPCLATH), 0x23);
     EXPECT_EQ(Data(kPCLATU), 0x01);
     EXPECT_EQ(Data(kWREG), 0x46);
+    // Read through INDF0, PCL holds the low byte of the advanced PC too.
+    Open();
+    SetData(kFSR0H, 0x0F);
+    SetData(kFSR0L, 0xF9);
+    SetPc(0x0100);
+    WriteWords(0x0100, {0x50EF}); // MOVF INDF0, W
+    Ops().TargetStep();
+    EXPECT_EQ(Data(kWREG), 0x02);
     // The whole value given to TargetSetPC is kept; reading gives 24 bits.
     SetPc(0x7F000010);
     EXPECT_EQ(Pc(), 0x000010u);

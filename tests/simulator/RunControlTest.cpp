@@ -36,6 +36,19 @@ TEST_F(RunControlTest, StopsBeforeTheInstructionAtTheBreakpoint) {
     EXPECT_EQ(Data(0x20), 2);
 }
 
+// The run loop keeps each executed word decoded; a breakpoint filed later at
+// such a word must still stop the run there.
+TEST_F(RunControlTest, BreakpointOnAnAlreadyExecutedWordStops) {
+    WriteLoop();
+    Ops().TargetSetBreakpoint(0x10, 1);
+    Ops().TargetRun();
+    Ops().TargetSetBreakpoint(0x00, 1);
+    Ops().TargetRun();
+    EXPECT_EQ(Pc(), 0x00u);
+    EXPECT_EQ(Data(0x20), 1);
+    EXPECT_EQ(Data(0x21), 1);
+}
+
 TEST_F(RunControlTest, CountStopsOnThatArrivalAndStartsOver) {
     WriteLoop();
     Ops().TargetSetBreakpoint(0x10, 3);

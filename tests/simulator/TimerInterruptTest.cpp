@@ -173,6 +173,25 @@ TEST_F(TimerInterruptTest, SettingsChangedDuringARunMoveTheNextOverflow) {
     }
 }
 
+// GIE set by a raw write through INDF0 while an overflow is pending: the
+// interrupt is entered right after that write, in a run as in a step. The
+// breakpoint at 0x40 ends the run if it never is.
+TEST_F(TimerInterruptTest, GieSetThroughIndf0TakesThePendingOverflow) {
+    SetData(kT0CON, 0xC0);
+    SetData(kTMR0L, 0xFF);
+    SetData(kINTCON, 0x20);
+    SetData(kFSR0H, 0x0F);
+    // MOVLW 0xF2; MOVWF FSR0L; MOVLW 0xA0; MOVWF INDF0 (INTCON = GIE | TMR0IE)
+    WriteWords(0x20, {0x0EF2, 0x6EE9, 0x0EA0, 0x6EEF});
+    SetPc(0x20);
+    Ops().TargetSetBreakpoint(0x08, 1);
+    Ops().TargetSetBreakpoint(0x40, 1);
+    Ops().TargetRun();
+    EXPECT_EQ(Pc(), 0x08u);
+    EXPECT_EQ(StackEntry(1), 0x28u);
+    EXPECT_EQ(Data(kINTCON), 0x24);
+}
+
 TEST_F(TimerInterruptTest, StoppedTimerCountsNothing) {
     SetData(kT0CON, 0x40);
     SetData(kTMR0L, 0xFF);
