@@ -23,10 +23,28 @@ void ApplyWriteSideEffect(CCore& core, uint32_t address, uint8_t value);
 // The side effects may read or change the PC and the cycle counter, so they
 // run on the core's copies. Everything here is forced inline: an executor
 // that passes the execution to a call lets it out of registers.
+// The byte an INDF register reaches in `target`, when that byte is plain
+// memory: then the indirect access is the raw access of that byte and needs
+// nothing of the core. False for any other address or target.
+[[gnu::always_inline]] inline bool PlainIndirectTarget(const CRAM& ram, uint32_t address,
+                                                       uint32_t* target) {
+    if (address != sfr::kINDF0 && address != sfr::kINDF1 && address != sfr::kINDF2) {
+        return false;
+    }
+    // FSRnL and FSRnH lie 6 and 5 bytes below INDFn.
+    *target = (static_cast<uint32_t>(ram.ReadRaw(address - 5)) * 256 + ram.ReadRaw(address - 6)) &
+              CRAM::kAddressMask;
+    return !sfr::HasSideEffect(*target);
+}
+
 [[gnu::always_inline]] inline uint8_t ReadData(CExecution& core, uint32_t address) {
     address &= CRAM::kAddressMask;
     const uint8_t value = core.ram.ReadRaw(address);
     if (sfr::HasSideEffect(address)) [[unlikely]] {
+        uint32_t target = 0;
+        if (PlainIndirectTarget(core.ram, address, &target)) {
+            return core.ram.ReadRaw(target);
+        }
         core.Store();
         const uint8_t result = ApplyReadSideEffect(core.Machine(), address, value);
         core.Load();
@@ -39,6 +57,11 @@ void ApplyWriteSideEffect(CCore& core, uint32_t address, uint8_t value);
     address &= CRAM::kAddressMask;
     core.ram.WriteRaw(address, value);
     if (sfr::HasSideEffect(address)) [[unlikely]] {
+        uint32_t target = 0;
+        if (PlainIndirectTarget(core.ram, address, &target)) {
+            core.ram.WriteRaw(target, value);
+            return;
+        }
         core.Store();
         ApplyWriteSideEffect(core.Machine(), address, value);
         core.Load();
