@@ -91,15 +91,15 @@ size_t CBoardLoader::ExpectedLength() const {
 
 bool CBoardLoader::Feed(uint8_t byte, std::vector<uint8_t>& output) {
     frame_.push_back(byte);
-    if (frame_.size() == 2 && byte != kConfigBegin && byte != kConfigData &&
-        byte != kConfigMode && byte != kConfigFinish) {
+    if (frame_.size() == 2 && byte != kConfigBegin && byte != kConfigData && byte != kConfigMode &&
+        byte != kConfigFinish) {
         Refuse(byte, kExceptionIllegalFunction, "unknown configuration function", output);
         return false;
     }
     if (frame_.size() == 6 && frame_[1] == kConfigData &&
         ExpectedLength() - 6 - kCrcBytes > kMaxConfigurationBytes) {
-        Refuse(kConfigData, kExceptionIllegalValue, "configuration data longer than the board takes",
-               output);
+        Refuse(kConfigData, kExceptionIllegalValue,
+               "configuration data longer than the board takes", output);
         return false;
     }
     const size_t length = ExpectedLength();

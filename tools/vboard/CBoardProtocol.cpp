@@ -91,8 +91,8 @@ void CBoardProtocol::EndOfLink() {
     if (!excuseAbandoned_ && state_ != State::Idle)
         Violation("the link ended inside a command", command_);
     if (!excuseAbandoned_ && !followUp_.empty())
-        Violation("the link ended before the host sent " + HexByte(followUp_.front()) +
-                      " after " + followUpOf_,
+        Violation("the link ended before the host sent " + HexByte(followUp_.front()) + " after " +
+                      followUpOf_,
                   {});
     state_ = State::Idle;
     followUp_.clear();
@@ -190,8 +190,9 @@ bool CBoardProtocol::OnPrefix(uint8_t byte, std::vector<uint8_t>& output) {
     if (byte < kAddressLow || byte > kData2) {
         std::vector<uint8_t> bytes = command_;
         bytes.push_back(byte);
-        Violation("byte " + HexByte(byte) + " inside a command, where a register prefix or the "
-                                            "execute byte 20 must come",
+        Violation("byte " + HexByte(byte) +
+                      " inside a command, where a register prefix or the "
+                      "execute byte 20 must come",
                   bytes);
         state_ = State::Idle;
         return false;
