@@ -9,12 +9,19 @@
 #include "WireTap.h"
 
 #include "common/TextIds.h"
+#include "debugdriver/CDebug.h"
 #include "debugdriver/CEmuDebugCtrl.h"
 #include "debugdriver/DriverSettings.h"
+#include "debugdriver/interface/WindowMessage.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <map>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -62,8 +69,8 @@ class TappedBoard {
 public:
     TappedBoard(Wire wire, const std::vector<std::string>& boardArguments = {})
         : board_(BoardArguments(wire, boardArguments)),
-          tap_(wire == Wire::Serial ? WireTap::Link::Serial : WireTap::Link::Usb,
-               board_.Endpoint(), folder_.Path()) {
+          tap_(wire == Wire::Serial ? WireTap::Link::Serial : WireTap::Link::Usb, board_.Endpoint(),
+               folder_.Path()) {
         folder_.Write("Cfg/Register/QX101.sc", "; watched\r\n(F80H)\tA\r\n(F81H)\tB\r\n"
                                                "[100H]\t4\r\n");
         folder_.Write("Cfg/Fpga/ZELTExploit.cfg", "[QX101]\r\nMode = 01\r\nCFGFile = c.bin\r\n");
@@ -120,9 +127,7 @@ struct Step {
 };
 
 const Bytes kReadProgramBytes200 = Repeat(
-    [](int i) {
-        return Bytes{0x21, 0x0D, 0x22, uint8_t(i), 0x23, 0x02, 0x24, 0x00, 0x20, 0x45};
-    },
+    [](int i) { return Bytes{0x21, 0x0D, 0x22, uint8_t(i), 0x23, 0x02, 0x24, 0x00, 0x20, 0x45}; },
     3);
 
 std::vector<Step> Commands() {
@@ -132,36 +137,42 @@ std::vector<Step> Commands() {
     int32_t pc = 0;
     static const uint8_t kBlock[] = {1, 2, 3};
     return {
-        {"WritePC", [](CEmuDebugCtrl& c) { return c.WritePC(0x10); },
+        {"WritePC",
+         [](CEmuDebugCtrl& c) { return c.WritePC(0x10); },
          {0x21, 0x06, 0x22, 0x10, 0x23, 0x00, 0x24, 0x00, 0x20, 0xE0}},
-        {"ReadPC", [=](CEmuDebugCtrl& c) mutable { return c.ReadPC(pc) && pc == 0x10; },
+        {"ReadPC",
+         [=](CEmuDebugCtrl& c) mutable { return c.ReadPC(pc) && pc == 0x10; },
          {0x21, 0x05, 0x20, 0x42, 0x43, 0x44, 0xE0}},
         {"Step", [](CEmuDebugCtrl& c) { return c.Step(); }, {0x21, 0x03, 0x20, 0xE0}},
-        {"WriteData", [](CEmuDebugCtrl& c) { return c.WriteData(0x020, 0x77); },
+        {"WriteData",
+         [](CEmuDebugCtrl& c) { return c.WriteData(0x020, 0x77); },
          {0x21, 0x0C, 0x22, 0x20, 0x23, 0x00, 0x25, 0x77, 0x20, 0xE0}},
-        {"ReadData", [=](CEmuDebugCtrl& c) mutable { return c.ReadData(0x020, byte) && byte == 0x77; },
+        {"ReadData",
+         [=](CEmuDebugCtrl& c) mutable { return c.ReadData(0x020, byte) && byte == 0x77; },
          {0x21, 0x0B, 0x22, 0x20, 0x23, 0x00, 0x20, 0x45}},
-        {"ReadData of BSR reads its saved copy", [=](CEmuDebugCtrl& c) mutable {
-             return c.ReadData(0xFE0, byte);
-         },
+        {"ReadData of BSR reads its saved copy",
+         [=](CEmuDebugCtrl& c) mutable { return c.ReadData(0xFE0, byte); },
          {0x21, 0x0B, 0x22, 0x54, 0x23, 0x0F, 0x20, 0x45}},
-        {"WriteSpecialRegister of WREG", [](CEmuDebugCtrl& c) {
-             return c.WriteSpecialRegister(0xFE8, 0x12);
-         },
+        {"WriteSpecialRegister of WREG",
+         [](CEmuDebugCtrl& c) { return c.WriteSpecialRegister(0xFE8, 0x12); },
          {0x21, 0x08, 0x22, 0xE8, 0x23, 0x0F, 0x25, 0x12, 0x20, 0xE0}},
         {"ReadSpecialRegister of WREG reads its saved copy",
-         [=](CEmuDebugCtrl& c) mutable { return c.ReadSpecialRegister(0xFE8, byte) && byte == 0x12; },
+         [=](CEmuDebugCtrl& c) mutable {
+             return c.ReadSpecialRegister(0xFE8, byte) && byte == 0x12;
+         },
          {0x21, 0x07, 0x55, 0x0F, 0x01},
          {0x21, 0x07, 0x55, 0x0F, 0x20},
          {0x21, 0x07, 0x22, 0x55, 0x23, 0x0F, 0x20, 0x45}},
-        {"WriteProgramByte", [](CEmuDebugCtrl& c) { return c.WriteProgramByte(0x201, 0x99); },
+        {"WriteProgramByte",
+         [](CEmuDebugCtrl& c) { return c.WriteProgramByte(0x201, 0x99); },
          {0x21, 0x0E, 0x22, 0x01, 0x23, 0x02, 0x24, 0x00, 0x25, 0x99, 0x26, 0x00, 0x20, 0x45}},
         {"ReadProgramByte",
          [=](CEmuDebugCtrl& c) mutable { return c.ReadProgramByte(0x201, byte) && byte == 0x99; },
          {0x21, 0x0D, 0x22, 0x01, 0x23, 0x02, 0x24, 0x00, 0x20, 0x45}},
-        {"WriteProgramBlock", [](CEmuDebugCtrl& c) { return c.WriteProgramBlock(0x200, kBlock, 3); },
-         {0x21, 0x10, 0x22, 0x00, 0x23, 0x02, 0x24, 0x00, 0x25, 0x03, 0x20, 0x25, 0x01, 0x20, 0x25,
-          0x02, 0x20, 0x25, 0x03, 0x20, 0xE0}},
+        {"WriteProgramBlock",
+         [](CEmuDebugCtrl& c) { return c.WriteProgramBlock(0x200, kBlock, 3); },
+         {0x21, 0x10, 0x22, 0x00, 0x23, 0x02, 0x24, 0x00, 0x25, 0x03, 0x20,
+          0x25, 0x01, 0x20, 0x25, 0x02, 0x20, 0x25, 0x03, 0x20, 0xE0}},
         {"ReadProgramBlock",
          [=](CEmuDebugCtrl& c) mutable {
              return c.ReadProgramBlock(0x200, buffer, 3) && buffer[2] == 3;
@@ -170,7 +181,9 @@ std::vector<Step> Commands() {
          {},
          kReadProgramBytes200},
         {"ReadDataBlock",
-         [=](CEmuDebugCtrl& c) mutable { return c.ReadDataBlock(0x020, buffer, 2) && buffer[0] == 0x77; },
+         [=](CEmuDebugCtrl& c) mutable {
+             return c.ReadDataBlock(0x020, buffer, 2) && buffer[0] == 0x77;
+         },
          {0x21, 0x12, 0x22, 0x20, 0x23, 0x00, 0x25, 0x02, 0x20, 0xE0},
          {},
          {0x21, 0x0B, 0x22, 0x20, 0x23, 0x00, 0x20, 0x45, 0x21, 0x0B, 0x22, 0x21, 0x23, 0x00, 0x20,
@@ -178,21 +191,22 @@ std::vector<Step> Commands() {
         {"SetHardwareBreakpoint 9 on channel 1",
          [](CEmuDebugCtrl& c) { return c.SetHardwareBreakpoint(9, 0x123); },
          {0x21, 0x09, 0x22, 0x23, 0x23, 0x01, 0x24, 0x00, 0x25, 0x01, 0x20, 0xE0}},
-        {"ClearHardwareBreakpoint 9", [](CEmuDebugCtrl& c) { return c.ClearHardwareBreakpoint(9); },
+        {"ClearHardwareBreakpoint 9",
+         [](CEmuDebugCtrl& c) { return c.ClearHardwareBreakpoint(9); },
          {0x21, 0x0A, 0x25, 0x01, 0x20, 0xE0}},
         {"ClearAllBreakpoints", [](CEmuDebugCtrl& c) { return c.ClearAllBreakpoints(); },
          Repeat([](int i) { return Bytes{0x21, 0x0A, 0x25, uint8_t(i), 0x20, 0xE0}; }, 8)},
-        {"ReadStatus", [=](CEmuDebugCtrl& c) mutable { return c.ReadStatus(byte) && (byte & 1); },
+        {"ReadStatus",
+         [=](CEmuDebugCtrl& c) mutable { return c.ReadStatus(byte) && (byte & 1); },
          {0x21, 0x07, 0x0A, 0x0E, 0x01},
          {0x21, 0x07, 0x0A, 0x0E, 0x20},
          {0x48}},
-        {"ReadAdcValue", [=](CEmuDebugCtrl& c) mutable { return c.ReadAdcValue(1, value); },
+        {"ReadAdcValue",
+         [=](CEmuDebugCtrl& c) mutable { return c.ReadAdcValue(1, value); },
          {0x21, 0x07, 0x09, 0x00, 0x03},
          {0x21, 0x07, 0x09, 0x00, 0x20, 0x21, 0x07, 0x0A, 0x00, 0x20, 0x21, 0x07, 0x0B, 0x00, 0x20},
          Repeat(
-             [](int i) {
-                 return Bytes{0x21, 0x07, 0x22, uint8_t(9 + i), 0x23, 0x00, 0x20, 0x45};
-             },
+             [](int i) { return Bytes{0x21, 0x07, 0x22, uint8_t(9 + i), 0x23, 0x00, 0x20, 0x45}; },
              3)},
         {"ResetTarget", [](CEmuDebugCtrl& c) { return c.ResetTarget(); }, {0x21, 0x02, 0x20}},
         {"Run", [](CEmuDebugCtrl& c) { return c.Run(); }, {0x21, 0x04, 0x20}},
@@ -258,12 +272,249 @@ TEST(WireFrames, AnUnconfiguredBoardGetsTheConfigurationFrames) {
     // its CRC-16/MODBUS, low byte first.
     const Bytes expected = {0xA7, 0x67, 0x3A, 0x6A,                                     //
                             0xA7, 0x64, 0x00, 0x00, 0x00, 0x02, 0x41, 0x42, 0x3F, 0xF2, //
-                            0xA7, 0x65, 0x06, 0x01, 0x63, 0x2E, 0x62, 0x69, 0x6E, 0xB6, 0x43,
-                            0xA7, 0x66, 0xFB, 0xAA};
+                            0xA7, 0x65, 0x06, 0x01, 0x63, 0x2E, 0x62, 0x69, 0x6E, 0xB6,
+                            0x43, 0xA7, 0x66, 0xFB, 0xAA};
     EXPECT_EQ(Hex(board.Tap().Take(expected.size())), Hex(expected));
     board.Control().WaitUntilConfigured();
     EXPECT_EQ(Hex(board.Tap().Take(1)), Hex({0xE0}));
     EXPECT_EQ(board.Control().LastIdentification(), 0xF5);
+}
+
+// Frames of block transfers, from the protocol's table.
+Bytes ReadBlockFrame(uint32_t address, size_t count) {
+    return {0x21, 0x11,
+            0x22, uint8_t(address),
+            0x23, uint8_t(address >> 8),
+            0x24, uint8_t(address >> 16),
+            0x25, uint8_t(count),
+            0x20, 0xE0};
+}
+
+Bytes WriteBlockHead(uint32_t address, size_t count) {
+    return {0x21, 0x10,
+            0x22, uint8_t(address),
+            0x23, uint8_t(address >> 8),
+            0x24, uint8_t(address >> 16),
+            0x25, uint8_t(count),
+            0x20};
+}
+
+// Reads the recorded stream frame by frame; every byte must belong to an
+// expected frame.
+class WireReader {
+public:
+    explicit WireReader(Bytes bytes) : bytes_(std::move(bytes)) {}
+    bool AtEnd() const { return at_ >= bytes_.size(); }
+    std::string Rest() const {
+        return Hex(
+            Bytes(bytes_.begin() + static_cast<std::ptrdiff_t>(at_),
+                  bytes_.begin() + static_cast<std::ptrdiff_t>(std::min(bytes_.size(), at_ + 40))));
+    }
+    // The literal frame comes next: true and past it, or false and unmoved.
+    bool Next(const Bytes& frame) {
+        if (bytes_.size() - at_ < frame.size() ||
+            !std::equal(frame.begin(), frame.end(),
+                        bytes_.begin() + static_cast<std::ptrdiff_t>(at_)))
+            return false;
+        at_ += frame.size();
+        return true;
+    }
+    // A program block write of `count` bytes at `address`: its head, one
+    // 25 byte 20 per byte, and the identification.
+    bool NextWriteBlock(uint32_t address, size_t count) {
+        const size_t start = at_;
+        if (!Next(WriteBlockHead(address, count)))
+            return false;
+        for (size_t i = 0; i < count; ++i) {
+            if (bytes_.size() - at_ < 3 || bytes_[at_] != 0x25 || bytes_[at_ + 2] != 0x20) {
+                at_ = start;
+                return false;
+            }
+            at_ += 3;
+        }
+        if (Next({0xE0}))
+            return true;
+        at_ = start;
+        return false;
+    }
+    // The frame of `vocabulary` that comes next; -1 when none does.
+    int NextOf(const std::vector<Bytes>& vocabulary) {
+        for (size_t i = 0; i < vocabulary.size(); ++i)
+            if (!vocabulary[i].empty() && Next(vocabulary[i]))
+                return static_cast<int>(i);
+        return -1;
+    }
+
+private:
+    Bytes bytes_;
+    size_t at_ = 0;
+};
+
+// The blocks of at most 255 bytes that cover `length` bytes from `start`.
+std::vector<std::pair<uint32_t, size_t>> Blocks(uint32_t start, size_t length) {
+    std::vector<std::pair<uint32_t, size_t>> blocks;
+    for (size_t done = 0; done < length; done += 255)
+        blocks.emplace_back(start + static_cast<uint32_t>(done),
+                            std::min<size_t>(255, length - done));
+    return blocks;
+}
+
+// The driver object on a strict board behind the tap, over the virtual USB
+// link, with the settings given.
+class TappedSession {
+public:
+    TappedSession(const std::string& settings, const std::vector<std::string>& boardArguments)
+        : board_(Arguments(boardArguments)),
+          tap_(WireTap::Link::Usb, board_.Endpoint(), folder_.Path()) {
+        static int argc = 1;
+        static char name[] = "wire_test";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv);
+        setenv("ZELTM16_USB_SOCKET", tap_.HostEnd().c_str(), 1);
+        folder_.Write("Cfg/Register/QX101.sc", "(F80H)\tA\r\n[100H]\t4\r\n");
+        folder_.Write("IDE/ZELTMicroDebug.ini", "nPortType = 3\r\n" + settings);
+        driver::SettingsFilePath() = folder_.Path() + "/IDE/ZELTMicroDebug.ini";
+        driver::ReadSettings();
+        info_.chipName = "QX101";
+        info_.frameWindow = HandleOf(&frame_);
+        info_.adcWindow1 = HandleOf(&adc_);
+        info_.lcdWindow = HandleOf(&display_);
+        debug_.output_ = &OutputRecorder::Record;
+        debug_.driverLibraryPath_ = folder_.Path() + "/IDE/libZELTM16Debug.so";
+        debug_.codeFilePath_ = FixturePath("board.hex");
+        debug_.debugFilePath_ = FixturePath("board.cod");
+        debug_.frameWindow_ = info_.frameWindow;
+        debug_.SetCreateInfo(&info_);
+    }
+    ~TappedSession() {
+        if (debug_.IsOpen())
+            debug_.Close(-1);
+        unsetenv("ZELTM16_USB_SOCKET");
+    }
+    CDebug& Debug() { return debug_; }
+    WireTap& Tap() { return tap_; }
+    WindowRecorder& Adc() { return adc_; }
+    WindowRecorder& Display() { return display_; }
+    TempFolder& Folder() { return folder_; }
+
+private:
+    std::vector<std::string> Arguments(const std::vector<std::string>& extra) {
+        std::vector<std::string> arguments = {"--usb", folder_.Path() + "/u", "--chip", "QX101"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return arguments;
+    }
+
+    TempFolder folder_;
+    BoardProcess board_;
+    WireTap tap_;
+    WindowRecorder frame_, adc_, display_;
+    DEBUG_CREATE_INFO info_{};
+    CDebug debug_;
+};
+
+const Bytes kReset = {0x21, 0x02, 0x20};
+
+TEST(WireFrames, ASessionDownloadsVerifiesAndRunsInTheProtocolsFrames) {
+    OutputRecorder::Clear();
+    TappedSession session("Target = 0\r\nVerify = 1\r\n",
+                          {"--signal", "offset=0x123", "--rate", "500"});
+    CDebug& debug = session.Debug();
+    ASSERT_EQ(debug.Open(0), 1) << OutputRecorder::Joined();
+    // The connect, a reset (which reads the PC), then QX101's 16 KiB: 64
+    // blocks of 255 bytes and one of 64, written, then read back; a reset again.
+    const Bytes readPc = {0x21, 0x05, 0x20, 0x42, 0x43, 0x44, 0xE0};
+    WireReader open(session.Tap().Take(2));
+    EXPECT_TRUE(open.Next({0xE0, 0xE0})) << open.Rest();
+    EXPECT_TRUE(open.Next(kReset)) << open.Rest();
+    open.Next(readPc);
+    const auto blocks = Blocks(0, 0x4000);
+    ASSERT_EQ(blocks.size(), 65u);
+    for (const auto& [address, count] : blocks)
+        ASSERT_TRUE(open.NextWriteBlock(address, count)) << address << ": " << open.Rest();
+    for (const auto& [address, count] : blocks)
+        ASSERT_TRUE(open.Next(ReadBlockFrame(address, count))) << address << ": " << open.Rest();
+    EXPECT_TRUE(open.Next(kReset)) << open.Rest();
+    // Whatever the session does next is one of the protocol's frames.
+    std::vector<Bytes> afterwards = {readPc};
+    for (int channel = 0; channel < 8; ++channel)
+        afterwards.push_back({0x21, 0x0A, 0x25, uint8_t(channel), 0x20, 0xE0});
+    while (!open.AtEnd())
+        ASSERT_GE(open.NextOf(afterwards), 0) << open.Rest();
+
+    // A run that samples the ADC and the display until it is halted.
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        debug.Run(0);
+        done = true;
+    });
+    const bool sampled = PumpUntil([&] {
+        return session.Adc().Messages(kWindowMessageBase + 1400).size() >= 3 &&
+               session.Display().Messages(kWindowMessageBase + 1600).size() >= 3;
+    });
+    debug.Halt(0);
+    ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
+    worker.join();
+    EXPECT_TRUE(sampled) << OutputRecorder::Joined();
+    // Before the run the breakpoint channels are cleared; then the run, the
+    // polls with their ADC and display reads, the halt, and the PC and the
+    // channels again.
+    enum { kRun, kPoll, kAdc, kSample, kHalt, kReadPc, kClear };
+    std::vector<Bytes> vocabulary = {{0x21, 0x04, 0x20},
+                                     {0x21, 0x07, 0x0A, 0x0E, 0x01},
+                                     {0x21, 0x07, 0x09, 0x00, 0x03},
+                                     {0x21, 0x07, 0x00, 0x01, 0x04},
+                                     {0x21, 0x01, 0x20, 0xE0},
+                                     readPc};
+    for (int channel = 0; channel < 8; ++channel)
+        vocabulary.push_back({0x21, 0x0A, 0x25, uint8_t(channel), 0x20, 0xE0});
+    WireReader run(session.Tap().Take(0));
+    std::map<int, int> seen;
+    while (!run.AtEnd()) {
+        const int frame = std::min<int>(run.NextOf(vocabulary), kClear);
+        ASSERT_GE(frame, 0) << run.Rest();
+        EXPECT_FALSE(frame == kClear && seen[kRun] > 0 && seen[kHalt] == 0)
+            << "a channel cleared while running";
+        EXPECT_FALSE(frame == kReadPc && seen[kHalt] == 0) << "the PC read while running";
+        ++seen[frame];
+    }
+    EXPECT_GE(seen[kClear], 8);
+    EXPECT_EQ(seen[kRun], 1);
+    EXPECT_GE(seen[kPoll], 3);
+    EXPECT_GE(seen[kAdc], 3);
+    EXPECT_GE(seen[kSample], 3);
+    EXPECT_EQ(seen[kHalt], 1);
+    EXPECT_GE(seen[kReadPc], 1);
+}
+
+TEST(WireFrames, TheOtpWriterChecksProgramsAndVerifiesInBlocks) {
+    struct Case {
+        const char* name;
+        const char* settings;
+        bool writes;
+    };
+    for (const Case c : {Case{"blank check", "OnlyBlank = 1\r\n", false},
+                         Case{"programming", "Verify = 1\r\n", true},
+                         Case{"verification", "OnlyCheck = 1\r\n", false}}) {
+        SCOPED_TRACE(c.name);
+        OutputRecorder::Clear();
+        TempFolder part;
+        part.Write("part.bin", std::string(0x4000, '\xFF'));
+        TappedSession session(std::string("Target = 1\r\n") + c.settings,
+                              {"--otp", part.Path() + "/part.bin"});
+        session.Debug().Open(0);
+        WireReader wire(session.Tap().Take(2));
+        EXPECT_TRUE(wire.Next({0xE0, 0xE0})) << wire.Rest();
+        // board.hex holds code from address 0 up to its last word.
+        const size_t length = std::string(c.name) == "blank check" ? 0x3FFE : 0x16;
+        const auto blocks = Blocks(0, length);
+        for (const auto& [address, count] : c.writes ? blocks : decltype(blocks){})
+            ASSERT_TRUE(wire.NextWriteBlock(address, count)) << address << ": " << wire.Rest();
+        for (const auto& [address, count] : blocks)
+            ASSERT_TRUE(wire.Next(ReadBlockFrame(address, count)))
+                << address << ": " << wire.Rest();
+        EXPECT_TRUE(wire.AtEnd()) << wire.Rest();
+    }
 }
 
 } // namespace

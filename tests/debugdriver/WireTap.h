@@ -44,9 +44,9 @@ private:
     Link link_;
     std::string boardEnd_;
     std::string hostEnd_;
-    int listener_ = -1;   // USB: where the driver connects
-    int master_ = -1;     // serial: the driver's terminal, our side
-    int keeper_ = -1;     // serial: holds the driver's terminal open and raw
+    int listener_ = -1; // USB: where the driver connects
+    int master_ = -1;   // serial: the driver's terminal, our side
+    int keeper_ = -1;   // serial: holds the driver's terminal open and raw
     int wake_[2] = {-1, -1};
     std::mutex mutex_;
     std::condition_variable arrived_;
