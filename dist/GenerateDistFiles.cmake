@@ -331,6 +331,8 @@ foreach(chip IN LISTS chips)
     endif()
 endforeach()
 write_if_changed("${OUT}/IDE/ZELTMicro.cfg" "${cfg}")
+# The table itself, for the programs that read the chips' data at run time.
+configure_file("${CHIPS}" "${OUT}/Cfg/chips.tsv" COPYONLY)
 write_if_changed("${OUT}/Cfg/Fpga/ZELTExploit.cfg" "${exploit}")
 foreach(board "ZELTBoard;plain" "ZELTBoard-LCD;lcd" "ZELTBoard-LED;led")
     list(GET board 0 name)

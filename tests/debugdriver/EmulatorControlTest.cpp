@@ -21,6 +21,10 @@ using namespace driver_test;
 
 namespace {
 
+// A board that saw the driver break the protocol fails the test that used it.
+[[maybe_unused]] const bool strictBoard =
+    (SetBoardViolationHandler([](const std::string& message) { ADD_FAILURE() << message; }), true);
+
 // The user: answers the sleep question from a list and counts the questions.
 class ScriptedUser : public CDriverDialogs {
 public:

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,9 @@ namespace driver_test {
 namespace {
 
 constexpr uint32_t kLcdData = kWindowMessageBase + 1600;
+constexpr int kBoardSawViolations = 3;
+
+BoardViolationHandler violationHandler = nullptr;
 
 void EnsureApplication() {
     if (QCoreApplication::instance())
@@ -103,12 +107,28 @@ BoardProcess::BoardProcess(const std::vector<std::string>& arguments) {
         throw std::runtime_error("the virtual board did not start");
 }
 
+void SetBoardViolationHandler(BoardViolationHandler handler) {
+    violationHandler = handler;
+}
+
 BoardProcess::~BoardProcess() {
     if (pid_ > 0 && !Exited()) {
         kill(pid_, SIGTERM);
         int status = 0;
-        waitpid(pid_, &status, 0);
+        if (waitpid(pid_, &status, 0) == pid_)
+            CheckExitStatus(status);
     }
+}
+
+void BoardProcess::CheckExitStatus(int status) const {
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != kBoardSawViolations)
+        return;
+    const std::string message =
+        "the virtual board counted protocol violations on the wire (its standard error lists them)";
+    if (violationHandler)
+        violationHandler(message);
+    else
+        std::fprintf(stderr, "%s\n", message.c_str());
 }
 
 bool BoardProcess::Exited() {
@@ -117,6 +137,7 @@ bool BoardProcess::Exited() {
         return true;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = -1;
+        CheckExitStatus(status);
         return true;
     }
     return false;
@@ -169,6 +190,9 @@ HardwareSession::HardwareSession(const DriverLibrary& library, const BoardSetup&
     } else {
         arguments = {"--serial"};
     }
+    // The configuration an unconfigured board expects is the session's own.
+    arguments.push_back("--fpga");
+    arguments.push_back(folder_.Path() + "/Cfg/Fpga");
     if (!setup.chip.empty()) {
         arguments.push_back("--chip");
         arguments.push_back(setup.chip);

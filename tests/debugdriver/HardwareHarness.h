@@ -31,7 +31,14 @@ private:
     std::string path_;
 };
 
-// One vboard process; stopped and reaped with the object.
+// Called when a stopped board reports that the host broke the protocol (its
+// exit status 3; the violations are on its standard error). The tests make
+// it a test failure; without a handler it is written to standard error.
+using BoardViolationHandler = void (*)(const std::string& message);
+void SetBoardViolationHandler(BoardViolationHandler handler);
+
+// One vboard process, strict on the wire; stopped, reaped and its exit
+// status checked with the object.
 class BoardProcess {
 public:
     explicit BoardProcess(const std::vector<std::string>& arguments);
@@ -42,6 +49,8 @@ public:
     bool Exited();
 
 private:
+    void CheckExitStatus(int status) const;
+
     pid_t pid_ = -1;
     std::string endpoint_;
 };

@@ -17,6 +17,10 @@ namespace colour = zelt::OutputColour;
 
 namespace {
 
+// A board that saw the driver break the protocol fails the test that used it.
+[[maybe_unused]] const bool strictBoard =
+    (SetBoardViolationHandler([](const std::string& message) { ADD_FAILURE() << message; }), true);
+
 constexpr uint32_t kAdcSample = kWindowMessageBase + 1400;
 constexpr uint32_t kAdc1Code = kWindowMessageBase + 1500;
 constexpr uint32_t kLcdData = kWindowMessageBase + 1600;

@@ -86,6 +86,10 @@ TEST(ChipTable, SeventyOneChipsInTwoFamiliesByProgramSize) {
     }
 }
 
+TEST(ChipTable, TheInstallationCarriesTheTableForProgramsThatReadItAtRunTime) {
+    EXPECT_EQ(ReadText(kDist / "Cfg/chips.tsv"), ReadText(ZELT_CHIP_TABLE));
+}
+
 TEST(ProcessorList, EveryChipWithItsFamilyAndRanges) {
     const Sections cfg = ReadSections(kDist / "IDE/ZELTMicro.cfg");
     const std::vector<Chip> chips = ChipTable();

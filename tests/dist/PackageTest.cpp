@@ -174,7 +174,7 @@ TEST_F(PackageTest, HoldsTheInstallationFolderTheLinksAndTheDesktopFiles) {
     }
     for (const char* file :
          {"IDE/ZELTM16", "IDE/libPemsim.so", "IDE/Global.ini", "IDE/ZELTMicro.cfg",
-          "INC/IC/QX107.inc", "INC/LCD/QX101.lcd", "Cfg/Register/QX101.sc"})
+          "INC/IC/QX107.inc", "INC/LCD/QX101.lcd", "Cfg/Register/QX101.sc", "Cfg/chips.tsv"})
         EXPECT_TRUE(has(kFolder + QLatin1Char('/') + QLatin1String(file))) << file;
 
     // The IDE through its launcher script, the other programs through links.

@@ -2,12 +2,14 @@
 
 #include "simulator/SfrAddress.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 
 namespace {
 
 constexpr uint32_t kNoBreakpoint = 0xFFFFFFFF;
+constexpr uint16_t kStatusAddress = 0x0E0A;
 constexpr uint16_t kSleepWord = 0x0003;
 constexpr uint8_t kStatusHalted = 0x01;
 constexpr uint8_t kStatusSleeping = 0x02;
@@ -229,6 +231,35 @@ uint8_t CVirtualBoard::ReadStatus() {
     return status;
 }
 
+int CVirtualBoard::AdcChannelAt(uint16_t address) const {
+    for (int channel = 0; channel < setup_.adcChannels && channel < 2; ++channel) {
+        const uint32_t base = setup_.adcAddress + 3u * static_cast<uint32_t>(channel);
+        if (address >= base && address < base + 3)
+            return channel;
+    }
+    return -1;
+}
+
+uint8_t CVirtualBoard::ReadMonitorRegister(uint16_t address) {
+    if (address == kStatusAddress)
+        return ReadStatus();
+    const int channel = AdcChannelAt(address);
+    if (channel < 0)
+        return ReadData(address);
+    const int offset = address - setup_.adcAddress - 3 * channel;
+    if (offset == 0) {
+        const std::vector<uint8_t> result = ReadDataBlock(address, 3);
+        std::copy(result.begin(), result.end(), adcLatch_[channel]);
+        adcLatchLeft_[channel] = 2;
+        return result[0];
+    }
+    if (adcLatchLeft_[channel] > 0) {
+        --adcLatchLeft_[channel];
+        return adcLatch_[channel][offset];
+    }
+    return ReadData(address);
+}
+
 uint8_t CVirtualBoard::ReadData(uint16_t address) {
     uint8_t value = 0;
     WithCoreIdle([&] { value = core_.ram.ReadRaw(address & 0x0FFF); });
@@ -287,7 +318,7 @@ void CVirtualBoard::FeedAdc() {
     const int32_t code = setup_.signal.Next();
     const uint32_t raw = static_cast<uint32_t>(code) & 0xFFFFFF;
     WithCoreIdle([&] {
-        const uint16_t channels = setup_.secondAdc ? 2 : 1;
+        const uint16_t channels = setup_.adcChannels > 1 ? 2 : 1;
         for (uint16_t channel = 0; channel < channels; ++channel) {
             const uint16_t base = static_cast<uint16_t>(setup_.adcAddress + 3 * channel);
             core_.ram.WriteRaw(base, static_cast<uint8_t>(raw >> 16));
@@ -295,7 +326,8 @@ void CVirtualBoard::FeedAdc() {
             core_.ram.WriteRaw(base + 2, static_cast<uint8_t>(raw));
         }
     });
-    newAdcBits_ |= static_cast<uint8_t>(kStatusNewAdc | (setup_.secondAdc ? kStatusNewAdc2 : 0));
+    newAdcBits_ |=
+        static_cast<uint8_t>(kStatusNewAdc | (setup_.adcChannels > 1 ? kStatusNewAdc2 : 0));
 }
 
 void CVirtualBoard::FeederLoop() {

@@ -33,7 +33,7 @@ public:
         std::string chip;
         uint32_t programSize = 0x4000;
         uint16_t adcAddress = 0xFFFF;
-        bool secondAdc = false;
+        int adcChannels = 0;
         bool extendedInstructions = false;
         std::string otpFile; // empty: an emulator board
         bool hasSignal = false;
@@ -61,6 +61,13 @@ public:
     void ClearBreakpoint(int channel);
     // The status byte; reading it clears the new-ADC bits.
     uint8_t ReadStatus();
+    // A register as the monitor's special-register read gives it: the status
+    // byte at its data address, and an ADC result whole: reading its high
+    // byte latches the other two, so that three single reads never mix two
+    // conversions.
+    uint8_t ReadMonitorRegister(uint16_t address);
+    // Bytes of program memory the host may address.
+    uint32_t ProgramBytes() const { return IsOtpWriter() ? kOtpBytes : setup_.programSize; }
     uint8_t ReadData(uint16_t address);
     // `count` bytes from `address` on, all read at one instant: a block read
     // never mixes the bytes of two ADC results.
@@ -80,6 +87,8 @@ private:
     bool AtHardwareBreakpoint();
     void FeedAdc();
     void SaveOtp();
+    // The ADC channel (0 or 1) whose result holds `address`, or -1.
+    int AdcChannelAt(uint16_t address) const;
 
     Setup setup_;
     pemsim::CCore core_;
@@ -95,6 +104,10 @@ private:
     bool quit_ = false;
     uint32_t breakpoints_[8];
     std::atomic<uint8_t> newAdcBits_{0};
+    // The latched result of each ADC channel, high byte first, and how many
+    // of its bytes are still to be read from the latch.
+    uint8_t adcLatch_[2][3] = {};
+    int adcLatchLeft_[2] = {0, 0};
     std::thread executor_;
     std::thread feeder_;
 };

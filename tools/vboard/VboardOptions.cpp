@@ -84,8 +84,13 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return false;
             }
             options.seed = static_cast<uint32_t>(seed);
-        } else if (argument == "--extended") {
-            options.extended = true;
+        } else if (argument == "--extended" || argument == "--no-extended") {
+            options.extended = argument == "--extended";
+        } else if (argument == "--strict" || argument == "--no-strict") {
+            options.strict = argument == "--strict";
+        } else if (argument == "--fpga") {
+            if (!value(options.fpgaFolder))
+                return false;
         } else if (argument == "--fail") {
             if (!value(text) || !ParseFail(text, options)) {
                 error = "--fail takes drop, garbage, silent or busy, optionally followed by :N";
@@ -121,13 +126,20 @@ Links:
                      at a time; the next is accepted when it ends.
 
 Board:
-  --chip NAME        Chip part number (for example QX101): program memory
-                     size and the ADC result address come from the driver's
-                     chip table. Default: 16 KiB and no ADC.
+  --chip NAME        Chip part number (for example QX101): its family,
+                     program memory size and ADC result address come from
+                     the installation's chip list, Cfg/chips.tsv. A chip of
+                     the ZELTMicro16C family executes the extended
+                     instructions (MOVFF, LFSR, ...). Default: 16 KiB, the
+                     core instructions and no ADC.
   --kind K           Identification answer: 1 (0x5F), 2 (0xF5, default) or
                      unconfigured (0x50 until the configuration frames
                      begin/data/mode/finish have been received).
-  --extended         Enable the extended instructions.
+  --fpga DIR         The folder whose ZELTExploit.cfg and configuration
+                     files an unconfigured board expects to receive
+                     (default: the installation's Cfg/Fpga).
+  --extended         Execute the extended instructions whatever the chip.
+  --no-extended      Execute the core instructions only, whatever the chip.
   --otp FILE         Be an OTP writer instead: a 16 KiB program memory kept
                      in FILE (created blank, all 0xFF), whose bits only go
                      from 1 to 0 when written. Nothing executes.
@@ -151,10 +163,26 @@ Faults (for testing how the driver copes):
                        silent   stop answering
                      busy answers the first configuration request "busy".
 
+Checking:
+  --strict           (the default) Check every byte the host sends against
+                     the protocol: each command's function code, registers
+                     and their order, constants, the link's special forms,
+                     what must follow a command, and each configuration
+                     frame's order, CRC and contents. A violation is written
+                     to standard error with the offending bytes and counted;
+                     the offending command is not executed or answered, as a
+                     real board ignores garbage.
+  --no-strict        Report violations the same way, but let them pass in
+                     the exit status.
+
   --help             Show this text.
 
-Exit status: 0 when the link ended normally, 1 on a bad command line,
-2 when the link could not be opened.
+The board serves one host after another until it is stopped with SIGTERM
+or SIGINT, or until a fault drops a serial link.
+
+Exit status: 0 when the link ended normally, 1 on a bad command line or
+an unknown chip, 2 when the link or the chip list could not be opened,
+3 when the host broke the protocol (with --strict).
 )";
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vboard {
@@ -19,7 +20,9 @@ struct Options {
     std::string signal;
     double rate = 10;
     uint32_t seed = 1;
-    bool extended = false;
+    std::optional<bool> extended; // unset: the chip's family decides
+    bool strict = true;
+    std::string fpgaFolder; // empty: the installation's Cfg/Fpga
     FailMode fail = FailMode::None;
     uint64_t failAfter = 20; // status polls of a running target before the fault
 };

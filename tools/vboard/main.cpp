@@ -1,16 +1,20 @@
 // vboard: a virtual emulator board and OTP writer on a pseudo-terminal or a
 // local socket, for the debug driver's hardware paths without hardware.
-#include "debugdriver/ChipTable.h"
+#include "tools/vboard/CBoardLoader.h"
 #include "tools/vboard/CBoardProtocol.h"
+#include "tools/vboard/CChipList.h"
+#include "tools/vboard/CViolationLog.h"
 #include "tools/vboard/CVirtualBoard.h"
 #include "tools/vboard/VboardOptions.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
 #include <random>
 #include <sys/socket.h>
@@ -23,6 +27,34 @@ namespace {
 
 using vboard::FailMode;
 
+constexpr int kExitViolations = 3;
+
+std::string ProgramPath() {
+    std::error_code ignored;
+    return std::filesystem::read_symlink("/proc/self/exe", ignored).string();
+}
+
+// The folder above the program's IDE/ folder.
+std::string InstallationFolder() {
+    return std::filesystem::path(ProgramPath()).parent_path().parent_path().string();
+}
+
+// Set by SIGTERM and SIGINT; the serving loops end at their next wake-up.
+volatile std::sig_atomic_t stopRequested = 0;
+
+void OnStopSignal(int) {
+    stopRequested = 1;
+}
+
+// Without SA_RESTART, so that a blocking accept or poll returns at once.
+void CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
 // The session on one connection: bytes in, answers out, and the fault mode.
 class CConnection {
 public:
@@ -33,12 +65,15 @@ public:
     bool Serve(bool serialLink) {
         std::vector<uint8_t> input(4096);
         std::vector<uint8_t> output;
-        while (true) {
+        bool hostGone = false;
+        while (!stopRequested) {
             pollfd entry{fd_, POLLIN, 0};
             const int timeout = Faulty() && options_.fail == FailMode::Garbage ? 5 : 200;
             const int ready = poll(&entry, 1, timeout);
             if (ready < 0 && errno == EINTR)
                 continue;
+            if (Faulty())
+                protocol_.ExcuseAbandonedSequences();
             if (Faulty() && options_.fail == FailMode::Drop)
                 return true;
             if (ready == 0) {
@@ -50,6 +85,10 @@ public:
             if (got < 0 && (errno == EINTR || errno == EAGAIN))
                 continue;
             if (got <= 0) {
+                if (!hostGone) {
+                    protocol_.EndOfLink();
+                    hostGone = true;
+                }
                 // A pseudo-terminal whose other side closed: wait for the next opener.
                 if (serialLink && (got == 0 || errno == EIO)) {
                     usleep(10000);
@@ -57,6 +96,7 @@ public:
                 }
                 return false;
             }
+            hostGone = false;
             output.clear();
             protocol_.Feed(input.data(), static_cast<size_t>(got), output);
             if (Faulty()) {
@@ -71,6 +111,7 @@ public:
             if (!WriteAll(output))
                 return false;
         }
+        return false;
     }
 
 private:
@@ -118,7 +159,7 @@ CBoardProtocol::Identity IdentityOf(const std::string& kind) {
     return CBoardProtocol::Identity::Kind2;
 }
 
-int ServeSerial(CVirtualBoard& board, const vboard::Options& options) {
+int ServeSerial(CBoardProtocol& protocol, const vboard::Options& options) {
     const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
         std::fprintf(stderr, "vboard: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
@@ -142,8 +183,6 @@ int ServeSerial(CVirtualBoard& board, const vboard::Options& options) {
     tcsetattr(keeper, TCSANOW, &settings);
     std::printf("%s\n", path.c_str());
     std::fflush(stdout);
-    CBoardProtocol protocol(board, CBoardProtocol::Link::Serial, IdentityOf(options.kind));
-    protocol.SetBusyOnce(options.fail == FailMode::Busy);
     CConnection connection(master, protocol, options);
     connection.Serve(true);
     close(keeper);
@@ -151,7 +190,7 @@ int ServeSerial(CVirtualBoard& board, const vboard::Options& options) {
     return 0;
 }
 
-int ServeUsb(CVirtualBoard& board, const vboard::Options& options) {
+int ServeUsb(CBoardProtocol& protocol, const vboard::Options& options) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (options.usbPath.size() >= sizeof address.sun_path) {
@@ -174,10 +213,8 @@ int ServeUsb(CVirtualBoard& board, const vboard::Options& options) {
     std::printf("%s\n", options.usbPath.c_str());
     std::fflush(stdout);
     // The board (and its identity once configured) outlives each connection.
-    CBoardProtocol protocol(board, CBoardProtocol::Link::Usb, IdentityOf(options.kind));
-    protocol.SetBusyOnce(options.fail == FailMode::Busy);
     vboard::Options current = options;
-    while (true) {
+    while (!stopRequested) {
         const int client = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0) {
             if (errno == EINTR)
@@ -196,10 +233,37 @@ int ServeUsb(CVirtualBoard& board, const vboard::Options& options) {
     return 0;
 }
 
+// The chip's row of the installation's chip list; false with the exit status.
+bool LookUpChip(const vboard::Options& options, CVirtualBoard::Setup& setup, int& status) {
+    if (options.chip.empty())
+        return true;
+    CChipList chips;
+    std::string error;
+    const std::string path = CChipList::InstalledPath(ProgramPath());
+    if (!chips.Load(path, error)) {
+        std::fprintf(stderr, "vboard: %s\n", error.c_str());
+        status = 2;
+        return false;
+    }
+    const std::optional<ChipRow> chip = chips.Find(options.chip);
+    if (!chip) {
+        std::fprintf(stderr, "vboard: unknown chip %s (not in %s)\n", options.chip.c_str(),
+                     path.c_str());
+        status = 1;
+        return false;
+    }
+    setup.programSize = chip->programBytes;
+    setup.adcAddress = chip->adcAddress;
+    setup.adcChannels = chip->adcChannels;
+    setup.extendedInstructions = chip->Extended();
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
+    CatchStopSignals();
     vboard::Options options;
     std::string error;
     if (!vboard::ParseOptions(argc, argv, options, error)) {
@@ -212,11 +276,11 @@ int main(int argc, char** argv) {
     }
     CVirtualBoard::Setup setup;
     setup.chip = options.chip;
-    const driver::ChipInfo chip = driver::LookupChip(options.chip);
-    setup.programSize = chip.programSize;
-    setup.adcAddress = chip.adcAddress;
-    setup.secondAdc = driver::HasSecondAdcChannel(options.chip);
-    setup.extendedInstructions = options.extended;
+    int status = 0;
+    if (!LookUpChip(options, setup, status))
+        return status;
+    if (options.extended)
+        setup.extendedInstructions = *options.extended;
     setup.otpFile = options.otpFile;
     setup.rate = options.rate;
     if (!options.signal.empty()) {
@@ -233,5 +297,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vboard: %s\n", error.c_str());
         return 2;
     }
-    return options.serial ? ServeSerial(board, options) : ServeUsb(board, options);
+    CViolationLog log(stderr);
+    const std::string fpga =
+        options.fpgaFolder.empty() ? InstallationFolder() + "/Cfg/Fpga" : options.fpgaFolder;
+    CBoardLoader loader(log, fpga, options.chip);
+    loader.SetBusyOnce(options.fail == FailMode::Busy);
+    CBoardProtocol protocol(
+        board, options.serial ? CBoardProtocol::Link::Serial : CBoardProtocol::Link::Usb,
+        IdentityOf(options.kind), loader, log);
+    status = options.serial ? ServeSerial(protocol, options) : ServeUsb(protocol, options);
+    if (log.Count() > 0) {
+        std::fprintf(stderr, "vboard: %llu protocol violation(s)\n",
+                     static_cast<unsigned long long>(log.Count()));
+        if (options.strict && status == 0)
+            status = kExitViolations;
+    }
+    return status;
 }

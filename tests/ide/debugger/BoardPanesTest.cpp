@@ -27,14 +27,16 @@ using test::WaitFor;
 
 // The virtual board as its own process, listening on a socket in `folder`;
 // the driver's USB link is pointed at it for the life of the object. A QX101
-// board executes the extended instructions (MOVFF, LFSR) the example uses.
+// board executes the extended instructions (MOVFF, LFSR) the example uses
+// because its chip's family has them, as the manual's example runs it. The
+// board is strict: a driver that broke the protocol fails the test.
 class VirtualBoard {
 public:
     VirtualBoard(const QString& folder, const QStringList& signalArguments) {
         const QString socket = folder + QStringLiteral("/u");
         process_.setProgram(test::DistIdeDir() + QStringLiteral("vboard"));
         process_.setArguments(QStringList{QStringLiteral("--usb"), socket, QStringLiteral("--chip"),
-                                          QStringLiteral("QX101"), QStringLiteral("--extended")} +
+                                          QStringLiteral("QX101")} +
                               signalArguments);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start();
@@ -57,6 +59,8 @@ public:
                 process_.kill();
             process_.waitForFinished(30000);
         }
+        EXPECT_FALSE(process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 3)
+            << "the virtual board counted protocol violations (its standard error lists them)";
     }
 
     bool Listening() const { return !endpoint_.isEmpty(); }
