@@ -91,22 +91,16 @@ uint16_t CEmuDebugCtrl::RemapForRead(uint16_t address) const {
 
 bool CEmuDebugCtrl::Connect(Output output, int connectingText, int failedText, int connectedText) {
     WriteMessage(output, kNote, TextOf(connectingText));
-    if (!link_.LinkConnect()) {
+    // Connected means the board answered: its identity decides the command
+    // forms and whether it needs its configuration first.
+    lastIdentification_ = 0;
+    if (!link_.LinkConnect() || !Identify()) {
         WriteMessage(output, kError, link_.LinkErrorText() + "\r\n");
         WriteMessage(output, kError, TextOf(failedText));
         link_.LinkClose();
         return false;
     }
     WriteMessage(output, kNote, TextOf(connectedText));
-    // The board's identity decides the command forms and whether it needs its
-    // configuration first.
-    lastIdentification_ = 0;
-    if (link_.CarriesTraffic() && !Identify()) {
-        WriteMessage(output, kError, link_.LinkErrorText() + "\r\n");
-        WriteMessage(output, kError, TextOf(failedText));
-        link_.LinkClose();
-        return false;
-    }
     return true;
 }
 
@@ -117,8 +111,7 @@ void CEmuDebugCtrl::Disconnect() {
 
 bool CEmuDebugCtrl::Identify() {
     uint8_t reply = 0;
-    const bool moved =
-        link_.CarriesTraffic() && link_.SendByte(kIdentify) && link_.ReceiveByte(reply);
+    const bool moved = link_.SendByte(kIdentify) && link_.ReceiveByte(reply);
     lastIdentification_ = moved ? reply : 0;
     if (moved && reply == 0x5F) {
         boardKind_ = 1;
@@ -140,8 +133,6 @@ bool CEmuDebugCtrl::Identify() {
 // --- Frames -----------------------------------------------------------------
 
 bool CEmuDebugCtrl::SendCommand(uint8_t function, const Registers& registers) {
-    if (!link_.CarriesTraffic())
-        return true;
     std::vector<uint8_t> frame = {kFunction, function};
     if (registers.address) {
         const uint32_t address = *registers.address;
@@ -168,12 +159,10 @@ bool CEmuDebugCtrl::SendCommand(uint8_t function, const Registers& registers) {
 }
 
 bool CEmuDebugCtrl::SendAndIdentify(uint8_t function, const Registers& registers) {
-    return SendCommand(function, registers) && (!link_.CarriesTraffic() || Identify());
+    return SendCommand(function, registers) && Identify();
 }
 
 bool CEmuDebugCtrl::ReadRegister(uint8_t prefix, uint8_t& value) {
-    if (!link_.CarriesTraffic())
-        return true;
     return link_.SendByte(prefix) && link_.ReceiveByte(value);
 }
 
@@ -181,7 +170,7 @@ bool CEmuDebugCtrl::ExpectAcknowledge() {
     uint8_t reply = 0;
     if (!ReadRegister(kDataOrAck, reply))
         return false;
-    if (link_.CarriesTraffic() && reply != USB::kAcknowledge) {
+    if (reply != USB::kAcknowledge) {
         link_.SetLinkErrorText(zelt::Format("与设备通信失败. 返回值 = 0x%02x.", reply));
         return false;
     }
@@ -199,7 +188,7 @@ bool CEmuDebugCtrl::Halt() {
         SleepMs(50);
     }
     uint8_t ignored = 0;
-    if (link_.CarriesTraffic() && !link_.ReceiveByte(ignored))
+    if (!link_.ReceiveByte(ignored))
         return false;
     return Identify();
 }
@@ -250,8 +239,6 @@ bool CEmuDebugCtrl::ReadSpecialBlock(uint16_t address, uint8_t* buffer, uint8_t 
 
 bool CEmuDebugCtrl::ReadSpecialRegister(uint16_t address, uint8_t& value) {
     const uint16_t source = RemapForRead(address);
-    if (!link_.CarriesTraffic())
-        return true;
     if (link_.IsUsb()) {
         // A board of kind 2 takes the count in place of the execute byte.
         if (boardKind_ == 2)
@@ -316,8 +303,6 @@ bool CEmuDebugCtrl::WriteProgramBlock(uint32_t address, const uint8_t* bytes, si
         .address = address, .programAddress = true, .data = static_cast<uint8_t>(count)};
     if (!SendCommand(kWriteProgramBlock, registers))
         return false;
-    if (!link_.CarriesTraffic())
-        return true;
     std::vector<uint8_t> body;
     body.reserve(count * 3);
     for (size_t i = 0; i < count; ++i)
@@ -367,16 +352,12 @@ bool CEmuDebugCtrl::ReadBlockInOneCommand(uint8_t function, uint32_t address, bo
         .address = address, .programAddress = programAddress, .data = static_cast<uint8_t>(count)};
     if (!SendCommand(function, registers))
         return false;
-    if (!link_.CarriesTraffic())
-        return true;
     return link_.ReceiveBlock(buffer, count) && Identify();
 }
 
 bool CEmuDebugCtrl::ReadStatus(uint8_t& status) {
-    if (link_.IsSerial())
-        return ReadRegister(kStatus, status);
     if (!link_.IsUsb())
-        return true;
+        return ReadRegister(kStatus, status);
     if (boardKind_ == 2)
         return ReadSpecialBlock(kStatusAddress, &status, 1);
     return ReadSpecialRegister(kStatusAddress, status);

@@ -1,5 +1,8 @@
 #include "debugdriver/link/CHostLink.h"
 
+#include "common/TextIds.h"
+#include "debugdriver/DriverText.h"
+
 #include <chrono>
 
 void CHostLink::SetPort(int portType, int portIndex, int baudRate) {
@@ -31,7 +34,7 @@ bool CHostLink::LinkConnect() {
         serial_.SetConfig(config, false);
         return serial_.Open();
     }
-    return true;
+    return false;
 }
 
 bool CHostLink::LinkClose() {
@@ -47,7 +50,7 @@ bool CHostLink::LinkIsOpen() const {
         return usb_.IsOpen();
     if (IsSerial())
         return serial_.IsOpen();
-    return true;
+    return false;
 }
 
 std::string CHostLink::LinkErrorText() const {
@@ -55,7 +58,7 @@ std::string CHostLink::LinkErrorText() const {
         return usb_.ErrorText();
     if (IsSerial())
         return serial_.ErrorText();
-    return std::string();
+    return driver::TextOf(zelt::text::UnknownPortType, portType_);
 }
 
 void CHostLink::SetLinkErrorText(const std::string& text) {
@@ -69,7 +72,7 @@ bool CHostLink::SendByte(uint8_t byte) {
     if (IsUsb())
         return usb_.WriteByte(byte);
     if (!IsSerial())
-        return true;
+        return false;
     const bool ok = serial_.WriteByte(byte);
     Pause();
     return ok;
@@ -79,7 +82,7 @@ bool CHostLink::ReceiveByte(uint8_t& byte) {
     if (IsUsb())
         return usb_.ReadByte(byte);
     if (!IsSerial())
-        return true;
+        return false;
     const bool ok = serial_.ReadByte(byte);
     Pause();
     return ok;
@@ -89,7 +92,7 @@ bool CHostLink::SendBlock(const uint8_t* bytes, size_t count) {
     if (IsUsb())
         return usb_.Write(bytes, count);
     if (!IsSerial())
-        return true;
+        return false;
     for (size_t i = 0; i < count; ++i)
         if (!SendByte(bytes[i]))
             return false;
@@ -100,7 +103,7 @@ bool CHostLink::ReceiveBlock(uint8_t* buffer, size_t count) {
     if (IsUsb())
         return usb_.Read(buffer, count);
     if (!IsSerial())
-        return true;
+        return false;
     for (size_t i = 0; i < count; ++i)
         if (!ReceiveByte(buffer[i]))
             return false;

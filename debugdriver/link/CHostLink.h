@@ -1,8 +1,10 @@
 // The byte channel to the emulator board and the OTP writer: picks USB (port
 // type 3) or the serial port (port type 0) from the settings and moves bytes
 // over it. The serial link paces every byte with a 400 us busy wait, which
-// the board's serial receiver needs; USB sends a whole frame at once. With
-// any other port type every operation succeeds without traffic.
+// the board's serial receiver needs; USB sends a whole frame at once. Any
+// other port type is refused: it cannot be connected, every transfer fails
+// and the error text names the port type, so that every command of the
+// emulator control fails alike instead of some pretending to succeed.
 //
 // Owned by CEmuDebugCtrl; the serial transfers serialise themselves, USB
 // transfers are never overlapped by the emulator control.
@@ -24,7 +26,7 @@ public:
     int PortType() const { return portType_; }
     bool IsUsb() const { return portType_ == kPortUsb; }
     bool IsSerial() const { return portType_ == kPortSerial; }
-    bool CarriesTraffic() const { return IsUsb() || IsSerial(); }
+    bool IsKnownPort() const { return IsUsb() || IsSerial(); }
 
     bool LinkConnect();
     bool LinkClose();

@@ -447,6 +447,32 @@ INSTANTIATE_TEST_SUITE_P(Targets, LinkFreeRowsTest,
                          ::testing::Values(LinkFreeCase{0, 8, 3}, LinkFreeCase{1, 8, 0},
                                            LinkFreeCase{5, -1, 0}));
 
+TEST_F(DriverSessionTest, AnUnknownTargetOrPortTypeRefusesOpenWithItsReason) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Target = 5\r\n",
+         "Unknown target 5 in the debug settings: the session was not opened.\r\n"},
+        {"Target = 0\r\nnPortType = 1\r\n",
+         "Unknown port type 1 in the debug settings: the session was not opened.\r\n"},
+        {"Target = 1\r\nnPortType = 7\r\n",
+         "Unknown port type 7 in the debug settings: the session was not opened.\r\n"},
+    };
+    for (const auto& [settings, reason] : cases) {
+        SCOPED_TRACE(settings);
+        OutputRecorder::Clear();
+        ProgramFolder folder(settings);
+        const std::string path = folder.DriverPath();
+        DEBUG_CREATE_INFO info{};
+        info.output = &OutputRecorder::Record;
+        info.driverLibraryPath = path.c_str();
+        ASSERT_EQ(library.Create(&info), 1);
+        EXPECT_EQ(info.driver->Open(0), 0);
+        EXPECT_EQ(info.driver->IsOpen(), 0);
+        EXPECT_TRUE(OutputRecorder::Contains(reason, colour::kError)) << OutputRecorder::Joined();
+        EXPECT_EQ(OutputRecorder::Joined().find("successfully"), std::string::npos);
+        info.driver->Close(-1);
+    }
+}
+
 TEST_F(DriverSessionTest, AnEmptyLibraryPathReadsTheSettingsFileByItsBareName) {
     ProgramFolder folder("Target = 2\r\n");
     char previous[4096];

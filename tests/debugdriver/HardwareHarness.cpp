@@ -187,8 +187,10 @@ HardwareSession::HardwareSession(const DriverLibrary& library, const BoardSetup&
     }
     folder_.Write("IDE/ZELTMicroDebug.ini", settings + setup.settings);
     library_ = folder_.Path() + "/IDE/libZELTM16Debug.so";
-    code_ = FixturePath(setup.program + ".hex");
-    debug_ = FixturePath(setup.program + ".cod");
+    const std::string program =
+        setup.program.front() == '/' ? setup.program : FixturePath(setup.program);
+    code_ = program + ".hex";
+    debug_ = program + ".cod";
     chip_ = setup.chip;
     info_.output = &OutputRecorder::Record;
     info_.driverLibraryPath = library_.c_str();

@@ -74,7 +74,7 @@ struct BoardSetup {
     std::vector<std::string> boardArguments; // beyond the link and the chip
     std::string settings;                    // beyond Target and the port
     int target = 0;
-    std::string program = "board";
+    std::string program = "board"; // a fixture's name, or an absolute path without ".hex"
 };
 
 // A driver session on a freshly started virtual board.

@@ -23,6 +23,11 @@ constexpr uint32_t kLcdData = kWindowMessageBase + 1600;
 constexpr int32_t kWreg = 0xFE8;
 constexpr int32_t kCounter = 0x30;
 
+std::string WithPath(std::string text, const std::string& path) {
+    const size_t at = text.find("%s");
+    return at == std::string::npos ? text : text.replace(at, 2, path);
+}
+
 int CountLines(const std::string& prefix) {
     int count = 0;
     for (const OutputLine& line : OutputRecorder::Lines())
@@ -330,6 +335,84 @@ INSTANTIATE_TEST_SUITE_P(
         // The program's first bytes cannot be raised from 0 back to 1.
         OtpCase{"VerificationFindsMismatches", "OnlyCheck = 1\r\n", 0, false, {}, 10}),
     [](const ::testing::TestParamInfo<OtpCase>& info) { return info.param.name; });
+
+// A one-time part is never touched by a code file that is not whole, and an
+// operation that writes or checks nothing never reports success.
+struct OtpFileCase {
+    const char* name;
+    const char* file;     // in the test's folder; "" for the project's own missing code file
+    std::string text;     // what the file holds
+    std::string settings; // beyond the selected file
+    std::string expected; // %s is the code file's path
+};
+
+class OtpCodeFileTest : public HardwareSessionTest,
+                        public ::testing::WithParamInterface<OtpFileCase> {};
+
+TEST_P(OtpCodeFileTest, RefusesBeforeThePartIsTouched) {
+    const OtpFileCase& c = GetParam();
+    TempFolder files;
+    const std::string blank(0x4000, '\xFF');
+    files.Write("part.bin", blank);
+    std::string code = files.Path() + "/gone.hex";
+    BoardSetup setup{Link::Usb, "QX101", {"--otp", files.Path() + "/part.bin"}, c.settings, 1};
+    if (*c.file) {
+        code = files.Path() + "/" + c.file;
+        files.Write(c.file, c.text);
+        setup.settings += "bSelectFile = 1\r\nstrSelectFile = " + code + "\r\n";
+    } else {
+        setup.program = files.Path() + "/gone";
+    }
+    HardwareSession session(library, setup);
+    EXPECT_EQ(session->Open(0), 0);
+    const std::string expected = WithPath(c.expected, code);
+    EXPECT_TRUE(OutputRecorder::Contains(expected, colour::kError)) << expected << "\n"
+                                                                    << OutputRecorder::Joined();
+    EXPECT_EQ(OutputRecorder::Joined().find(".cod"), std::string::npos) << OutputRecorder::Joined();
+    EXPECT_EQ(OutputRecorder::Joined().find("OTP操作成功"), std::string::npos);
+    EXPECT_EQ(OutputRecorder::Joined().find("Check success"), std::string::npos);
+    EXPECT_EQ(files.Read("part.bin"), blank);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OtpCodeFileTest,
+    ::testing::Values(OtpFileCase{"TwoLinesOfText", "notes.hex", "first line\nsecond line\n",
+                                  "Verify = 1\r\n", "Bad or unsupported record: L1\r\n"},
+                      OtpFileCase{"BadChecksum", "code.hex", ":020000000A0BE8\n:00000001FF\n",
+                                  "Verify = 1\r\n", "Check sum error: L1\r\n"},
+                      OtpFileCase{"NoBytes", "empty.hex", ":00000001FF\n", "Verify = 1\r\n",
+                                  "No code to write in %s: the OTP operation was not started.\r\n"},
+                      OtpFileCase{"NoBytesToCheck", "empty.asc", "// nothing\n",
+                                  "OnlyCheck = 1\r\n",
+                                  "No code to write in %s: the OTP operation was not started.\r\n"},
+                      OtpFileCase{"AscGarbage", "code.asc", "@0\n0A\nzz\n", "Verify = 1\r\n",
+                                  "Load ASC file failed: %s.\r\n"},
+                      OtpFileCase{"PastThePart", "big.hex", ":024000000000BE\n:00000001FF\n",
+                                  "Verify = 1\r\n",
+                                  "Code beyond the OTP part's last address 0x3fff in %s"
+                                  ": the OTP operation was not started.\r\n"},
+                      OtpFileCase{"MissingProjectCode", "", "", "Verify = 1\r\n",
+                                  "Load INHX32 file failed: %s.\r\n"}),
+    [](const ::testing::TestParamInfo<OtpFileCase>& info) { return info.param.name; });
+
+TEST_F(HardwareSessionTest, OtpVerifyWithFewMismatchesSaysItFailed) {
+    TempFolder files;
+    files.Write("part.bin", std::string(0x4000, '\xFF'));
+    // Three bytes the blank part does not hold.
+    files.Write("three.hex", ":03010000010203F6\n:00000001FF\n");
+    const std::string code = files.Path() + "/three.hex";
+    HardwareSession session(library,
+                            {Link::Usb,
+                             "QX101",
+                             {"--otp", files.Path() + "/part.bin"},
+                             "OnlyCheck = 1\r\nbSelectFile = 1\r\nstrSelectFile = " + code + "\r\n",
+                             1});
+    EXPECT_EQ(session->Open(0), 0);
+    EXPECT_EQ(CountLines("++ mismatched:"), 3);
+    EXPECT_TRUE(OutputRecorder::Contains("Check failed: 3 bytes differ.\r\n", colour::kError))
+        << OutputRecorder::Joined();
+    EXPECT_EQ(OutputRecorder::Joined().find("OTP操作成功"), std::string::npos);
+}
 
 struct FaultCase {
     const char* name;

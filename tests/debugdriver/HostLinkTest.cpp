@@ -200,17 +200,22 @@ TEST(UsbLink, TheProbeAcceptsOnlyTheBoardsAnswers) {
     }
 }
 
-TEST(HostLink, OtherPortTypesSucceedWithoutTraffic) {
-    CHostLink link;
-    link.SetPort(1, 0, 57600);
-    EXPECT_TRUE(link.LinkConnect());
-    EXPECT_TRUE(link.LinkIsOpen());
-    EXPECT_TRUE(link.SendByte(0xE0));
-    uint8_t untouched = 0x77;
-    EXPECT_TRUE(link.ReceiveByte(untouched));
-    EXPECT_EQ(untouched, 0x77);
-    EXPECT_EQ(link.LinkErrorText(), "");
-    EXPECT_TRUE(link.LinkClose());
+TEST(HostLink, OtherPortTypesAreRefusedByEveryOperation) {
+    for (const int portType : {1, 2, 4, -1}) {
+        CHostLink link;
+        link.SetPort(portType, 0, 57600);
+        EXPECT_FALSE(link.LinkConnect());
+        EXPECT_FALSE(link.LinkIsOpen());
+        EXPECT_FALSE(link.SendByte(0xE0));
+        uint8_t byte = 0x77;
+        EXPECT_FALSE(link.ReceiveByte(byte));
+        const uint8_t frame[] = {0x21, 0x04, 0x20};
+        EXPECT_FALSE(link.SendBlock(frame, sizeof frame));
+        EXPECT_FALSE(link.ReceiveBlock(&byte, 1));
+        EXPECT_EQ(link.LinkErrorText(), "Unknown port type " + std::to_string(portType) +
+                                            " in the debug settings: the session was not opened.");
+        EXPECT_TRUE(link.LinkClose());
+    }
 }
 
 TEST(HostLink, TheSerialLinkPacesEveryByte) {
