@@ -4,10 +4,12 @@
 #include "common/StringTable.h"
 #include "debugdriver/link/CHostLink.h"
 #include "debugdriver/link/CSerial.h"
+#include "debugdriver/link/FtdiChannels.h"
 #include "debugdriver/link/USB.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -198,6 +200,85 @@ TEST(UsbLink, TheProbeAcceptsOnlyTheBoardsAnswers) {
             EXPECT_EQ(device.Received(), 1);
         }
     }
+}
+
+// Two FTDI cables and a board: D2XX numbers them across product ids and
+// channels, by where they sit, whatever order the USB library lists them in.
+TEST(FtdiChannels, OneNumberingAcrossProductsByBusPortAndChannel) {
+    const std::vector<driver::FtdiDeviceSite> attached = {
+        {0x6001, 1, {2}, 9},    // FT232R cable on bus 1, port 2
+        {0x6014, 2, {1}, 3},    // FT232H board on bus 2
+        {0x1234, 1, {1}, 4},    // a product of no board
+        {0x6010, 1, {1, 3}, 7}, // FT2232 board behind a hub on bus 1, port 1
+    };
+    std::vector<size_t> order = {0, 1, 2, 3};
+    do {
+        std::vector<driver::FtdiDeviceSite> listed;
+        for (const size_t i : order)
+            listed.push_back(attached[i]);
+        std::vector<std::pair<uint16_t, int>> numbered;
+        for (const driver::FtdiChannel& channel : driver::NumberFtdiChannels(listed))
+            numbered.emplace_back(listed[channel.device].product, channel.channel);
+        EXPECT_EQ(numbered, (std::vector<std::pair<uint16_t, int>>{
+                                {0x6010, 0}, {0x6010, 1}, {0x6001, 0}, {0x6014, 0}}));
+    } while (std::next_permutation(order.begin(), order.end()));
+    EXPECT_TRUE(driver::NumberFtdiChannels({}).empty());
+    EXPECT_EQ(driver::NumberFtdiChannels({{0x6011, 3, {}, 1}}).size(), 4u);
+}
+
+// A device whose first `failedCloses` closes fail, as a device that is still
+// busy does; it answers the board's identification with `reply`.
+class StubbornDevice : public CUsbDevice {
+public:
+    StubbornDevice(int failedCloses, uint8_t reply) : failedCloses_(failedCloses), reply_(reply) {}
+    uint32_t Open(int index) override {
+        open_ = index == 0;
+        return open_ ? kOk : kDeviceNotFound;
+    }
+    uint32_t Close() override {
+        if (!open_)
+            return kInvalidHandle;
+        if (failedCloses_-- > 0)
+            return kIoError;
+        open_ = false;
+        return kOk;
+    }
+    bool IsOpen() const override { return open_; }
+    uint32_t Read(uint8_t* buffer, size_t count, size_t& moved) override {
+        std::fill_n(buffer, count, reply_);
+        moved = count;
+        return kOk;
+    }
+    uint32_t Write(const uint8_t*, size_t count, size_t& moved) override {
+        moved = count;
+        return kOk;
+    }
+    uint32_t Purge(uint32_t) override { return kOk; }
+    uint32_t SetTimeouts(int, int) override { return kOk; }
+    uint32_t SetLatencyTimer(int) override { return kOk; }
+
+private:
+    int failedCloses_;
+    uint8_t reply_;
+    bool open_ = false;
+};
+
+TEST(UsbTransport, AHandleThatDidNotCloseIsKeptUntilItCloses) {
+    USB usb([] { return std::make_unique<StubbornDevice>(1, 0xF5); });
+    ASSERT_TRUE(usb.Connect());
+    EXPECT_FALSE(usb.Close());
+    EXPECT_EQ(usb.ErrorText(), zelt::LoadText(zelt::text::UsbCloseFailed));
+    EXPECT_TRUE(usb.IsOpen());
+    EXPECT_TRUE(usb.Close());
+    EXPECT_FALSE(usb.IsOpen());
+}
+
+TEST(UsbTransport, AWrongDeviceThatDoesNotCloseEndsTheConnect) {
+    USB usb([] { return std::make_unique<StubbornDevice>(1, 0x12); });
+    EXPECT_FALSE(usb.Connect());
+    EXPECT_EQ(usb.ErrorText(), zelt::LoadText(zelt::text::UsbCloseFailed));
+    EXPECT_TRUE(usb.IsOpen());
+    EXPECT_TRUE(usb.Close());
 }
 
 TEST(HostLink, OtherPortTypesAreRefusedByEveryOperation) {
