@@ -153,7 +153,7 @@ bool CEmuDebugCtrl::SendCommand(uint8_t function, const Registers& registers) {
         if (!link_.SendByte(frame[i]))
             return false;
         if (i % 2 == 1)
-            CHostLink::Pause();
+            link_.Pause();
     }
     return true;
 }
@@ -184,7 +184,7 @@ bool CEmuDebugCtrl::Halt() {
         return false;
     if (link_.IsSerial()) {
         for (int i = 0; i < 4; ++i)
-            CHostLink::Pause();
+            link_.Pause();
         SleepMs(50);
     }
     uint8_t ignored = 0;
@@ -315,7 +315,7 @@ bool CEmuDebugCtrl::WriteProgramBlock(uint32_t address, const uint8_t* bytes, si
             if (!link_.SendByte(body[i]))
                 return false;
             if (i % 3 == 1)
-                CHostLink::Pause();
+                link_.Pause();
         }
     }
     return Identify();

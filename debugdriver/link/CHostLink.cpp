@@ -4,6 +4,8 @@
 #include "debugdriver/DriverText.h"
 
 #include <chrono>
+#include <ctime>
+#include <sys/prctl.h>
 
 void CHostLink::SetPort(int portType, int portIndex, int baudRate) {
     portType_ = portType;
@@ -11,12 +13,44 @@ void CHostLink::SetPort(int portType, int portIndex, int baudRate) {
     baudRate_ = baudRate;
 }
 
-void CHostLink::Pause(int tensOfMicroseconds) {
-    // A busy wait: the system's sleep granularity is far coarser than 400 us.
-    const auto until = std::chrono::steady_clock::now() +
-                       std::chrono::microseconds(10 * static_cast<int64_t>(tensOfMicroseconds));
-    while (std::chrono::steady_clock::now() < until) {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int64_t kPaceNs = CHostLink::kPacingMicroseconds * 1000;
+
+int64_t NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+        .count();
+}
+
+// Sleeps until the steady clock (CLOCK_MONOTONIC) reaches `deadlineNs`. The
+// default timer slack of 50 us would add an eighth to every pause, so the
+// thread's slack is made fine for the sleep and restored after it.
+void SleepUntil(int64_t deadlineNs) {
+    if (deadlineNs <= NowNs())
+        return;
+    const int oldSlack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    prctl(PR_SET_TIMERSLACK, 1, 0, 0, 0);
+    timespec until{static_cast<time_t>(deadlineNs / 1000000000),
+                   static_cast<long>(deadlineNs % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }
+    if (oldSlack > 0)
+        prctl(PR_SET_TIMERSLACK, oldSlack, 0, 0, 0);
+}
+
+} // namespace
+
+void CHostLink::AwaitPace() {
+    SleepUntil(readyAt_.load());
+}
+
+void CHostLink::StartPace() {
+    readyAt_.store(NowNs() + kPaceNs);
+}
+
+void CHostLink::Pause() {
+    readyAt_.fetch_add(kPaceNs);
 }
 
 bool CHostLink::LinkConnect() {
@@ -73,8 +107,9 @@ bool CHostLink::SendByte(uint8_t byte) {
         return usb_.WriteByte(byte);
     if (!IsSerial())
         return false;
+    AwaitPace();
     const bool ok = serial_.WriteByte(byte);
-    Pause();
+    StartPace();
     return ok;
 }
 
@@ -83,8 +118,9 @@ bool CHostLink::ReceiveByte(uint8_t& byte) {
         return usb_.ReadByte(byte);
     if (!IsSerial())
         return false;
+    AwaitPace();
     const bool ok = serial_.ReadByte(byte);
-    Pause();
+    StartPace();
     return ok;
 }
 

@@ -46,10 +46,9 @@ void MeasureDownload(const DriverLibrary& library, Link link, const char* chip, 
                     result == 0 ? "ok" : "FAILED");
     } else {
         const double floor = SerialFloorSeconds(bytes);
-        std::printf("download+verify %u bytes over serial: %.2f s; pacing floor %.2f s (%.0f%% of "
-                    "the time is pacing); 16 KiB would take about %.0f s (floor %.0f s) (%s)\n",
-                    bytes, seconds, floor, 100.0 * floor / seconds, seconds * 16384.0 / bytes,
-                    SerialFloorSeconds(16384), result == 0 ? "ok" : "FAILED");
+        std::printf("download+verify %u bytes over serial: %.2f s; pacing floor %.2f s; "
+                    "%.2fx the floor (%s)\n",
+                    bytes, seconds, floor, seconds / floor, result == 0 ? "ok" : "FAILED");
     }
 }
 
@@ -85,7 +84,8 @@ int main() {
     }
     MeasureDownload(library, Link::Usb, "QX101", 0x4000);
     MeasurePolls(library);
-    // The serial link is slow by design: a 4 KiB part shows the ratio.
+    // The serial link is slow by design: its figures are against its floor.
     MeasureDownload(library, Link::Serial, "QX107", 0x1000);
+    MeasureDownload(library, Link::Serial, "QX101", 0x4000);
     return 0;
 }

@@ -111,6 +111,15 @@ BoardProcess::~BoardProcess() {
     }
 }
 
+void BoardProcess::Kill() {
+    if (pid_ <= 0)
+        return;
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+}
+
 bool BoardProcess::Exited() {
     int status = 0;
     if (pid_ <= 0)

@@ -40,6 +40,8 @@ public:
     // The first line the board printed: its pseudo-terminal or socket path.
     const std::string& Endpoint() const { return endpoint_; }
     bool Exited();
+    // Ends the board at once, as a board pulled off its cable or crashing would.
+    void Kill();
 
 private:
     pid_t pid_ = -1;

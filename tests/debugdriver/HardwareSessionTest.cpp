@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 using namespace driver_test;
 namespace colour = zelt::OutputColour;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -425,21 +427,49 @@ class BoardFaultTest : public HardwareSessionTest,
 
 TEST_P(BoardFaultTest, ARunEndsWithTheLinksErrorAndANewSessionWorks) {
     const FaultCase& c = GetParam();
+    const bool killed = c.mode == std::string("kill");
     {
-        HardwareSession session(library, {c.link, "QX145", {"--fail", c.mode}, "Verify = 0\r\n"});
+        std::vector<std::string> arguments;
+        if (!killed)
+            arguments = {"--fail", c.mode};
+        HardwareSession session(library, {c.link, "QX145", arguments, "Verify = 0\r\n"});
         ASSERT_EQ(session->Open(0), 1) << OutputRecorder::Joined();
         ASSERT_EQ(session->SetPC(session.AddressOf("spin")), 1);
         OutputRecorder::Clear();
         int32_t pc = 0;
-        const auto start = std::chrono::steady_clock::now();
-        ASSERT_TRUE(session.OnWorker([&] { pc = session->Run(0); }))
-            << "the run did not end: " << OutputRecorder::Joined();
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - start);
-        std::printf("[ figure ] %s: the run ended %lld ms after it began\n", c.name,
-                    static_cast<long long>(elapsed.count()));
+        std::atomic<bool> ran{false};
+        Clock::time_point faultAt{};
+        std::thread killer;
+        if (killed)
+            killer = std::thread([&] {
+                const auto deadline = Clock::now() + std::chrono::seconds(30);
+                while (!session->IsRunning() && Clock::now() < deadline)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                faultAt = Clock::now();
+                session.Board().Kill();
+            });
+        const auto start = Clock::now();
+        ran = session.OnWorker([&] { pc = session->Run(0); });
+        if (killer.joinable())
+            killer.join();
+        ASSERT_TRUE(ran) << "the run did not end: " << OutputRecorder::Joined();
+        const auto end = Clock::now();
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - (killed ? faultAt : start));
+        std::printf("[ figure ] %s: the run ended %lld ms after %s\n", c.name,
+                    static_cast<long long>(elapsed.count()),
+                    killed ? "the board was killed" : "it began");
         EXPECT_EQ(pc, -1);
-        EXPECT_TRUE(OutputRecorder::AnyInColour(colour::kError)) << OutputRecorder::Joined();
+        // The link's own reason is shown, not only that the run failed.
+        bool linkReason = false;
+        for (const OutputLine& line : OutputRecorder::Lines())
+            linkReason |= line.colour == colour::kError &&
+                          (line.text.find("USB") != std::string::npos ||
+                           line.text.find("failed with the following error") != std::string::npos ||
+                           line.text.find("time-out") != std::string::npos ||
+                           line.text.find("与设备通信失败") != std::string::npos);
+        EXPECT_TRUE(linkReason) << OutputRecorder::Joined();
         EXPECT_FALSE(session->IsRunning());
         EXPECT_TRUE(session->CanRun(0));
         session->Close(-1);
@@ -454,8 +484,11 @@ INSTANTIATE_TEST_SUITE_P(Faults, BoardFaultTest,
                          ::testing::Values(FaultCase{"UsbDrops", Link::Usb, "drop"},
                                            FaultCase{"UsbBabbles", Link::Usb, "garbage"},
                                            FaultCase{"UsbFallsSilent", Link::Usb, "silent"},
+                                           FaultCase{"UsbBoardKilled", Link::Usb, "kill"},
                                            FaultCase{"SerialDrops", Link::Serial, "drop"},
-                                           FaultCase{"SerialFallsSilent", Link::Serial, "silent"}),
+                                           FaultCase{"SerialBabbles", Link::Serial, "garbage"},
+                                           FaultCase{"SerialFallsSilent", Link::Serial, "silent"},
+                                           FaultCase{"SerialBoardKilled", Link::Serial, "kill"}),
                          [](const ::testing::TestParamInfo<FaultCase>& info) {
                              return info.param.name;
                          });

@@ -299,20 +299,35 @@ TEST(HostLink, OtherPortTypesAreRefusedByEveryOperation) {
     }
 }
 
+// The pacing is a floor between transfers, never a ceiling: each byte is
+// followed by one interval before the next begins, and a pause adds one.
 TEST(HostLink, TheSerialLinkPacesEveryByte) {
     FakeComPort port;
     CHostLink link;
     link.SetPort(CHostLink::kPortSerial, 0, 115200);
     ASSERT_TRUE(link.LinkConnect()) << link.LinkErrorText();
+    const std::chrono::microseconds interval(CHostLink::kPacingMicroseconds);
     const uint8_t frame[] = {0x21, 0x04, 0x20};
-    const auto start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(link.SendBlock(frame, sizeof frame));
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    // The pause is a floor, never a ceiling: three bytes take at least 1.2 ms.
-    EXPECT_GE(elapsed, std::chrono::microseconds(3 * CHostLink::kPacingMicroseconds));
-    uint8_t received[3] = {};
-    ASSERT_EQ(read(port.Master(), received, 3), 3);
+    ASSERT_TRUE(link.SendByte(0x48));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 3 * interval);
+
+    start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(link.SendByte(0x21));
+    link.Pause();
+    ASSERT_TRUE(link.SendByte(0x05));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 2 * interval);
+
+    uint8_t received[6] = {};
+    size_t got = 0;
+    while (got < sizeof received) {
+        const ssize_t n = read(port.Master(), received + got, sizeof received - got);
+        ASSERT_GT(n, 0);
+        got += static_cast<size_t>(n);
+    }
     EXPECT_EQ(received[1], 0x04);
+    EXPECT_EQ(received[5], 0x05);
 }
 
 } // namespace
