@@ -324,25 +324,35 @@ bool CEmuDebugCtrl::WriteProgramBlock(uint32_t address, const uint8_t* bytes, si
 bool CEmuDebugCtrl::ReadProgramBlock(uint32_t address, uint8_t* buffer, size_t count) {
     if (count == 0 || count > 255)
         return count == 0;
-    if (link_.IsSerial()) {
-        for (size_t i = 0; i < count; ++i)
-            if (!ReadProgramByte(address + static_cast<uint32_t>(i), buffer[i]))
-                return false;
-        return true;
-    }
+    if (link_.IsSerial())
+        return ReadBlockByteByByte(kReadProgramByte, address, true, buffer, count);
     return ReadBlockInOneCommand(kReadProgramBlock, address, true, buffer, count);
 }
 
 bool CEmuDebugCtrl::ReadDataBlock(uint16_t address, uint8_t* buffer, size_t count) {
     if (count == 0 || count > 255)
         return count == 0;
-    if (link_.IsSerial()) {
-        for (size_t i = 0; i < count; ++i)
-            if (!ReadData(static_cast<uint16_t>(address + i), buffer[i]))
-                return false;
-        return true;
-    }
+    if (link_.IsSerial())
+        return ReadBlockByteByByte(kReadData, address, false, buffer, count);
     return ReadBlockInOneCommand(kReadDataBlock, address, false, buffer, count);
+}
+
+// Serial: one read command per byte, each answered with one byte. The
+// commands follow one another at the link's pace without waiting for each
+// answer (a board answers within the pause anyway); the answers are taken
+// together at the end, so that the board's latency is paid once per block.
+bool CEmuDebugCtrl::ReadBlockByteByByte(uint8_t function, uint32_t address, bool programAddress,
+                                        uint8_t* buffer, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t at = address + static_cast<uint32_t>(i);
+        const Registers registers{.address =
+                                      programAddress ? at : RemapForRead(static_cast<uint16_t>(at)),
+                                  .programAddress = programAddress};
+        if (!SendCommand(function, registers) || !link_.SendByte(kDataOrAck))
+            return false;
+        link_.DeferReceive();
+    }
+    return link_.ReceiveDeferred(buffer, count);
 }
 
 // USB: one command names the block; the board answers with its bytes.

@@ -25,18 +25,16 @@ int64_t NowNs() {
 
 // Sleeps until the steady clock (CLOCK_MONOTONIC) reaches `deadlineNs`. The
 // default timer slack of 50 us would add an eighth to every pause, so the
-// thread's slack is made fine for the sleep and restored after it.
+// slack of a thread that paces the link is made fine once.
 void SleepUntil(int64_t deadlineNs) {
     if (deadlineNs <= NowNs())
         return;
-    const int oldSlack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
-    prctl(PR_SET_TIMERSLACK, 1, 0, 0, 0);
+    thread_local const bool fineSlack = prctl(PR_SET_TIMERSLACK, 1, 0, 0, 0) == 0;
+    (void)fineSlack;
     timespec until{static_cast<time_t>(deadlineNs / 1000000000),
                    static_cast<long>(deadlineNs % 1000000000)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }
-    if (oldSlack > 0)
-        prctl(PR_SET_TIMERSLACK, oldSlack, 0, 0, 0);
 }
 
 } // namespace
@@ -51,6 +49,24 @@ void CHostLink::StartPace() {
 
 void CHostLink::Pause() {
     readyAt_.fetch_add(kPaceNs);
+}
+
+void CHostLink::DeferReceive() {
+    if (!IsSerial())
+        return;
+    AwaitPace();
+    StartPace();
+}
+
+bool CHostLink::ReceiveDeferred(uint8_t* buffer, size_t count) {
+    if (IsUsb())
+        return usb_.Read(buffer, count);
+    if (!IsSerial())
+        return false;
+    // A board that answered late still gets its interval after its last byte.
+    const bool ok = serial_.Read(buffer, count);
+    StartPace();
+    return ok;
 }
 
 bool CHostLink::LinkConnect() {

@@ -46,6 +46,11 @@ public:
 
     // One more pacing interval before the next serial transfer.
     void Pause();
+    // A byte the board sends now is left to be read later with the bytes
+    // after it; the pace is kept as if it had been read now.
+    void DeferReceive();
+    // Reads `count` bytes whose receives were deferred, at once.
+    bool ReceiveDeferred(uint8_t* buffer, size_t count);
 
     USB& Usb() { return usb_; }
     CSerial& Serial() { return serial_; }

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 using namespace driver_test;
@@ -76,11 +77,20 @@ void MeasurePolls(const DriverLibrary& library) {
 
 } // namespace
 
-int main() {
+// With arguments, only the serial figures of those program sizes in bytes
+// (for example 4096 16384).
+int main(int argc, char** argv) {
     DriverLibrary library;
     if (!library.Loaded()) {
         std::printf("cannot load %s\n", DriverLibrary::DefaultPath().c_str());
         return 1;
+    }
+    if (argc > 1) {
+        for (int i = 1; i < argc; ++i) {
+            const uint32_t bytes = static_cast<uint32_t>(std::strtoul(argv[i], nullptr, 0));
+            MeasureDownload(library, Link::Serial, bytes == 0x1000 ? "QX107" : "QX101", bytes);
+        }
+        return 0;
     }
     MeasureDownload(library, Link::Usb, "QX101", 0x4000);
     MeasurePolls(library);
