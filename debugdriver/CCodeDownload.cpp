@@ -58,15 +58,16 @@ bool CCodeDownload::Cancelled() {
     return progress_ && progress_->IsCancelled();
 }
 
-bool CCodeDownload::ReadCodeFile(bool forEmulator) {
+bool CCodeDownload::ReadCodeFile(bool forEmulator, driver::CodeFileRule rule) {
     const driver::DriverSettings& settings = driver::CurrentSettings();
     const Output output = debug_.output_;
     shownName_ = settings.selectFile ? settings.selectedFile : debug_.debugFilePath_;
-    std::string hexPath = debug_.codeFilePath_;
+    codeName_ = debug_.codeFilePath_;
     if (settings.selectFile) {
         const std::string& file = settings.selectedFile;
+        codeName_ = file;
         if (zelt::EndsWithIgnoreCase(file, ".asc")) {
-            if (!driver::LoadAsc(file, debug_.codeSegments_)) {
+            if (!driver::LoadAsc(file, debug_.codeSegments_, rule, output)) {
                 WriteMessage(output, kError, TextOf(zelt::text::AscLoadFailed, file.c_str()));
                 return false;
             }
@@ -76,16 +77,15 @@ bool CCodeDownload::ReadCodeFile(bool forEmulator) {
             WriteMessage(output, kError, TextOf(zelt::text::NotAnObjectFile, file.c_str()));
             return false;
         }
-        hexPath = file;
         debug_.codeFilePath_ = file;
         if (forEmulator)
             debug_.debugFilePath_ = file.substr(0, file.size() - 3) + "cod";
     }
     const bool loaded =
-        forEmulator ? driver::LoadHexImage(fileProcess_, image_, programSize_, hexPath, output)
-                    : driver::LoadInhx32(hexPath, debug_.codeSegments_, output);
+        forEmulator ? driver::LoadHexImage(fileProcess_, image_, programSize_, codeName_, output)
+                    : driver::LoadInhx32(codeName_, debug_.codeSegments_, output, rule);
     if (!loaded)
-        WriteMessage(output, kError, TextOf(zelt::text::Inhx32LoadFailed, hexPath.c_str()));
+        WriteMessage(output, kError, TextOf(zelt::text::Inhx32LoadFailed, codeName_.c_str()));
     return loaded;
 }
 
@@ -106,21 +106,23 @@ int32_t CCodeDownload::Download(int32_t) {
     return kind_ == kTargetEmulator ? DownloadImage() : DownloadSegments();
 }
 
-bool CCodeDownload::Compare(uint32_t address, const uint8_t* expected, const uint8_t* read,
-                            size_t length, int limit, int limitMessage, uint32_t limitColour) {
+int CCodeDownload::Compare(uint32_t address, const uint8_t* expected, const uint8_t* read,
+                           size_t length, int limit, int limitMessage, uint32_t limitColour) {
     int differences = 0;
     for (size_t i = 0; i < length; ++i) {
         if (expected[i] == read[i])
             continue;
+        // The limit's message says "more than": it waits for one difference past the limit.
+        if (differences == limit && limit > 0) {
+            WriteMessage(debug_.output_, limitColour, TextOf(limitMessage));
+            return differences + 1;
+        }
+        ++differences;
         WriteMessage(debug_.output_, kWarning,
                      TextOf(zelt::text::VerifyMismatch, static_cast<unsigned>(address + i),
                             expected[i], read[i]));
-        if (++differences == limit) {
-            WriteMessage(debug_.output_, limitColour, TextOf(limitMessage));
-            break;
-        }
     }
-    return differences == 0;
+    return differences;
 }
 
 int32_t CCodeDownload::DownloadSegments() {
@@ -164,7 +166,7 @@ int32_t CCodeDownload::DownloadSegments() {
             return -1;
         }
         allMatch &=
-            Compare(block.start, block.bytes.data(), readBack.data(), block.Length(), 0, 0, 0);
+            Compare(block.start, block.bytes.data(), readBack.data(), block.Length(), 0, 0, 0) == 0;
     }
     return allMatch ? 0 : -1;
 }
@@ -217,7 +219,7 @@ int32_t CCodeDownload::DownloadImage() {
             return -1;
         }
         allMatch &= Compare(static_cast<uint32_t>(offset), image.data() + offset, readBack.data(),
-                            length, 0, 0, 0);
+                            length, 0, 0, 0) == 0;
     }
     return allMatch ? 0 : -1;
 }
@@ -245,42 +247,70 @@ int32_t CCodeDownload::BlankCheck() {
         return -1;
     }
     const std::vector<uint8_t> blank(kCheckedBytes, 0xFF);
-    if (!Compare(0, blank.data(), read.data(), kCheckedBytes, kMismatchLimit,
-                 zelt::text::ChipNotBlank, kError))
+    const int differences = Compare(0, blank.data(), read.data(), kCheckedBytes, kMismatchLimit,
+                                    zelt::text::ChipNotBlank, kError);
+    if (differences > 0) {
+        if (differences <= kMismatchLimit)
+            WriteMessage(output, kError, TextOf(zelt::text::ChipNotBlankFew, differences));
         return -1;
+    }
     WriteMessage(output, kNotice, TextOf(zelt::text::BlankCheckPassed));
     return 0;
 }
 
+// The part's bytes the code covers, from its lowest to past its highest
+// address; false (with the reason written) when there is nothing to write or
+// the code reaches past the part.
+bool CCodeDownload::OtpRange(uint32_t& first, uint32_t& end) {
+    const CodeSegmentList& segments = debug_.codeSegments_;
+    if (driver::CountCodeBytes(segments) == 0) {
+        WriteMessage(debug_.output_, kError,
+                     TextOf(zelt::text::NothingToProgram, codeName_.c_str()));
+        return false;
+    }
+    uint64_t low = UINT64_MAX, high = 0;
+    for (const CodeSegment& segment : segments) {
+        if (segment.bytes.empty())
+            continue;
+        low = std::min<uint64_t>(low, segment.start);
+        high = std::max<uint64_t>(high, uint64_t(segment.start) + segment.bytes.size());
+    }
+    if (high > kOtpImageBytes) {
+        WriteMessage(debug_.output_, kError,
+                     TextOf(zelt::text::CodeOutsideOtp, static_cast<unsigned>(kOtpImageBytes - 1),
+                            codeName_.c_str()));
+        return false;
+    }
+    first = static_cast<uint32_t>(low);
+    end = static_cast<uint32_t>(high);
+    return true;
+}
+
 int32_t CCodeDownload::ProgramOtp(bool write) {
     const Output output = debug_.output_;
-    if (!ReadCodeFile(false)) {
-        if (!driver::CurrentSettings().selectFile || zelt::EndsWithIgnoreCase(shownName_, ".hex"))
+    // The part cannot be erased: nothing reaches it unless the whole file is sound.
+    if (!ReadCodeFile(false, driver::CodeFileRule::Whole)) {
+        if (!driver::CurrentSettings().selectFile || zelt::EndsWithIgnoreCase(codeName_, ".hex"))
             WriteMessage(output, kError,
-                         zelt::Format("Load INHX32 file failed: %s.\r\n", shownName_.c_str()));
+                         zelt::Format("Load INHX32 file failed: %s.\r\n", codeName_.c_str()));
         return -1;
     }
+    uint32_t first = 0, end = 0;
+    if (!OtpRange(first, end))
+        return -1;
+    const uint32_t length = end - first;
     const bool verify = driver::CurrentSettings().verify || !write;
     OpenProgress(0, write && verify ? 3 : 2, 1,
                  TextOf(zelt::text::ImportingFile, shownName_.c_str()));
 
     std::vector<uint8_t> image(kOtpImageBytes, 0xFF);
-    const CodeSegmentList& segments = debug_.codeSegments_;
-    for (const CodeSegment& segment : segments)
-        for (size_t k = 0; k < segment.bytes.size(); ++k)
-            if (uint64_t(segment.start) + k < kOtpImageBytes)
-                image[segment.start + k] = segment.bytes[k];
-    if (segments.empty())
-        return 0;
-    const uint32_t first = segments.front().start;
-    const uint32_t length = (segments.back().start - first + segments.back().Length()) & 0xFFFF;
-    const uint32_t written =
-        std::min<uint32_t>(length, first < kOtpImageBytes ? kOtpImageBytes - first : 0);
+    for (const CodeSegment& segment : debug_.codeSegments_)
+        std::copy(segment.bytes.begin(), segment.bytes.end(), image.begin() + segment.start);
 
     StepProgress();
     if (write) {
         SetProgressText(TextOf(zelt::text::ImportedNowChecking, length / 1024 + 1));
-        if (!memory_.WriteProgram(first, image.data() + first, written)) {
+        if (!memory_.WriteProgram(first, image.data() + first, length)) {
             WriteMessage(output, kError, TextOf(zelt::text::ProgrammingFailed));
             return -1;
         }
@@ -296,8 +326,8 @@ int32_t CCodeDownload::ProgramOtp(bool write) {
     } else {
         SetProgressText(TextOf(zelt::text::ImportedNowChecking, length / 2048 + 1));
     }
-    std::vector<uint8_t> read(written, 0);
-    if (!memory_.ReadProgram(first, read.data(), written)) {
+    std::vector<uint8_t> read(length, 0);
+    if (!memory_.ReadProgram(first, read.data(), length)) {
         WriteMessage(output, kError, TextOf(zelt::text::CheckFailed));
         return -1;
     }
@@ -305,9 +335,13 @@ int32_t CCodeDownload::ProgramOtp(bool write) {
         WriteMessage(output, kError, TextOf(zelt::text::VerifyCancelled));
         return -1;
     }
-    if (!Compare(first, image.data() + first, read.data(), written, kMismatchLimit,
-                 zelt::text::CheckMismatchTooMany, kWarning))
+    const int differences = Compare(first, image.data() + first, read.data(), length,
+                                    kMismatchLimit, zelt::text::CheckMismatchTooMany, kWarning);
+    if (differences > 0) {
+        if (differences <= kMismatchLimit)
+            WriteMessage(output, kError, TextOf(zelt::text::CheckMismatches, differences));
         return -1;
+    }
     WriteMessage(output, kNotice, TextOf(zelt::text::CheckPassed));
     return 0;
 }

@@ -8,6 +8,7 @@
 // IDE's GUI thread: the progress dialog pumps its events).
 #pragma once
 
+#include "debugdriver/CodeFileReaders.h"
 #include "debugdriver/interface/DebugRecords.h"
 
 #include <cstdint>
@@ -38,15 +39,17 @@ public:
     int32_t RunOtpOperation();
 
 private:
-    bool ReadCodeFile(bool forEmulator);
+    bool ReadCodeFile(bool forEmulator, driver::CodeFileRule rule = driver::CodeFileRule::Lenient);
+    bool OtpRange(uint32_t& first, uint32_t& end);
     int32_t DownloadSegments();
     int32_t DownloadImage();
     int32_t BlankCheck();
     int32_t ProgramOtp(bool write);
-    // Compares `read` with `expected` from `address` on; every difference is
-    // reported, at most `limit` of them (0: no limit). True when all match.
-    bool Compare(uint32_t address, const uint8_t* expected, const uint8_t* read, size_t length,
-                 int limit, int limitMessage, uint32_t limitColour);
+    // Compares `read` with `expected` from `address` on and returns the
+    // differences found; each is reported, at most `limit` of them (0: no
+    // limit), and one more ends the comparison with `limitMessage`.
+    int Compare(uint32_t address, const uint8_t* expected, const uint8_t* read, size_t length,
+                int limit, int limitMessage, uint32_t limitColour);
 
     void OpenProgress(int lower, int upper, int step, const std::string& text);
     void StepProgress();
@@ -63,4 +66,5 @@ private:
     HexImage& image_;
     std::unique_ptr<CProgressSink> progress_;
     std::string shownName_; // the file named in progress texts
+    std::string codeName_;  // the code file read
 };

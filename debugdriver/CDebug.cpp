@@ -197,6 +197,8 @@ int32_t CDebug::Open(int32_t extendedInstructions) {
     // A new back end per session: no state of an earlier one carries over.
     backend_.reset();
     CTargetBackend* backend = Backend();
+    if (!backend)
+        WriteMessage(output_, kError, TextOf(zelt::text::UnknownTarget, kind_));
     if (!backend || !backend->Open(extendedInstructions)) {
         AbandonOpen();
         return 0;

@@ -91,22 +91,16 @@ uint16_t CEmuDebugCtrl::RemapForRead(uint16_t address) const {
 
 bool CEmuDebugCtrl::Connect(Output output, int connectingText, int failedText, int connectedText) {
     WriteMessage(output, kNote, TextOf(connectingText));
-    if (!link_.LinkConnect()) {
+    // Connected means the board answered: its identity decides the command
+    // forms and whether it needs its configuration first.
+    lastIdentification_ = 0;
+    if (!link_.LinkConnect() || !Identify()) {
         WriteMessage(output, kError, link_.LinkErrorText() + "\r\n");
         WriteMessage(output, kError, TextOf(failedText));
         link_.LinkClose();
         return false;
     }
     WriteMessage(output, kNote, TextOf(connectedText));
-    // The board's identity decides the command forms and whether it needs its
-    // configuration first.
-    lastIdentification_ = 0;
-    if (link_.CarriesTraffic() && !Identify()) {
-        WriteMessage(output, kError, link_.LinkErrorText() + "\r\n");
-        WriteMessage(output, kError, TextOf(failedText));
-        link_.LinkClose();
-        return false;
-    }
     return true;
 }
 
@@ -117,8 +111,7 @@ void CEmuDebugCtrl::Disconnect() {
 
 bool CEmuDebugCtrl::Identify() {
     uint8_t reply = 0;
-    const bool moved =
-        link_.CarriesTraffic() && link_.SendByte(kIdentify) && link_.ReceiveByte(reply);
+    const bool moved = link_.SendByte(kIdentify) && link_.ReceiveByte(reply);
     lastIdentification_ = moved ? reply : 0;
     if (moved && reply == 0x5F) {
         boardKind_ = 1;
@@ -140,8 +133,6 @@ bool CEmuDebugCtrl::Identify() {
 // --- Frames -----------------------------------------------------------------
 
 bool CEmuDebugCtrl::SendCommand(uint8_t function, const Registers& registers) {
-    if (!link_.CarriesTraffic())
-        return true;
     std::vector<uint8_t> frame = {kFunction, function};
     if (registers.address) {
         const uint32_t address = *registers.address;
@@ -162,18 +153,16 @@ bool CEmuDebugCtrl::SendCommand(uint8_t function, const Registers& registers) {
         if (!link_.SendByte(frame[i]))
             return false;
         if (i % 2 == 1)
-            CHostLink::Pause();
+            link_.Pause();
     }
     return true;
 }
 
 bool CEmuDebugCtrl::SendAndIdentify(uint8_t function, const Registers& registers) {
-    return SendCommand(function, registers) && (!link_.CarriesTraffic() || Identify());
+    return SendCommand(function, registers) && Identify();
 }
 
 bool CEmuDebugCtrl::ReadRegister(uint8_t prefix, uint8_t& value) {
-    if (!link_.CarriesTraffic())
-        return true;
     return link_.SendByte(prefix) && link_.ReceiveByte(value);
 }
 
@@ -181,7 +170,7 @@ bool CEmuDebugCtrl::ExpectAcknowledge() {
     uint8_t reply = 0;
     if (!ReadRegister(kDataOrAck, reply))
         return false;
-    if (link_.CarriesTraffic() && reply != USB::kAcknowledge) {
+    if (reply != USB::kAcknowledge) {
         link_.SetLinkErrorText(zelt::Format("与设备通信失败. 返回值 = 0x%02x.", reply));
         return false;
     }
@@ -195,11 +184,11 @@ bool CEmuDebugCtrl::Halt() {
         return false;
     if (link_.IsSerial()) {
         for (int i = 0; i < 4; ++i)
-            CHostLink::Pause();
+            link_.Pause();
         SleepMs(50);
     }
     uint8_t ignored = 0;
-    if (link_.CarriesTraffic() && !link_.ReceiveByte(ignored))
+    if (!link_.ReceiveByte(ignored))
         return false;
     return Identify();
 }
@@ -250,8 +239,6 @@ bool CEmuDebugCtrl::ReadSpecialBlock(uint16_t address, uint8_t* buffer, uint8_t 
 
 bool CEmuDebugCtrl::ReadSpecialRegister(uint16_t address, uint8_t& value) {
     const uint16_t source = RemapForRead(address);
-    if (!link_.CarriesTraffic())
-        return true;
     if (link_.IsUsb()) {
         // A board of kind 2 takes the count in place of the execute byte.
         if (boardKind_ == 2)
@@ -316,8 +303,6 @@ bool CEmuDebugCtrl::WriteProgramBlock(uint32_t address, const uint8_t* bytes, si
         .address = address, .programAddress = true, .data = static_cast<uint8_t>(count)};
     if (!SendCommand(kWriteProgramBlock, registers))
         return false;
-    if (!link_.CarriesTraffic())
-        return true;
     std::vector<uint8_t> body;
     body.reserve(count * 3);
     for (size_t i = 0; i < count; ++i)
@@ -330,7 +315,7 @@ bool CEmuDebugCtrl::WriteProgramBlock(uint32_t address, const uint8_t* bytes, si
             if (!link_.SendByte(body[i]))
                 return false;
             if (i % 3 == 1)
-                CHostLink::Pause();
+                link_.Pause();
         }
     }
     return Identify();
@@ -339,25 +324,35 @@ bool CEmuDebugCtrl::WriteProgramBlock(uint32_t address, const uint8_t* bytes, si
 bool CEmuDebugCtrl::ReadProgramBlock(uint32_t address, uint8_t* buffer, size_t count) {
     if (count == 0 || count > 255)
         return count == 0;
-    if (link_.IsSerial()) {
-        for (size_t i = 0; i < count; ++i)
-            if (!ReadProgramByte(address + static_cast<uint32_t>(i), buffer[i]))
-                return false;
-        return true;
-    }
+    if (link_.IsSerial())
+        return ReadBlockByteByByte(kReadProgramByte, address, true, buffer, count);
     return ReadBlockInOneCommand(kReadProgramBlock, address, true, buffer, count);
 }
 
 bool CEmuDebugCtrl::ReadDataBlock(uint16_t address, uint8_t* buffer, size_t count) {
     if (count == 0 || count > 255)
         return count == 0;
-    if (link_.IsSerial()) {
-        for (size_t i = 0; i < count; ++i)
-            if (!ReadData(static_cast<uint16_t>(address + i), buffer[i]))
-                return false;
-        return true;
-    }
+    if (link_.IsSerial())
+        return ReadBlockByteByByte(kReadData, address, false, buffer, count);
     return ReadBlockInOneCommand(kReadDataBlock, address, false, buffer, count);
+}
+
+// Serial: one read command per byte, each answered with one byte. The
+// commands follow one another at the link's pace without waiting for each
+// answer (a board answers within the pause anyway); the answers are taken
+// together at the end, so that the board's latency is paid once per block.
+bool CEmuDebugCtrl::ReadBlockByteByByte(uint8_t function, uint32_t address, bool programAddress,
+                                        uint8_t* buffer, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t at = address + static_cast<uint32_t>(i);
+        const Registers registers{.address =
+                                      programAddress ? at : RemapForRead(static_cast<uint16_t>(at)),
+                                  .programAddress = programAddress};
+        if (!SendCommand(function, registers) || !link_.SendByte(kDataOrAck))
+            return false;
+        link_.DeferReceive();
+    }
+    return link_.ReceiveDeferred(buffer, count);
 }
 
 // USB: one command names the block; the board answers with its bytes.
@@ -367,16 +362,12 @@ bool CEmuDebugCtrl::ReadBlockInOneCommand(uint8_t function, uint32_t address, bo
         .address = address, .programAddress = programAddress, .data = static_cast<uint8_t>(count)};
     if (!SendCommand(function, registers))
         return false;
-    if (!link_.CarriesTraffic())
-        return true;
     return link_.ReceiveBlock(buffer, count) && Identify();
 }
 
 bool CEmuDebugCtrl::ReadStatus(uint8_t& status) {
-    if (link_.IsSerial())
-        return ReadRegister(kStatus, status);
     if (!link_.IsUsb())
-        return true;
+        return ReadRegister(kStatus, status);
     if (boardKind_ == 2)
         return ReadSpecialBlock(kStatusAddress, &status, 1);
     return ReadSpecialRegister(kStatusAddress, status);

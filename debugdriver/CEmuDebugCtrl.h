@@ -115,6 +115,8 @@ private:
     // A write the board confirms only by answering the next identification.
     bool SendAndIdentify(uint8_t function, const Registers& registers);
     bool SendCommand(uint8_t function, const Registers& registers);
+    bool ReadBlockByteByByte(uint8_t function, uint32_t address, bool programAddress,
+                             uint8_t* buffer, size_t count);
     bool ReadBlockInOneCommand(uint8_t function, uint32_t address, bool programAddress,
                                uint8_t* buffer, size_t count);
     bool ReadRegister(uint8_t prefix, uint8_t& value);

@@ -10,6 +10,7 @@
 #include "common/formats/IntelHexReader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 namespace driver {
@@ -75,13 +76,69 @@ void FreeSegments(CodeSegmentList& segments) {
     CodeSegmentList().swap(segments);
 }
 
-bool LoadInhx32(const std::string& path, CodeSegmentList& segments, Output output) {
+namespace {
+
+// Strict records, stopping at the first fault, which is reported with the
+// record's position counted as the lenient reading counts it.
+bool ReadWholeInhx32(const std::string& path, std::string_view content, CodeSegmentList& segments,
+                     Output output) {
+    IntelHexReader reader(content, HexSyntax::Strict);
+    HexRecord record;
+    uint32_t extendedBase = 0;
+    size_t records = 0;
+    while (reader.Next(record)) {
+        records = record.ordinal;
+        if (record.type == kHexEndOfFile)
+            return true;
+        if (!StoreHexRecord(record, extendedBase, segments, output))
+            return false;
+    }
+    const int lineNumber = static_cast<int>(records + 1);
+    if (reader.Error().empty())
+        WriteMessage(output, kError, TextOf(zelt::text::CodeFileEndMissing, path.c_str()));
+    else if (reader.RefusedForChecksum())
+        WriteMessage(output, kError, TextOf(zelt::text::ChecksumError, lineNumber));
+    else
+        WriteMessage(output, kError, TextOf(zelt::text::UnsupportedRecordType, lineNumber));
+    return false;
+}
+
+// One plain hexadecimal number, an optional "0x" before it, at most `limit`.
+bool IsPlainHex(std::string_view text, uint64_t limit) {
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        text.remove_prefix(2);
+    if (text.empty() || text.size() > 16 || !std::all_of(text.begin(), text.end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+        }))
+        return false;
+    return HexValue(text) <= limit;
+}
+
+bool IsWholeAscLine(const AscLine& line) {
+    std::string_view text = line.text;
+    if (!line.IsAddress())
+        return IsPlainHex(text, 0xFF);
+    while (!text.empty() && text.front() == '@')
+        text.remove_prefix(1);
+    return IsPlainHex(text, 0xFFFFFFFFu);
+}
+
+} // namespace
+
+bool LoadInhx32(const std::string& path, CodeSegmentList& segments, Output output,
+                CodeFileRule rule) {
     std::string content;
     if (!zelt::ReadWholeFile(path, content, nullptr, kMaxCodeFileBytes)) {
         WriteMessage(output, kError, TextOf(zelt::text::ReadFileFailed, path.c_str()));
         return false;
     }
     FreeSegments(segments);
+    if (rule == CodeFileRule::Whole) {
+        if (ReadWholeInhx32(path, content, segments, output))
+            return true;
+        FreeSegments(segments);
+        return false;
+    }
     IntelHexReader reader(content, HexSyntax::LooseLines);
     HexRecord record;
     uint32_t extendedBase = 0;
@@ -91,7 +148,7 @@ bool LoadInhx32(const std::string& path, CodeSegmentList& segments, Output outpu
     return true;
 }
 
-bool LoadAsc(const std::string& path, CodeSegmentList& segments) {
+bool LoadAsc(const std::string& path, CodeSegmentList& segments, CodeFileRule rule, Output output) {
     FreeSegments(segments);
     std::string content;
     if (!zelt::ReadWholeFile(path, content, nullptr, kMaxCodeFileBytes))
@@ -103,6 +160,12 @@ bool LoadAsc(const std::string& path, CodeSegmentList& segments) {
     AscReader reader(content);
     AscLine line;
     while (reader.Next(line)) {
+        if (rule == CodeFileRule::Whole && !IsWholeAscLine(line)) {
+            WriteMessage(output, kError,
+                         TextOf(zelt::text::UnsupportedRecordType, static_cast<int>(line.line)));
+            FreeSegments(segments);
+            return false;
+        }
         std::string_view text = line.text;
         if (line.IsAddress()) {
             while (!text.empty() && text.front() == '@')
@@ -119,6 +182,13 @@ bool LoadAsc(const std::string& path, CodeSegmentList& segments) {
     if (!pending.empty())
         AppendBlock(segments, last - static_cast<uint32_t>(pending.size()) + 1, pending);
     return true;
+}
+
+size_t CountCodeBytes(const CodeSegmentList& segments) {
+    size_t bytes = 0;
+    for (const CodeSegment& segment : segments)
+        bytes += segment.bytes.size();
+    return bytes;
 }
 
 void BuildDownloadBlocks(const CodeSegmentList& source, CodeSegmentList& destination) {

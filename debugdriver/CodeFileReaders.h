@@ -19,16 +19,30 @@ namespace driver {
 // Longest data field read from one INHX32 record (the count field's range).
 constexpr size_t kMaxRecordBytes = zelt::formats::kMaxHexRecordBytes;
 
-// Replaces `segments` with the records of the INHX32 file. False only when
-// the file cannot be opened (text::ReadFileFailed; the list is left as it
-// was). Checksum errors (ChecksumError) and unknown records
-// (UnsupportedRecordType) are reported; reading stops at the end-of-file
-// record, a bad record or a bad address record.
-bool LoadInhx32(const std::string& path, CodeSegmentList& segments, Output output);
+// How much of a code file must be sound for it to be used. The debug targets
+// take what can be read (a wrong checksum is reported, the record kept);
+// a one-time part must not be burnt from a file that is not whole.
+enum class CodeFileRule { Lenient, Whole };
+
+// Replaces `segments` with the records of the INHX32 file. Lenient: false
+// only when the file cannot be opened (text::ReadFileFailed; the list is left
+// as it was); checksum errors (ChecksumError) and bad records
+// (UnsupportedRecordType) are reported and reading stops at the end-of-file
+// record, a bad record or a bad address record. Whole: every record up to the
+// end-of-file record must be well formed with its checksum right; the first
+// fault is reported, the list emptied and false returned.
+bool LoadInhx32(const std::string& path, CodeSegmentList& segments, Output output,
+                CodeFileRule rule = CodeFileRule::Lenient);
 
 // Replaces `segments` with the runs of the ASC file (at most 254 bytes each).
-// False only when the file cannot be opened; writes no message.
-bool LoadAsc(const std::string& path, CodeSegmentList& segments);
+// Lenient: false only when the file cannot be opened; writes no message.
+// Whole: a line that is not one hexadecimal number (a byte for data lines) is
+// reported (UnsupportedRecordType), the list emptied and false returned.
+bool LoadAsc(const std::string& path, CodeSegmentList& segments,
+             CodeFileRule rule = CodeFileRule::Lenient, Output output = nullptr);
+
+// The number of code bytes the segments hold.
+size_t CountCodeBytes(const CodeSegmentList& segments);
 
 // Ascending blocks of at most 255 contiguous bytes; a gap always ends a
 // block and where segments overlap the later one wins.

@@ -43,26 +43,8 @@ function(write_if_changed path content)
 endfunction()
 
 # ---------------------------------------------------------------- chip table
-file(STRINGS "${CHIPS}" table_lines)
-set(chips "")
-foreach(line IN LISTS table_lines)
-    if(line MATCHES "^#" OR line MATCHES "^chip\t" OR line STREQUAL "")
-        continue()
-    endif()
-    string(REPLACE "\t" ";" fields "${line}")
-    list(LENGTH fields field_count)
-    if(NOT field_count EQUAL 7)
-        message(FATAL_ERROR "${CHIPS}: a row needs 7 fields: ${line}")
-    endif()
-    list(GET fields 0 chip)
-    list(APPEND chips ${chip})
-    list(GET fields 1 FAMILY_${chip})
-    list(GET fields 2 PROGRAM_${chip})
-    list(GET fields 3 RAMEND_${chip})
-    list(GET fields 4 ADC_${chip})
-    list(GET fields 5 ADCCH_${chip})
-    list(GET fields 6 DISPLAY_${chip})
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/ReadChipTable.cmake")
+read_chip_table("${CHIPS}")
 
 # ---------------------------------------------------------------- display layouts
 # lcd: 8 COM x 8 SEG. The byte at DISPLAY_RAM + s drives SEG s, bit b COM b.

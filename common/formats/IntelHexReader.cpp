@@ -118,8 +118,10 @@ bool IntelHexReader::NextStrict(HexRecord& record) {
     }
     if (size != size_t(bytes[0]) + 5)
         return Fail(line_, "the record's length byte does not match its data");
-    if (sum != 0)
+    if (sum != 0) {
+        refusedForChecksum_ = true;
         return Fail(line_, "checksum error");
+    }
     record.line = line_;
     record.ordinal = ++ordinal_;
     record.count = bytes[0];

@@ -64,6 +64,9 @@ public:
 
     // "line N: reason" after a refusal, else empty.
     const std::string& Error() const { return error_; }
+    // Whether the refusal was for a wrong checksum alone (the record was
+    // otherwise well formed), which callers report in their own words.
+    bool RefusedForChecksum() const { return refusedForChecksum_; }
 
 private:
     bool NextStrict(HexRecord& record);
@@ -83,6 +86,7 @@ private:
     size_t originAt_ = 0; // LooseStream: the offset in text_ matching joinedAt_
     size_t joinedAt_ = 0;
     std::string error_;
+    bool refusedForChecksum_ = false;
 };
 
 } // namespace zelt::formats

@@ -1,41 +1,86 @@
 #include "debugdriver/link/CFtdiUsbDevice.h"
 
+#include "debugdriver/link/FtdiChannels.h"
+
+#include <algorithm>
 #include <chrono>
 #include <ftdi.h>
+#include <libusb.h>
 #include <thread>
+#include <vector>
 
 namespace {
 
-constexpr int kFtdiVendor = 0x0403;
-// The FTDI chips that carry the boards' USB link: FT232R/FT245R, FT2232, FT232H.
-constexpr int kFtdiProducts[] = {0x6001, 0x6010, 0x6014, 0x6015};
+// Where each attached FTDI device sits; `devices` keeps the USB library's
+// handles in the same order.
+std::vector<driver::FtdiDeviceSite> SitesOf(ftdi_device_list* list,
+                                            std::vector<libusb_device*>& devices) {
+    std::vector<driver::FtdiDeviceSite> sites;
+    for (ftdi_device_list* entry = list; entry; entry = entry->next) {
+        libusb_device_descriptor descriptor{};
+        if (libusb_get_device_descriptor(entry->dev, &descriptor) != 0)
+            continue;
+        driver::FtdiDeviceSite site;
+        site.product = descriptor.idProduct;
+        site.bus = libusb_get_bus_number(entry->dev);
+        uint8_t ports[8] = {};
+        const int depth = libusb_get_port_numbers(entry->dev, ports, sizeof ports);
+        site.ports.assign(ports, ports + std::max(depth, 0));
+        site.address = libusb_get_device_address(entry->dev);
+        sites.push_back(std::move(site));
+        devices.push_back(entry->dev);
+    }
+    return sites;
+}
 
 } // namespace
 
+CFtdiUsbDevice::~CFtdiUsbDevice() {
+    // At the end the context goes whether or not the device closed.
+    if (Close() == kIoError)
+        ftdi_free(context_);
+}
+
 uint32_t CFtdiUsbDevice::Open(int index) {
-    Close();
+    if (Close() == kIoError)
+        return kDeviceNotOpened; // the old handle is still held
     ftdi_context* context = ftdi_new();
     if (!context)
         return kDeviceNotOpened;
-    for (const int product : kFtdiProducts) {
-        if (ftdi_usb_open_desc_index(context, kFtdiVendor, product, nullptr, nullptr,
-                                     static_cast<unsigned>(index)) == 0) {
-            context_ = context;
-            ftdi_set_bitmode(context_, 0xFF, BITMODE_RESET);
-            return kOk;
+    // Vendor and product 0: every product id of the FTDI vendor that the
+    // library knows, in one list.
+    ftdi_device_list* list = nullptr;
+    uint32_t result = kDeviceNotFound;
+    if (index >= 0 && ftdi_usb_find_all(context, &list, 0, 0) > 0) {
+        std::vector<libusb_device*> devices;
+        const std::vector<driver::FtdiChannel> channels =
+            driver::NumberFtdiChannels(SitesOf(list, devices));
+        if (static_cast<size_t>(index) < channels.size()) {
+            const driver::FtdiChannel& channel = channels[static_cast<size_t>(index)];
+            ftdi_set_interface(context, static_cast<ftdi_interface>(INTERFACE_A + channel.channel));
+            if (ftdi_usb_open_dev(context, devices[channel.device]) == 0)
+                result = kOk;
         }
     }
-    ftdi_free(context);
-    return kDeviceNotFound;
+    ftdi_list_free(&list);
+    if (result != kOk) {
+        ftdi_free(context);
+        return result;
+    }
+    context_ = context;
+    ftdi_set_bitmode(context_, 0xFF, BITMODE_RESET);
+    return kOk;
 }
 
+// A handle that did not close is kept, so that closing can be tried again.
 uint32_t CFtdiUsbDevice::Close() {
     if (!context_)
         return kInvalidHandle;
-    const int result = ftdi_usb_close(context_);
+    if (ftdi_usb_close(context_) != 0)
+        return kIoError;
     ftdi_free(context_);
     context_ = nullptr;
-    return result == 0 ? kOk : kIoError;
+    return kOk;
 }
 
 uint32_t CFtdiUsbDevice::Read(uint8_t* buffer, size_t count, size_t& moved) {

@@ -1,5 +1,5 @@
-// A real FTDI USB-serial device through libftdi1, opened by its index among
-// the attached FTDI devices (vendor 0x0403, the usual product ids).
+// A real FTDI USB-serial device through libftdi1, opened by its index in one
+// numbering of every attached FTDI device and channel (FtdiChannels.h).
 #pragma once
 
 #include "debugdriver/link/CUsbDevice.h"
@@ -9,7 +9,7 @@ struct ftdi_context;
 class CFtdiUsbDevice : public CUsbDevice {
 public:
     CFtdiUsbDevice() = default;
-    ~CFtdiUsbDevice() override { Close(); }
+    ~CFtdiUsbDevice() override;
     CFtdiUsbDevice(const CFtdiUsbDevice&) = delete;
     CFtdiUsbDevice& operator=(const CFtdiUsbDevice&) = delete;
 

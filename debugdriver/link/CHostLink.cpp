@@ -1,6 +1,11 @@
 #include "debugdriver/link/CHostLink.h"
 
+#include "common/TextIds.h"
+#include "debugdriver/DriverText.h"
+
 #include <chrono>
+#include <ctime>
+#include <sys/prctl.h>
 
 void CHostLink::SetPort(int portType, int portIndex, int baudRate) {
     portType_ = portType;
@@ -8,12 +13,60 @@ void CHostLink::SetPort(int portType, int portIndex, int baudRate) {
     baudRate_ = baudRate;
 }
 
-void CHostLink::Pause(int tensOfMicroseconds) {
-    // A busy wait: the system's sleep granularity is far coarser than 400 us.
-    const auto until = std::chrono::steady_clock::now() +
-                       std::chrono::microseconds(10 * static_cast<int64_t>(tensOfMicroseconds));
-    while (std::chrono::steady_clock::now() < until) {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int64_t kPaceNs = CHostLink::kPacingMicroseconds * 1000;
+
+int64_t NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+        .count();
+}
+
+// Sleeps until the steady clock (CLOCK_MONOTONIC) reaches `deadlineNs`. The
+// default timer slack of 50 us would add an eighth to every pause, so the
+// slack of a thread that paces the link is made fine once.
+void SleepUntil(int64_t deadlineNs) {
+    if (deadlineNs <= NowNs())
+        return;
+    thread_local const bool fineSlack = prctl(PR_SET_TIMERSLACK, 1, 0, 0, 0) == 0;
+    (void)fineSlack;
+    timespec until{static_cast<time_t>(deadlineNs / 1000000000),
+                   static_cast<long>(deadlineNs % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }
+}
+
+} // namespace
+
+void CHostLink::AwaitPace() {
+    SleepUntil(readyAt_.load());
+}
+
+void CHostLink::StartPace() {
+    readyAt_.store(NowNs() + kPaceNs);
+}
+
+void CHostLink::Pause() {
+    readyAt_.fetch_add(kPaceNs);
+}
+
+void CHostLink::DeferReceive() {
+    if (!IsSerial())
+        return;
+    AwaitPace();
+    StartPace();
+}
+
+bool CHostLink::ReceiveDeferred(uint8_t* buffer, size_t count) {
+    if (IsUsb())
+        return usb_.Read(buffer, count);
+    if (!IsSerial())
+        return false;
+    // A board that answered late still gets its interval after its last byte.
+    const bool ok = serial_.Read(buffer, count);
+    StartPace();
+    return ok;
 }
 
 bool CHostLink::LinkConnect() {
@@ -31,7 +84,7 @@ bool CHostLink::LinkConnect() {
         serial_.SetConfig(config, false);
         return serial_.Open();
     }
-    return true;
+    return false;
 }
 
 bool CHostLink::LinkClose() {
@@ -47,7 +100,7 @@ bool CHostLink::LinkIsOpen() const {
         return usb_.IsOpen();
     if (IsSerial())
         return serial_.IsOpen();
-    return true;
+    return false;
 }
 
 std::string CHostLink::LinkErrorText() const {
@@ -55,7 +108,7 @@ std::string CHostLink::LinkErrorText() const {
         return usb_.ErrorText();
     if (IsSerial())
         return serial_.ErrorText();
-    return std::string();
+    return driver::TextOf(zelt::text::UnknownPortType, portType_);
 }
 
 void CHostLink::SetLinkErrorText(const std::string& text) {
@@ -69,9 +122,10 @@ bool CHostLink::SendByte(uint8_t byte) {
     if (IsUsb())
         return usb_.WriteByte(byte);
     if (!IsSerial())
-        return true;
+        return false;
+    AwaitPace();
     const bool ok = serial_.WriteByte(byte);
-    Pause();
+    StartPace();
     return ok;
 }
 
@@ -79,9 +133,10 @@ bool CHostLink::ReceiveByte(uint8_t& byte) {
     if (IsUsb())
         return usb_.ReadByte(byte);
     if (!IsSerial())
-        return true;
+        return false;
+    AwaitPace();
     const bool ok = serial_.ReadByte(byte);
-    Pause();
+    StartPace();
     return ok;
 }
 
@@ -89,7 +144,7 @@ bool CHostLink::SendBlock(const uint8_t* bytes, size_t count) {
     if (IsUsb())
         return usb_.Write(bytes, count);
     if (!IsSerial())
-        return true;
+        return false;
     for (size_t i = 0; i < count; ++i)
         if (!SendByte(bytes[i]))
             return false;
@@ -100,7 +155,7 @@ bool CHostLink::ReceiveBlock(uint8_t* buffer, size_t count) {
     if (IsUsb())
         return usb_.Read(buffer, count);
     if (!IsSerial())
-        return true;
+        return false;
     for (size_t i = 0; i < count; ++i)
         if (!ReceiveByte(buffer[i]))
             return false;

@@ -14,7 +14,11 @@ bool IsBoardAnswer(uint8_t reply) {
 
 } // namespace
 
-USB::USB() = default;
+USB::USB() : makeDevice_(&CUsbDevice::Create) {}
+
+USB::USB(std::function<std::unique_ptr<CUsbDevice>()> makeDevice)
+    : makeDevice_(std::move(makeDevice)) {}
+
 USB::~USB() {
     if (device_)
         device_->Close();
@@ -31,11 +35,12 @@ bool USB::Connect() {
         SetTimeouts(kDefaultTimeoutMs, kDefaultTimeoutMs);
         if (Probe())
             return true;
-        device_->Close();
+        if (!CloseDevice())
+            return false;
     }
     // The environment decides the back end at each connect, so a session may
     // switch between the virtual board and real hardware.
-    device_ = CUsbDevice::Create();
+    device_ = makeDevice_();
     std::string wrongAnswer;
     for (int index = 0; index < kProbedIndexes; ++index) {
         status_ = device_->Open(index);
@@ -46,7 +51,8 @@ bool USB::Connect() {
             return true;
         if (wrongAnswer.empty())
             wrongAnswer = errorText_;
-        device_->Close();
+        if (!CloseDevice())
+            return false;
     }
     // A device that answered wrongly is the more useful reason to show.
     if (!wrongAnswer.empty() && wrongAnswer != zelt::LoadText(zelt::text::UsbReadFailed) &&
@@ -60,12 +66,14 @@ bool USB::Connect() {
 }
 
 bool USB::Close() {
-    if (!IsOpen())
-        return false;
+    return IsOpen() && CloseDevice();
+}
+
+// The device keeps its handle when closing fails, and so does this link: it
+// stays open until a later Close succeeds.
+bool USB::CloseDevice() {
     status_ = device_->Close();
-    if (status_ != CUsbDevice::kOk)
-        return Fail(zelt::text::UsbCloseFailed);
-    return true;
+    return status_ == CUsbDevice::kOk || Fail(zelt::text::UsbCloseFailed);
 }
 
 bool USB::Purge() {

@@ -2,6 +2,9 @@
 // device (CUsbDevice) with the board's probe, single-byte transfers with
 // their error texts, and whole-frame reads and writes.
 //
+// A handle is kept until the device really closes: a Close that fails leaves
+// the link open, so that it can be closed again.
+//
 // Owned by CEmuDebugCtrl; used by one thread at a time (the emulator control
 // never overlaps USB transfers). The error text holds the reason of the last
 // failure in the current language.
@@ -10,6 +13,7 @@
 #include "debugdriver/link/CUsbDevice.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +23,9 @@ public:
     static constexpr int kDefaultTimeoutMs = 1000;
 
     USB();
+    // With the devices `makeDevice` makes at each connect instead of the
+    // environment's.
+    explicit USB(std::function<std::unique_ptr<CUsbDevice>()> makeDevice);
     virtual ~USB();
 
     bool Connect();
@@ -42,7 +49,9 @@ public:
 
 private:
     bool Fail(int textId);
+    bool CloseDevice();
 
+    std::function<std::unique_ptr<CUsbDevice>()> makeDevice_;
     std::unique_ptr<CUsbDevice> device_;
     uint32_t status_ = 0;
     size_t written_ = 0;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -44,6 +46,29 @@ TEST(ChipTable, SleepWarningChipsCompareWithoutCase) {
     EXPECT_FALSE(driver::IsSleepWarningChip("QX101"));
     EXPECT_TRUE(driver::HasSecondAdcChannel("QX123"));
     EXPECT_FALSE(driver::HasSecondAdcChannel("qx123"));
+}
+
+// The driver knows each chip exactly as the installation's chip table says.
+TEST(ChipTable, EveryRowOfTheChipTableAndNoOther) {
+    std::ifstream table(ZELT_CHIP_TABLE);
+    ASSERT_TRUE(table) << ZELT_CHIP_TABLE;
+    int rows = 0;
+    for (std::string line; std::getline(table, line);) {
+        if (line.empty() || line[0] == '#' || line.rfind("chip\t", 0) == 0)
+            continue;
+        std::istringstream fields(line);
+        std::string name, family, program, ramEnd, adc, display, sleep;
+        int channels = 0;
+        fields >> name >> family >> program >> ramEnd >> adc >> channels >> display >> sleep;
+        SCOPED_TRACE(name);
+        const driver::ChipInfo info = driver::LookupChip(name);
+        EXPECT_EQ(info.programSize, std::stoul(program, nullptr, 16));
+        EXPECT_EQ(info.adcAddress, std::stoul(adc, nullptr, 16));
+        EXPECT_EQ(driver::HasSecondAdcChannel(name), channels == 2);
+        EXPECT_EQ(driver::IsSleepWarningChip(name), sleep == "warn");
+        ++rows;
+    }
+    EXPECT_EQ(rows, 71);
 }
 
 TEST(WatchList, HeadsInParenthesesAndBracketsAddRegistersAndBlocks) {

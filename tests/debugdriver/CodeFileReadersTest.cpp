@@ -72,7 +72,7 @@ TEST_F(CodeFileReadersTest, Inhx32UnknownRecordTypesEndReading) {
         TempFile file(Record(0, 0, {1}) + Record(type, 0, {0x12, 0x34}) + Record(0, 2, {2}));
         ASSERT_TRUE(driver::LoadInhx32(file.Path(), segments, RecordOutput));
         EXPECT_EQ(segments.size(), 1u) << type;
-        EXPECT_EQ(Texts(), std::vector<std::string>{"Unsupported record type: L2\r\n"}) << type;
+        EXPECT_EQ(Texts(), std::vector<std::string>{"Bad or unsupported record: L2\r\n"}) << type;
     }
 }
 
@@ -91,6 +91,81 @@ TEST_F(CodeFileReadersTest, Inhx32ShortAndLongRecordsAreReadSafely) {
     ASSERT_EQ(segments.size(), 2u);
     EXPECT_EQ(segments[0].bytes.size(), 16u);
     EXPECT_EQ(segments[1].bytes.size(), 20u);
+}
+
+// A file for a one-time part is used whole or not at all: the first fault is
+// named and nothing is kept.
+struct WholeCase {
+    const char* name;
+    std::string text;
+    bool loads;
+    std::string message;
+};
+
+std::string SpoiltChecksum(std::string record) {
+    char& digit = record[record.size() - 2]; // before the line break
+    digit = digit == '0' ? '1' : '0';
+    return record;
+}
+
+class WholeInhx32Test : public ::testing::TestWithParam<WholeCase> {};
+
+TEST_P(WholeInhx32Test, RefusesAnyFault) {
+    const WholeCase& c = GetParam();
+    Lines().clear();
+    TempFile file(c.text);
+    CodeSegmentList segments;
+    EXPECT_EQ(driver::LoadInhx32(file.Path(), segments, RecordOutput, driver::CodeFileRule::Whole),
+              c.loads);
+    if (c.loads) {
+        EXPECT_TRUE(Lines().empty()) << Texts()[0];
+        EXPECT_EQ(driver::CountCodeBytes(segments), 3u);
+        return;
+    }
+    EXPECT_TRUE(segments.empty());
+    const std::string message = c.message == "END" ? "The file ends without its end-of-file "
+                                                     "record: " +
+                                                         file.Path() + "\r\n"
+                                                   : c.message;
+    EXPECT_EQ(Texts(), std::vector<std::string>{message});
+    EXPECT_EQ(Lines()[0].colour, 0x0000FFu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, WholeInhx32Test,
+    ::testing::Values(
+        WholeCase{"Sound",
+                  "\n" + Record(0, 0, {1, 2}) + "\n" + Record(0, 2, {3}) + Record(1, 0, {}), true,
+                  ""},
+        WholeCase{"DataChecksum",
+                  Record(0, 0, {1, 2}) + "\n" + SpoiltChecksum(Record(0, 2, {3})) +
+                      Record(1, 0, {}),
+                  false, "Check sum error: L2\r\n"},
+        WholeCase{"TwoLinesOfText", "hello\nworld\n", false, "Bad or unsupported record: L1\r\n"},
+        WholeCase{"NotHex", Record(0, 0, {1}) + ":01000200ZZ00\n" + Record(1, 0, {}), false,
+                  "Bad or unsupported record: L2\r\n"},
+        WholeCase{"LengthByteWrong", ":0200000001FD\n" + Record(1, 0, {}), false,
+                  "Bad or unsupported record: L1\r\n"},
+        WholeCase{"SegmentRecord", Record(2, 0, {0x10, 0}) + Record(1, 0, {}), false,
+                  "Bad or unsupported record: L1\r\n"},
+        WholeCase{"CutShort", Record(0, 0, {1, 2, 3}), false, "END"}),
+    [](const ::testing::TestParamInfo<WholeCase>& info) { return info.param.name; });
+
+TEST_F(CodeFileReadersTest, WholeAscRefusesALineThatIsNotOneByte) {
+    for (const char* bad : {"1FF", "12 34", "xyz", "@12G"}) {
+        Lines().clear();
+        TempFile file(std::string("@10\n0A\n") + bad + "\n0B\n");
+        EXPECT_FALSE(
+            driver::LoadAsc(file.Path(), segments, driver::CodeFileRule::Whole, RecordOutput))
+            << bad;
+        EXPECT_TRUE(segments.empty());
+        EXPECT_EQ(Texts(), std::vector<std::string>{"Bad or unsupported record: L3\r\n"}) << bad;
+    }
+    TempFile sound("@0x10 // start\n0x0A\nff\n");
+    ASSERT_TRUE(driver::LoadAsc(sound.Path(), segments, driver::CodeFileRule::Whole, RecordOutput));
+    ASSERT_EQ(segments.size(), 1u);
+    EXPECT_EQ(segments[0].start, 0x10u);
+    EXPECT_EQ(segments[0].bytes, (std::vector<uint8_t>{0x0A, 0xFF}));
 }
 
 TEST_F(CodeFileReadersTest, AscSplitsRunsAt254BytesAndAtJumps) {

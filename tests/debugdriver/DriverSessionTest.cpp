@@ -11,7 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <pty.h>
+#include <termios.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace driver_test;
 namespace colour = zelt::OutputColour;
@@ -446,6 +449,57 @@ TEST_P(LinkFreeRowsTest, AnswerWithoutALink) {
 INSTANTIATE_TEST_SUITE_P(Targets, LinkFreeRowsTest,
                          ::testing::Values(LinkFreeCase{0, 8, 3}, LinkFreeCase{1, 8, 0},
                                            LinkFreeCase{5, -1, 0}));
+
+TEST_F(DriverSessionTest, AnUnknownTargetOrPortTypeRefusesOpenWithItsReason) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Target = 5\r\n",
+         "Unknown target 5 in the debug settings: the session was not opened.\r\n"},
+        {"Target = 0\r\nnPortType = 1\r\n",
+         "Unknown port type 1 in the debug settings: the session was not opened.\r\n"},
+        {"Target = 1\r\nnPortType = 7\r\n",
+         "Unknown port type 7 in the debug settings: the session was not opened.\r\n"},
+    };
+    for (const auto& [settings, reason] : cases) {
+        SCOPED_TRACE(settings);
+        OutputRecorder::Clear();
+        ProgramFolder folder(settings);
+        const std::string path = folder.DriverPath();
+        DEBUG_CREATE_INFO info{};
+        info.output = &OutputRecorder::Record;
+        info.driverLibraryPath = path.c_str();
+        ASSERT_EQ(library.Create(&info), 1);
+        EXPECT_EQ(info.driver->Open(0), 0);
+        EXPECT_EQ(info.driver->IsOpen(), 0);
+        EXPECT_TRUE(OutputRecorder::Contains(reason, colour::kError)) << OutputRecorder::Joined();
+        EXPECT_EQ(OutputRecorder::Joined().find("successfully"), std::string::npos);
+        info.driver->Close(-1);
+    }
+}
+
+// A serial port always opens; only the board's answer shows that it is there.
+TEST_F(DriverSessionTest, ASilentSerialBoardIsNotReportedConnected) {
+    int master = -1, slave = -1;
+    char name[256] = {};
+    termios raw{};
+    cfmakeraw(&raw);
+    ASSERT_EQ(openpty(&master, &slave, name, &raw, nullptr), 0);
+    setenv("ZELTM16_COM1", name, 1);
+    ProgramFolder folder("Target = 0\r\nnPortType = 0\r\nnPort = 0\r\n");
+    const std::string path = folder.DriverPath();
+    DEBUG_CREATE_INFO info{};
+    info.output = &OutputRecorder::Record;
+    info.driverLibraryPath = path.c_str();
+    ASSERT_EQ(library.Create(&info), 1);
+    EXPECT_EQ(info.driver->Open(0), 0);
+    EXPECT_TRUE(OutputRecorder::Contains("Connecting to IDE ...\r\n", colour::kNote));
+    EXPECT_TRUE(OutputRecorder::Contains("Failed to connect the emulator.\r\n", colour::kError));
+    EXPECT_FALSE(OutputRecorder::Contains("Connect to IDE successfully.", colour::kNote))
+        << OutputRecorder::Joined();
+    info.driver->Close(-1);
+    unsetenv("ZELTM16_COM1");
+    close(slave);
+    close(master);
+}
 
 TEST_F(DriverSessionTest, AnEmptyLibraryPathReadsTheSettingsFileByItsBareName) {
     ProgramFolder folder("Target = 2\r\n");

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 using namespace driver_test;
@@ -46,10 +47,9 @@ void MeasureDownload(const DriverLibrary& library, Link link, const char* chip, 
                     result == 0 ? "ok" : "FAILED");
     } else {
         const double floor = SerialFloorSeconds(bytes);
-        std::printf("download+verify %u bytes over serial: %.2f s; pacing floor %.2f s (%.0f%% of "
-                    "the time is pacing); 16 KiB would take about %.0f s (floor %.0f s) (%s)\n",
-                    bytes, seconds, floor, 100.0 * floor / seconds, seconds * 16384.0 / bytes,
-                    SerialFloorSeconds(16384), result == 0 ? "ok" : "FAILED");
+        std::printf("download+verify %u bytes over serial: %.2f s; pacing floor %.2f s; "
+                    "%.2fx the floor (%s)\n",
+                    bytes, seconds, floor, seconds / floor, result == 0 ? "ok" : "FAILED");
     }
 }
 
@@ -77,15 +77,25 @@ void MeasurePolls(const DriverLibrary& library) {
 
 } // namespace
 
-int main() {
+// With arguments, only the serial figures of those program sizes in bytes
+// (for example 4096 16384).
+int main(int argc, char** argv) {
     DriverLibrary library;
     if (!library.Loaded()) {
         std::printf("cannot load %s\n", DriverLibrary::DefaultPath().c_str());
         return 1;
     }
+    if (argc > 1) {
+        for (int i = 1; i < argc; ++i) {
+            const uint32_t bytes = static_cast<uint32_t>(std::strtoul(argv[i], nullptr, 0));
+            MeasureDownload(library, Link::Serial, bytes == 0x1000 ? "QX107" : "QX101", bytes);
+        }
+        return 0;
+    }
     MeasureDownload(library, Link::Usb, "QX101", 0x4000);
     MeasurePolls(library);
-    // The serial link is slow by design: a 4 KiB part shows the ratio.
+    // The serial link is slow by design: its figures are against its floor.
     MeasureDownload(library, Link::Serial, "QX107", 0x1000);
+    MeasureDownload(library, Link::Serial, "QX101", 0x4000);
     return 0;
 }

@@ -131,6 +131,15 @@ void BoardProcess::CheckExitStatus(int status) const {
         std::fprintf(stderr, "%s\n", message.c_str());
 }
 
+void BoardProcess::Kill() {
+    if (pid_ <= 0)
+        return;
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+}
+
 bool BoardProcess::Exited() {
     int status = 0;
     if (pid_ <= 0)
@@ -211,8 +220,10 @@ HardwareSession::HardwareSession(const DriverLibrary& library, const BoardSetup&
     }
     folder_.Write("IDE/ZELTMicroDebug.ini", settings + setup.settings);
     library_ = folder_.Path() + "/IDE/libZELTM16Debug.so";
-    code_ = FixturePath(setup.program + ".hex");
-    debug_ = FixturePath(setup.program + ".cod");
+    const std::string program =
+        setup.program.front() == '/' ? setup.program : FixturePath(setup.program);
+    code_ = program + ".hex";
+    debug_ = program + ".cod";
     chip_ = setup.chip;
     info_.output = &OutputRecorder::Record;
     info_.driverLibraryPath = library_.c_str();

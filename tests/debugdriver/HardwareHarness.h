@@ -47,6 +47,8 @@ public:
     // The first line the board printed: its pseudo-terminal or socket path.
     const std::string& Endpoint() const { return endpoint_; }
     bool Exited();
+    // Ends the board at once, as a board pulled off its cable or crashing would.
+    void Kill();
 
 private:
     void CheckExitStatus(int status) const;
@@ -83,7 +85,7 @@ struct BoardSetup {
     std::vector<std::string> boardArguments; // beyond the link and the chip
     std::string settings;                    // beyond Target and the port
     int target = 0;
-    std::string program = "board";
+    std::string program = "board"; // a fixture's name, or an absolute path without ".hex"
 };
 
 // A driver session on a freshly started virtual board.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 using namespace driver_test;
 namespace colour = zelt::OutputColour;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -26,6 +28,11 @@ constexpr uint32_t kAdc1Code = kWindowMessageBase + 1500;
 constexpr uint32_t kLcdData = kWindowMessageBase + 1600;
 constexpr int32_t kWreg = 0xFE8;
 constexpr int32_t kCounter = 0x30;
+
+std::string WithPath(std::string text, const std::string& path) {
+    const size_t at = text.find("%s");
+    return at == std::string::npos ? text : text.replace(at, 2, path);
+}
 
 int CountLines(const std::string& prefix) {
     int count = 0;
@@ -335,6 +342,84 @@ INSTANTIATE_TEST_SUITE_P(
         OtpCase{"VerificationFindsMismatches", "OnlyCheck = 1\r\n", 0, false, {}, 10}),
     [](const ::testing::TestParamInfo<OtpCase>& info) { return info.param.name; });
 
+// A one-time part is never touched by a code file that is not whole, and an
+// operation that writes or checks nothing never reports success.
+struct OtpFileCase {
+    const char* name;
+    const char* file;     // in the test's folder; "" for the project's own missing code file
+    std::string text;     // what the file holds
+    std::string settings; // beyond the selected file
+    std::string expected; // %s is the code file's path
+};
+
+class OtpCodeFileTest : public HardwareSessionTest,
+                        public ::testing::WithParamInterface<OtpFileCase> {};
+
+TEST_P(OtpCodeFileTest, RefusesBeforeThePartIsTouched) {
+    const OtpFileCase& c = GetParam();
+    TempFolder files;
+    const std::string blank(0x4000, '\xFF');
+    files.Write("part.bin", blank);
+    std::string code = files.Path() + "/gone.hex";
+    BoardSetup setup{Link::Usb, "QX101", {"--otp", files.Path() + "/part.bin"}, c.settings, 1};
+    if (*c.file) {
+        code = files.Path() + "/" + c.file;
+        files.Write(c.file, c.text);
+        setup.settings += "bSelectFile = 1\r\nstrSelectFile = " + code + "\r\n";
+    } else {
+        setup.program = files.Path() + "/gone";
+    }
+    HardwareSession session(library, setup);
+    EXPECT_EQ(session->Open(0), 0);
+    const std::string expected = WithPath(c.expected, code);
+    EXPECT_TRUE(OutputRecorder::Contains(expected, colour::kError)) << expected << "\n"
+                                                                    << OutputRecorder::Joined();
+    EXPECT_EQ(OutputRecorder::Joined().find(".cod"), std::string::npos) << OutputRecorder::Joined();
+    EXPECT_EQ(OutputRecorder::Joined().find("OTP操作成功"), std::string::npos);
+    EXPECT_EQ(OutputRecorder::Joined().find("Check success"), std::string::npos);
+    EXPECT_EQ(files.Read("part.bin"), blank);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OtpCodeFileTest,
+    ::testing::Values(OtpFileCase{"TwoLinesOfText", "notes.hex", "first line\nsecond line\n",
+                                  "Verify = 1\r\n", "Bad or unsupported record: L1\r\n"},
+                      OtpFileCase{"BadChecksum", "code.hex", ":020000000A0BE8\n:00000001FF\n",
+                                  "Verify = 1\r\n", "Check sum error: L1\r\n"},
+                      OtpFileCase{"NoBytes", "empty.hex", ":00000001FF\n", "Verify = 1\r\n",
+                                  "No code to write in %s: the OTP operation was not started.\r\n"},
+                      OtpFileCase{"NoBytesToCheck", "empty.asc", "// nothing\n",
+                                  "OnlyCheck = 1\r\n",
+                                  "No code to write in %s: the OTP operation was not started.\r\n"},
+                      OtpFileCase{"AscGarbage", "code.asc", "@0\n0A\nzz\n", "Verify = 1\r\n",
+                                  "Load ASC file failed: %s.\r\n"},
+                      OtpFileCase{"PastThePart", "big.hex", ":024000000000BE\n:00000001FF\n",
+                                  "Verify = 1\r\n",
+                                  "Code beyond the OTP part's last address 0x3fff in %s"
+                                  ": the OTP operation was not started.\r\n"},
+                      OtpFileCase{"MissingProjectCode", "", "", "Verify = 1\r\n",
+                                  "Load INHX32 file failed: %s.\r\n"}),
+    [](const ::testing::TestParamInfo<OtpFileCase>& info) { return info.param.name; });
+
+TEST_F(HardwareSessionTest, OtpVerifyWithFewMismatchesSaysItFailed) {
+    TempFolder files;
+    files.Write("part.bin", std::string(0x4000, '\xFF'));
+    // Three bytes the blank part does not hold.
+    files.Write("three.hex", ":03010000010203F6\n:00000001FF\n");
+    const std::string code = files.Path() + "/three.hex";
+    HardwareSession session(library,
+                            {Link::Usb,
+                             "QX101",
+                             {"--otp", files.Path() + "/part.bin"},
+                             "OnlyCheck = 1\r\nbSelectFile = 1\r\nstrSelectFile = " + code + "\r\n",
+                             1});
+    EXPECT_EQ(session->Open(0), 0);
+    EXPECT_EQ(CountLines("++ mismatched:"), 3);
+    EXPECT_TRUE(OutputRecorder::Contains("Check failed: 3 bytes differ.\r\n", colour::kError))
+        << OutputRecorder::Joined();
+    EXPECT_EQ(OutputRecorder::Joined().find("OTP操作成功"), std::string::npos);
+}
+
 struct FaultCase {
     const char* name;
     Link link;
@@ -346,21 +431,49 @@ class BoardFaultTest : public HardwareSessionTest,
 
 TEST_P(BoardFaultTest, ARunEndsWithTheLinksErrorAndANewSessionWorks) {
     const FaultCase& c = GetParam();
+    const bool killed = c.mode == std::string("kill");
     {
-        HardwareSession session(library, {c.link, "QX145", {"--fail", c.mode}, "Verify = 0\r\n"});
+        std::vector<std::string> arguments;
+        if (!killed)
+            arguments = {"--fail", c.mode};
+        HardwareSession session(library, {c.link, "QX145", arguments, "Verify = 0\r\n"});
         ASSERT_EQ(session->Open(0), 1) << OutputRecorder::Joined();
         ASSERT_EQ(session->SetPC(session.AddressOf("spin")), 1);
         OutputRecorder::Clear();
         int32_t pc = 0;
-        const auto start = std::chrono::steady_clock::now();
-        ASSERT_TRUE(session.OnWorker([&] { pc = session->Run(0); }))
-            << "the run did not end: " << OutputRecorder::Joined();
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - start);
-        std::printf("[ figure ] %s: the run ended %lld ms after it began\n", c.name,
-                    static_cast<long long>(elapsed.count()));
+        std::atomic<bool> ran{false};
+        Clock::time_point faultAt{};
+        std::thread killer;
+        if (killed)
+            killer = std::thread([&] {
+                const auto deadline = Clock::now() + std::chrono::seconds(30);
+                while (!session->IsRunning() && Clock::now() < deadline)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                faultAt = Clock::now();
+                session.Board().Kill();
+            });
+        const auto start = Clock::now();
+        ran = session.OnWorker([&] { pc = session->Run(0); });
+        if (killer.joinable())
+            killer.join();
+        ASSERT_TRUE(ran) << "the run did not end: " << OutputRecorder::Joined();
+        const auto end = Clock::now();
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - (killed ? faultAt : start));
+        std::printf("[ figure ] %s: the run ended %lld ms after %s\n", c.name,
+                    static_cast<long long>(elapsed.count()),
+                    killed ? "the board was killed" : "it began");
         EXPECT_EQ(pc, -1);
-        EXPECT_TRUE(OutputRecorder::AnyInColour(colour::kError)) << OutputRecorder::Joined();
+        // The link's own reason is shown, not only that the run failed.
+        bool linkReason = false;
+        for (const OutputLine& line : OutputRecorder::Lines())
+            linkReason |= line.colour == colour::kError &&
+                          (line.text.find("USB") != std::string::npos ||
+                           line.text.find("failed with the following error") != std::string::npos ||
+                           line.text.find("time-out") != std::string::npos ||
+                           line.text.find("与设备通信失败") != std::string::npos);
+        EXPECT_TRUE(linkReason) << OutputRecorder::Joined();
         EXPECT_FALSE(session->IsRunning());
         EXPECT_TRUE(session->CanRun(0));
         session->Close(-1);
@@ -375,8 +488,11 @@ INSTANTIATE_TEST_SUITE_P(Faults, BoardFaultTest,
                          ::testing::Values(FaultCase{"UsbDrops", Link::Usb, "drop"},
                                            FaultCase{"UsbBabbles", Link::Usb, "garbage"},
                                            FaultCase{"UsbFallsSilent", Link::Usb, "silent"},
+                                           FaultCase{"UsbBoardKilled", Link::Usb, "kill"},
                                            FaultCase{"SerialDrops", Link::Serial, "drop"},
-                                           FaultCase{"SerialFallsSilent", Link::Serial, "silent"}),
+                                           FaultCase{"SerialBabbles", Link::Serial, "garbage"},
+                                           FaultCase{"SerialFallsSilent", Link::Serial, "silent"},
+                                           FaultCase{"SerialBoardKilled", Link::Serial, "kill"}),
                          [](const ::testing::TestParamInfo<FaultCase>& info) {
                              return info.param.name;
                          });

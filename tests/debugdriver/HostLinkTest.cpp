@@ -4,10 +4,12 @@
 #include "common/StringTable.h"
 #include "debugdriver/link/CHostLink.h"
 #include "debugdriver/link/CSerial.h"
+#include "debugdriver/link/FtdiChannels.h"
 #include "debugdriver/link/USB.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -200,33 +202,132 @@ TEST(UsbLink, TheProbeAcceptsOnlyTheBoardsAnswers) {
     }
 }
 
-TEST(HostLink, OtherPortTypesSucceedWithoutTraffic) {
-    CHostLink link;
-    link.SetPort(1, 0, 57600);
-    EXPECT_TRUE(link.LinkConnect());
-    EXPECT_TRUE(link.LinkIsOpen());
-    EXPECT_TRUE(link.SendByte(0xE0));
-    uint8_t untouched = 0x77;
-    EXPECT_TRUE(link.ReceiveByte(untouched));
-    EXPECT_EQ(untouched, 0x77);
-    EXPECT_EQ(link.LinkErrorText(), "");
-    EXPECT_TRUE(link.LinkClose());
+// Two FTDI cables and a board: D2XX numbers them across product ids and
+// channels, by where they sit, whatever order the USB library lists them in.
+TEST(FtdiChannels, OneNumberingAcrossProductsByBusPortAndChannel) {
+    const std::vector<driver::FtdiDeviceSite> attached = {
+        {0x6001, 1, {2}, 9},    // FT232R cable on bus 1, port 2
+        {0x6014, 2, {1}, 3},    // FT232H board on bus 2
+        {0x1234, 1, {1}, 4},    // a product of no board
+        {0x6010, 1, {1, 3}, 7}, // FT2232 board behind a hub on bus 1, port 1
+    };
+    std::vector<size_t> order = {0, 1, 2, 3};
+    do {
+        std::vector<driver::FtdiDeviceSite> listed;
+        for (const size_t i : order)
+            listed.push_back(attached[i]);
+        std::vector<std::pair<uint16_t, int>> numbered;
+        for (const driver::FtdiChannel& channel : driver::NumberFtdiChannels(listed))
+            numbered.emplace_back(listed[channel.device].product, channel.channel);
+        EXPECT_EQ(numbered, (std::vector<std::pair<uint16_t, int>>{
+                                {0x6010, 0}, {0x6010, 1}, {0x6001, 0}, {0x6014, 0}}));
+    } while (std::next_permutation(order.begin(), order.end()));
+    EXPECT_TRUE(driver::NumberFtdiChannels({}).empty());
+    EXPECT_EQ(driver::NumberFtdiChannels({{0x6011, 3, {}, 1}}).size(), 4u);
 }
 
+// A device whose first `failedCloses` closes fail, as a device that is still
+// busy does; it answers the board's identification with `reply`.
+class StubbornDevice : public CUsbDevice {
+public:
+    StubbornDevice(int failedCloses, uint8_t reply) : failedCloses_(failedCloses), reply_(reply) {}
+    uint32_t Open(int index) override {
+        open_ = index == 0;
+        return open_ ? kOk : kDeviceNotFound;
+    }
+    uint32_t Close() override {
+        if (!open_)
+            return kInvalidHandle;
+        if (failedCloses_-- > 0)
+            return kIoError;
+        open_ = false;
+        return kOk;
+    }
+    bool IsOpen() const override { return open_; }
+    uint32_t Read(uint8_t* buffer, size_t count, size_t& moved) override {
+        std::fill_n(buffer, count, reply_);
+        moved = count;
+        return kOk;
+    }
+    uint32_t Write(const uint8_t*, size_t count, size_t& moved) override {
+        moved = count;
+        return kOk;
+    }
+    uint32_t Purge(uint32_t) override { return kOk; }
+    uint32_t SetTimeouts(int, int) override { return kOk; }
+    uint32_t SetLatencyTimer(int) override { return kOk; }
+
+private:
+    int failedCloses_;
+    uint8_t reply_;
+    bool open_ = false;
+};
+
+TEST(UsbTransport, AHandleThatDidNotCloseIsKeptUntilItCloses) {
+    USB usb([] { return std::make_unique<StubbornDevice>(1, 0xF5); });
+    ASSERT_TRUE(usb.Connect());
+    EXPECT_FALSE(usb.Close());
+    EXPECT_EQ(usb.ErrorText(), zelt::LoadText(zelt::text::UsbCloseFailed));
+    EXPECT_TRUE(usb.IsOpen());
+    EXPECT_TRUE(usb.Close());
+    EXPECT_FALSE(usb.IsOpen());
+}
+
+TEST(UsbTransport, AWrongDeviceThatDoesNotCloseEndsTheConnect) {
+    USB usb([] { return std::make_unique<StubbornDevice>(1, 0x12); });
+    EXPECT_FALSE(usb.Connect());
+    EXPECT_EQ(usb.ErrorText(), zelt::LoadText(zelt::text::UsbCloseFailed));
+    EXPECT_TRUE(usb.IsOpen());
+    EXPECT_TRUE(usb.Close());
+}
+
+TEST(HostLink, OtherPortTypesAreRefusedByEveryOperation) {
+    for (const int portType : {1, 2, 4, -1}) {
+        CHostLink link;
+        link.SetPort(portType, 0, 57600);
+        EXPECT_FALSE(link.LinkConnect());
+        EXPECT_FALSE(link.LinkIsOpen());
+        EXPECT_FALSE(link.SendByte(0xE0));
+        uint8_t byte = 0x77;
+        EXPECT_FALSE(link.ReceiveByte(byte));
+        const uint8_t frame[] = {0x21, 0x04, 0x20};
+        EXPECT_FALSE(link.SendBlock(frame, sizeof frame));
+        EXPECT_FALSE(link.ReceiveBlock(&byte, 1));
+        EXPECT_EQ(link.LinkErrorText(), "Unknown port type " + std::to_string(portType) +
+                                            " in the debug settings: the session was not opened.");
+        EXPECT_TRUE(link.LinkClose());
+    }
+}
+
+// The pacing is a floor between transfers, never a ceiling: each byte is
+// followed by one interval before the next begins, and a pause adds one.
 TEST(HostLink, TheSerialLinkPacesEveryByte) {
     FakeComPort port;
     CHostLink link;
     link.SetPort(CHostLink::kPortSerial, 0, 115200);
     ASSERT_TRUE(link.LinkConnect()) << link.LinkErrorText();
+    const std::chrono::microseconds interval(CHostLink::kPacingMicroseconds);
     const uint8_t frame[] = {0x21, 0x04, 0x20};
-    const auto start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(link.SendBlock(frame, sizeof frame));
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    // The pause is a floor, never a ceiling: three bytes take at least 1.2 ms.
-    EXPECT_GE(elapsed, std::chrono::microseconds(3 * CHostLink::kPacingMicroseconds));
-    uint8_t received[3] = {};
-    ASSERT_EQ(read(port.Master(), received, 3), 3);
+    ASSERT_TRUE(link.SendByte(0x48));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 3 * interval);
+
+    start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(link.SendByte(0x21));
+    link.Pause();
+    ASSERT_TRUE(link.SendByte(0x05));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 2 * interval);
+
+    uint8_t received[6] = {};
+    size_t got = 0;
+    while (got < sizeof received) {
+        const ssize_t n = read(port.Master(), received + got, sizeof received - got);
+        ASSERT_GT(n, 0);
+        got += static_cast<size_t>(n);
+    }
     EXPECT_EQ(received[1], 0x04);
+    EXPECT_EQ(received[5], 0x05);
 }
 
 } // namespace

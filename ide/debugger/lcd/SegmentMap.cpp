@@ -3,6 +3,7 @@
 #include "common/TextUtil.h"
 
 #include <charconv>
+#include <filesystem>
 
 namespace zelt {
 
@@ -77,7 +78,8 @@ std::string SegmentMapPath(const std::string& installationFolder, const std::str
     if (!path.empty() && path.back() != '/')
         path += '/';
     path += "Cfg/Register/" + processor;
-    if (ledMode && (processor == "QX143" || processor == "QX144"))
+    // A chip that can drive LEDs has its LED map beside its other one.
+    if (ledMode && std::filesystem::is_regular_file(path + "-LED.sc"))
         path += "-LED";
     return path + ".sc";
 }

@@ -24,7 +24,7 @@ using SegmentRow = std::array<SegmentPixel, 8>;
 std::vector<SegmentRow> ParseSegmentMap(std::string_view text);
 
 // The file of `processor` below the installation folder's "Cfg/Register/";
-// "-LED" is added for QX143 and QX144 in LED mode.
+// in LED mode the chip's "-LED" map when the installation has one.
 std::string SegmentMapPath(const std::string& installationFolder, const std::string& processor,
                            bool ledMode);
 

@@ -17,5 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FailProperty("an ASC run of more than 254 bytes", segment.start);
     driver::BuildDownloadBlocks(segments, blocks);
     CheckDownloadBlocks(segments, blocks);
+    // A file read whole holds what the lenient reading holds.
+    CodeSegmentList whole;
+    if (driver::LoadAsc(file.Path(), whole, driver::CodeFileRule::Whole) &&
+        ExpectedBytes(whole) != ExpectedBytes(segments))
+        FailProperty("the whole and the lenient reading hold different bytes", 0);
     return 0;
 }

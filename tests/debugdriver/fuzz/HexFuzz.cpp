@@ -79,5 +79,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     if (listed && !sawError && imaged && IsPlainInhx32(text))
         CheckReadersAgree(segments, image);
+
+    // A whole file is refused with its reason and nothing kept, or read
+    // without a word into the bytes the lenient reading gives.
+    CodeSegmentList whole;
+    sawError = false;
+    if (driver::LoadInhx32(file.Path(), whole, RecordErrors, driver::CodeFileRule::Whole)) {
+        if (sawError)
+            FailProperty("a whole file read with an error message", 0);
+        if (ExpectedBytes(whole) != ExpectedBytes(segments))
+            FailProperty("the whole and the lenient reading hold different bytes", 0);
+    } else if (listed && (!whole.empty() || !sawError)) {
+        FailProperty("a file refused without its reason or with bytes kept", 0);
+    }
     return 0;
 }

@@ -191,11 +191,15 @@ TEST(SegmentMap, ReadsDataLinesInOrderAndSkipsTheRest) {
 }
 
 TEST(SegmentMap, PathOfTheProcessor) {
-    EXPECT_EQ(SegmentMapPath("/opt/zelt/", "QX101", false), "/opt/zelt/Cfg/Register/QX101.sc");
-    EXPECT_EQ(SegmentMapPath("/opt/zelt", "QX143", true), "/opt/zelt/Cfg/Register/QX143-LED.sc");
-    EXPECT_EQ(SegmentMapPath("/opt/zelt/", "QX144", true), "/opt/zelt/Cfg/Register/QX144-LED.sc");
-    EXPECT_EQ(SegmentMapPath("/opt/zelt/", "QX144", false), "/opt/zelt/Cfg/Register/QX144.sc");
-    EXPECT_EQ(SegmentMapPath("/opt/zelt/", "qx143", true), "/opt/zelt/Cfg/Register/qx143.sc");
+    // The installation's own maps: the LED chips have a second one.
+    const std::string folder = ZELT_DIST_DIR;
+    const std::string maps = folder + "/Cfg/Register/";
+    EXPECT_EQ(SegmentMapPath(folder + "/", "QX101", false), maps + "QX101.sc");
+    EXPECT_EQ(SegmentMapPath(folder + "/", "QX101", true), maps + "QX101.sc");
+    EXPECT_EQ(SegmentMapPath(folder, "QX143", true), maps + "QX143-LED.sc");
+    EXPECT_EQ(SegmentMapPath(folder + "/", "QX144", true), maps + "QX144-LED.sc");
+    EXPECT_EQ(SegmentMapPath(folder + "/", "QX144", false), maps + "QX144.sc");
+    EXPECT_EQ(SegmentMapPath(folder + "/", "qx143", true), maps + "qx143.sc");
 }
 
 TEST(SegmentMap, TheInstalledMapsReadAsTheirLayouts) {
