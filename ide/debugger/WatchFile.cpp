@@ -1,5 +1,6 @@
 #include "ide/debugger/WatchFile.h"
 
+#include "common/BoundedFile.h"
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -48,11 +49,9 @@ std::string WatchText(const std::vector<std::string>& names) {
 }
 
 std::vector<std::string> ReadWatchFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::string text;
+    if (ReadBoundedFile(path, FileKind::WatchList, text) != FileRefusal::None)
         return {};
-    const std::string text((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
     return ParseWatchText(text);
 }
 

@@ -1,5 +1,6 @@
 #include "CProjectMan.h"
 
+#include "common/BoundedFile.h"
 #include "common/Paths.h"
 #include "common/TextUtil.h"
 #include "common/settings/SettingsText.h"
@@ -11,7 +12,7 @@
 namespace zelt {
 namespace {
 
-constexpr size_t kMaxProjectBytes = 64u << 20;
+constexpr size_t kMaxProjectBytes = MaxFileBytes(FileKind::Project);
 
 std::string CurrentDirectory() {
     std::string buffer(4096, '\0');
@@ -210,7 +211,7 @@ bool CProjectMan::SaveKeepingOriginal(std::string* error) {
     const std::string path = ProjectFilePath();
     if (FileExists(path)) {
         std::string original;
-        if (!ReadWholeFile(path, original, error) ||
+        if (!ReadWholeFile(path, original, error, kMaxProjectBytes) ||
             !WriteFileAtomically(BackupPath(), original, error))
             return false;
     }

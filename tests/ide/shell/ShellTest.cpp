@@ -26,6 +26,7 @@
 #include <QDirIterator>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -35,6 +36,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <sys/stat.h>
 
 namespace zelt {
 namespace {
@@ -171,11 +174,71 @@ TEST_F(ShellTest, CommandLineRoutesByExtension) {
     Close(*asSource);
 
     // A project that is not there is reported and the IDE stays open.
+    QString message;
+    test::AnswerNextMessageBox(QMessageBox::Ok, &message);
     auto missing = Start(true, true, {dir_.path() + QStringLiteral("/none.zpj")}, &started);
     EXPECT_TRUE(started);
     ASSERT_NE(missing->Frame(), nullptr);
     EXPECT_FALSE(missing->Frame()->ProjectTree()->Project().IsOpen());
+    EXPECT_TRUE(test::WaitFor([&message] { return !message.isEmpty(); }));
+    EXPECT_TRUE(message.contains(QStringLiteral("none.zpj"))) << message.toStdString();
     Close(*missing);
+}
+
+// Answers every message box until the returned flag is cleared, keeping the
+// texts.
+std::shared_ptr<bool> AnswerEveryMessageBox(QStringList* texts) {
+    auto active = std::make_shared<bool>(true);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [texts, active, poll] {
+        if (!*active) {
+            *poll = nullptr;
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            *texts << box->text();
+            box->done(QMessageBox::Ok);
+        }
+        QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+    return active;
+}
+
+// A device, a pipe or a folder named on the command line or as an open file
+// of a project is refused with its reason, before anything reads from it.
+TEST_F(ShellTest, DevicesAndPipesAreRefusedNotRead) {
+    const QString project = test::CopyTimerExample(dir_.path());
+    const QString pipe = dir_.path() + QStringLiteral("/pipe.asm");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QFile file(project);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("\r\n[/dev/zero]\r\nFileSequence=.\r\nOpened=1\r\n\r\n[" + QFile::encodeName(pipe) +
+               "]\r\nFileSequence=.\r\nOpened=1\r\n");
+    file.close();
+    for (const QString& argument : {project, pipe, QStringLiteral("/dev/zero"), dir_.path()}) {
+        SCOPED_TRACE(argument.toStdString());
+        QStringList messages;
+        const auto answering = AnswerEveryMessageBox(&messages);
+        bool started = false;
+        auto app = Start(true, true, {argument}, &started);
+        ASSERT_TRUE(started);
+        const QString all = messages.join(QLatin1Char('\n'));
+        if (argument == project) {
+            EXPECT_TRUE(app->Frame()->ProjectTree()->Project().IsOpen());
+            EXPECT_TRUE(all.contains(QStringLiteral("/dev/zero was not read: it is a device")))
+                << all.toStdString();
+            EXPECT_TRUE(all.contains(pipe + QStringLiteral(" was not read: it is a pipe")))
+                << all.toStdString();
+            EXPECT_EQ(app->Frame()->ChildFrames().size(), 1); // Timer.asm alone
+        } else {
+            EXPECT_TRUE(app->Frame()->ChildFrames().isEmpty());
+            EXPECT_TRUE(all.contains(argument + QStringLiteral(" was not read")))
+                << all.toStdString();
+        }
+        *answering = false;
+        Close(*app);
+    }
 }
 
 TEST_F(ShellTest, BuildOfTheExampleFillsTheBuildTabAndTheStatusBar) {

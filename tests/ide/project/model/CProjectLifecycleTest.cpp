@@ -230,13 +230,19 @@ TEST_F(LifecycleTest, OpenAnotherProjectAnsweringNoChangesNothing) {
 }
 
 TEST_F(LifecycleTest, OpenFailures) {
-    EXPECT_FALSE(lifecycle.OpenProject(folder.Path("work/none.zpj")));
-    EXPECT_TRUE(ui.messages.empty()) << "a missing project fails silently";
+    const std::string missing = folder.Path("work/none.zpj");
+    EXPECT_FALSE(lifecycle.OpenProject(missing));
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"File does not exist: \r\n" + missing}));
 
+    // What the file is, when it is not one to read, follows the failure.
+    ui.messages.clear();
     const std::string unreadable = folder.Path("work/dir.zpj");
     std::filesystem::create_directories(unreadable);
     EXPECT_FALSE(lifecycle.OpenProject(unreadable));
-    EXPECT_EQ(ui.messages, (std::vector<std::string>{"Open File failed. \r\n" + unreadable + "."}));
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"Open File failed. \r\n" + unreadable +
+                                                     ".\r\n" + unreadable +
+                                                     " was not read: it is a folder, not a regular "
+                                                     "file."}));
     EXPECT_FALSE(project.IsOpen());
 }
 
