@@ -5,7 +5,7 @@
 # closes itself), and the peak memory and processor time of the whole run are
 # printed beside it, for
 #   - an empty start (the reference),
-#   - a Setting.ini of 1 MB holding BENCH_KEYS distinct keys (174762 unless set),
+#   - a Setting.ini of 1 MB holding BENCH_KEYS distinct keys (120000 unless set),
 #   - a project of BENCH_FILES source files (20000 unless set) in 50 folders.
 #
 #   bench/files/large_inputs.sh <build dir>
@@ -14,7 +14,7 @@ set -euo pipefail
 build=${1:?usage: bench/files/large_inputs.sh <build dir>}
 build=$(cd "$build" && pwd)
 files=${BENCH_FILES:-20000}
-keys=${BENCH_KEYS:-174762}
+keys=${BENCH_KEYS:-120000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$build/dist" "$work/dist"
@@ -30,7 +30,7 @@ echo "empty start:"
 probe
 
 echo "Setting.ini with $keys keys:"
-awk -v n="$keys" 'BEGIN { printf "[AdcSetting]\r\n"; for (i = 0; i < n; ++i) printf "k%d=%d\r\n", i, i }' \
+awk -v n="$keys" 'BEGIN { printf "[AdcSetting]\r\n"; for (i = 0; i < n; ++i) printf "%x=1\r\n", i }' \
     >"$work/dist/IDE/Setting.ini"
 echo "    $(du -k "$work/dist/IDE/Setting.ini" | cut -f1) KiB"
 probe

@@ -7,6 +7,7 @@
 #include "ide/project/model/ProjectFileFormat.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unistd.h>
 
 namespace zelt {
@@ -136,13 +137,17 @@ bool CProjectMan::RemoveFile(const ProjectFile* entry) {
 }
 
 void CProjectMan::ReplaceFileOrder(const std::vector<ProjectFile*>& order) {
+    // Positions looked up, not searched: a large project has thousands of files.
+    std::unordered_map<const ProjectFile*, size_t> position;
+    position.reserve(files_.size());
+    for (size_t i = 0; i < files_.size(); ++i)
+        position.emplace(files_[i].get(), i);
     std::vector<std::unique_ptr<ProjectFile>> reordered;
     reordered.reserve(order.size());
     for (ProjectFile* wanted : order) {
-        const auto found = std::find_if(files_.begin(), files_.end(),
-                                        [&](const auto& e) { return e.get() == wanted; });
-        if (found != files_.end() && *found)
-            reordered.push_back(std::move(*found));
+        const auto found = position.find(wanted);
+        if (found != position.end() && files_[found->second])
+            reordered.push_back(std::move(files_[found->second]));
     }
     const bool mainKept = std::any_of(reordered.begin(), reordered.end(),
                                       [&](const auto& e) { return e.get() == mainFile_; });
