@@ -2,8 +2,10 @@
 
 #include "common/BoundedFile.h"
 #include "common/StringTable.h"
+#include "common/settings/SettingsText.h"
 #include "ide/editor/CEditorOptions.h"
 #include "ide/editor/CSView.h"
+#include "ide/editor/NativePath.h"
 #include "ide/editor/EditorHost.h"
 #include "ide/editor/ViewHints.h"
 #include "ide/project/model/ProjectFile.h"
@@ -66,8 +68,7 @@ bool CDoc::ReadFile(const QString& path, QString* error) {
 bool CDoc::ReadSourceBytes(const QString& path, QByteArray* bytes, QString* error) {
     std::string content;
     std::string reason;
-    if (ReadBoundedFile(QFile::encodeName(path).toStdString(), FileKind::Source, content,
-                        &reason) != FileRefusal::None) {
+    if (ReadBoundedFile(PathBytes(path), FileKind::Source, content, &reason) != FileRefusal::None) {
         if (error)
             *error = QString::fromStdString(reason);
         return false;
@@ -98,11 +99,23 @@ bool CDoc::WriteFile(const QString& path, QString* error) {
                          .arg(EncodingName(encoding_, CurrentMode()));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    if (!QtCanOpen(path)) {
+        // A name that is not UTF-8 is written through its bytes.
+        std::string reason;
+        if (!WriteFileAtomically(PathBytes(path), std::string_view(bytes.constData(), bytes.size()),
+                                 &reason)) {
+            if (error)
+                *error = QString::fromStdString(reason);
+            return false;
+        }
+    } else {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+            !file.commit()) {
+            if (error)
+                *error = file.errorString();
+            return false;
+        }
     }
     if (encoding_ == SourceEncoding::Undecided && !text.isEmpty()) {
         // Once a character beyond ASCII is written, the file is in that encoding.
