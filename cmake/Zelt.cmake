@@ -67,8 +67,8 @@ function(zelt_add_fuzzer name)
         return()
     endif()
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    # Every fuzzer also grows its inputs into large files (run it with a
-    # -max_len of a few MiB to use that).
+    # Every fuzzer also grows some inputs into large files of the same form,
+    # up to -max_len (tests/fuzz/LargeInputMutator.cpp).
     add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/fuzz/LargeInputMutator.cpp)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)

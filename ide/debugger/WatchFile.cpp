@@ -1,11 +1,7 @@
 #include "ide/debugger/WatchFile.h"
 
 #include "common/BoundedFile.h"
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sys/stat.h>
+#include "common/settings/SettingsText.h"
 
 namespace zelt {
 namespace {
@@ -59,18 +55,8 @@ bool WriteWatchFile(const std::string& path, const std::vector<std::string>& nam
                     std::string* error) {
     if (names.empty())
         return true;
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && !(status.st_mode & S_IWUSR))
-        ::chmod(path.c_str(), status.st_mode | S_IWUSR);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file)
-        file << WatchText(names);
-    if (!file) {
-        if (error)
-            *error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    // Replaced in one step, so that a crash at exit never leaves half a list.
+    return WriteFileAtomically(path, WatchText(names), error);
 }
 
 } // namespace zelt

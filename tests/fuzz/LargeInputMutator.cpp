@@ -6,6 +6,8 @@
 // "=", ":" or blank (new keys, records, names), up to -max_len. The inputs of
 // the corpora are well-formed files, so the grown ones are mostly well-formed
 // too and reach deep into the readers.
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -54,9 +56,16 @@ size_t Grow(uint8_t* data, size_t size, size_t maxSize, std::mt19937& random) {
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize,
                                           unsigned int seed) {
     std::mt19937 random(seed);
-    // Small inputs keep most of the time: they find most faults.
-    if (size == 0 || maxSize <= 4096 || random() % 16 != 0)
+    // Small inputs keep most of the time: they find most faults, and a large
+    // one costs as much as thousands of them.
+    constexpr size_t kSmall = 4096;
+    if (size == 0 || size > kSmall || maxSize <= kSmall || random() % 32 != 0)
         return LLVMFuzzerMutate(data, size, maxSize);
-    const size_t limit = 4096 + random() % (maxSize - 4096);
+    // Sizes spread evenly over the powers of two up to -max_len: a quarter of
+    // the grown inputs lie in the top quarter of the binary orders, where a
+    // quadratic reader takes seconds.
+    const double orders = std::log2(static_cast<double>(maxSize) / kSmall);
+    const double pick = std::uniform_real_distribution<double>(0.0, orders)(random);
+    const size_t limit = std::min(maxSize, static_cast<size_t>(kSmall * std::exp2(pick)));
     return Grow(data, size, limit, random);
 }

@@ -294,6 +294,22 @@ TEST_F(LifecycleTest, CloseProjectClosesDocumentsAndRemembersThem) {
     EXPECT_TRUE(ui.log.empty());
 }
 
+// A project saved while its files are open, then lost with the IDE (a
+// crash), opens them again.
+TEST_F(LifecycleTest, SaveProjectRecordsWhichFilesAreOpen) {
+    OpenOldProject();
+    const std::string asm2 = folder.Write("work/Old/b.asm", "\tnop\n");
+    ASSERT_NE(project.AddFile(asm2), nullptr);
+    project.Files()[0]->Opened = 0; // as the tree leaves it once it opened the file
+    ui.shown = {"main.asm"};
+    ASSERT_TRUE(lifecycle.SaveProject());
+    const std::string saved = ReadFile(oldProject);
+    EXPECT_NE(saved.find("[.\\main.asm]\r\nFileSequence=\r\nOpened=1\r\n"), std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("[.\\b.asm]\r\nFileSequence=\r\nOpened=0\r\n"), std::string::npos)
+        << saved;
+}
+
 TEST_F(LifecycleTest, ProjectSettingStep) {
     OpenOldProject();
     EXPECT_EQ(lifecycle.BeginProjectSetting(), 1);
