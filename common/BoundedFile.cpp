@@ -132,8 +132,4 @@ FileRefusal ReadBoundedFile(std::string_view path, FileKind kind, std::string& c
     return ReadFileUpTo(path, MaxFileBytes(kind), content, error);
 }
 
-FileRefusal CheckReadableFile(std::string_view path, FileKind kind, std::string* error) {
-    return CheckStatus(ToNativeSeparators(path), MaxFileBytes(kind), error);
-}
-
 } // namespace zelt

@@ -72,8 +72,4 @@ FileRefusal ReadBoundedFile(std::string_view path, FileKind kind, std::string& c
 FileRefusal ReadFileUpTo(std::string_view path, size_t maxBytes, std::string& content,
                          std::string* error = nullptr);
 
-// Whether `path` could be read as `kind`, without reading it: for callers
-// that hand the path to a reader of their own (QScintilla, an external tool).
-FileRefusal CheckReadableFile(std::string_view path, FileKind kind, std::string* error = nullptr);
-
 } // namespace zelt

@@ -73,7 +73,6 @@ TEST(BoundedFile, RefusesWhatIsNotAPlainFileOfItsSize) {
         EXPECT_TRUE(content.empty());
         EXPECT_NE(error.find(c.path), std::string::npos) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-        EXPECT_EQ(CheckReadableFile(c.path, c.kind), c.refusal);
     }
 }
 
