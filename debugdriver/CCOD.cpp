@@ -1,10 +1,10 @@
 #include "debugdriver/interface/CCOD.h"
 
+#include "common/BoundedFile.h"
 #include "common/TextUtil.h"
 #include "common/formats/CodFileReader.h"
 
 #include <algorithm>
-#include <fstream>
 #include <span>
 #include <vector>
 #include <unistd.h>
@@ -172,19 +172,19 @@ void CCOD::AppendRecord(uint32_t fileIndex, uint32_t line, uint32_t address) {
 bool CCOD::Load(const std::string& path) {
     path_ = path;
     errorText_.clear();
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
-    if (!file || size < 0) {
-        errorText_ = zelt::Format("Open file failed:%s\r\n", path.c_str());
+    std::string content;
+    std::string error;
+    const zelt::FileRefusal refusal =
+        zelt::ReadBoundedFile(path, zelt::FileKind::DebugFile, content, &error);
+    if (refusal != zelt::FileRefusal::None) {
+        errorText_ = refusal == zelt::FileRefusal::CannotOpen
+                         ? zelt::Format("Open file failed:%s\r\n", path.c_str())
+                         : error + "\r\n";
         return false;
     }
-    std::vector<uint8_t> bytes(std::min(static_cast<size_t>(size), kMaxReachableBytes));
-    file.seekg(0);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!file) {
-        errorText_ = zelt::Format("Read file failed: %s\r\n", path.c_str());
-        return false;
-    }
+    // Blocks past the last one a block number can name are never reached.
+    const size_t reachable = std::min(content.size(), kMaxReachableBytes);
+    std::vector<uint8_t> bytes(content.begin(), content.begin() + static_cast<long>(reachable));
     CCodReader reader(*this, bytes);
     return reader.ReadChain();
 }

@@ -1,5 +1,6 @@
 #include "debugdriver/CEmuDebugCtrl.h"
 
+#include "common/BoundedFile.h"
 #include "common/OutputColour.h"
 #include "common/TextIds.h"
 #include "common/TextUtil.h"
@@ -69,9 +70,11 @@ CEmuDebugCtrl::~CEmuDebugCtrl() = default;
 void CEmuDebugCtrl::SetChip(const std::string& chip, const std::string& installFolder) {
     chip_ = chip;
     installFolder_ = installFolder;
-    std::ifstream file(installFolder + "Cfg/Register/" + chip + ".sc", std::ios::binary);
-    watches_ = file ? driver::ParseWatchList(std::string(std::istreambuf_iterator<char>(file), {}))
-                    : driver::WatchList();
+    std::string map;
+    watches_ = zelt::ReadBoundedFile(installFolder + "Cfg/Register/" + chip + ".sc",
+                                     zelt::FileKind::SegmentMap, map) == zelt::FileRefusal::None
+                   ? driver::ParseWatchList(map)
+                   : driver::WatchList();
     const driver::ChipInfo info = driver::LookupChip(chip);
     adcAddress_ = info.adcAddress;
     programSize_ = info.programSize;
@@ -466,23 +469,16 @@ bool CEmuDebugCtrl::SendConfigurationFrame(uint8_t function, const std::vector<u
 
 bool CEmuDebugCtrl::LoadConfiguration(driver::BoardConfigEntry& entry) {
     const std::string folder = installFolder_ + "Cfg/Fpga/";
-    std::ifstream index(folder + "ZELTExploit.cfg", std::ios::binary);
-    if (!index)
+    std::string text;
+    if (zelt::ReadBoundedFile(folder + "ZELTExploit.cfg", zelt::FileKind::BoardIndex, text) !=
+        zelt::FileRefusal::None)
         return false;
-    entry = driver::ParseBoardConfig(std::string(std::istreambuf_iterator<char>(index), {}), chip_);
-    if (!entry.found)
+    entry = driver::ParseBoardConfig(text, chip_);
+    // A file larger than the board can take is refused, not cut.
+    if (!entry.found || zelt::ReadFileUpTo(folder + entry.cfgFile, kMaxConfigurationBytes, text) !=
+                            zelt::FileRefusal::None)
         return false;
-    std::ifstream data(folder + entry.cfgFile, std::ios::binary);
-    if (!data)
-        return false;
-    configuration_.clear();
-    char chunk[65536];
-    while (data.read(chunk, sizeof chunk) || data.gcount() > 0) {
-        configuration_.insert(configuration_.end(), chunk, chunk + data.gcount());
-        // A file larger than the board can take is refused, not cut.
-        if (configuration_.size() > kMaxConfigurationBytes)
-            return false;
-    }
+    configuration_.assign(text.begin(), text.end());
     return true;
 }
 

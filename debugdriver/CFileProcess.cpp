@@ -1,8 +1,10 @@
 #include "debugdriver/CFileProcess.h"
 
+#include "common/BoundedFile.h"
+
 namespace {
 
-constexpr size_t kMaxHexFileBytes = 64u << 20;
+constexpr size_t kMaxHexFileBytes = zelt::MaxFileBytes(zelt::FileKind::CodeFile);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "debugdriver/CodeFileReaders.h"
 
+#include "common/BoundedFile.h"
 #include "common/OutputColour.h"
 #include "common/TextIds.h"
 #include "common/settings/SettingsText.h"
@@ -27,7 +28,7 @@ using enum zelt::formats::HexRecordType;
 
 // Code files hold at most a few MiB of text; a larger file is refused so that
 // a wrong file cannot exhaust memory.
-constexpr size_t kMaxCodeFileBytes = 64u << 20;
+constexpr size_t kMaxCodeFileBytes = zelt::MaxFileBytes(zelt::FileKind::CodeFile);
 
 // Above this span of addresses BuildDownloadBlocks works on a sparse map
 // instead of a flat image.

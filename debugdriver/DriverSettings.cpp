@@ -1,5 +1,6 @@
 #include "debugdriver/DriverSettings.h"
 
+#include "common/BoundedFile.h"
 #include "common/Paths.h"
 #include "common/settings/SettingsSchema.h"
 #include "common/settings/SettingsText.h"
@@ -11,7 +12,7 @@
 namespace driver {
 namespace {
 
-constexpr size_t kMaxSettingsFileBytes = 1u << 20;
+constexpr size_t kMaxSettingsFileBytes = zelt::MaxFileBytes(zelt::FileKind::DriverSettings);
 
 // A path with a line break would split into keys of its own when written.
 // The name up to a line break or NUL, which the line could not carry, without

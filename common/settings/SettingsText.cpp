@@ -1,5 +1,6 @@
 #include "common/settings/SettingsText.h"
 
+#include "common/BoundedFile.h"
 #include "common/Paths.h"
 #include "common/TextUtil.h"
 
@@ -61,34 +62,7 @@ std::vector<SettingsLine> ParseSettingsText(std::string_view text) {
 
 bool ReadWholeFile(std::string_view path, std::string& content, std::string* error,
                    size_t maxBytes) {
-    const std::string native = ToNativeSeparators(path);
-    FILE* file = std::fopen(native.c_str(), "rb");
-    if (!file) {
-        if (error)
-            *error = Format("cannot open %s: %s", native.c_str(), std::strerror(errno));
-        return false;
-    }
-    content.clear();
-    char buffer[65536];
-    size_t got;
-    bool tooLarge = false;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        if (content.size() + got > maxBytes) {
-            tooLarge = true;
-            break;
-        }
-        content.append(buffer, got);
-    }
-    const bool readError = std::ferror(file) != 0;
-    std::fclose(file);
-    if (tooLarge || readError) {
-        if (error)
-            *error = tooLarge ? Format("%s is larger than %zu bytes", native.c_str(), maxBytes)
-                              : Format("cannot read %s", native.c_str());
-        content.clear();
-        return false;
-    }
-    return true;
+    return ReadFileUpTo(path, maxBytes, content, error) == FileRefusal::None;
 }
 
 namespace {
@@ -131,8 +105,30 @@ size_t RemoveLeftoverTemporaries(std::string_view path, std::chrono::seconds min
     return removed;
 }
 
+namespace {
+
+// The file a chain of symbolic links ends at (`path` itself when it is no
+// link), so that a save replaces the file the link names and the link stays.
+// A link to a file that does not exist yet gives that file's path.
+std::string LinkTarget(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info;
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            break;
+        std::string target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 4096) + 1, '\0');
+        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<size_t>(length) >= target.size())
+            break;
+        target.resize(static_cast<size_t>(length));
+        path = target.front() == '/' ? target : FolderPart(path) + target;
+    }
+    return path;
+}
+
+} // namespace
+
 bool WriteFileAtomically(std::string_view path, std::string_view content, std::string* error) {
-    const std::string native = ToNativeSeparators(path);
+    const std::string native = LinkTarget(ToNativeSeparators(path));
     std::string temporary = native + ".XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0) {

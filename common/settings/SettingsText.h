@@ -28,15 +28,17 @@ struct SettingsLine {
 // with "=" is a key line; any other non-empty line is kept as Plain.
 std::vector<SettingsLine> ParseSettingsText(std::string_view text);
 
-// Reads a whole file. Files of this system are small; anything larger than
-// `maxBytes` is refused so that a wrong file cannot exhaust memory. On failure
-// returns false and puts a one-line reason into `error`.
+// Reads a whole regular file of at most `maxBytes` through ReadFileUpTo
+// (common/BoundedFile.h, where the limit of each format stands). On failure
+// returns false and puts a one-line reason naming the file into `error`.
 bool ReadWholeFile(std::string_view path, std::string& content, std::string* error = nullptr,
                    size_t maxBytes = 64u << 20);
 
 // Replaces the file in one step: the content goes to a temporary file beside
 // it, which is flushed and renamed over the target, so a crash mid-write never
-// leaves a truncated file. A read-only target is replaced as well.
+// leaves a truncated file. A read-only target is replaced as well. When
+// `path` is a symbolic link, the file it points to is replaced and the link
+// is kept.
 bool WriteFileAtomically(std::string_view path, std::string_view content,
                          std::string* error = nullptr);
 

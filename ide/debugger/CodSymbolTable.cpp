@@ -1,7 +1,6 @@
 #include "ide/debugger/CodSymbolTable.h"
 
-#include <fstream>
-#include <iterator>
+#include "common/BoundedFile.h"
 #include <set>
 
 namespace zelt {
@@ -35,11 +34,9 @@ void UpperAscii(std::string& text) {
 
 bool CodSymbolTable::Load(const std::string& path) {
     symbols_.clear();
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::string bytes;
+    if (ReadBoundedFile(path, FileKind::DebugFile, bytes) != FileRefusal::None)
         return false;
-    const std::string bytes((std::istreambuf_iterator<char>(file)),
-                            std::istreambuf_iterator<char>());
     LoadFromBytes(bytes);
     return true;
 }

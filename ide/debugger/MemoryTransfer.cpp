@@ -1,5 +1,6 @@
 #include "ide/debugger/MemoryTransfer.h"
 
+#include "common/BoundedFile.h"
 #include "common/formats/AscReader.h"
 #include "debugdriver/interface/CDebugInterface.h"
 
@@ -52,18 +53,18 @@ std::vector<std::string> AscDataLines(std::string_view text) {
 TransferResult ImportAscFile(CDebugInterface& driver, int space, const QString& spaceName,
                              const QString& path, const std::atomic<bool>& stop,
                              const MemoryTransferReport& report) {
-    if (!QFileInfo(path).isFile()) {
+    if (!QFileInfo::exists(path)) {
         report.log(kLogErrorColour, QStringLiteral("File not found:%1.\r\n").arg(path), true);
         return TransferResult::Failed;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        report.log(kLogErrorColour, QStringLiteral("Read file failed:%1.\r\n").arg(path), true);
+    std::string text;
+    std::string error;
+    if (ReadBoundedFile(QFile::encodeName(path).toStdString(), FileKind::MemoryImage, text,
+                        &error) != FileRefusal::None) {
+        report.log(kLogErrorColour, QString::fromStdString(error) + QStringLiteral("\r\n"), true);
         return TransferResult::Failed;
     }
-    const QByteArray text = file.readAll();
-    const std::vector<std::string> lines =
-        AscDataLines(std::string_view(text.constData(), text.size()));
+    const std::vector<std::string> lines = AscDataLines(text);
     report.log(kLogNoteColour, QStringLiteral("Importing file to %1 ...\r\n").arg(spaceName),
                false);
     const int total = static_cast<int>(lines.size());

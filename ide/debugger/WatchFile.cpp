@@ -1,10 +1,7 @@
 #include "ide/debugger/WatchFile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sys/stat.h>
+#include "common/BoundedFile.h"
+#include "common/settings/SettingsText.h"
 
 namespace zelt {
 namespace {
@@ -48,11 +45,9 @@ std::string WatchText(const std::vector<std::string>& names) {
 }
 
 std::vector<std::string> ReadWatchFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::string text;
+    if (ReadBoundedFile(path, FileKind::WatchList, text) != FileRefusal::None)
         return {};
-    const std::string text((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
     return ParseWatchText(text);
 }
 
@@ -60,18 +55,8 @@ bool WriteWatchFile(const std::string& path, const std::vector<std::string>& nam
                     std::string* error) {
     if (names.empty())
         return true;
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && !(status.st_mode & S_IWUSR))
-        ::chmod(path.c_str(), status.st_mode | S_IWUSR);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file)
-        file << WatchText(names);
-    if (!file) {
-        if (error)
-            *error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    // Replaced in one step, so that a crash at exit never leaves half a list.
+    return WriteFileAtomically(path, WatchText(names), error);
 }
 
 } // namespace zelt

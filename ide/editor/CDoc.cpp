@@ -1,8 +1,11 @@
 #include "ide/editor/CDoc.h"
 
+#include "common/BoundedFile.h"
 #include "common/StringTable.h"
+#include "common/settings/SettingsText.h"
 #include "ide/editor/CEditorOptions.h"
 #include "ide/editor/CSView.h"
+#include "ide/editor/NativePath.h"
 #include "ide/editor/EditorHost.h"
 #include "ide/editor/ViewHints.h"
 #include "ide/project/model/ProjectFile.h"
@@ -16,10 +19,6 @@
 
 namespace zelt {
 namespace {
-
-// Larger files are refused rather than half shown: the control keeps the
-// whole text in memory, twice while it is being converted.
-constexpr qint64 kMaxSourceBytes = 256ll << 20;
 
 int NextUntitledNumber() {
     static int next = 0;
@@ -46,25 +45,9 @@ CEditorOptions& CEditorOptions::Current() {
 CDoc::CDoc(QObject* parent) : QObject(parent), untitledNumber_(NextUntitledNumber()) {}
 
 bool CDoc::ReadFile(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    QByteArray bytes;
+    if (!ReadSourceBytes(path, &bytes, error))
         return false;
-    }
-    if (file.size() > kMaxSourceBytes) {
-        if (error)
-            *error = tr("The file is too large to edit (%1 MB; at most %2 MB).")
-                         .arg(file.size() >> 20)
-                         .arg(kMaxSourceBytes >> 20);
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
     const EncodingMode mode = CurrentMode();
     DecodedSource decoded = DecodeSource(bytes, mode);
     encoding_ = decoded.encoding;
@@ -82,12 +65,21 @@ bool CDoc::ReadFile(const QString& path, QString* error) {
     return true;
 }
 
-bool CDoc::ReadSourceText(const QString& path, QByteArray* utf8) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSourceBytes)
+bool CDoc::ReadSourceBytes(const QString& path, QByteArray* bytes, QString* error) {
+    std::string content;
+    std::string reason;
+    if (ReadBoundedFile(PathBytes(path), FileKind::Source, content, &reason) != FileRefusal::None) {
+        if (error)
+            *error = QString::fromStdString(reason);
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    }
+    *bytes = QByteArray::fromStdString(content);
+    return true;
+}
+
+bool CDoc::ReadSourceText(const QString& path, QByteArray* utf8) {
+    QByteArray bytes;
+    if (!ReadSourceBytes(path, &bytes, nullptr))
         return false;
     *utf8 = DecodeSource(bytes, CurrentMode()).utf8;
     return true;
@@ -107,11 +99,23 @@ bool CDoc::WriteFile(const QString& path, QString* error) {
                          .arg(EncodingName(encoding_, CurrentMode()));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    if (!QtCanOpen(path)) {
+        // A name that is not UTF-8 is written through its bytes.
+        std::string reason;
+        if (!WriteFileAtomically(PathBytes(path), std::string_view(bytes.constData(), bytes.size()),
+                                 &reason)) {
+            if (error)
+                *error = QString::fromStdString(reason);
+            return false;
+        }
+    } else {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+            !file.commit()) {
+            if (error)
+                *error = file.errorString();
+            return false;
+        }
     }
     if (encoding_ == SourceEncoding::Undecided && !text.isEmpty()) {
         // Once a character beyond ASCII is written, the file is in that encoding.

@@ -78,6 +78,9 @@ signals:
 
 private:
     bool ReadFile(const QString& path, QString* error);
+    // The file's bytes through the bounded reader: a plain file of at most
+    // the size a source may have.
+    static bool ReadSourceBytes(const QString& path, QByteArray* bytes, QString* error);
     bool WriteFile(const QString& path, QString* error);
     void TakeFileTime();
     void FollowWritePermission();

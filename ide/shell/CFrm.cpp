@@ -2,6 +2,7 @@
 
 #include "common/Paths.h"
 #include "common/StringTable.h"
+#include "ide/editor/NativePath.h"
 #include "ide/debugger/CDebugSession.h"
 #include "ide/editor/CChildFrame.h"
 #include "ide/debugger/lcd/CLCDPanebar.h"
@@ -244,8 +245,8 @@ void CFrm::ConnectComponents() {
 
 CDoc* CFrm::OpenDocumentFile(const QString& path, bool* projectResult) {
     if (IsProjectPath(path)) {
-        const bool opened = ProjectTree()->Lifecycle().OpenProject(
-            QFileInfo(path).absoluteFilePath().toStdString());
+        const bool opened =
+            ProjectTree()->Lifecycle().OpenProject(PathBytes(QFileInfo(path).absoluteFilePath()));
         if (projectResult)
             *projectResult = opened;
         return nullptr;

@@ -25,9 +25,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -286,6 +288,20 @@ void CFrm::CreatePanes() {
     // the file is read once for all three.
     CSettingIni settingIni(app_->Settings().Directory() + "Setting.ini");
     settingIni.Load();
+    if (!settingIni.LoadProblem().empty()) {
+        // Said once, when the window is up: the file was moved aside, so the
+        // next start reads a new one. Not modal, so nothing waits on it.
+        const QString problem = QString::fromStdString(settingIni.LoadProblem())
+                                    .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QTimer::singleShot(0, this, [this, problem] {
+            auto* box =
+                new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(),
+                                problem, QMessageBox::Ok, this);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setAccessibleName(QStringLiteral("Setting.ini"));
+            box->open();
+        });
+    }
     adc1Pane_ = new CADCPanebar(1, kAdc1PaneId, CADCPanebar::kAdc1Title, settingIni, this);
     adc2Pane_ = new CADCPanebar(2, kAdc2PaneId, CADCPanebar::kAdc2Title, settingIni, this);
     auto* lcdPane = new CLCDPanebar(kLcdPaneId, CLCDPanebar::kTitle, settingIni, this);

@@ -2,6 +2,7 @@
 // views reach the frame, the project and the output pane (EditorHost), the
 // Find and Replace dialogs, and the "Edit" and "Edit-Debug" context menus.
 // The editor's commands themselves are declared in ide/editor/EditorCommands.
+#include "ide/editor/NativePath.h"
 #include "ide/shell/CFrm.h"
 
 #include "ide/editor/CChildFrame.h"
@@ -32,7 +33,7 @@ void CFrm::InstallEditorHost() {
         return files;
     };
     host.findProjectFile = [this](const QString& path) {
-        return ProjectTree()->Project().FindFile(path.toStdString());
+        return ProjectTree()->Project().FindFile(PathBytes(path));
     };
     host.openDocuments = [this] {
         QList<CDoc*> documents;

@@ -1,19 +1,21 @@
 #include "ide/shell/CUpdateCheck.h"
 
+#include "common/settings/SettingsText.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
 
 namespace zelt {
 namespace {
-
-constexpr int kFetchTimeoutMs = 15000;
 
 long long DigitsValue(QString text) {
     text.remove(QLatin1Char('.'));
@@ -30,9 +32,10 @@ long long DigitsValue(QString text) {
 
 } // namespace
 
-CUpdateCheck::CUpdateCheck(QString serverName, QString programDirectory, QString installedVersion)
+CUpdateCheck::CUpdateCheck(QString serverName, QString programDirectory, QString installedVersion,
+                           int timeLimitMs)
     : serverName_(std::move(serverName)), programDirectory_(std::move(programDirectory)),
-      installedVersion_(std::move(installedVersion)) {}
+      installedVersion_(std::move(installedVersion)), timeLimitMs_(timeLimitMs) {}
 
 CUpdateCheck::~CUpdateCheck() {
     if (thread_) {
@@ -61,6 +64,33 @@ QString CUpdateCheck::QuestionText(const QStringList& replyLines, const QString&
     return text;
 }
 
+std::optional<QStringList> CUpdateCheck::CheckedLines(const QByteArray& body) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(body);
+    if (decoder.hasError())
+        return std::nullopt;
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        for (const QChar c : line)
+            if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
+                c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+                if (c != QLatin1Char('\t'))
+                    return std::nullopt;
+        if (line.size() > kMaxLineChars)
+            line.truncate(kMaxLineChars);
+    }
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (lines.size() > kMaxReplyLines)
+        lines.erase(lines.begin() + kMaxReplyLines, lines.end());
+    static const QRegularExpression version(QStringLiteral("^[0-9]+(\\.[0-9]+)*$"));
+    if (lines.isEmpty() || !version.match(lines[0].trimmed()).hasMatch())
+        return std::nullopt;
+    return lines;
+}
+
 void CUpdateCheck::Start() {
     if (serverName_.isEmpty())
         return;
@@ -70,45 +100,80 @@ void CUpdateCheck::Start() {
     connect(thread_, &QThread::finished, network, &QObject::deleteLater);
     const QUrl url(serverName_ + QStringLiteral("ZELTIDE/ZELTIDE_Setup.txt"));
     QMetaObject::invokeMethod(
-        network,
-        [this, network, url] {
-            QNetworkRequest request(url);
-            request.setTransferTimeout(kFetchTimeoutMs);
-            QNetworkReply* reply = network->get(request);
-            connect(reply, &QNetworkReply::finished, network, [this, reply] {
-                const int status =
-                    reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                const bool failed = reply->error() != QNetworkReply::NoError;
-                const QByteArray body = reply->readAll();
-                reply->deleteLater();
-                QMetaObject::invokeMethod(
-                    this, [this, body, status, failed] { OnReply(body, status, failed); },
-                    Qt::QueuedConnection);
-            });
-        },
-        Qt::QueuedConnection);
+        network, [this, network, url] { Fetch(network, url); }, Qt::QueuedConnection);
     thread_->start();
 }
 
-void CUpdateCheck::OnReply(const QByteArray& body, int status, bool failed) {
+void CUpdateCheck::Fetch(QNetworkAccessManager* network, const QUrl& url) {
+    QNetworkRequest request(url);
+    request.setTransferTimeout(timeLimitMs_);
+    request.setMaximumRedirectsAllowed(3);
+    QNetworkReply* reply = network->get(request);
+    // Qt keeps no more than this between two reads of ours.
+    reply->setReadBufferSize(kMaxReplyBytes + 1);
+    auto body = std::make_shared<QByteArray>();
+    auto ending = std::make_shared<Outcome>(Outcome::Running);
+    const auto stop = [reply, ending](Outcome why) {
+        if (*ending == Outcome::Running)
+            *ending = why;
+        reply->abort();
+    };
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [stop] { stop(Outcome::TimedOut); });
+    deadline->start(timeLimitMs_);
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, stop] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kMaxReplyBytes)
+            stop(Outcome::TooLarge);
+    });
+    const auto take = [reply, body, stop] {
+        *body += reply->read(kMaxReplyBytes + 1 - body->size());
+        if (body->size() > kMaxReplyBytes)
+            stop(Outcome::TooLarge);
+    };
+    connect(reply, &QNetworkReply::readyRead, reply, take);
+    connect(reply, &QNetworkReply::finished, network, [this, reply, body, ending, take] {
+        if (*ending == Outcome::Running)
+            take();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        Outcome fetched = *ending;
+        if (fetched == Outcome::Running && reply->error() != QNetworkReply::NoError)
+            fetched = Outcome::FetchFailed;
+        reply->deleteLater();
+        const QByteArray kept = fetched == Outcome::Running ? *body : QByteArray();
+        QMetaObject::invokeMethod(
+            this, [this, kept, status, fetched] { OnReply(kept, status, fetched); },
+            Qt::QueuedConnection);
+    });
+}
+
+void CUpdateCheck::OnReply(const QByteArray& body, int status, Outcome fetched) {
     thread_->quit();
-    emit Finished();
-    if (failed || status < 200 || status > 400)
+    outcome_ = fetched != Outcome::Running    ? fetched
+               : status < 200 || status > 400 ? Outcome::FetchFailed
+                                              : Outcome::Running;
+    const std::optional<QStringList> lines =
+        outcome_ == Outcome::Running ? CheckedLines(body) : std::nullopt;
+    if (outcome_ == Outcome::Running && !lines)
+        outcome_ = Outcome::Refused;
+    if (!lines) {
+        emit Finished();
         return;
-    QFile file(programDirectory_ + QStringLiteral("update.txt"));
-    if (file.open(QIODevice::WriteOnly))
-        file.write(body);
-    QStringList lines = QString::fromUtf8(body).split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    const QString question = QuestionText(lines, installedVersion_);
+    }
+    // What is kept is what was checked, not the bytes the server sent.
+    WriteFileAtomically(
+        QFile::encodeName(programDirectory_ + QStringLiteral("update.txt")).toStdString(),
+        WithCrLf(lines->join(QLatin1Char('\n')).toStdString() + "\n"));
+    const QString question = QuestionText(*lines, installedVersion_);
+    outcome_ = question.isEmpty() ? Outcome::UpToDate : Outcome::Offered;
+    emit Finished();
     if (question.isEmpty())
         return;
-    if (QMessageBox::question(nullptr, tr("Version update tip"), question,
-                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    QMessageBox box(QMessageBox::Question, tr("Version update tip"), question,
+                    QMessageBox::Yes | QMessageBox::No);
+    box.setTextFormat(Qt::PlainText); // the server's text is never read as markup
+    box.setAccessibleName(tr("Version update tip"));
+    if (box.exec() != QMessageBox::Yes)
         return;
     const QString updater = programDirectory_ + QStringLiteral("update");
     if (!QProcess::startDetached(updater,

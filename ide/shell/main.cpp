@@ -1,5 +1,6 @@
 // ZELTM16: the IDE program.
 #include "common/Paths.h"
+#include "ide/editor/NativePath.h"
 #include "ide/shell/CApp.h"
 #include "ide/shell/CFrm.h"
 
@@ -122,8 +123,11 @@ int main(int argc, char* argv[]) {
     zelt::CApp::InstallLanguage(zelt::CApp::LanguageOfLocale(QLocale::system().name()));
 
     zelt::CApp app(zelt::ProgramDirectory());
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
+    // From the bytes, so that a file name that is not UTF-8 still names its file;
+    // QApplication has taken its own options out of argv.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << zelt::PathFromBytes(argv[i]);
     if (!app.InitInstance(arguments))
         return 1;
     // ZELTM16_STARTUP_PROBE: report the start-up figures once the window is

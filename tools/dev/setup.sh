@@ -73,7 +73,10 @@ fuzz_readers() {
         seeds=$(find "$root/tests" -type d -path "*/fuzz/$name" | head -n 1)
         [ -n "$seeds" ] && cp -r "$seeds"/. "$corpus"/
         # A fixed seed makes the short CI run repeat a run checked at length before.
-        if "$fuzzer" "$corpus" -seed="${ZELT_FUZZ_SEED:-1}" -max_total_time="$seconds" -rss_limit_mb=1024 -timeout=5 \
+        # Inputs grow up to 64 KiB (tests/fuzz/LargeInputMutator.cpp), each with 5 s:
+        # a linear reader takes a fraction of a second on them under the sanitizers, a
+        # quadratic one times out.
+        if "$fuzzer" "$corpus" -seed="${ZELT_FUZZ_SEED:-1}" -max_total_time="$seconds" -rss_limit_mb=1024 -timeout=5 -max_len=65536 \
             -artifact_prefix="$fuzz_build/" >"$fuzz_build/$name.log" 2>&1; then
             echo "fuzz $name: ok"
             passed=$((passed + 1))

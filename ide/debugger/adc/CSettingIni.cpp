@@ -1,17 +1,21 @@
 #include "ide/debugger/adc/CSettingIni.h"
 
+#include "common/BoundedFile.h"
 #include "common/Paths.h"
 #include "common/settings/SettingsText.h"
+#include "common/StringTable.h"
 #include "common/TextUtil.h"
 
 #include <charconv>
+#include <cstdio>
+#include <unordered_map>
 
 namespace zelt {
 
 namespace {
 
 // Setting.ini is a few hundred bytes; a larger file is not ours.
-constexpr size_t kMaxSettingFileBytes = 1u << 20;
+constexpr size_t kMaxSettingFileBytes = MaxFileBytes(FileKind::AdcSettings);
 
 } // namespace
 
@@ -23,37 +27,61 @@ CSettingIni::CSettingIni(std::string path) : path_(std::move(path)) {}
 
 bool CSettingIni::Load(std::string* error) {
     sections_.clear();
+    loadProblem_.clear();
     std::string content;
-    if (!ReadWholeFile(path_, content, error, kMaxSettingFileBytes))
-        return false;
-    LoadFromText(content);
-    return true;
+    std::string reason;
+    const FileRefusal refusal = ReadFileUpTo(path_, kMaxSettingFileBytes, content, &reason);
+    if (error)
+        *error = reason;
+    if (refusal == FileRefusal::None) {
+        LoadFromText(content);
+        return true;
+    }
+    if (FileExists(path_))
+        KeepUnreadableFile(reason);
+    return false;
+}
+
+// A file that is there but cannot be read moves aside before a pane's save
+// would replace it with the pane's own section alone.
+void CSettingIni::KeepUnreadableFile(const std::string& reason) {
+    std::string backup = path_ + ".bak";
+    for (int number = 2; FileExists(backup) && number < 1000; ++number)
+        backup = Format("%s.%d.bak", path_.c_str(), number);
+    const bool moved = std::rename(path_.c_str(), backup.c_str()) == 0;
+    loadProblem_ = Format(LoadText(text::SettingIniUnusable), reason.c_str(),
+                          moved ? backup.c_str() : path_.c_str());
 }
 
 void CSettingIni::LoadFromText(std::string_view text) {
     sections_.clear();
+    // Sections and keys compare without regard to case; the indexes keep the
+    // reading linear however many keys the file holds.
+    std::unordered_map<std::string, size_t> sectionAt;
+    std::vector<std::unordered_map<std::string, size_t>> keyAt;
+    const auto sectionIndex = [&](const std::string& name) {
+        const auto [found, added] = sectionAt.try_emplace(ToLowerAscii(name), sections_.size());
+        if (added) {
+            sections_.push_back({name, {}});
+            keyAt.emplace_back();
+        }
+        return found->second;
+    };
     for (const SettingsLine& line : ParseSettingsText(text)) {
         if (line.kind == SettingsLine::Kind::Section) {
-            if (!FindSection(line.section))
-                sections_.push_back({line.section, {}});
+            sectionIndex(line.section);
             continue;
         }
         if (line.kind != SettingsLine::Kind::KeyValue || line.section.empty())
             continue;
-        Section* section = FindSection(line.section);
-        if (!section) {
-            sections_.push_back({line.section, {}});
-            section = &sections_.back();
-        }
-        bool replaced = false;
-        for (auto& [key, value] : section->keys) {
-            if (EqualsIgnoreCase(key, line.key)) {
-                value = line.value;
-                replaced = true;
-            }
-        }
-        if (!replaced)
-            section->keys.emplace_back(line.key, line.value);
+        const size_t index = sectionIndex(line.section);
+        Section& section = sections_[index];
+        const auto [found, added] =
+            keyAt[index].try_emplace(ToLowerAscii(line.key), section.keys.size());
+        if (added)
+            section.keys.emplace_back(line.key, line.value);
+        else
+            section.keys[found->second].second = line.value;
     }
 }
 

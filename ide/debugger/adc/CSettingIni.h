@@ -23,8 +23,11 @@ public:
     explicit CSettingIni(std::string path);
 
     // Reads the file; a missing or unreadable file leaves no sections and
-    // returns false with the reason in `error`.
+    // returns false with the reason in `error`. A file that is there but
+    // cannot be read (too large, not a plain file) is moved to "<name>.bak"
+    // so that no save replaces it, and LoadProblem says so to the user.
     bool Load(std::string* error = nullptr);
+    const std::string& LoadProblem() const { return loadProblem_; }
     void LoadFromText(std::string_view text);
 
     // The decimal value of `key` in `section` (both without regard to case),
@@ -48,8 +51,11 @@ private:
     Section* FindSection(std::string_view name);
     const Section* FindSection(std::string_view name) const;
 
+    void KeepUnreadableFile(const std::string& reason);
+
     std::string path_;
     std::vector<Section> sections_;
+    std::string loadProblem_;
 };
 
 // Reads the file at `path`, replaces `section` by `values` and writes the file

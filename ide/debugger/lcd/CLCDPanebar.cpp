@@ -1,5 +1,6 @@
 #include "ide/debugger/lcd/CLCDPanebar.h"
 
+#include "common/BoundedFile.h"
 #include "common/Paths.h"
 #include "common/settings/SettingsText.h"
 #include "common/StringTable.h"
@@ -25,7 +26,7 @@ namespace zelt {
 namespace {
 
 // Segment map files are a few kilobytes.
-constexpr size_t kMaxSegmentMapBytes = 1u << 20;
+constexpr size_t kMaxSegmentMapBytes = MaxFileBytes(FileKind::SegmentMap);
 
 } // namespace
 

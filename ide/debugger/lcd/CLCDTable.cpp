@@ -1,16 +1,19 @@
 #include "ide/debugger/lcd/CLCDTable.h"
 
+#include "common/BoundedFile.h"
 #include "common/StringTable.h"
 #include "debugdriver/interface/WindowMessage.h"
 #include "ide/debugger/lcd/LcdMessages.h"
 #include "ide/debugger/lcd/LcdReference.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -92,7 +95,7 @@ CLCDTable::CLCDTable(QObject* pane, QWidget* parent) : QWidget(parent), pane_(pa
     export_ = new QPushButton(this);
     reset_ = new QPushButton(this);
     connect(browse_, &QPushButton::clicked, this, &CLCDTable::Browse);
-    connect(import_, &QPushButton::clicked, this, &CLCDTable::Import);
+    connect(import_, &QPushButton::clicked, this, &CLCDTable::ImportAndReport);
     connect(export_, &QPushButton::clicked, this, &CLCDTable::Export);
     connect(reset_, &QPushButton::clicked, this,
             [this] { SendWindowMessage(HandleOf(pane_), kLcdClearMessage, 0, 0); });
@@ -226,27 +229,40 @@ void CLCDTable::Browse() {
         path_->setText(path);
 }
 
-bool CLCDTable::Import() {
+bool CLCDTable::Import(QString* reason) {
     const LcdSettings current = settings_;
     const LcdImport empty = ImportLcdText(std::string_view(), current, names_, cells_);
     cells_ = empty.cells;
     names_ = empty.names;
-    QFile file(path_->text());
-    // Display files are a few kilobytes; a huge file is not one.
-    if (path_->text().isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > (4 << 20))
+    std::string text;
+    std::string error;
+    if (path_->text().isEmpty() ||
+        ReadBoundedFile(QFile::encodeName(path_->text()).toStdString(), FileKind::LcdSettings, text,
+                        &error) != FileRefusal::None) {
+        if (reason)
+            *reason = QString::fromStdString(error);
         return false;
-    const QByteArray text = file.readAll();
-    const LcdImport result =
-        ImportLcdText(std::string_view(text.constData(), static_cast<size_t>(text.size())), current,
-                      names_, cells_);
+    }
+    const LcdImport result = ImportLcdText(text, current, names_, cells_);
     cells_ = result.cells;
     names_ = result.names;
     ShowCells(cells_);
-    if (!result.complete)
+    if (!result.complete) {
+        if (reason)
+            *reason = QString::asprintf(
+                LoadText(text::LcdImportIncomplete),
+                QDir::toNativeSeparators(path_->text()).toUtf8().constData(), result.stopLine);
         return false;
+    }
     settings_ = result.settings;
     SendWindowMessage(HandleOf(pane_), kLcdRebuildMessage, 0, 0);
     return true;
+}
+
+void CLCDTable::ImportAndReport() {
+    QString reason;
+    if (!Import(&reason) && !reason.isEmpty())
+        QMessageBox::warning(this, QString::fromUtf8(LoadText(text::LcdImport)), reason);
 }
 
 void CLCDTable::Export() {

@@ -55,8 +55,9 @@ public:
     CLcdCellStore& Cells() { return cells_; }
     LcdNames& Names() { return names_; }
 
-    // Import from the path box; false when the file is missing or an invalid line stopped it.
-    bool Import();
+    // Import from the path box; false when the file is missing or refused, or an invalid
+    // line stopped it, with the reason in `reason` when given.
+    bool Import(QString* reason = nullptr);
     // Export to `path` without asking; false when the file cannot be written.
     bool ExportTo(const QString& path);
 
@@ -72,6 +73,8 @@ protected:
 
 private:
     void Browse();
+    // The Import button: imports and tells the user when nothing or only part was taken.
+    void ImportAndReport();
     void Export();
     void Retranslate();
     void LayOut();

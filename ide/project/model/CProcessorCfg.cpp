@@ -1,5 +1,6 @@
 #include "CProcessorCfg.h"
 
+#include "common/BoundedFile.h"
 #include "common/ParseNumber.h"
 #include "common/Paths.h"
 #include "common/settings/SettingsSchema.h"
@@ -12,7 +13,7 @@ namespace zelt {
 namespace {
 
 constexpr const char* kFileName = "ZELTMicro.cfg";
-constexpr size_t kMaxFileBytes = 8u << 20;
+constexpr size_t kMaxFileBytes = MaxFileBytes(FileKind::ProcessorList);
 
 // "[[ name ]]" and "[name]" both name "name".
 std::string ProcessorName(std::string_view section) {

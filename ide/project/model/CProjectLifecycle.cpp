@@ -163,9 +163,12 @@ bool CProjectLifecycle::OpenProject(std::string_view path) {
     std::string error;
     switch (project_.Load(path, &error)) {
     case ProjectLoadStatus::FileMissing:
+        ui_.ShowMessage(FillText(text::FileMissing, {path}), "", IProjectUi::Icon::Error);
         return false;
     case ProjectLoadStatus::OpenFailed:
-        ui_.ShowMessage(FillText(text::OpenFileFailed, {path}), "", IProjectUi::Icon::Error);
+        // The reason says what the file is when it is not one the IDE reads.
+        ui_.ShowMessage(FillText(text::OpenFileFailed, {path}) + "\r\n" + error, "",
+                        IProjectUi::Icon::Error);
         return false;
     case ProjectLoadStatus::LoadedWithoutMainFile:
         ui_.ShowMessage(LoadText(text::MainFileNotFound), LoadText(text::WarningCaption),
@@ -194,6 +197,10 @@ bool CProjectLifecycle::SaveProject() {
         return false;
     documents_.CollectEditorMarks();
     presentation_.StoreTreeLayout();
+    // The file records which sources are open, so that a project reopened
+    // after a crash shows its editors again.
+    for (const auto& entry : project_.Files())
+        entry->Opened = documents_.IsShownInEditor(*entry) ? 1 : 0;
     return SaveOrReport();
 }
 

@@ -1,17 +1,19 @@
 #include "CProjectMan.h"
 
+#include "common/BoundedFile.h"
 #include "common/Paths.h"
 #include "common/TextUtil.h"
 #include "common/settings/SettingsText.h"
 #include "ide/project/model/ProjectFileFormat.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unistd.h>
 
 namespace zelt {
 namespace {
 
-constexpr size_t kMaxProjectBytes = 64u << 20;
+constexpr size_t kMaxProjectBytes = MaxFileBytes(FileKind::Project);
 
 std::string CurrentDirectory() {
     std::string buffer(4096, '\0');
@@ -135,13 +137,17 @@ bool CProjectMan::RemoveFile(const ProjectFile* entry) {
 }
 
 void CProjectMan::ReplaceFileOrder(const std::vector<ProjectFile*>& order) {
+    // Positions looked up, not searched: a large project has thousands of files.
+    std::unordered_map<const ProjectFile*, size_t> position;
+    position.reserve(files_.size());
+    for (size_t i = 0; i < files_.size(); ++i)
+        position.emplace(files_[i].get(), i);
     std::vector<std::unique_ptr<ProjectFile>> reordered;
     reordered.reserve(order.size());
     for (ProjectFile* wanted : order) {
-        const auto found = std::find_if(files_.begin(), files_.end(),
-                                        [&](const auto& e) { return e.get() == wanted; });
-        if (found != files_.end() && *found)
-            reordered.push_back(std::move(*found));
+        const auto found = position.find(wanted);
+        if (found != position.end() && files_[found->second])
+            reordered.push_back(std::move(files_[found->second]));
     }
     const bool mainKept = std::any_of(reordered.begin(), reordered.end(),
                                       [&](const auto& e) { return e.get() == mainFile_; });
@@ -210,7 +216,7 @@ bool CProjectMan::SaveKeepingOriginal(std::string* error) {
     const std::string path = ProjectFilePath();
     if (FileExists(path)) {
         std::string original;
-        if (!ReadWholeFile(path, original, error) ||
+        if (!ReadWholeFile(path, original, error, kMaxProjectBytes) ||
             !WriteFileAtomically(BackupPath(), original, error))
             return false;
     }

@@ -1,6 +1,7 @@
 #include "ide/project/ui/CProjectDocuments.h"
 
 #include "ide/editor/CDoc.h"
+#include "ide/editor/NativePath.h"
 #include "ide/editor/ViewHints.h"
 
 namespace zelt {
@@ -9,18 +10,18 @@ CProjectDocuments::CProjectDocuments(CProjectMan& project, const ProjectTreeHost
     : project_(project), host_(host) {}
 
 CDoc* CProjectDocuments::DocumentOf(const ProjectFile& file) const {
-    return host_.findDocument ? host_.findDocument(QString::fromStdString(file.Path)) : nullptr;
+    return host_.findDocument ? host_.findDocument(PathFromBytes(file.Path)) : nullptr;
 }
 
 void CProjectDocuments::AttachDocument(CDoc* document) {
     // The document finds its entry by path and shows the marks the project
     // keeps for it when it takes it for the first time.
-    if (document && project_.HasFile(document->PathName().toStdString()))
+    if (document && project_.HasFile(PathBytes(document->PathName())))
         document->AttachProjectEntry();
 }
 
 CDoc* CProjectDocuments::OpenDocument(const std::string& path) {
-    return host_.openDocument ? host_.openDocument(QString::fromStdString(path)) : nullptr;
+    return host_.openDocument ? host_.openDocument(PathFromBytes(path)) : nullptr;
 }
 
 void CProjectDocuments::FollowNewFile(ProjectFile& file) {

@@ -10,6 +10,7 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFont>
+#include <QHash>
 #include <QPainter>
 #include <QStyle>
 
@@ -36,10 +37,22 @@ QIcon RootIcon() {
 }
 
 // A name that is not UTF-8 names no file as text: its icon is the plain one.
+// One icon per extension, shared by every file that has it: looked up per
+// file, a project of thousands of files decoded as many pictures and kept
+// them all.
 QIcon FileIcon(const std::string& path) {
+    static QHash<QString, QIcon> byExtension;
+    const bool named = IsUtf8(path);
+    const QFileInfo info(named ? DecodedName(path) : QString());
+    const QString key = named ? QStringLiteral(".") + info.suffix().toLower() : QString();
+    if (const auto found = byExtension.constFind(key); found != byExtension.constEnd())
+        return *found;
     const QFileIconProvider icons;
-    const QIcon icon = IsUtf8(path) ? icons.icon(QFileInfo(DecodedName(path))) : QIcon();
-    return icon.isNull() ? icons.icon(QFileIconProvider::File) : icon;
+    QIcon icon = named ? icons.icon(info) : QIcon();
+    if (icon.isNull())
+        icon = icons.icon(QFileIconProvider::File);
+    byExtension.insert(key, icon);
+    return icon;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "CGlobalSettings.h"
 
+#include "common/BoundedFile.h"
 #include "common/Paths.h"
 #include "common/settings/SettingsText.h"
 #include "common/settings/SettingsValue.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr const char* kFileName = "Global.ini";
 constexpr const char* kHeaderKey = "ZELTMicroIDE";
-constexpr size_t kMaxFileBytes = 8u << 20;
+constexpr size_t kMaxFileBytes = MaxFileBytes(FileKind::GlobalSettings);
 // Limits no real Global.ini reaches; beyond them a value is cut or left
 // out, so that a damaged or hostile file cannot hold up the first paint.
 constexpr size_t kMaxPathBytes = 4096; // a path or address longer than this names nothing

@@ -69,3 +69,24 @@ TEST(SettingsText, AtomicWriteReplacesReadOnlyFiles) {
     EXPECT_FALSE(ReadWholeFile((dir / "none").string(), content, &error));
     EXPECT_FALSE(WriteFileAtomically((dir / "no" / "such").string(), "x", &error));
 }
+
+// A project kept elsewhere and linked into a folder: saving through the link
+// replaces the file it names, also through a relative link and a chain.
+TEST(SettingsText, AtomicWriteThroughALinkReplacesItsTarget) {
+    const zelt::test::TempFolder folder;
+    const std::string target = folder.Write("store/real.zpj", "old\r\n");
+    const std::string link = folder.Path("a.zpj");
+    const std::string chain = folder.Path("b.zpj");
+    ASSERT_EQ(symlink("store/real.zpj", link.c_str()), 0);
+    ASSERT_EQ(symlink(link.c_str(), chain.c_str()), 0);
+    for (const std::string& path : {link, chain}) {
+        ASSERT_TRUE(WriteFileAtomically(path, "new " + path));
+        std::string content;
+        ASSERT_TRUE(ReadWholeFile(target, content));
+        EXPECT_EQ(content, "new " + path);
+        struct stat info;
+        ASSERT_EQ(lstat(path.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode)) << path;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 3);
+}

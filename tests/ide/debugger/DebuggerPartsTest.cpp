@@ -79,6 +79,10 @@ TEST(WatchFileTest, NamesUntilAForeignSignature) {
     QFile::setPermissions(QString::fromStdString(path), QFileDevice::ReadOwner);
     ASSERT_TRUE(WriteWatchFile(path, {"PATTERN"}, nullptr)) << "a read-only file is rewritten";
     EXPECT_EQ(ReadWatchFile(path), (std::vector<std::string>{"PATTERN"}));
+    // A list no one typed is not read, and an empty pane leaves it as it is.
+    ASSERT_TRUE(QFile::resize(QString::fromStdString(path), 100 << 20));
+    EXPECT_TRUE(ReadWatchFile(path).empty());
+    EXPECT_TRUE(ReadWatchFile("/dev/zero").empty());
 }
 
 TEST(MemoryTransferTest, AscDataLinesAndDumpAppends) {

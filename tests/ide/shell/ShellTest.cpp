@@ -7,6 +7,8 @@
 #include "ide/editor/CChildFrame.h"
 #include "ide/editor/CDoc.h"
 #include "ide/editor/CSView.h"
+#include "ide/editor/NativePath.h"
+#include "common/settings/SettingsText.h"
 #include "ide/project/ui/CBuildController.h"
 #include "ide/project/ui/COutputBar.h"
 #include "ide/project/ui/CProjectTree.h"
@@ -26,6 +28,7 @@
 #include <QDirIterator>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -35,6 +38,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 
 namespace zelt {
 namespace {
@@ -171,11 +177,124 @@ TEST_F(ShellTest, CommandLineRoutesByExtension) {
     Close(*asSource);
 
     // A project that is not there is reported and the IDE stays open.
+    QString message;
+    test::AnswerNextMessageBox(QMessageBox::Ok, &message);
     auto missing = Start(true, true, {dir_.path() + QStringLiteral("/none.zpj")}, &started);
     EXPECT_TRUE(started);
     ASSERT_NE(missing->Frame(), nullptr);
     EXPECT_FALSE(missing->Frame()->ProjectTree()->Project().IsOpen());
+    EXPECT_TRUE(test::WaitFor([&message] { return !message.isEmpty(); }));
+    EXPECT_TRUE(message.contains(QStringLiteral("none.zpj"))) << message.toStdString();
     Close(*missing);
+}
+
+// Answers every message box until the returned flag is cleared, keeping the
+// texts.
+std::shared_ptr<bool> AnswerEveryMessageBox(QStringList* texts) {
+    auto active = std::make_shared<bool>(true);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [texts, active, poll] {
+        if (!*active) {
+            *poll = nullptr;
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            *texts << box->text();
+            box->done(QMessageBox::Ok);
+        }
+        QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+    return active;
+}
+
+// A source whose name was written by an older Chinese system (GBK bytes, not
+// UTF-8) opens from the project and from the command line, saves to the
+// same name and builds.
+TEST_F(ShellTest, NamesThatAreNotUtf8OpenSaveAndBuild) {
+    const QString project = test::CopyTimerExample(dir_.path());
+    const std::string folder = QFile::encodeName(QFileInfo(project).absolutePath()).toStdString();
+    const std::string gbk = "\xd6\xd0\xce\xc4"; // "中文" in GBK
+    const std::string source = folder + "/" + gbk + ".asm";
+    ASSERT_EQ(std::rename((folder + "/Timer.asm").c_str(), source.c_str()), 0);
+    std::string text = test::ReadText(project).toStdString();
+    const size_t at = text.find("[.\\Timer.asm]");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 13, "[.\\" + gbk + ".asm]");
+    QFile file(project);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray::fromStdString(text));
+    file.close();
+
+    for (const QString& argument : {project, PathFromBytes(source)}) {
+        SCOPED_TRACE(argument.toStdString());
+        QStringList messages;
+        const auto answering = AnswerEveryMessageBox(&messages);
+        auto app = Start(true, true, {argument});
+        CFrm* frame = app->Frame();
+        ASSERT_EQ(frame->ChildFrames().size(), 1) << messages.join(QLatin1Char('\n')).toStdString();
+        CChildFrame* child = frame->ChildFrames()[0];
+        EXPECT_EQ(PathBytes(child->Document()->PathName()), source);
+        EXPECT_TRUE(child->View()->text().contains(QStringLiteral("org")));
+        child->View()->append(QStringLiteral("; saved\n"));
+        frame->OnIdle();
+        frame->Action(CommandId::Save)->trigger();
+        std::string saved;
+        ASSERT_TRUE(ReadWholeFile(source, saved));
+        EXPECT_NE(saved.find("; saved"), std::string::npos);
+        if (argument == project) {
+            bool finished = false;
+            QObject::connect(&app->Builder(), &CBuildController::BuildFinished,
+                             [&finished] { finished = true; });
+            frame->Action(CommandId::Build)->trigger();
+            ASSERT_TRUE(test::WaitFor([&finished] { return finished; }));
+            // The output is named after the main file, in the same bytes.
+            EXPECT_TRUE(std::filesystem::exists(folder + "/" + gbk + ".hex"))
+                << frame->OutputBar()->BuildText().toStdString();
+        }
+        *answering = false;
+        Close(*app);
+    }
+    // Qt cannot name these files to remove them with the folder.
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(gbk))
+            std::filesystem::remove(entry.path());
+}
+
+// A device, a pipe or a folder named on the command line or as an open file
+// of a project is refused with its reason, before anything reads from it.
+TEST_F(ShellTest, DevicesAndPipesAreRefusedNotRead) {
+    const QString project = test::CopyTimerExample(dir_.path());
+    const QString pipe = dir_.path() + QStringLiteral("/pipe.asm");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QFile file(project);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("\r\n[/dev/zero]\r\nFileSequence=.\r\nOpened=1\r\n\r\n[" + QFile::encodeName(pipe) +
+               "]\r\nFileSequence=.\r\nOpened=1\r\n");
+    file.close();
+    for (const QString& argument : {project, pipe, QStringLiteral("/dev/zero"), dir_.path()}) {
+        SCOPED_TRACE(argument.toStdString());
+        QStringList messages;
+        const auto answering = AnswerEveryMessageBox(&messages);
+        bool started = false;
+        auto app = Start(true, true, {argument}, &started);
+        ASSERT_TRUE(started);
+        const QString all = messages.join(QLatin1Char('\n'));
+        if (argument == project) {
+            EXPECT_TRUE(app->Frame()->ProjectTree()->Project().IsOpen());
+            EXPECT_TRUE(all.contains(QStringLiteral("/dev/zero was not read: it is a device")))
+                << all.toStdString();
+            EXPECT_TRUE(all.contains(pipe + QStringLiteral(" was not read: it is a pipe")))
+                << all.toStdString();
+            EXPECT_EQ(app->Frame()->ChildFrames().size(), 1); // Timer.asm alone
+        } else {
+            EXPECT_TRUE(app->Frame()->ChildFrames().isEmpty());
+            EXPECT_TRUE(all.contains(argument + QStringLiteral(" was not read")))
+                << all.toStdString();
+        }
+        *answering = false;
+        Close(*app);
+    }
 }
 
 TEST_F(ShellTest, BuildOfTheExampleFillsTheBuildTabAndTheStatusBar) {

@@ -255,5 +255,39 @@ TEST(AdcSettingFile, WritingOneSectionKeepsTheOthersAndReadsBack) {
     EXPECT_EQ(again.ReadInt("LcdSetting", "MSEG", 0), 9);
 }
 
+// Keys repeated with other cases and sections opened twice merge as before;
+// the merge stays linear (bench/files/large_inputs.sh shows the time).
+TEST(AdcSettingFile, RepeatedKeysAndSectionsMergeWithoutRegardToCase) {
+    CSettingIni file("unused");
+    file.LoadFromText("[Adc]\r\nA=1\r\nb=2\r\n[LCD]\r\nx=5\r\n[adc]\r\na=3\r\n");
+    EXPECT_EQ(file.ReadInt("ADC", "a", 0), 3);
+    EXPECT_EQ(file.ReadInt("adc", "B", 0), 2);
+    EXPECT_EQ(file.ToText(), "[Adc]\r\nA=3\r\nb=2\r\n\r\n[LCD]\r\nx=5\r\n");
+}
+
+// A Setting.ini the IDE cannot read is moved aside before any pane's save,
+// and the user is told where it went; a missing one is simply new.
+TEST(AdcSettingFile, AFileThatCannotBeReadIsKeptAsBak) {
+    test::TempFolder folder;
+    const std::string path = folder.Path("Setting.ini");
+    const std::string original = "[LcdSetting]\r\nmCom=8\r\n" + std::string(1100000, ';');
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << original;
+    }
+    CSettingIni file(path);
+    std::string error;
+    EXPECT_FALSE(file.Load(&error));
+    EXPECT_NE(error.find("larger"), std::string::npos) << error;
+    EXPECT_NE(file.LoadProblem().find(path + ".bak"), std::string::npos) << file.LoadProblem();
+    EXPECT_EQ(ReadFile(path + ".bak"), original);
+    ASSERT_TRUE(UpdateSettingSection(path, "AdcSetting", {{"nGain", 2}}));
+    EXPECT_EQ(ReadFile(path + ".bak"), original);
+
+    CSettingIni missing(folder.Path("none.ini"));
+    EXPECT_FALSE(missing.Load());
+    EXPECT_TRUE(missing.LoadProblem().empty());
+}
+
 } // namespace
 } // namespace zelt

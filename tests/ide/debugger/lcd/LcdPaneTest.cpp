@@ -263,6 +263,33 @@ TEST_F(LcdPaneTest, AMissingImportFileChangesNothingVisible) {
     EXPECT_EQ(pane_->Table()->CellText(0, 0), "1A"); // the grid keeps showing its cells
 }
 
+// The Import button tells why nothing or only part was taken: a device, a
+// missing file, a line the pane cannot take.
+TEST_F(LcdPaneTest, ARefusedImportSaysWhy) {
+    const QString partial = folder_.path() + QStringLiteral("/partial.lcd");
+    QFile file(partial);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("S0C0 = 1A\nCbogus = 1\n");
+    file.close();
+    const struct {
+        QString path;
+        QString said;
+    } cases[] = {
+        {QStringLiteral("/dev/zero"), QStringLiteral("/dev/zero was not read: it is a device")},
+        {folder_.path() + QStringLiteral("/none.lcd"), QStringLiteral("could not be opened")},
+        {partial, QStringLiteral("only up to line 2")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        pane_->Table()->SetPathText(c.path);
+        QString text;
+        test::AnswerNextBox(QMessageBox::Ok, &text);
+        pane_->Table()->ImportButton()->click();
+        EXPECT_TRUE(test::WaitFor([&text] { return !text.isEmpty(); }));
+        EXPECT_TRUE(text.contains(c.said)) << text.toStdString();
+    }
+}
+
 TEST_F(LcdPaneTest, CountsGoBackToSettingIniWhenThePaneCloses) {
     LcdSettings settings = pane_->Settings();
     settings.lines[0] = {1, 5, 7};

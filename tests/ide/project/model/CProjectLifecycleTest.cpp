@@ -230,13 +230,19 @@ TEST_F(LifecycleTest, OpenAnotherProjectAnsweringNoChangesNothing) {
 }
 
 TEST_F(LifecycleTest, OpenFailures) {
-    EXPECT_FALSE(lifecycle.OpenProject(folder.Path("work/none.zpj")));
-    EXPECT_TRUE(ui.messages.empty()) << "a missing project fails silently";
+    const std::string missing = folder.Path("work/none.zpj");
+    EXPECT_FALSE(lifecycle.OpenProject(missing));
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"File does not exist: \r\n" + missing}));
 
+    // What the file is, when it is not one to read, follows the failure.
+    ui.messages.clear();
     const std::string unreadable = folder.Path("work/dir.zpj");
     std::filesystem::create_directories(unreadable);
     EXPECT_FALSE(lifecycle.OpenProject(unreadable));
-    EXPECT_EQ(ui.messages, (std::vector<std::string>{"Open File failed. \r\n" + unreadable + "."}));
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"Open File failed. \r\n" + unreadable +
+                                                     ".\r\n" + unreadable +
+                                                     " was not read: it is a folder, not a regular "
+                                                     "file."}));
     EXPECT_FALSE(project.IsOpen());
 }
 
@@ -286,6 +292,22 @@ TEST_F(LifecycleTest, CloseProjectClosesDocumentsAndRemembersThem) {
     ui.log.clear();
     EXPECT_TRUE(lifecycle.CloseProject());
     EXPECT_TRUE(ui.log.empty());
+}
+
+// A project saved while its files are open, then lost with the IDE (a
+// crash), opens them again.
+TEST_F(LifecycleTest, SaveProjectRecordsWhichFilesAreOpen) {
+    OpenOldProject();
+    const std::string asm2 = folder.Write("work/Old/b.asm", "\tnop\n");
+    ASSERT_NE(project.AddFile(asm2), nullptr);
+    project.Files()[0]->Opened = 0; // as the tree leaves it once it opened the file
+    ui.shown = {"main.asm"};
+    ASSERT_TRUE(lifecycle.SaveProject());
+    const std::string saved = ReadFile(oldProject);
+    EXPECT_NE(saved.find("[.\\main.asm]\r\nFileSequence=\r\nOpened=1\r\n"), std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("[.\\b.asm]\r\nFileSequence=\r\nOpened=0\r\n"), std::string::npos)
+        << saved;
 }
 
 TEST_F(LifecycleTest, ProjectSettingStep) {
