@@ -4,6 +4,7 @@
 #include "common/StringTable.h"
 #include "ide/debugger/CDebugSession.h"
 #include "ide/editor/CChildFrame.h"
+#include "ide/debugger/adc/CADCPanebar.h"
 #include "ide/debugger/lcd/CLCDPanebar.h"
 #include "ide/editor/CDoc.h"
 #include "ide/editor/CEditorOptions.h"
@@ -157,6 +158,17 @@ void CFrm::CreateDebugSession() {
     };
     debugSession_ =
         new CDebugSession(std::move(host), app_->Settings(), app_->Settings().Directory(), this);
+    auto* lcd = static_cast<CLCDPanebar*>(lcdPane_);
+    connect(debugSession_, &CDebugSession::DisplaySampled, lcd,
+            [lcd](const std::vector<uint8_t>& bytes) { lcd->OnData(bytes.data(), bytes.size()); });
+    for (QDockWidget* dock : {adc1Pane_, adc2Pane_}) {
+        auto* adc = static_cast<CADCPanebar*>(dock);
+        connect(debugSession_, &CDebugSession::AdcSampled, adc,
+                [adc](int channel, unsigned intervalMs, unsigned code) {
+                    if (channel == adc->Channel())
+                        adc->OnSample(intervalMs, code);
+                });
+    }
     SetDebugSessionQuery([this] { return debugSession_ && debugSession_->SessionExists(); });
     SetTargetStateSource([this] {
         switch (debugSession_ ? debugSession_->CurrentState() : CDebugSession::State::NoSession) {

@@ -114,10 +114,6 @@ void CLCDPanebar::keyPressEvent(QKeyEvent* event) {
 bool CLCDPanebar::event(QEvent* event) {
     if (CWindowMessageEvent* message = AsWindowMessage(event)) {
         switch (message->Message()) {
-        case kLcdDataMessage:
-            OnData(reinterpret_cast<const uint8_t*>(message->WParam()),
-                   static_cast<size_t>(message->LParam()));
-            break;
         case kLcdRebuildMessage:
             RebuildAfterImport();
             break;
