@@ -79,7 +79,7 @@ void CLCDPanebar::CreateMenu() {
     set_ = menu_->addAction(QString());
     connect(mode_, &QAction::triggered, this, &CLCDPanebar::ToggleMode);
     connect(set_, &QAction::triggered, this, &CLCDPanebar::RunSettingsDialog);
-    mode_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    // Ctrl+M belongs to Set Active: the mode switch keeps its mnemonic only.
     for (QAction* action : {mode_, set_}) {
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         widget()->addAction(action);
