@@ -307,6 +307,7 @@ bool CDebugSession::Start() {
     ShowPanesAtStart();
     watchModel_->Rebuild(debugFilePath_);
     memoryModel_->Reset(settings_.MemBarSize, static_cast<uint32_t>(settings_.MemBarAddr));
+    FillUserCommandMenu();
     StopRefresh();
     emit SessionStarted();
     return true;
@@ -368,6 +369,7 @@ void CDebugSession::Stop() {
     HidePanesAtEnd();
     ClearEditorLink();
     ResetCreateInfo();
+    FillUserCommandMenu();
     if (host_.setPcText)
         host_.setPcText(QStringLiteral("PC=               "));
     ending_ = false;
@@ -800,7 +802,10 @@ void CDebugSession::FillUserCommandMenu() {
     if (!menu)
         return;
     menu->clear();
-    if (!SessionOpen() || !createInfo_.userCommands)
+    // The submenu opens only while a session's driver offers commands.
+    menu->setEnabled(SessionOpen() && createInfo_.userCommands &&
+                     createInfo_.userCommands[0].handler);
+    if (!menu->isEnabled())
         return;
     for (int i = 0; i < kMaxUserCommands; ++i) {
         const DEBUG_USER_COMMAND row = createInfo_.userCommands[i];

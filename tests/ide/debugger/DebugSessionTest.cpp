@@ -69,12 +69,18 @@ TEST_F(DebugSessionTest, AWholeSessionThroughTheDebugCommands) {
     EXPECT_EQ(watch->Cell(0).name, "SECONDS");
     EXPECT_EQ(watch->AddressText(0), QStringLiteral("0021"));
 
-    // The driver's user commands fill the "User Commond" menu when it opens.
+    // The driver's user commands fill the "User Commond" submenu of the Debug
+    // menu, which opens while the session lasts; its item calls the driver.
     QMenu* userMenu = frame->UserCommandMenu();
+    EXPECT_TRUE(userMenu->menuAction()->isEnabled());
     emit userMenu->aboutToShow();
     ASSERT_EQ(userMenu->actions().size(), 1);
     EXPECT_EQ(userMenu->actions()[0]->text(), QStringLiteral("调试自定义命令测试(&T)"));
     EXPECT_TRUE(userMenu->actions()[0]->isEnabled());
+    QString answered;
+    test::AnswerNextMessageBox(QMessageBox::Ok, &answered);
+    userMenu->actions()[0]->trigger();
+    EXPECT_FALSE(answered.isEmpty()) << "the driver's command showed nothing";
 
     // Step: from the reset vector to Main.
     ASSERT_TRUE(ide.CommandAndStop(CommandId::Step));
@@ -161,6 +167,7 @@ TEST_F(DebugSessionTest, AWholeSessionThroughTheDebugCommands) {
     EXPECT_FALSE(ide.Session()->SessionExists());
     EXPECT_FALSE(frame->IsPaneVisible(kRegistersPaneId));
     EXPECT_FALSE(frame->DebugToolBar()->isVisible());
+    EXPECT_FALSE(userMenu->menuAction()->isEnabled());
     frame->OnIdle();
     EXPECT_TRUE(frame->Action(CommandId::StartDebug)->isEnabled());
     EXPECT_EQ(frame->StatusPanes()->GetTargetState(), TargetState::NotConnected);
