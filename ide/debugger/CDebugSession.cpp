@@ -599,7 +599,8 @@ void CDebugSession::UpdateAllWindows() {
     if (!lock.Locked() || !SessionOpen() || driver_->IsRunning())
         return;
     host_.updateAllDocuments(ViewHint::kRefreshCodeLineMarkers);
-    RefreshPanes(false);
+    // The user asked for it: the panes read the target whatever their Auto Update.
+    RefreshPanes(true);
 }
 
 void CDebugSession::SetWatchAutoUpdate(bool on) {

@@ -402,6 +402,24 @@ TEST_F(DebugSessionTest, MemoryGridTakesTypedBytes) {
     EXPECT_EQ(grid->currentIndex(), memory->index(1, 1));
 }
 
+// With Auto Update off (the default), Debug > Update All Windows reads the
+// memory view again.
+TEST_F(DebugSessionTest, UpdateAllWindowsReadsTheMemoryViewAgain) {
+    DebugIde ide;
+    ASSERT_TRUE(ide.StartAndBuild());
+    ide.App().Settings().MemBarAddr = 0x40;
+    ASSERT_TRUE(ide.Command(CommandId::StartDebug));
+    ide.Frame()->ShowPane(kMemoryPaneId, true);
+    CMemoryModel* memory = ide.Session()->MemoryModel();
+    ASSERT_FALSE(memory->AutoUpdate());
+    ASSERT_TRUE(ide.Command(CommandId::UpdateAllWindows));
+    const uint8_t changed = static_cast<uint8_t>(memory->Values().at(0) ^ 0xA5);
+    // The target's byte changes behind the view, as a running program changes it.
+    ASSERT_EQ(ide.Driver()->WriteMemory(kInternalData, 0x40, 1, &changed), 0);
+    ASSERT_TRUE(ide.Command(CommandId::UpdateAllWindows));
+    EXPECT_EQ(memory->Values().at(0), changed);
+}
+
 TEST_F(DebugSessionTest, FailedStartsLeaveNoSession) {
     struct Case {
         const char* what;
