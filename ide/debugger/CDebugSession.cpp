@@ -151,7 +151,7 @@ std::string CDebugSession::DriverLibraryPath() const {
 // ---- state -----------------------------------------------------------------
 
 bool CDebugSession::SessionOpen() const {
-    return driver_ && driver_->IsOpen();
+    return driver_ && !linkLost_.load() && driver_->IsOpen();
 }
 
 bool CDebugSession::TargetRunning() const {
@@ -294,6 +294,7 @@ bool CDebugSession::Start() {
         return false;
     }
     driver_ = createInfo_.driver;
+    linkLost_ = false;
     const int32_t extended = host_.extendedFamily && host_.extendedFamily() ? 1 : 0;
     if (!driver_->Open(extended)) {
         FailStart();
@@ -648,6 +649,8 @@ void CDebugSession::OnDebugEvent(const StopEvent& stop, CWindowMessageEvent&) {
                                                                static_cast<unsigned>(stop.pc)));
         return;
     case StopCause::LinkFailure:
+        // The session stays until Stop Debug, but acts on the target no more.
+        linkLost_ = true;
         WriteMessage(OutputColour::kError, Text(text::RunEndedLinkFailed));
         return;
     case StopCause::Breakpoint: // the driver and the simulator name the breakpoint

@@ -159,6 +159,7 @@ private:
     std::atomic<bool> breakpointsChanged_{false};
     std::atomic<bool> traceCleared_{true};
     std::atomic<bool> ending_{false};
+    std::atomic<bool> linkLost_{false}; // the target's link failed during a run
     std::atomic<int> activeWorkers_{0};
     int stopRefreshes_ = 0;
     std::unique_ptr<CWatchModel> watchModel_;
