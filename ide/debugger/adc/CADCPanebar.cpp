@@ -149,7 +149,7 @@ void CADCPanebar::Retranslate() {
     plot_->setAccessibleName(Text(text::AdcWavePane));
     live_->setAccessibleName(Text(text::AdcDataPane));
     settingsLine_->setAccessibleName(tr("ADC settings"));
-    plot_->SetXLabel(QStringLiteral("Time(ms)"));
+    plot_->SetXLabel(QString::fromUtf8(LoadText(text::AdcTimeAxis)));
     dialog_->setWindowTitle(tr("ADC Setting"));
     UpdateCommands();
     ShowSettingsLine();

@@ -420,6 +420,26 @@ TEST_F(DebugSessionTest, UpdateAllWindowsReadsTheMemoryViewAgain) {
     EXPECT_EQ(memory->Values().at(0), changed);
 }
 
+// The Chinese interface shows the session in Chinese: the driver's lines in
+// the Debug tab, the memory grid's header, the status bar's ADC codes.
+TEST_F(DebugSessionTest, TheChineseInterfaceShowsTheSessionInChinese) {
+    CApp::InstallLanguage(Language::Chinese);
+    {
+        DebugIde ide;
+        ASSERT_TRUE(ide.StartAndBuild());
+        ASSERT_TRUE(ide.Command(CommandId::StartDebug));
+        const QString debug = ide.DebugText();
+        EXPECT_TRUE(debug.contains(QStringLiteral("加载Pemsim驱动成功"))) << debug.toStdString();
+        EXPECT_FALSE(debug.contains(QStringLiteral("successfully"))) << debug.toStdString();
+        CMemoryModel* memory = ide.Session()->MemoryModel();
+        EXPECT_EQ(memory->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+                  QStringLiteral("地址"));
+        ide.Frame()->SetAdcCode(1, 0x12);
+        EXPECT_EQ(ide.Frame()->StatusPanes()->AdcText(1), QStringLiteral("ADC码: 0x000012"));
+    }
+    CApp::InstallLanguage(Language::English);
+}
+
 TEST_F(DebugSessionTest, FailedStartsLeaveNoSession) {
     struct Case {
         const char* what;
