@@ -23,6 +23,21 @@
 namespace zelt {
 namespace {
 
+// Accepts the next modal dialog once it is shown.
+void AcceptNextDialog() {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [poll] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QTimer::singleShot(10, *poll);
+            return;
+        }
+        dialog->accept();
+        *poll = nullptr;
+    };
+    QTimer::singleShot(0, *poll);
+}
+
 class EditorShellTest : public ::testing::Test {
 protected:
     void SetUp() override { test::Application(); }
@@ -71,6 +86,9 @@ TEST_F(EditorShellTest, MarksSurviveSavingClosingAndReopeningTheProject) {
     frame->Action(CommandId::ToggleBreakpoint)->trigger(); // F9
     view->ToggleBreakpoint(disabledLine, CSView::BreakpointState::Toggle);
     view->ToggleBreakpoint(disabledLine, CSView::BreakpointState::Toggle);
+    // Tool > Options and OK without a change: each breakpoint keeps its state.
+    AcceptNextDialog();
+    frame->Action(CommandId::Options)->trigger();
     view->setCursorPosition(3, 0);
     frame->OnIdle();
     frame->Action(CommandId::ToggleBookmark)->trigger(); // Ctrl+F2
@@ -95,40 +113,6 @@ TEST_F(EditorShellTest, MarksSurviveSavingClosingAndReopeningTheProject) {
     EXPECT_EQ(view->Breakpoints(),
               (std::map<int, bool>{{enabledLine, true}, {disabledLine, false}}));
     EXPECT_EQ(view->Bookmarks(), (std::map<int, int>{{3, 3}}));
-    frame->close();
-    app->ExitInstance();
-}
-
-// Tool > Options and OK without a change: each breakpoint keeps its state.
-TEST_F(EditorShellTest, OptionsOkLeavesEveryBreakpointAsItWas) {
-    const QString project = test::CopyTimerExample(dir_.path());
-    bool started = false;
-    auto app = Start({project}, &started);
-    ASSERT_TRUE(started);
-    CFrm* frame = app->Frame();
-    CSView* view = OpenTimer(frame, project);
-    ASSERT_NE(view, nullptr);
-    const int enabledLine = CodeLine(view, 5);
-    const int disabledLine = CodeLine(view, enabledLine + 1);
-    view->ToggleBreakpoint(enabledLine, CSView::BreakpointState::Toggle);
-    view->ToggleBreakpoint(disabledLine, CSView::BreakpointState::Toggle);
-    view->ToggleBreakpoint(disabledLine, CSView::BreakpointState::Toggle);
-    const std::map<int, bool> before = {{enabledLine, true}, {disabledLine, false}};
-    ASSERT_EQ(view->Breakpoints(), before);
-
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [poll] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            QTimer::singleShot(10, *poll);
-            return;
-        }
-        dialog->accept();
-        *poll = nullptr;
-    };
-    QTimer::singleShot(0, *poll);
-    frame->Action(CommandId::Options)->trigger();
-    EXPECT_EQ(view->Breakpoints(), before);
     frame->close();
     app->ExitInstance();
 }
