@@ -8,7 +8,7 @@
 #include "debugdriver/CSimulatorTarget.h"
 #include "debugdriver/DriverSettings.h"
 #include "debugdriver/DriverText.h"
-#include "debugdriver/interface/WindowMessage.h"
+#include "debugdriver/interface/DebugEvents.h"
 
 #include <chrono>
 #include <cstring>
@@ -171,7 +171,7 @@ bool CDebug::PrepareSession() {
     if (CanReset())
         Reset(0);
     ClearTargetBreakpoints();
-    SendWindowMessage(frameWindow_, WM_DEBUG_UPDATE, 1, 0);
+    SendDebugEvent(frameWindow_, StopEvent{StopCause::Opened, -1});
     return true;
 }
 
@@ -344,13 +344,27 @@ bool CDebug::RunTarget() {
     return ok;
 }
 
-// Back to Idle after a run; the PC where it stopped, or -1.
-int32_t CDebug::FinishRun(bool ran) {
+// Why the run that ended at `pc` stopped. A run that nobody stopped and that
+// ended on no breakpoint (nor the cursor's) halted by itself, and says so.
+StopCause CDebug::RunStopCause(bool ran, int32_t pc, int32_t cursorAddress) {
+    if (!ran || pc < 0 || state_.LastStopReason() == StopReason::TargetFailure)
+        return StopCause::LinkFailure;
+    if (state_.StopRequested())
+        return StopCause::Halted;
+    if (pc == cursorAddress || FindBreakpoint(pc))
+        return StopCause::Breakpoint;
+    return StopCause::EndedByItself;
+}
+
+// Back to Idle after a run; the PC where it stopped, or -1. The IDE hears why.
+int32_t CDebug::FinishRun(bool ran, int32_t cursorAddress) {
     // The PC is read while the session still counts as running, so that a
     // Close waiting for the run does not take the link away meanwhile.
     const int32_t result = ran ? GetPC() : -1;
+    const StopCause cause = RunStopCause(ran, result, cursorAddress);
     state_.MoveTo(SessionState::Idle);
     state_.ClearStopRequest();
+    PostDebugEvent(frameWindow_, StopEvent{cause, result});
     return result;
 }
 
@@ -405,7 +419,7 @@ int32_t CDebug::RunToLine(const char* fileName, int32_t line) {
     }
     WriteMessage(output_, kNote, TextOf(zelt::text::RunningToCursor, name, line + 1));
     const bool ran = RunTarget();
-    const int32_t result = FinishRun(ran);
+    const int32_t result = FinishRun(ran, location.address);
     if (!ran)
         return result;
     if (needsTemporary && !ClearTargetBreakpoint(limit - 1, temporary)) {

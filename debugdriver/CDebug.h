@@ -13,6 +13,7 @@
 #include "debugdriver/CSessionState.h"
 #include "debugdriver/CTargetBackend.h"
 #include "debugdriver/interface/CDebugInterface.h"
+#include "debugdriver/interface/DebugEvents.h"
 
 #include <memory>
 
@@ -88,7 +89,8 @@ private:
     bool PrepareSession();
     void AbandonOpen();
     bool RunTarget();
-    int32_t FinishRun(bool ran);
+    StopCause RunStopCause(bool ran, int32_t pc, int32_t cursorAddress);
+    int32_t FinishRun(bool ran, int32_t cursorAddress = -1);
     bool WaitUntilStopped(int milliseconds);
     bool WriteBlock(Space space, int32_t address, int32_t length, const uint8_t* bytes);
     bool ReadBlock(Space space, int32_t address, int32_t length, uint8_t* buffer);

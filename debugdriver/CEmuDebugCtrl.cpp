@@ -8,10 +8,7 @@
 #include "debugdriver/CDriverDialogs.h"
 #include "debugdriver/ChipTable.h"
 #include "debugdriver/DriverText.h"
-#include "debugdriver/interface/WindowMessage.h"
-
-#include <QObject>
-#include <QVariant>
+#include "debugdriver/interface/DebugEvents.h"
 
 #include <algorithm>
 #include <chrono>
@@ -29,13 +26,6 @@ namespace {
 
 using namespace driver::board;
 
-// Window messages of the run loop (WM_USER + n).
-constexpr uint32_t kAdcSample = kWindowMessageBase + 1400;
-constexpr uint32_t kAdc1Code = kWindowMessageBase + 1500;
-constexpr uint32_t kLcdData = kWindowMessageBase + 1600;
-constexpr uint32_t kAdc2Code = kWindowMessageBase + 2100;
-constexpr uint32_t kAdc2Sample = kWindowMessageBase + 2200;
-
 constexpr int kStatusRetries = 11;
 // A board that stops answering ends the run within this time after its first
 // failed poll, however long each read waits.
@@ -49,14 +39,6 @@ int64_t TickCount() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-// A pane that is a widget is sampled only while it is visible.
-bool IsVisibleWindow(WindowHandle window) {
-    if (!window)
-        return false;
-    const QVariant visible = ReceiverOf(window)->property("visible");
-    return !visible.isValid() || visible.toBool();
 }
 
 } // namespace
@@ -566,25 +548,23 @@ CEmuDebugCtrl::HaltOutcome CEmuDebugCtrl::HandleHalt(RunLoopContext& context) {
     return HaltOutcome::Finished;
 }
 
+// The creation record's handles say what the session wants sampled: a null
+// handle is not sampled. Nothing here asks which panes exist or are shown.
 void CEmuDebugCtrl::PostSamples(RunLoopContext& context, uint8_t status) {
     if (context.displayWindow) {
         const size_t count = SampleRegisters();
-        PostWindowMessage(context.displayWindow, kLcdData,
-                          reinterpret_cast<uintptr_t>(samples_.data()),
-                          static_cast<intptr_t>(count));
+        PostDebugEvent(context.displayWindow,
+                       DisplayRamEvent{{samples_.begin(), samples_.begin() + count}});
     }
-    PostWindowMessage(context.frameWindow, kAdc1Code, static_cast<uintptr_t>(adcInterval_[0]),
-                      static_cast<intptr_t>(adcValue_[0]));
-    if ((status & kStatusNewAdc) && IsVisibleWindow(context.adcWindow1))
-        PostWindowMessage(context.adcWindow1, kAdcSample, static_cast<uintptr_t>(adcInterval_[0]),
-                          static_cast<intptr_t>(adcValue_[0]));
-    if (driver::HasSecondAdcChannel(chip_)) {
-        PostWindowMessage(context.frameWindow, kAdc2Code, static_cast<uintptr_t>(adcInterval_[1]),
-                          static_cast<intptr_t>(adcValue_[1]));
-        if ((status & kStatusNewAdc2) && IsVisibleWindow(context.adcWindow2))
-            PostWindowMessage(context.adcWindow2, kAdc2Sample,
-                              static_cast<uintptr_t>(adcInterval_[1]),
-                              static_cast<intptr_t>(adcValue_[1]));
+    const int channels = driver::HasSecondAdcChannel(chip_) ? 2 : 1;
+    for (int channel = 0; channel < channels; ++channel) {
+        PostDebugEvent(context.frameWindow, AdcCodeEvent{channel + 1, adcValue_[channel]});
+        const uint8_t bit = channel == 0 ? kStatusNewAdc : kStatusNewAdc2;
+        const WindowHandle adcWindow = channel == 0 ? context.adcWindow1 : context.adcWindow2;
+        if ((status & bit) && adcWindow)
+            PostDebugEvent(adcWindow,
+                           AdcSampleEvent{channel + 1, static_cast<uint32_t>(adcInterval_[channel]),
+                                          adcValue_[channel]});
     }
 }
 

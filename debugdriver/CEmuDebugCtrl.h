@@ -21,15 +21,17 @@
 #include <string>
 #include <vector>
 
-// What the run loop needs from the session around it.
+// What the run loop needs from the session around it. The handles are the
+// creation record's: the IDE's receivers of the events (DebugEvents.h); a
+// null sample handle means the IDE does not want that sample.
 struct RunLoopContext {
     CSessionState& session;
     DEBUG_BP* breakpoints; // the driver's 256-row table
     Output output;
-    WindowHandle frameWindow;   // ADC codes for the status bar
-    WindowHandle adcWindow1;    // first ADC pane
-    WindowHandle adcWindow2;    // second ADC pane
-    WindowHandle displayWindow; // LCD/LED pane
+    WindowHandle frameWindow;   // ADC codes for the status bar, the sleep question
+    WindowHandle adcWindow1;    // samples of the first ADC channel
+    WindowHandle adcWindow2;    // samples of the second ADC channel
+    WindowHandle displayWindow; // display-RAM bytes
 };
 
 class CEmuDebugCtrl {
@@ -100,7 +102,7 @@ public:
     // Runs the target until it stops; false when the link failed.
     bool RunLoop(RunLoopContext& context);
 
-    // The sample buffer posted to the display pane with WM_LCD_DATA.
+    // The last display-RAM sample (its bytes go out by value in each event).
     const std::vector<uint8_t>& Samples() const { return samples_; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "common/OutputColour.h"
 #include "common/Paths.h"
+#include "common/StringTable.h"
 #include "debugdriver/DriverText.h"
 
 #include <cstring>
@@ -50,7 +51,8 @@ bool CSimulatorBackend::Bind(int32_t extendedInstructions, Output output) {
     ops_.Output = output_;
     install(&ops_);
     ops_.Output = output_;
-    driver::WriteLine(output_, zelt::OutputColour::kNote, "Load Pemsim driver successfully.\r\n");
+    driver::WriteLine(output_, zelt::OutputColour::kNote,
+                      zelt::LoadText(zelt::text::SimulatorLoaded));
     TargetConfig config{kProgramMemoryBytes, extendedInstructions};
     if (!ops_.TargetOpen || !ops_.TargetOpen(&config)) {
         driver::WriteLine(output_, kError, "Start Pemsim failed.\r\n");

@@ -6,7 +6,6 @@
 //     Charts line series holding the same points, the choice this measures;
 //  3. the LCD pane's repaint of two lines of 16 digits and 16 symbols.
 // Run: bench_panes [seconds]   (QT_QPA_PLATFORM=offscreen or under Xvfb)
-#include "debugdriver/interface/WindowMessage.h"
 #include "ide/debugger/adc/CADCPanebar.h"
 #include "ide/debugger/adc/CAdcWavePlot.h"
 #include "ide/debugger/lcd/CLCDGraph.h"
@@ -45,7 +44,7 @@ uint32_t NoisyCode(int i) {
 }
 
 // Posts 2000 samples per second for `seconds` from a thread of its own.
-void FeedAdc(QObject* pane, double seconds) {
+void FeedAdc(zelt::CADCPanebar* pane, double seconds) {
     std::atomic<bool> done{false};
     std::thread feeder([&] {
         using clock = std::chrono::steady_clock;
@@ -60,8 +59,12 @@ void FeedAdc(QObject* pane, double seconds) {
             // carries 1 ms: the 10-second window then holds 10000 points.
             const int due = static_cast<int>(elapsed * 2000);
             for (; sent < due; ++sent)
-                PostWindowMessage(HandleOf(pane), zelt::CADCPanebar::kAdcSampleMessage,
-                                  sent == 0 ? 0 : 1, static_cast<intptr_t>(NoisyCode(sent)));
+                QMetaObject::invokeMethod(
+                    pane,
+                    [pane, interval = sent == 0 ? 0u : 1u, code = NoisyCode(sent)] {
+                        pane->OnSample(interval, static_cast<uint32_t>(code));
+                    },
+                    Qt::QueuedConnection);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         done = true;

@@ -5,13 +5,11 @@
 // the interface language follows the locale, as the IDE's does.
 // Run: pane_showcase [picture.png [adc-dialog.png lcd-dialog.png]]
 #include "common/StringTable.h"
-#include "debugdriver/interface/WindowMessage.h"
 #include "ide/debugger/adc/CADCPanebar.h"
 #include "ide/debugger/lcd/CLCDPanebar.h"
 #include "ide/debugger/adc/CAdcSetDlg.h"
 #include "ide/debugger/lcd/CLCDTable.h"
 #include "ide/debugger/lcd/CLcdSetDlg.h"
-#include "ide/debugger/lcd/LcdMessages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -72,17 +70,15 @@ int main(int argc, char** argv) {
     // "123.456" with ADC and RUN lit: byte s drives digit s + 1, bit b segment b.
     static const std::vector<uint8_t> display = {0x06, 0x5B, 0x4F | 0x80, 0x66,
                                                  0x6D, 0x7D, 0x05,        0x00};
-    PostWindowMessage(HandleOf(lcd), zelt::kLcdDataMessage,
-                      reinterpret_cast<uintptr_t>(display.data()),
-                      static_cast<intptr_t>(display.size()));
+    lcd->OnData(display.data(), display.size());
 
     // 3 s of samples, 2 ms apart, posted from another thread as the run loop does.
     std::thread feeder([adc] {
         for (int i = 0; i < 1500; ++i) {
             const double wave = 0x0A0000 * std::sin(i * 0.02) + ((i * 7919) % 2001 - 1000) * 4.0;
-            PostWindowMessage(HandleOf(adc), zelt::CADCPanebar::kAdcSampleMessage, i == 0 ? 0 : 2,
-                              static_cast<intptr_t>(
-                                  static_cast<uint32_t>(static_cast<int32_t>(wave)) & 0xFFFFFF));
+            const uint32_t code = static_cast<uint32_t>(static_cast<int32_t>(wave)) & 0xFFFFFF;
+            QMetaObject::invokeMethod(
+                adc, [adc, i, code] { adc->OnSample(i == 0 ? 0 : 2, code); }, Qt::QueuedConnection);
         }
     });
     feeder.join();

@@ -5,20 +5,30 @@
 #include <QObject>
 #include <QThread>
 
-bool PostWindowMessage(WindowHandle receiver, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+bool PostWindowEvent(WindowHandle receiver, CWindowMessageEvent* event) {
     QObject* target = ReceiverOf(receiver);
-    if (!target)
+    if (!target) {
+        delete event;
         return false;
-    QCoreApplication::postEvent(target, new CWindowMessageEvent(message, wParam, lParam));
+    }
+    QCoreApplication::postEvent(target, event);
     return true;
+}
+
+bool PostWindowMessage(WindowHandle receiver, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    return PostWindowEvent(receiver, new CWindowMessageEvent(message, wParam, lParam));
 }
 
 intptr_t SendWindowMessage(WindowHandle receiver, uint32_t message, uintptr_t wParam,
                            intptr_t lParam) {
+    CWindowMessageEvent event(message, wParam, lParam);
+    return SendWindowEvent(receiver, event);
+}
+
+intptr_t SendWindowEvent(WindowHandle receiver, CWindowMessageEvent& event) {
     QObject* target = ReceiverOf(receiver);
     if (!target)
         return 0;
-    CWindowMessageEvent event(message, wParam, lParam);
     auto deliver = [target, &event] {
         if (QCoreApplication::instance())
             QCoreApplication::sendEvent(target, &event);

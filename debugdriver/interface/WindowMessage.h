@@ -20,6 +20,8 @@ class CWindowMessageEvent : public QEvent {
 public:
     // Fixed so that every module (IDE and driver) agrees on it.
     static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 0x0400);
+    // The type of a message that also carries a typed payload (DebugEvents.h).
+    static constexpr QEvent::Type kTypedType = static_cast<QEvent::Type>(QEvent::User + 0x0401);
 
     CWindowMessageEvent(uint32_t message, uintptr_t wParam, intptr_t lParam)
         : QEvent(kType), message_(message), wParam_(wParam), lParam_(lParam) {}
@@ -32,14 +34,22 @@ public:
 
 private:
     uint32_t message_;
-    uintptr_t wParam_;
-    intptr_t lParam_;
+    uintptr_t wParam_ = 0;
+    intptr_t lParam_ = 0;
     intptr_t result_ = 0;
+
+protected:
+    explicit CWindowMessageEvent(uint32_t message) : QEvent(kTypedType), message_(message) {}
+    void SetParameters(uintptr_t wParam, intptr_t lParam) {
+        wParam_ = wParam;
+        lParam_ = lParam;
+    }
 };
 
 // The window message carried by `event`, or null for any other event.
 inline CWindowMessageEvent* AsWindowMessage(QEvent* event) {
-    return event && event->type() == CWindowMessageEvent::kType
+    return event && (event->type() == CWindowMessageEvent::kType ||
+                     event->type() == CWindowMessageEvent::kTypedType)
                ? static_cast<CWindowMessageEvent*>(event)
                : nullptr;
 }
@@ -50,6 +60,11 @@ inline QObject* ReceiverOf(WindowHandle handle) {
 inline WindowHandle HandleOf(QObject* receiver) {
     return receiver;
 }
+
+// Queues `event` (owned from then on by the receiver's queue); true when queued.
+bool PostWindowEvent(WindowHandle receiver, CWindowMessageEvent* event);
+// Delivers `event` as SendWindowMessage does; the receiver's result.
+intptr_t SendWindowEvent(WindowHandle receiver, CWindowMessageEvent& event);
 
 // True when the message was queued.
 bool PostWindowMessage(WindowHandle receiver, uint32_t message, uintptr_t wParam, intptr_t lParam);

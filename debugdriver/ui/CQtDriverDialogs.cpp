@@ -1,5 +1,6 @@
 #include "debugdriver/ui/CQtDriverDialogs.h"
 
+#include "debugdriver/interface/DebugEvents.h"
 #include "debugdriver/ui/CDS.h"
 #include "debugdriver/ui/CProg.h"
 #include "debugdriver/ui/DialogSupport.h"
@@ -47,6 +48,9 @@ bool CQtDriverDialogs::ConfirmStopWhileSleeping(WindowHandle owner) {
     QApplication* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!application || driver_ui::AutoAcceptDialogs())
         return true;
+    // An IDE that answers the question asks it in its own language.
+    if (const intptr_t answer = SendDebugEvent(owner, SleepQuestionEvent{}))
+        return answer != kSleepAnswerKeepRunning;
     const auto ask = [owner] {
         // The chips' warning exists only in Chinese.
         return QMessageBox::question(driver_ui::ParentWidget(owner), QStringLiteral("warning"),

@@ -2,7 +2,7 @@
 
 #include "common/OutputColour.h"
 #include "common/StringTable.h"
-#include "debugdriver/interface/WindowMessage.h"
+#include "debugdriver/interface/DebugEvents.h"
 #include "ide/debugger/BreakpointTransfer.h"
 #include "ide/debugger/CBreakpointsDialog.h"
 #include "ide/debugger/CDebugMessageReceiver.h"
@@ -44,8 +44,6 @@ namespace zelt {
 namespace {
 
 constexpr const char* kDriverLibraryName = "libZELTM16Debug.so";
-constexpr uint32_t kAdc1CodeMessage = kWindowMessageBase + 1500;
-constexpr uint32_t kAdc2CodeMessage = kWindowMessageBase + 2100;
 constexpr int kMaxUserCommands = 8;
 constexpr int kStepSettleMs = 80;
 // Continue Step paces itself: each step starts at least this long after the
@@ -119,6 +117,7 @@ CDebugSession::CDebugSession(DebugHost host, CGlobalSettings& settings,
     commands_ = MakeCommands();
     receiver_ = new CDebugMessageReceiver(
         [this](CWindowMessageEvent& message) { OnWindowMessage(message); }, host_.window);
+    receiverHandle_ = HandleOf(receiver_);
     ClearEditorLink();
     ResetCreateInfo();
     watchModel_ =
@@ -139,6 +138,7 @@ CDebugSession::CDebugSession(DebugHost host, CGlobalSettings& settings,
 
 CDebugSession::~CDebugSession() {
     Stop();
+    receiverHandle_ = nullptr;
     delete receiver_;
     if (g_session.load() == this)
         g_session = nullptr;
@@ -151,7 +151,7 @@ std::string CDebugSession::DriverLibraryPath() const {
 // ---- state -----------------------------------------------------------------
 
 bool CDebugSession::SessionOpen() const {
-    return driver_ && driver_->IsOpen();
+    return driver_ && !linkLost_.load() && driver_->IsOpen();
 }
 
 bool CDebugSession::TargetRunning() const {
@@ -172,8 +172,7 @@ CDebugSession::State CDebugSession::CurrentState() const {
 
 void CDebugSession::AppendOutput(uint32_t colour, const QString& text) {
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(
-            this, [this, colour, text] { AppendOutput(colour, text); }, Qt::QueuedConnection);
+        PostDebugEvent(receiverHandle_.load(), OutputLineEvent{colour, text.toStdString()});
         return;
     }
     if (!host_.outputBar)
@@ -286,13 +285,7 @@ bool CDebugSession::Start() {
     createInfo_.debugFilePath = debugFilePath_.c_str();
     createInfo_.chipName = chipName_.c_str();
     createInfo_.frameWindow = HandleOf(receiver_);
-    // The display panes are docks that take the run loop's samples themselves.
-    const auto paneHandle = [](QDockWidget* pane) -> WindowHandle {
-        return pane ? HandleOf(pane) : nullptr;
-    };
-    createInfo_.adcWindow1 = paneHandle(host_.adc1Pane);
-    createInfo_.adcWindow2 = paneHandle(host_.adc2Pane);
-    createInfo_.lcdWindow = paneHandle(host_.lcdPane);
+    ChooseSamples();
     if (host_.prepareDisplayPanes)
         host_.prepareDisplayPanes(QString::fromStdString(chipName_),
                                   QString::fromStdString(host_.project->ProjectDirectory()));
@@ -301,6 +294,7 @@ bool CDebugSession::Start() {
         return false;
     }
     driver_ = createInfo_.driver;
+    linkLost_ = false;
     const int32_t extended = host_.extendedFamily && host_.extendedFamily() ? 1 : 0;
     if (!driver_->Open(extended)) {
         FailStart();
@@ -314,18 +308,27 @@ bool CDebugSession::Start() {
     ShowPanesAtStart();
     watchModel_->Rebuild(debugFilePath_);
     memoryModel_->Reset(settings_.MemBarSize, static_cast<uint32_t>(settings_.MemBarAddr));
+    FillUserCommandMenu();
     StopRefresh();
     emit SessionStarted();
     return true;
+}
+
+// An event the driver made is destroyed by code of the driver's library:
+// every one still queued is taken before the library goes.
+void CDebugSession::UnloadLibrary() {
+    if (!library_)
+        return;
+    QCoreApplication::sendPostedEvents(receiver_, CWindowMessageEvent::kTypedType);
+    ::dlclose(library_);
+    library_ = nullptr;
 }
 
 void CDebugSession::FailStart() {
     if (driver_)
         driver_->Close(-1);
     driver_ = nullptr;
-    if (library_)
-        ::dlclose(library_);
-    library_ = nullptr;
+    UnloadLibrary();
     createInstance_ = nullptr;
     lock_.reset();
     ResetCreateInfo();
@@ -355,8 +358,8 @@ void CDebugSession::Stop() {
     lock_.reset();
     // A worker that never came back still runs code of the library: the
     // library stays loaded rather than pulling the code from under it.
-    if (library_ && workersEnded)
-        ::dlclose(library_);
+    if (workersEnded)
+        UnloadLibrary();
     library_ = nullptr;
     createInstance_ = nullptr;
     if (host_.updateAllDocuments)
@@ -367,6 +370,7 @@ void CDebugSession::Stop() {
     HidePanesAtEnd();
     ClearEditorLink();
     ResetCreateInfo();
+    FillUserCommandMenu();
     if (host_.setPcText)
         host_.setPcText(QStringLiteral("PC=               "));
     ending_ = false;
@@ -427,9 +431,21 @@ void CDebugSession::ClearEditorLink() {
 
 // ---- commands ------------------------------------------------------------------
 
+// Every event of the driver comes to the one receiver; the sample handles
+// only say which samples are wanted: those of the panes on show.
+void CDebugSession::ChooseSamples() {
+    const auto wanted = [this](QDockWidget* pane) -> WindowHandle {
+        return pane && pane->isVisible() ? HandleOf(receiver_) : nullptr;
+    };
+    createInfo_.adcWindow1 = wanted(host_.adc1Pane);
+    createInfo_.adcWindow2 = wanted(host_.adc2Pane);
+    createInfo_.lcdWindow = wanted(host_.lcdPane);
+}
+
 bool CDebugSession::PrepareRun() {
     if (!driver_)
         return false;
+    ChooseSamples();
     if (!traceCleared_.load()) {
         host_.updateAllDocuments(ViewHint::kClearTraceMarkers);
         traceCleared_ = true;
@@ -452,7 +468,7 @@ bool CDebugSession::PrepareRun() {
 }
 
 void CDebugSession::SendDebugUpdate() {
-    SendWindowMessage(HandleOf(receiver_), WM_DEBUG_UPDATE, 1, 0);
+    SendDebugEvent(HandleOf(receiver_), StopEvent{});
 }
 
 void CDebugSession::StartWorker(std::function<bool(CDebugInterface&)> work, int afterUpdateMs) {
@@ -584,7 +600,8 @@ void CDebugSession::UpdateAllWindows() {
     if (!lock.Locked() || !SessionOpen() || driver_->IsRunning())
         return;
     host_.updateAllDocuments(ViewHint::kRefreshCodeLineMarkers);
-    RefreshPanes(false);
+    // The user asked for it: the panes read the target whatever their Auto Update.
+    RefreshPanes(true);
 }
 
 void CDebugSession::SetWatchAutoUpdate(bool on) {
@@ -606,27 +623,69 @@ void CDebugSession::RefreshPanes(bool force) {
 
 // ---- the Stop refresh ------------------------------------------------------------
 
-void CDebugSession::OnWindowMessage(CWindowMessageEvent& event) {
-    CWindowMessageEvent* message = &event;
-    switch (message->Message()) {
-    case WM_DEBUG_UPDATE:
-        if ((message->WParam() & 1) && !ending_.load())
-            StopRefresh();
-        break;
-    // The run loop posts the interval in wParam and the 24-bit code in lParam,
-    // as it does for the panes' samples; the status bar shows the code.
-    case kAdc1CodeMessage:
-        if (host_.setAdcCode)
-            host_.setAdcCode(1, static_cast<unsigned>(message->LParam()) & 0xFFFFFFu);
-        break;
-    case kAdc2CodeMessage:
-        if (host_.setAdcCode)
-            host_.setAdcCode(2, static_cast<unsigned>(message->LParam()) & 0xFFFFFFu);
-        break;
-    default:
-        break;
+void CDebugSession::OnWindowMessage(CWindowMessageEvent& message) {
+    message.SetResult(0);
+    if (const DebugEvent* event = AsDebugEvent(&message)) {
+        std::visit([this, &message](const auto& payload) { OnDebugEvent(payload, message); },
+                   *event);
+        return;
     }
-    message->SetResult(0);
+    // A peer that announces the stop with the bare message.
+    if (message.Message() == WM_DEBUG_UPDATE && (message.WParam() & 1))
+        OnDebugEvent(StopEvent{}, message);
+}
+
+void CDebugSession::OnDebugEvent(const StopEvent& stop, CWindowMessageEvent&) {
+    if (ending_.load())
+        return;
+    switch (stop.cause) {
+    // The driver tells why a run ended before the worker announces the stop.
+    case StopCause::Halted:
+        WriteMessage(OutputColour::kNote, QString::asprintf(LoadText(text::RunStoppedOnRequest),
+                                                            static_cast<unsigned>(stop.pc)));
+        return;
+    case StopCause::EndedByItself:
+        WriteMessage(OutputColour::kWarning, QString::asprintf(LoadText(text::RunEndedByItself),
+                                                               static_cast<unsigned>(stop.pc)));
+        return;
+    case StopCause::LinkFailure:
+        // The session stays until Stop Debug, but acts on the target no more.
+        linkLost_ = true;
+        WriteMessage(OutputColour::kError, Text(text::RunEndedLinkFailed));
+        return;
+    case StopCause::Breakpoint: // the driver and the simulator name the breakpoint
+        return;
+    case StopCause::Unknown:
+    case StopCause::Opened:
+    case StopCause::StepDone:
+        StopRefresh();
+        return;
+    }
+}
+
+void CDebugSession::OnDebugEvent(const AdcSampleEvent& sample, CWindowMessageEvent&) {
+    emit AdcSampled(sample.channel, sample.intervalMs, sample.code & 0xFFFFFFu);
+}
+
+void CDebugSession::OnDebugEvent(const AdcCodeEvent& code, CWindowMessageEvent&) {
+    if (host_.setAdcCode)
+        host_.setAdcCode(code.channel, code.code & 0xFFFFFFu);
+}
+
+void CDebugSession::OnDebugEvent(const DisplayRamEvent& display, CWindowMessageEvent&) {
+    emit DisplaySampled(display.bytes);
+}
+
+// Stopping a sleeping chip may cost the board its USB link: the user decides.
+void CDebugSession::OnDebugEvent(const SleepQuestionEvent&, CWindowMessageEvent& message) {
+    const auto answer = QMessageBox::question(
+        host_.window, QApplication::applicationDisplayName(), Text(text::StopWhileSleepingQuestion),
+        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+    message.SetResult(answer == QMessageBox::Ok ? kSleepAnswerStop : kSleepAnswerKeepRunning);
+}
+
+void CDebugSession::OnDebugEvent(const OutputLineEvent& line, CWindowMessageEvent&) {
+    AppendOutput(line.colour, QString::fromStdString(line.text));
 }
 
 QString CDebugSession::LineText(const QString& file, int line) const {
@@ -747,7 +806,10 @@ void CDebugSession::FillUserCommandMenu() {
     if (!menu)
         return;
     menu->clear();
-    if (!SessionOpen() || !createInfo_.userCommands)
+    // The submenu opens only while a session's driver offers commands.
+    menu->setEnabled(SessionOpen() && createInfo_.userCommands &&
+                     createInfo_.userCommands[0].handler);
+    if (!menu->isEnabled())
         return;
     for (int i = 0; i < kMaxUserCommands; ++i) {
         const DEBUG_USER_COMMAND row = createInfo_.userCommands[i];

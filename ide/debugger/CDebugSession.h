@@ -15,11 +15,10 @@
 
 #include "common/ManualResetEvent.h"
 #include "debugdriver/interface/CDebugInterface.h"
+#include "debugdriver/interface/DebugEvents.h"
 #include "ide/commands/CommandDecl.h"
 #include "ide/debugger/DebugHost.h"
 #include "ide/debugger/ITargetAccess.h"
-
-class CWindowMessageEvent;
 
 #include <QObject>
 
@@ -109,11 +108,23 @@ signals:
     void StopRefreshed();
     void SessionStarted();
     void SessionEnded();
+    // A sample of ADC channel 1 or 2 (the interval in ms, 0 for a run's first).
+    void AdcSampled(int channel, unsigned intervalMs, unsigned code);
+    // The display-RAM bytes of the chip's segment map.
+    void DisplaySampled(const std::vector<uint8_t>& bytes);
 
 private:
     void OnWindowMessage(CWindowMessageEvent& message);
+    void OnDebugEvent(const StopEvent& stop, CWindowMessageEvent& message);
+    void OnDebugEvent(const AdcSampleEvent& sample, CWindowMessageEvent& message);
+    void OnDebugEvent(const AdcCodeEvent& code, CWindowMessageEvent& message);
+    void OnDebugEvent(const DisplayRamEvent& display, CWindowMessageEvent& message);
+    void OnDebugEvent(const SleepQuestionEvent& question, CWindowMessageEvent& message);
+    void OnDebugEvent(const OutputLineEvent& line, CWindowMessageEvent& message);
+    void ChooseSamples();
     bool CheckStartFiles(const QString& code, const QString& debug, const QString& library);
     void FailStart();
+    void UnloadLibrary();
     void ShowPanesAtStart();
     void HidePanesAtEnd();
     void InstallEditorLink();
@@ -148,6 +159,7 @@ private:
     std::atomic<bool> breakpointsChanged_{false};
     std::atomic<bool> traceCleared_{true};
     std::atomic<bool> ending_{false};
+    std::atomic<bool> linkLost_{false}; // the target's link failed during a run
     std::atomic<int> activeWorkers_{0};
     int stopRefreshes_ = 0;
     std::unique_ptr<CWatchModel> watchModel_;
@@ -155,6 +167,8 @@ private:
     CWatchPane* watchPane_ = nullptr;
     CMemoryPane* memoryPane_ = nullptr;
     CDebugMessageReceiver* receiver_ = nullptr;
+    // The receiver as the driver's and the workers' threads address it.
+    std::atomic<WindowHandle> receiverHandle_{nullptr};
     CommandTable commands_;
 };
 

@@ -67,7 +67,7 @@ QVariant CMemoryModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (section == 0)
-        return QStringLiteral("Addr");
+        return QString::fromUtf8(LoadText(text::MemoryAddressHeader));
     return QString::number(section - 1, 16).toUpper();
 }
 

@@ -32,7 +32,10 @@ CommandDecl PaneToggle(CommandId id, const char* text, const char* icon, QDockWi
 CommandTable CDebugSession::MakeCommands() {
     const auto projectOpen = [this] { return host_.project && host_.project->IsOpen(); };
     const auto stepping = [this] { return continuousStepping_.load(); };
-    const auto drives = [this](auto&& query) { return driver_ && query(*driver_); };
+    // A driver whose link failed takes no command but Stop Debug and Start Debug.
+    const auto drives = [this](auto&& query) {
+        return driver_ && !linkLost_.load() && query(*driver_);
+    };
     const auto notStepping = [stepping](bool rule) { return rule && !stepping(); };
     return {
         {.id = CommandId::StartDebug,
@@ -40,17 +43,14 @@ CommandTable CDebugSession::MakeCommands() {
          .shortcuts = "F5",
          .icon = CommandIcon("start-debug"),
          .handler = [this] { Start(); },
-         .enabled = [this,
-                     projectOpen] { return (!driver_ || !driver_->IsOpen()) && projectOpen(); }},
+         .enabled = [this, projectOpen] { return !SessionOpen() && projectOpen(); }},
         {.id = CommandId::StopDebug,
          .text = QT_TRANSLATE_NOOP("CFrm", "Stop Debug(&C)"),
          .shortcuts = "Shift+F5",
          .icon = CommandIcon("stop-debug"),
          .handler = [this] { Stop(); },
-         .enabled =
-             [=] {
-                 return notStepping(drives([](CDebugInterface& d) { return d.CanClose() != 0; }));
-             }},
+         .enabled = [this,
+                     notStepping] { return notStepping(driver_ && driver_->CanClose() != 0); }},
         {.id = CommandId::DebugSetting,
          .text = QT_TRANSLATE_NOOP("CFrm", "Debug Setting(&D)..."),
          .handler = [this] { OnDebugSetting(); },

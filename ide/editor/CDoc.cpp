@@ -281,6 +281,9 @@ void CDoc::CheckOutsideChange() {
             QMessageBox::warning(view_ ? view_->window() : nullptr,
                                  QApplication::applicationDisplayName(),
                                  tr("Cannot read %1 again:\n%2").arg(path_, error));
+    } else {
+        // No answers this change: the question comes back with the next one.
+        TakeFileTime();
     }
     checkingOutsideChange_ = false;
 }

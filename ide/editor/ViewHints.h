@@ -20,10 +20,12 @@ constexpr int kCollectBreakpoints = 0x1000;   // the project entry's maps from t
 constexpr int kRemoveAllMarks = 0x2000;       // as kRemoveBreakpoints, and every bookmark too
 constexpr int kTabWidth = 0x4000;             // tab width follows EditorTabSize
 
-constexpr int kStoreMarkers = 0x1400;   // project save, document close, before reload or Save As
-constexpr int kRestoreMarkers = 0xA00;  // after open or Save As
-constexpr int kFontChanged = 0x4003;    // font, character set or tab settings changed
-constexpr int kOptionsChanged = 0x4103; // editor options changed
+constexpr int kStoreMarkers = 0x1400;  // project save, document close, before reload or Save As
+constexpr int kRestoreMarkers = 0xA00; // after open or Save As
+constexpr int kFontChanged = 0x4003;   // font, character set or tab settings changed
+// Editor options changed. Breakpoints are no option: the options keep them
+// as they are (kDisableBreakpoints stays for whoever means to disable them).
+constexpr int kOptionsChanged = 0x4003;
 
 // The order in which a view acts on the bits of one hint.
 constexpr int kHintOrder[] = {

@@ -5,6 +5,7 @@
 #include "ide/editor/NativePath.h"
 #include "ide/debugger/CDebugSession.h"
 #include "ide/editor/CChildFrame.h"
+#include "ide/debugger/adc/CADCPanebar.h"
 #include "ide/debugger/lcd/CLCDPanebar.h"
 #include "ide/editor/CDoc.h"
 #include "ide/editor/CEditorOptions.h"
@@ -59,6 +60,11 @@
 
 namespace zelt {
 namespace {
+
+// A numbered text with one "%s" filled in with `path` as the system shows paths.
+QString PathText(int id, const QString& path) {
+    return QString::asprintf(LoadText(id), QDir::toNativeSeparators(path).toUtf8().constData());
+}
 
 constexpr int kIdleIntervalMs = 100;
 constexpr int kRecentFileCount = 8;
@@ -158,6 +164,17 @@ void CFrm::CreateDebugSession() {
     };
     debugSession_ =
         new CDebugSession(std::move(host), app_->Settings(), app_->Settings().Directory(), this);
+    auto* lcd = static_cast<CLCDPanebar*>(lcdPane_);
+    connect(debugSession_, &CDebugSession::DisplaySampled, lcd,
+            [lcd](const std::vector<uint8_t>& bytes) { lcd->OnData(bytes.data(), bytes.size()); });
+    for (QDockWidget* dock : {adc1Pane_, adc2Pane_}) {
+        auto* adc = static_cast<CADCPanebar*>(dock);
+        connect(debugSession_, &CDebugSession::AdcSampled, adc,
+                [adc](int channel, unsigned intervalMs, unsigned code) {
+                    if (channel == adc->Channel())
+                        adc->OnSample(intervalMs, code);
+                });
+    }
     SetDebugSessionQuery([this] { return debugSession_ && debugSession_->SessionExists(); });
     SetTargetStateSource([this] {
         switch (debugSession_ ? debugSession_->CurrentState() : CDebugSession::State::NoSession) {
@@ -579,18 +596,23 @@ void CFrm::OnHelpDocument(const QString& relativePath) {
     OnHelpDocument(QStringList{relativePath});
 }
 
+// The first of `relativePaths` that is installed; the message names the
+// document the user looked for when none is, or the one no program opened.
 void CFrm::OnHelpDocument(const QStringList& relativePaths) {
+    // The program folder the application was started with.
+    const QDir program(Native(app_->Settings().Directory()));
     for (const QString& relativePath : relativePaths) {
-        // The program folder the application was started with.
-        const QString path =
-            QDir::cleanPath(QDir(Native(app_->Settings().Directory())).filePath(relativePath));
-        if (QFileInfo::exists(path)) {
-            if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-                return;
-            break;
-        }
+        const QString path = QDir::cleanPath(program.filePath(relativePath));
+        if (!QFileInfo::exists(path))
+            continue;
+        if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+            return;
+        CMessageBox::Show(this, PathText(text::HelpDocumentNoOpener, path), tr("Error"));
+        return;
     }
-    CMessageBox::Show(this, tr("Open file error"), tr("Error"));
+    const QString wanted =
+        relativePaths.isEmpty() ? QString() : QDir::cleanPath(program.filePath(relativePaths[0]));
+    CMessageBox::Show(this, PathText(text::HelpDocumentMissing, wanted), tr("Error"));
 }
 
 void CFrm::OnNextPane(bool forward) {

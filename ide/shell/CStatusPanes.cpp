@@ -1,5 +1,7 @@
 #include "ide/shell/CStatusPanes.h"
 
+#include "common/StringTable.h"
+
 #include "ide/shell/ShellIcons.h"
 
 #include <QHBoxLayout>
@@ -84,9 +86,9 @@ void CStatusPanes::SetPcText(const QString& text) {
 
 void CStatusPanes::SetAdcCode(int channel, unsigned code) {
     if (channel == 2)
-        SetWideningText(adc2_, QString::asprintf("ADC2 Code: 0x%06X", code), 0);
+        SetWideningText(adc2_, QString::asprintf(LoadText(text::Adc2CodeStatus), code), 0);
     else
-        SetWideningText(adc1_, QString::asprintf("ADC Code: 0x%06X", code), 120);
+        SetWideningText(adc1_, QString::asprintf(LoadText(text::AdcCodeStatus), code), 120);
 }
 
 void CStatusPanes::SetTargetState(TargetState state) {

@@ -15,7 +15,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr uint32_t kAdc1Code = kWindowMessageBase + 1500;
 constexpr double kPaceSeconds = 400e-6;
 
 double Seconds(Clock::duration elapsed) {
@@ -62,11 +61,11 @@ void MeasurePolls(const DriverLibrary& library) {
     }
     // Each poll of a running target posts the ADC code to the frame once.
     std::thread worker([&] { session->Run(0); });
-    PumpUntil([&] { return !session.Frame().Messages(kAdc1Code).empty(); });
-    const size_t before = session.Frame().Messages(kAdc1Code).size();
+    PumpUntil([&] { return !session.Frame().Messages(WM_ADC1_CODE).empty(); });
+    const size_t before = session.Frame().Messages(WM_ADC1_CODE).size();
     const Clock::time_point start = Clock::now();
     PumpUntil([&] { return Clock::now() - start >= std::chrono::seconds(3); }, 10);
-    const size_t polls = session.Frame().Messages(kAdc1Code).size() - before;
+    const size_t polls = session.Frame().Messages(WM_ADC1_CODE).size() - before;
     const double seconds = Seconds(Clock::now() - start);
     session->Halt(0);
     PumpUntil([&] { return !session->IsRunning(); });

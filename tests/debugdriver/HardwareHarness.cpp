@@ -1,6 +1,6 @@
 #include "HardwareHarness.h"
 
-#include "debugdriver/interface/WindowMessage.h"
+#include "debugdriver/interface/DebugEvents.h"
 
 #include <QCoreApplication>
 
@@ -25,7 +25,6 @@ namespace driver_test {
 
 namespace {
 
-constexpr uint32_t kLcdData = kWindowMessageBase + 1600;
 constexpr int kBoardSawViolations = 3;
 
 BoardViolationHandler violationHandler = nullptr;
@@ -160,11 +159,20 @@ bool WindowRecorder::event(QEvent* event) {
     CWindowMessageEvent* message = AsWindowMessage(event);
     if (!message)
         return QObject::event(event);
-    PostedMessage record{message->Message(), message->WParam(), message->LParam(), {}};
-    // The display samples belong to the run loop: copy them as they arrive.
-    if (record.message == kLcdData && record.wParam)
-        record.bytes.assign(reinterpret_cast<const uint8_t*>(record.wParam),
-                            reinterpret_cast<const uint8_t*>(record.wParam) + record.lParam);
+    PostedMessage record;
+    record.message = message->Message();
+    record.wParam = message->WParam();
+    record.lParam = message->LParam();
+    if (const DebugEvent* typed = AsDebugEvent(event)) {
+        if (const auto* display = std::get_if<DisplayRamEvent>(typed)) {
+            record.bytes = display->bytes;
+            record.ownBytes = record.wParam == reinterpret_cast<uintptr_t>(display->bytes.data());
+        }
+        if (const auto* stop = std::get_if<StopEvent>(typed)) {
+            record.cause = stop->cause;
+            record.pc = stop->pc;
+        }
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     messages_.push_back(std::move(record));
     return true;

@@ -7,6 +7,8 @@
 
 #include "DriverHarness.h"
 
+#include "debugdriver/interface/DebugEvents.h"
+
 #include <QObject>
 
 #include <chrono>
@@ -58,10 +60,13 @@ private:
 };
 
 struct PostedMessage {
-    uint32_t message;
-    uintptr_t wParam;
-    intptr_t lParam;
-    std::vector<uint8_t> bytes; // for the display samples: the bytes the pointer showed
+    uint32_t message = 0;
+    uintptr_t wParam = 0;
+    intptr_t lParam = 0;
+    std::vector<uint8_t> bytes; // the display samples' own bytes
+    bool ownBytes = false;      // wParam pointed at the event's own copy of them
+    StopCause cause{};          // why a run ended, for a stop
+    int32_t pc = -1;
 };
 
 class WindowRecorder : public QObject {

@@ -23,9 +23,6 @@ namespace {
 [[maybe_unused]] const bool strictBoard =
     (SetBoardViolationHandler([](const std::string& message) { ADD_FAILURE() << message; }), true);
 
-constexpr uint32_t kAdcSample = kWindowMessageBase + 1400;
-constexpr uint32_t kAdc1Code = kWindowMessageBase + 1500;
-constexpr uint32_t kLcdData = kWindowMessageBase + 1600;
 constexpr int32_t kWreg = 0xFE8;
 constexpr int32_t kCounter = 0x30;
 
@@ -214,6 +211,48 @@ TEST_F(HardwareSessionTest, HaltEndsARunOverBothLinks) {
     }
 }
 
+// The IDE hears why each run ended: on a breakpoint, on request, or by
+// itself on an instruction the chip cannot execute (no breakpoint there).
+TEST_F(HardwareSessionTest, EveryRunEndTellsTheIdeItsCauseAndPc) {
+    struct Case {
+        const char* name;
+        const char* start;      // the marker the run starts at
+        const char* breakpoint; // marker of a breakpoint, or null
+        bool halt;
+        StopCause cause;
+        const char* stop; // the marker where it stops
+    };
+    for (const Case c :
+         {Case{"breakpoint", "count", "display", false, StopCause::Breakpoint, "display"},
+          Case{"halt", "spin", nullptr, true, StopCause::Halted, "spin"},
+          Case{"unknown instruction", "unknown", nullptr, false, StopCause::EndedByItself,
+               "unknown"}}) {
+        SCOPED_TRACE(c.name);
+        HardwareSession session(library, {Link::Usb, "QX101", {}, "Verify = 0\r\n"});
+        ASSERT_EQ(session->Open(0), 1) << OutputRecorder::Joined();
+        ASSERT_EQ(session->SetPC(session.AddressOf(c.start)), 1);
+        if (c.breakpoint)
+            session.SetBreakpoint(c.breakpoint, 1);
+        std::thread halter([&] {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (c.halt && !session->IsRunning() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (c.halt)
+                session->Halt(0);
+        });
+        int32_t pc = -2;
+        ASSERT_TRUE(session.OnWorker([&] { pc = session->Run(0); }));
+        halter.join();
+        ASSERT_TRUE(
+            PumpUntil([&] { return session.Frame().Messages(WM_DEBUG_UPDATE).size() >= 2; }));
+        const PostedMessage stop = session.Frame().Messages(WM_DEBUG_UPDATE).back();
+        EXPECT_EQ(static_cast<int>(stop.cause), static_cast<int>(c.cause))
+            << OutputRecorder::Joined();
+        EXPECT_EQ(stop.pc, session.AddressOf(c.stop));
+        EXPECT_EQ(pc, session.AddressOf(c.stop));
+    }
+}
+
 TEST_F(HardwareSessionTest, ASleepingChipIsReportedAndHalted) {
     HardwareSession session(library, {Link::Usb, "QX101", {}, "Verify = 0\r\n"});
     ASSERT_EQ(session->Open(0), 1) << OutputRecorder::Joined();
@@ -256,8 +295,8 @@ TEST_F(HardwareSessionTest, AdcAndDisplaySamplesArePostedWhileRunning) {
         int32_t pc = -2;
         std::thread worker([&] { pc = session->Run(0); });
         const bool sampled = PumpUntil([&] {
-            return session.Adc().Messages(kAdcSample).size() >= 3 &&
-                   session.Display().Messages(kLcdData).size() >= 3;
+            return session.Adc().Messages(WM_ADC_SAMPLE).size() >= 3 &&
+                   session.Display().Messages(WM_LCD_DATA).size() >= 3;
         });
         session->Halt(0);
         PumpUntil([&] { return !session->IsRunning(); });
@@ -265,16 +304,19 @@ TEST_F(HardwareSessionTest, AdcAndDisplaySamplesArePostedWhileRunning) {
         ASSERT_TRUE(sampled) << OutputRecorder::Joined();
         EXPECT_GE(pc, 0);
 
-        const std::vector<PostedMessage> adc = session.Adc().Messages(kAdcSample);
+        const std::vector<PostedMessage> adc = session.Adc().Messages(WM_ADC_SAMPLE);
         EXPECT_EQ(adc[0].wParam, 0u); // the first sample has no interval
         for (const PostedMessage& sample : adc)
             EXPECT_EQ(sample.lParam, 1000);
         EXPECT_GT(adc[1].wParam, 0u);
-        EXPECT_FALSE(session.Frame().Messages(kAdc1Code).empty());
+        EXPECT_FALSE(session.Frame().Messages(WM_ADC1_CODE).empty());
         // The program keeps a copy of its counter in 0x40: the samples see it count.
-        const std::vector<PostedMessage> display = session.Display().Messages(kLcdData);
+        const std::vector<PostedMessage> display = session.Display().Messages(WM_LCD_DATA);
         EXPECT_EQ(display.back().lParam, c.sampled);
         ASSERT_EQ(display.back().bytes.size(), static_cast<size_t>(c.sampled));
+        // A queued sample carries its bytes: nothing points into the driver.
+        for (const PostedMessage& sample : display)
+            ASSERT_TRUE(sample.ownBytes);
         bool changed = false;
         for (const PostedMessage& sample : display)
             changed |= sample.bytes != display.front().bytes;

@@ -1,4 +1,5 @@
 // Posting and sending window messages to a receiver object.
+#include "debugdriver/interface/DebugEvents.h"
 #include "debugdriver/interface/WindowMessage.h"
 #include "tests/WaitUntil.h"
 
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -88,3 +90,61 @@ TEST(WindowMessageTest, PostQueuesAndSendFromAWorkerBlocksUntilHandled) {
 }
 
 } // namespace
+
+namespace {
+
+class EventReceiver : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (const DebugEvent* typed = AsDebugEvent(event)) {
+            CWindowMessageEvent* message = AsWindowMessage(event);
+            numbers.push_back(message->Message());
+            if (const auto* display = std::get_if<DisplayRamEvent>(typed)) {
+                // What a peer reading the message's address and count sees.
+                const auto* bytes = reinterpret_cast<const uint8_t*>(message->WParam());
+                shown.assign(bytes, bytes + message->LParam());
+                ownCopy = bytes == display->bytes.data();
+            }
+            return true;
+        }
+        return QObject::event(event);
+    }
+    std::vector<uint32_t> numbers;
+    std::vector<uint8_t> shown;
+    bool ownCopy = false;
+};
+
+} // namespace
+
+TEST(DebugEventTest, EachEventTravelsUnderItsWindowMessageNumber) {
+    Application();
+    EventReceiver receiver;
+    const std::vector<std::pair<DebugEvent, uint32_t>> cases = {
+        {StopEvent{StopCause::Breakpoint, 4}, 0x0400u + 1200},
+        {AdcSampleEvent{1, 20, 5}, 0x0400u + 1400},
+        {AdcCodeEvent{1, 5}, 0x0400u + 1500},
+        {DisplayRamEvent{{1, 2}}, 0x0400u + 1600},
+        {AdcCodeEvent{2, 5}, 0x0400u + 2100},
+        {AdcSampleEvent{2, 20, 5}, 0x0400u + 2200},
+    };
+    for (const auto& [event, number] : cases)
+        ASSERT_TRUE(PostDebugEvent(HandleOf(&receiver), event));
+    EXPECT_FALSE(PostDebugEvent(nullptr, StopEvent{}));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(receiver.numbers.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(receiver.numbers[i], cases[i].second) << i;
+}
+
+TEST(DebugEventTest, DisplayBytesAreCopiedWhenPostedNotWhenDelivered) {
+    Application();
+    EventReceiver receiver;
+    auto buffer = std::make_unique<std::vector<uint8_t>>(std::vector<uint8_t>{0x3F, 0x06, 0x07});
+    PostDebugEvent(HandleOf(&receiver), DisplayRamEvent{*buffer});
+    // The sender's buffer changes and goes before the event is delivered.
+    (*buffer)[0] = 0x00;
+    buffer.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(receiver.shown, (std::vector<uint8_t>{0x3F, 0x06, 0x07}));
+    EXPECT_TRUE(receiver.ownCopy);
+}

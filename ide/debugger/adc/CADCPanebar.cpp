@@ -1,7 +1,6 @@
 #include "ide/debugger/adc/CADCPanebar.h"
 
 #include "common/StringTable.h"
-#include "debugdriver/interface/WindowMessage.h"
 #include "ide/debugger/adc/AdcAnalysis.h"
 #include "ide/debugger/adc/AdcConversion.h"
 #include "ide/debugger/adc/AdcSampleFile.h"
@@ -150,7 +149,7 @@ void CADCPanebar::Retranslate() {
     plot_->setAccessibleName(Text(text::AdcWavePane));
     live_->setAccessibleName(Text(text::AdcDataPane));
     settingsLine_->setAccessibleName(tr("ADC settings"));
-    plot_->SetXLabel(QStringLiteral("Time(ms)"));
+    plot_->SetXLabel(QString::fromUtf8(LoadText(text::AdcTimeAxis)));
     dialog_->setWindowTitle(tr("ADC Setting"));
     UpdateCommands();
     ShowSettingsLine();
@@ -162,27 +161,16 @@ void CADCPanebar::UpdateCommands() {
         action->setEnabled(paused_);
 }
 
-bool CADCPanebar::event(QEvent* event) {
-    if (CWindowMessageEvent* message = AsWindowMessage(event)) {
-        // A gap longer than the record's 16 bits is kept as the longest
-        // interval; cut to 16 bits it could read as 0 and restart the recording.
-        if (message->Message() == SampleMessage())
-            OnSample(static_cast<uint16_t>(std::min<uintptr_t>(message->WParam(), 0xFFFF)),
-                     static_cast<uint32_t>(message->LParam()));
-        return true;
-    }
-    return QDockWidget::event(event);
-}
-
 void CADCPanebar::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange && menu_)
         Retranslate();
     QDockWidget::changeEvent(event);
 }
 
-void CADCPanebar::OnSample(uint16_t intervalMs, uint32_t code) {
+void CADCPanebar::OnSample(uint32_t interval, uint32_t code) {
     if (paused_)
         return;
+    const uint16_t intervalMs = static_cast<uint16_t>(std::min<uint32_t>(interval, 0xFFFF));
     if (intervalMs == 0)
         StartRecording();
     if (record_.IsFull()) {

@@ -1,10 +1,9 @@
 // One ADC wave pane ("ADC wave" for the first channel, "ADC2 WAVE" for the
-// second): receives the run loop's posted samples, records them, plots the
+// second): takes the session's samples of its channel, records them, plots the
 // last 10 seconds and offers Pause, Display All, Clear Wave, Analysis, Save
 // Data and Set from its context menu ("AdcPane View").
 //
-// The dock itself is the receiver handed to the debug driver; a sample
-// arrives as a CWindowMessageEvent (wParam interval in ms, lParam code). The
+// The session hands each sample to OnSample on the GUI thread. The
 // record and the settings are the models; the plot and the three text lines
 // only show them. Redraws are batched on a 40 ms timer, so a fast sample
 // stream costs one repaint per tick. Settings are read from Setting.ini when
@@ -37,8 +36,6 @@ class CADCPanebar : public QDockWidget {
     Q_OBJECT
 public:
     // Message numbers of the two channels' samples.
-    static constexpr uint32_t kAdcSampleMessage = kWindowMessageBase + 1400;  // WM_ADC_SAMPLE
-    static constexpr uint32_t kAdc2SampleMessage = kWindowMessageBase + 2200; // WM_ADC2_SAMPLE
     // Captions of the two panes (translated in the context "CADCPanebar").
     static constexpr const char* kAdc1Title = QT_TRANSLATE_NOOP("CADCPanebar", "ADC wave");
     static constexpr const char* kAdc2Title = QT_TRANSLATE_NOOP("CADCPanebar", "ADC2 WAVE");
@@ -54,12 +51,11 @@ public:
     ~CADCPanebar() override;
 
     int Channel() const { return channel_; }
-    uint32_t SampleMessage() const {
-        return channel_ == 2 ? kAdc2SampleMessage : kAdcSampleMessage;
-    }
-
-    // What the window messages and the commands do; the tests call them too.
-    void OnSample(uint16_t intervalMs, uint32_t code);
+    // One sample of the channel; a gap longer than the record's 16 bits is
+    // kept as the longest interval (cut to 16 bits it could read as 0 and
+    // restart the recording).
+    void OnSample(uint32_t intervalMs, uint32_t code);
+    // What the commands do; the tests call them too.
     void TogglePause();
     void DisplayAll();
     void ClearWave(); // asks first
@@ -82,7 +78,6 @@ public:
     void Refresh();
 
 protected:
-    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

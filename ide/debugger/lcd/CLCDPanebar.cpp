@@ -80,7 +80,7 @@ void CLCDPanebar::CreateMenu() {
     set_ = menu_->addAction(QString());
     connect(mode_, &QAction::triggered, this, &CLCDPanebar::ToggleMode);
     connect(set_, &QAction::triggered, this, &CLCDPanebar::RunSettingsDialog);
-    mode_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    // Ctrl+M belongs to Set Active: the mode switch keeps its mnemonic only.
     for (QAction* action : {mode_, set_}) {
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         widget()->addAction(action);
@@ -115,10 +115,6 @@ void CLCDPanebar::keyPressEvent(QKeyEvent* event) {
 bool CLCDPanebar::event(QEvent* event) {
     if (CWindowMessageEvent* message = AsWindowMessage(event)) {
         switch (message->Message()) {
-        case kLcdDataMessage:
-            OnData(reinterpret_cast<const uint8_t*>(message->WParam()),
-                   static_cast<size_t>(message->LParam()));
-            break;
         case kLcdRebuildMessage:
             RebuildAfterImport();
             break;

@@ -2,14 +2,12 @@
 // the settings dialog. In edit mode (the start) the drawing shows every
 // element lit and the table, the symbol names and the settings can be
 // changed; in simulation mode the drawing follows the display-RAM samples
-// that the run loop posts (WM_LCD_DATA: wParam the bytes' address, lParam
-// their count), decoded into the state table at once and repainted every
-// 120 ms. The context menu ("Lcd/LedPane View") switches the mode and opens
-// the settings.
+// that the session hands to OnData, decoded into the state table at once
+// and repainted every 120 ms. The context menu ("Lcd/LedPane View") switches
+// the mode and opens the settings.
 //
-// The dock itself is the receiver handed to the debug driver. The segment
-// map is read from the installation's Cfg/Register/ for the project's
-// processor when simulation starts. Counts are read from Setting.ini when
+// The segment map is read from the installation's Cfg/Register/ for the
+// project's processor when simulation starts. Counts are read from Setting.ini when
 // the pane is created and written back when it is destroyed.
 // Owned by the main frame; GUI thread only.
 #pragma once
@@ -59,8 +57,7 @@ public:
     // symbol names in their order, and rebuild for the new counts.
     void ApplySettings(const LcdSettings& settings);
 
-    // WM_LCD_DATA: decodes the sample unless in edit mode or while an
-    // update runs.
+    // A display-RAM sample: decoded unless in edit mode or while an update runs.
     void OnData(const uint8_t* bytes, size_t count);
 
     const LcdSettings& Settings() const { return settings_; }

@@ -1,5 +1,5 @@
-// Window messages of the LCD/LED pane: the display-RAM sample from the run
-// loop, and the truth table's requests to the pane.
+// Window messages of the LCD/LED pane: the truth table's requests to the
+// pane (the display-RAM samples come through the session, DebugEvents.h).
 #pragma once
 
 #include "debugdriver/interface/DebugRecords.h"
@@ -8,7 +8,6 @@
 
 namespace zelt {
 
-inline constexpr uint32_t kLcdDataMessage = kWindowMessageBase + 1600;    // WM_LCD_DATA
 inline constexpr uint32_t kLcdRebuildMessage = kWindowMessageBase + 1700; // WM_LCD_REBUILD
 inline constexpr uint32_t kLcdCollectNamesMessage =
     kWindowMessageBase + 1800;                                          // WM_LCD_COLLECT_NAMES

@@ -537,10 +537,6 @@
         <translation>错误</translation>
     </message>
     <message>
-        <source>Open file error</source>
-        <translation>打开文件错误</translation>
-    </message>
-    <message>
         <source>(empty)</source>
         <translation>(空)</translation>
     </message>

@@ -10,6 +10,8 @@
 #include "ide/debugger/adc/CADCPanebar.h"
 #include "ide/debugger/lcd/CLCDPanebar.h"
 #include "ide/debugger/lcd/CLCDTable.h"
+#include "ide/shell/CStatusPanes.h"
+#include "common/StringTable.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -247,6 +249,36 @@ TEST_F(BoardPanesTest, TheAdcPaneRecordsTheBoardsNoiseAndReportsItsEnob) {
                 analysis->enob, shown, analysis->points);
     EXPECT_NEAR(analysis->enob, expected, 0.2) << line.toStdString();
     EXPECT_NEAR(shown, expected, 0.2) << line.toStdString();
+}
+
+// The board goes away in the middle of a run: the Debug tab says why the
+// run ended, the status bar no longer says connected, and of the commands
+// only Stop Debug and Start Debug are left.
+TEST_F(BoardPanesTest, ALostBoardEndsTheRunAndTheCommandsFollowTheLink) {
+    QTemporaryDir boardFolder(QStringLiteral("/tmp/zbXXXXXX"));
+    ASSERT_TRUE(boardFolder.isValid());
+    auto board = std::make_unique<VirtualBoard>(boardFolder.path(), QStringList{});
+    ASSERT_TRUE(board->Listening()) << "the virtual board did not start";
+    BoardIde ide;
+    ASSERT_TRUE(ide.StartAndBuild());
+    ASSERT_TRUE(ide.StartOnBoard());
+    ASSERT_TRUE(ide.Run());
+    board.reset();
+    const QString failed = QString::fromUtf8(LoadText(text::RunEndedLinkFailed)).trimmed();
+    ASSERT_TRUE(WaitFor([&] { return ide.DebugText().contains(failed); }, 120000))
+        << ide.DebugText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return ide.Session()->ActiveWorkers() == 0; }));
+    ide.Frame()->OnIdle();
+    EXPECT_EQ(ide.Frame()->StatusPanes()->GetTargetState(), TargetState::NotConnected);
+    for (const CommandId id :
+         {CommandId::Step, CommandId::ContinueStep, CommandId::Run, CommandId::RunToCursor,
+          CommandId::JumpToCursor, CommandId::Reset, CommandId::StopRunning,
+          CommandId::DownloadCode, CommandId::MemoryReadWrite, CommandId::UpdateAllWindows})
+        EXPECT_FALSE(ide.Frame()->Action(id)->isEnabled()) << static_cast<int>(id);
+    EXPECT_TRUE(ide.Frame()->Action(CommandId::StopDebug)->isEnabled());
+    EXPECT_TRUE(ide.Frame()->Action(CommandId::StartDebug)->isEnabled());
+    ASSERT_TRUE(ide.Command(CommandId::StopDebug));
+    EXPECT_FALSE(ide.Session()->SessionExists());
 }
 
 } // namespace

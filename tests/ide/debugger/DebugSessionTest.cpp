@@ -69,12 +69,18 @@ TEST_F(DebugSessionTest, AWholeSessionThroughTheDebugCommands) {
     EXPECT_EQ(watch->Cell(0).name, "SECONDS");
     EXPECT_EQ(watch->AddressText(0), QStringLiteral("0021"));
 
-    // The driver's user commands fill the "User Commond" menu when it opens.
+    // The driver's user commands fill the "User Commond" submenu of the Debug
+    // menu, which opens while the session lasts; its item calls the driver.
     QMenu* userMenu = frame->UserCommandMenu();
+    EXPECT_TRUE(userMenu->menuAction()->isEnabled());
     emit userMenu->aboutToShow();
     ASSERT_EQ(userMenu->actions().size(), 1);
     EXPECT_EQ(userMenu->actions()[0]->text(), QStringLiteral("调试自定义命令测试(&T)"));
     EXPECT_TRUE(userMenu->actions()[0]->isEnabled());
+    QString answered;
+    test::AnswerNextMessageBox(QMessageBox::Ok, &answered);
+    userMenu->actions()[0]->trigger();
+    EXPECT_FALSE(answered.isEmpty()) << "the driver's command showed nothing";
 
     // Step: from the reset vector to Main.
     ASSERT_TRUE(ide.CommandAndStop(CommandId::Step));
@@ -161,6 +167,7 @@ TEST_F(DebugSessionTest, AWholeSessionThroughTheDebugCommands) {
     EXPECT_FALSE(ide.Session()->SessionExists());
     EXPECT_FALSE(frame->IsPaneVisible(kRegistersPaneId));
     EXPECT_FALSE(frame->DebugToolBar()->isVisible());
+    EXPECT_FALSE(userMenu->menuAction()->isEnabled());
     frame->OnIdle();
     EXPECT_TRUE(frame->Action(CommandId::StartDebug)->isEnabled());
     EXPECT_EQ(frame->StatusPanes()->GetTargetState(), TargetState::NotConnected);
@@ -393,6 +400,44 @@ TEST_F(DebugSessionTest, MemoryGridTakesTypedBytes) {
     ASSERT_EQ(ide.Driver()->ReadMemory(kInternalData, 0x40, 1, &byte), 0);
     EXPECT_EQ(byte, 0x7F);
     EXPECT_EQ(grid->currentIndex(), memory->index(1, 1));
+}
+
+// With Auto Update off (the default), Debug > Update All Windows reads the
+// memory view again.
+TEST_F(DebugSessionTest, UpdateAllWindowsReadsTheMemoryViewAgain) {
+    DebugIde ide;
+    ASSERT_TRUE(ide.StartAndBuild());
+    ide.App().Settings().MemBarAddr = 0x40;
+    ASSERT_TRUE(ide.Command(CommandId::StartDebug));
+    ide.Frame()->ShowPane(kMemoryPaneId, true);
+    CMemoryModel* memory = ide.Session()->MemoryModel();
+    ASSERT_FALSE(memory->AutoUpdate());
+    ASSERT_TRUE(ide.Command(CommandId::UpdateAllWindows));
+    const uint8_t changed = static_cast<uint8_t>(memory->Values().at(0) ^ 0xA5);
+    // The target's byte changes behind the view, as a running program changes it.
+    ASSERT_EQ(ide.Driver()->WriteMemory(kInternalData, 0x40, 1, &changed), 0);
+    ASSERT_TRUE(ide.Command(CommandId::UpdateAllWindows));
+    EXPECT_EQ(memory->Values().at(0), changed);
+}
+
+// The Chinese interface shows the session in Chinese: the driver's lines in
+// the Debug tab, the memory grid's header, the status bar's ADC codes.
+TEST_F(DebugSessionTest, TheChineseInterfaceShowsTheSessionInChinese) {
+    CApp::InstallLanguage(Language::Chinese);
+    {
+        DebugIde ide;
+        ASSERT_TRUE(ide.StartAndBuild());
+        ASSERT_TRUE(ide.Command(CommandId::StartDebug));
+        const QString debug = ide.DebugText();
+        EXPECT_TRUE(debug.contains(QStringLiteral("加载Pemsim驱动成功"))) << debug.toStdString();
+        EXPECT_FALSE(debug.contains(QStringLiteral("successfully"))) << debug.toStdString();
+        CMemoryModel* memory = ide.Session()->MemoryModel();
+        EXPECT_EQ(memory->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+                  QStringLiteral("地址"));
+        ide.Frame()->SetAdcCode(1, 0x12);
+        EXPECT_EQ(ide.Frame()->StatusPanes()->AdcText(1), QStringLiteral("ADC码: 0x000012"));
+    }
+    CApp::InstallLanguage(Language::English);
 }
 
 TEST_F(DebugSessionTest, FailedStartsLeaveNoSession) {

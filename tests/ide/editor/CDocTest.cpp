@@ -134,10 +134,17 @@ TEST_F(CDocTest, AnOutsideChangeIsReadAgainKeepingTheMarks) {
         file.close();
         ASSERT_TRUE(frame->Document()->ChangedOnDisk());
 
-        // No keeps the text and asks again next time; Yes reads the file.
+        // No keeps the text, and that change is not asked about again (the
+        // focus coming back asks nothing); the next change is; Yes reads the file.
         test::AnswerNextMessageBox(QMessageBox::No);
         frame->Document()->CheckOutsideChange();
         EXPECT_EQ(view->DocumentBytes(), QByteArray("a\r\nb\r\nc\r\nd\r\n"));
+        EXPECT_FALSE(frame->Document()->ChangedOnDisk());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(7),
+                                     QFileDevice::FileModificationTime));
+        file.close();
+        ASSERT_TRUE(frame->Document()->ChangedOnDisk());
         test::AnswerNextMessageBox(QMessageBox::Yes);
         frame->Document()->CheckOutsideChange();
         EXPECT_EQ(view->DocumentBytes(), QByteArray("A\r\nB\r\nC\r\nD\r\n"));

@@ -14,12 +14,29 @@
 #include "tests/ide/project/ui/UiTestSupport.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QTimer>
 #include <QMessageBox>
 
 #include <gtest/gtest.h>
 
 namespace zelt {
 namespace {
+
+// Accepts the next modal dialog once it is shown.
+void AcceptNextDialog() {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [poll] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QTimer::singleShot(10, *poll);
+            return;
+        }
+        dialog->accept();
+        *poll = nullptr;
+    };
+    QTimer::singleShot(0, *poll);
+}
 
 class EditorShellTest : public ::testing::Test {
 protected:
@@ -69,6 +86,9 @@ TEST_F(EditorShellTest, MarksSurviveSavingClosingAndReopeningTheProject) {
     frame->Action(CommandId::ToggleBreakpoint)->trigger(); // F9
     view->ToggleBreakpoint(disabledLine, CSView::BreakpointState::Toggle);
     view->ToggleBreakpoint(disabledLine, CSView::BreakpointState::Toggle);
+    // Tool > Options and OK without a change: each breakpoint keeps its state.
+    AcceptNextDialog();
+    frame->Action(CommandId::Options)->trigger();
     view->setCursorPosition(3, 0);
     frame->OnIdle();
     frame->Action(CommandId::ToggleBookmark)->trigger(); // Ctrl+F2

@@ -94,12 +94,29 @@ TEST_F(HelpManualTest, OpensTheManualOfTheInterfaceLanguage) {
     }
 }
 
-TEST_F(HelpManualTest, WithoutAManualSaysSo) {
+TEST_F(HelpManualTest, WithoutAManualSaysWhichFileIsMissing) {
     QString text;
     test::AnswerNextMessageBox(QMessageBox::Ok, &text);
     ChooseIdeHelp(Language::English, {});
     EXPECT_TRUE(recorder_.opened.isEmpty());
-    EXPECT_EQ(text, QStringLiteral("Open file error"));
+    EXPECT_EQ(text,
+              QStringLiteral("Open file error: %1 is not installed.").arg(Installed(kEnglishPdf)));
+}
+
+// Help > Board Help names the board's document it looked for.
+TEST_F(HelpManualTest, BoardHelpSaysWhichDocumentIsMissing) {
+    QString text;
+    test::AnswerNextMessageBox(QMessageBox::Ok, &text);
+    test::MakeProgramFolder(dir_.filePath(QStringLiteral("IDE")), true, true);
+    CApp app(dir_.filePath(QStringLiteral("IDE")).toStdString() + "/");
+    ASSERT_TRUE(app.InitInstance({}));
+    app.Frame()->Action(CommandId::BoardHelp)->trigger();
+    app.Frame()->close();
+    EXPECT_TRUE(recorder_.opened.isEmpty());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Open file error: ") +
+                                Installed(QStringLiteral("Doc/DevBoard/"))))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(".pdf is not installed."))) << text.toStdString();
 }
 
 // The manual the build wrote into the installation folder, when the build

@@ -37,6 +37,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -476,6 +480,30 @@ TEST_F(ShellTest, EveryCommandIsHostedOnceWithItsTextAndPicture) {
     frame->Action(CommandId::AdcWindow)->trigger();
     frame->OnIdle();
     EXPECT_FALSE(frame->Action(CommandId::AdcWindow)->isChecked());
+    Close(*app);
+}
+
+// A key does one thing: a key of the whole window is bound to no other
+// action anywhere in it (menus, toolbars, panes); the panes' own keys may
+// repeat from pane to pane, where the focus tells them apart.
+TEST_F(ShellTest, EveryKeyIsBoundOnce) {
+    auto app = Start(false, true);
+    CFrm* frame = app->Frame();
+    std::map<QString, std::vector<QAction*>> bound;
+    for (QAction* action : frame->findChildren<QAction*>())
+        for (const QKeySequence& key : action->shortcuts())
+            bound[key.toString(QKeySequence::PortableText)].push_back(action);
+    for (const auto& [key, actions] : bound) {
+        const bool windowWide = std::any_of(actions.begin(), actions.end(), [](QAction* action) {
+            return action->shortcutContext() == Qt::WindowShortcut ||
+                   action->shortcutContext() == Qt::ApplicationShortcut;
+        });
+        if (windowWide && actions.size() > 1)
+            ADD_FAILURE() << key.toStdString() << ": " << actions[0]->text().toStdString()
+                          << " and " << actions[1]->text().toStdString();
+    }
+    ASSERT_EQ(bound[QStringLiteral("Ctrl+M")].size(), 1u);
+    EXPECT_EQ(bound[QStringLiteral("Ctrl+M")][0], frame->Action(CommandId::SetActive));
     Close(*app);
 }
 

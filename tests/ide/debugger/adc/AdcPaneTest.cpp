@@ -3,7 +3,6 @@
 #include "PaneTestSupport.h"
 
 #include "common/StringTable.h"
-#include "debugdriver/interface/WindowMessage.h"
 #include "ide/debugger/adc/AdcConversion.h"
 #include "ide/debugger/adc/CADCPanebar.h"
 #include "ide/debugger/adc/CAdcSetDlg.h"
@@ -53,13 +52,11 @@ protected:
         return file;
     }
 
-    // Posts the samples as the run loop does and waits until all arrived.
+    // Hands the samples over as the session does.
     void Post(const std::vector<std::pair<uint16_t, uint32_t>>& samples, size_t expectedCount) {
         for (const auto& [interval, code] : samples)
-            PostWindowMessage(HandleOf(pane_.get()), CADCPanebar::kAdcSampleMessage, interval,
-                              static_cast<intptr_t>(code));
-        ASSERT_TRUE(WaitFor([&] { return pane_->Record().Count() == expectedCount; }))
-            << "record holds " << pane_->Record().Count() << ", expected " << expectedCount;
+            pane_->OnSample(interval, code);
+        ASSERT_EQ(pane_->Record().Count(), expectedCount);
         pane_->Refresh();
     }
 
@@ -110,8 +107,8 @@ TEST_F(AdcPaneTest, AnIntervalOfZeroRestartsTheRecording) {
 
 TEST_F(AdcPaneTest, AGapBeyondSixteenBitsIsKeptAsTheLongestIntervalNotARestart) {
     Post(Run(2, 3), 2);
-    PostWindowMessage(HandleOf(pane_.get()), CADCPanebar::kAdcSampleMessage, 0x10000, 0x000001);
-    ASSERT_TRUE(WaitFor([&] { return pane_->Record().Count() == 3; }));
+    pane_->OnSample(0x10000, 0x000001);
+    ASSERT_EQ(pane_->Record().Count(), 3u);
     EXPECT_EQ(pane_->Record().IntervalAt(2), 0xFFFF);
 }
 
@@ -132,11 +129,7 @@ TEST_F(AdcPaneTest, SamplesWhilePausedAreLostAndCommandsFollowThePause) {
     for (const char* text :
          {"Display All(&D)", "Clear Wave(&C)", "Analysis(&A)", "Save Data(&V)", "Set(&S)"})
         EXPECT_TRUE(action(QString::fromLatin1(text))->isEnabled()) << text;
-    PostWindowMessage(HandleOf(pane_.get()), CADCPanebar::kAdcSampleMessage, 4, 0x123456);
-    // A marker sample to the other channel's number is ignored too; wait for the queue to drain.
-    bool drained = false;
-    QTimer::singleShot(0, [&] { drained = true; });
-    ASSERT_TRUE(WaitFor([&] { return drained; }));
+    pane_->OnSample(4, 0x123456);
     EXPECT_EQ(pane_->Record().Count(), 3u);
     pane_->TogglePause();
     Post({{4, 0x123456}}, 4);
@@ -288,7 +281,7 @@ TEST_F(AdcPaneTest, SettingsComeFromSettingIniAndGoBackWhenThePaneCloses) {
     {
         CADCPanebar second(2, 123, "ADC2 WAVE", SettingFile());
         EXPECT_EQ(second.Settings(), settings);
-        EXPECT_EQ(second.SampleMessage(), CADCPanebar::kAdc2SampleMessage);
+        EXPECT_EQ(second.Channel(), 2);
         second.ApplySettings(AdcSettings()); // the second channel's values are not kept
     }
     CADCPanebar reopened(1, 33036, "ADC wave", SettingFile());

@@ -66,11 +66,7 @@ protected:
         ASSERT_EQ(pane_->Settings().lines[0].digits, 6);
     }
 
-    void PostBytes(const std::vector<uint8_t>& bytes) {
-        PostWindowMessage(HandleOf(pane_.get()), kLcdDataMessage,
-                          reinterpret_cast<uintptr_t>(bytes.data()),
-                          static_cast<intptr_t>(bytes.size()));
-    }
+    void PostBytes(const std::vector<uint8_t>& bytes) { pane_->OnData(bytes.data(), bytes.size()); }
 
     QTemporaryDir folder_;
     std::unique_ptr<CLCDPanebar> pane_;
