@@ -114,6 +114,8 @@ public:
     bool HasProgramMemory() const { return rom_ != nullptr; }
 
     uint32_t ReadStackLevel(int32_t level);
+    // Instruction cycles charged since the last reset (read between instructions).
+    uint64_t CycleCount() const { return cycleCounter_; }
 
 private:
     void BindRegisters();

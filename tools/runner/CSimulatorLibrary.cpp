@@ -21,6 +21,7 @@ bool CSimulatorLibrary::Load(const std::string& path, TargetOutputFn output, boo
         *error = path + " does not export InstallTarget";
         return false;
     }
+    cycleCount_ = reinterpret_cast<CycleCountFn>(dlsym(handle_, kCycleCountExport));
     ops_ = TargetOps{};
     ops_.Output = output;
     install(&ops_);

@@ -2,9 +2,11 @@
 // from this program's folder, a zero-filled TargetOps table owned here, the
 // Output callback put into it before and after InstallTarget, then TargetOpen
 // with 262144 bytes of program memory. Close (also on destruction) calls
-// TargetClose and unloads the library.
+// TargetClose and unloads the library. The cycle counter export is taken
+// when the library has it.
 #pragma once
 
+#include "simulator/CycleCount.h"
 #include "simulator/TargetOps.h"
 
 #include <string>
@@ -26,11 +28,15 @@ public:
     void Close();
 
     const TargetOps& Ops() const { return ops_; }
+    // Instruction cycles since the last reset; 0 from a library without the export.
+    uint64_t Cycles() const { return cycleCount_ != nullptr ? cycleCount_() : 0; }
+    bool CountsCycles() const { return cycleCount_ != nullptr; }
 
 private:
     void* handle_ = nullptr;
     bool open_ = false;
     TargetOps ops_{};
+    CycleCountFn cycleCount_ = nullptr;
 };
 
 } // namespace pemsim_run
