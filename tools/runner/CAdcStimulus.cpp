@@ -153,13 +153,13 @@ bool CAdcStimulus::ParseLine(std::string_view line, size_t number, double rate) 
     timed_ = timed;
     Sample sample{};
     if (!ParseCode(fields.back(), &sample.code)) {
-        return Fail(number, "the code \"" + std::string(fields.back()) +
-                                "\" is not a 24-bit number");
+        return Fail(number,
+                    "the code \"" + std::string(fields.back()) + "\" is not a 24-bit number");
     }
     if (timed) {
         if (!ParseSeconds(fields[0], &sample.nanoseconds)) {
-            return Fail(number, "the time \"" + std::string(fields[0]) +
-                                    "\" is not a number of seconds");
+            return Fail(number,
+                        "the time \"" + std::string(fields[0]) + "\" is not a number of seconds");
         }
         if (!samples_.empty() && sample.nanoseconds < samples_.back().nanoseconds) {
             return Fail(number, "the time goes backwards");

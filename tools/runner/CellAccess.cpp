@@ -23,7 +23,8 @@ bool BuiltInRegister(const std::string& name, uint32_t* address) {
         const char* name;
         uint32_t address;
     };
-    constexpr Entry kRegisters[] = {{"W", 0xFE8}, {"WREG", 0xFE8}, {"STATUS", 0xFD8}, {"BSR", 0xFE0}};
+    constexpr Entry kRegisters[] = {
+        {"W", 0xFE8}, {"WREG", 0xFE8}, {"STATUS", 0xFD8}, {"BSR", 0xFE0}};
     for (const Entry& entry : kRegisters) {
         if (name == entry.name) {
             *address = entry.address;
