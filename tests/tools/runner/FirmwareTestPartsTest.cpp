@@ -21,7 +21,10 @@ TEST(AdcStimulusTest, ReadsBothFormsAndTheirTimes) {
     };
     const Case cases[] = {
         {"5\n0x7FFFFF\n\n-1 # full scale below zero\n-8388608\n16777215",
-         {{0, 5}, {250000000, 0x7FFFFF}, {500000000, 0xFFFFFF}, {750000000, 0x800000},
+         {{0, 5},
+          {250000000, 0x7FFFFF},
+          {500000000, 0xFFFFFF},
+          {750000000, 0x800000},
           {1000000000, 0xFFFFFF}}},
         {"; header\r\n0.5, 100\r\n0.500000001 0x10\n2\t-2\n",
          {{500000000, 100}, {500000001, 0x10}, {2000000000, 0xFFFFFE}}},
@@ -66,7 +69,7 @@ TEST(AdcStimulusTest, RefusesBadLinesNamingTheLine) {
 }
 
 TEST(AdcStimulusTest, CyclesAreFourOscillatorPeriods) {
-    EXPECT_EQ(CAdcStimulus::CycleOf(Sample{1000000, 0}, 4000000), 1000u);   // 1 ms at 4 MHz
+    EXPECT_EQ(CAdcStimulus::CycleOf(Sample{1000000, 0}, 4000000), 1000u);  // 1 ms at 4 MHz
     EXPECT_EQ(CAdcStimulus::CycleOf(Sample{1000000000, 0}, 32768), 8192u); // 1 s at 32 kHz
     // Far times stay exact instead of overflowing.
     EXPECT_EQ(CAdcStimulus::CycleOf(Sample{1000000000ull * 1000000000, 0}, 40000000),
@@ -107,14 +110,21 @@ TEST(CellRefTest, AddressesSymbolsAndSizes) {
 
 TEST(CellRefTest, ExpectedValuesMustFitTheCell) {
     const std::pair<const char*, bool> cases[] = {
-        {"0x20=255", true},         {"0x20=256", false},    {"0x20=-128", true},
-        {"0x20=-129", false},       {"X:2=0xFFFF", true},   {"X:2=-1", true},
-        {"X:8=0xFFFFFFFFFFFFFFFF", true}, {"X=", false},   {"X", false},
-        {"PC=1", false},            {"X=1=2", false},
+        {"0x20=255", true},
+        {"0x20=256", false},
+        {"0x20=-128", true},
+        {"0x20=-129", false},
+        {"X:2=0xFFFF", true},
+        {"X:2=-1", true},
+        {"X:8=0xFFFFFFFFFFFFFFFF", true},
+        {"X=", false},
+        {"X", false},
+        {"PC=1", false},
+        {"X=1=2", false},
     };
     for (const auto& [text, valid] : cases) {
-        std::vector<std::string> arguments = {"pemsim-run", "--expect", text, "--steps", "1",
-                                              "p.hex"};
+        std::vector<std::string> arguments = {"pemsim-run", "--expect", text,
+                                              "--steps",    "1",        "p.hex"};
         std::vector<char*> argv;
         for (std::string& argument : arguments) {
             argv.push_back(argument.data());
@@ -126,8 +136,8 @@ TEST(CellRefTest, ExpectedValuesMustFitTheCell) {
             << text << ": " << error;
     }
     RunnerOptions options;
-    std::vector<std::string> arguments = {"pemsim-run", "--expect", "X:2=-1", "--steps", "1",
-                                          "p.hex"};
+    std::vector<std::string> arguments = {"pemsim-run", "--expect", "X:2=-1",
+                                          "--steps",    "1",        "p.hex"};
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());
