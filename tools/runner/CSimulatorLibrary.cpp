@@ -37,6 +37,8 @@ bool CSimulatorLibrary::Load(const std::string& path, TargetOutputFn output, boo
         return false;
     }
     open_ = true;
+    const auto dataMemory = reinterpret_cast<DataMemoryFn>(dlsym(handle_, kDataMemoryExport));
+    dataMemory_ = dataMemory != nullptr ? dataMemory() : nullptr;
     return true;
 }
 
@@ -45,6 +47,8 @@ void CSimulatorLibrary::Close() {
         ops_.TargetClose();
         open_ = false;
     }
+    dataMemory_ = nullptr;
+    cycleCount_ = nullptr;
     if (handle_ != nullptr) {
         dlclose(handle_);
         handle_ = nullptr;

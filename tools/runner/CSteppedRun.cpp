@@ -15,7 +15,14 @@ CSteppedRun::CSteppedRun(const CSimulatorLibrary& simulator, Setup setup)
         }
     }
     lastCounter_ = simulator_.Cycles();
-    values_.resize(setup_.traceCells.size());
+    values_ = TraceValues();
+    const uint8_t* memory = simulator_.DataMemory();
+    for (size_t i = 0; i < values_.size(); ++i) {
+        const CellRef& cell = setup_.traceCells[i];
+        const bool direct = memory != nullptr && !cell.programCounter;
+        traced_.push_back(
+            TracedCell{direct ? memory + cell.address : nullptr, &cell, values_[i], cell.bytes});
+    }
 }
 
 std::vector<uint64_t> CSteppedRun::TraceValues() const {
@@ -67,11 +74,26 @@ bool CSteppedRun::FeedAdc() {
     return true;
 }
 
-void CSteppedRun::SampleTrace() {
-    for (size_t i = 0; i < values_.size(); ++i) {
-        values_[i] = ReadCell(ops_, setup_.traceCells[i]);
+// Runs after every instruction, so it stays lean: the simulator's own work
+// leaves little of this state in the first-level cache, so each traced cell
+// is one small record read straight through the simulator's memory view (a
+// call through the table per cell would cost more than the instruction
+// itself), and the writer is called only when a value changed.
+[[gnu::always_inline]] inline void CSteppedRun::SampleTrace() {
+    bool changed = false;
+    for (TracedCell& traced : traced_) {
+        const uint64_t value = traced.bytes == nullptr ? ReadCell(ops_, *traced.cell)
+                               : traced.count == 1     ? *traced.bytes
+                                                       : AssembleCell(traced.bytes, *traced.cell);
+        changed |= value != traced.value;
+        traced.value = value;
     }
-    setup_.trace->Sample(cycles_, values_);
+    if (changed) {
+        for (size_t i = 0; i < traced_.size(); ++i) {
+            values_[i] = traced_[i].value;
+        }
+        setup_.trace->Sample(cycles_, values_);
+    }
 }
 
 CSteppedRun::End CSteppedRun::Run(const std::function<bool()>& interrupted) {

@@ -65,6 +65,13 @@ private:
     uint64_t cycles_ = 0;
     uint64_t lastCounter_ = 0;
     std::vector<uint64_t> values_;
+    struct TracedCell {
+        const uint8_t* bytes; // in the memory view; null: read through the table
+        const CellRef* cell;
+        uint64_t value;
+        uint8_t count;
+    };
+    std::vector<TracedCell> traced_;
 };
 
 } // namespace pemsim_run

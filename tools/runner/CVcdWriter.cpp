@@ -1,5 +1,6 @@
 #include "tools/runner/CVcdWriter.h"
 
+#include <charconv>
 #include <cerrno>
 #include <cstring>
 
@@ -43,25 +44,48 @@ bool CVcdWriter::Open(const std::string& path, const std::vector<Signal>& signal
                      signals_[i].name.c_str());
     }
     std::fputs("$upscope $end\n$enddefinitions $end\n#0\n$dumpvars\n", file_);
+    buffer_.reserve(kFlushSize + 4096);
     for (size_t i = 0; i < signals_.size(); ++i) {
         WriteValue(i, last_[i]);
     }
-    std::fputs("$end\n", file_);
+    buffer_ += "$end\n";
     return true;
 }
 
+// The changes are gathered in a buffer written out in large blocks: a busy
+// cell changes every other instruction, and the trace must not slow the
+// run down much more than the writing itself costs.
 void CVcdWriter::WriteValue(size_t index, uint64_t value) {
-    char bits[72];
-    char* at = bits;
+    const int bits = signals_[index].bits;
+    const size_t start = buffer_.size();
+    buffer_.resize(start + 2 + static_cast<size_t>(bits));
+    char* at = buffer_.data() + start;
     *at++ = 'b';
-    for (int bit = signals_[index].bits - 1; bit >= 0; --bit) {
-        *at++ = ((value >> bit) & 1) != 0 ? '1' : '0';
+    for (int bit = bits - 1; bit >= 0; --bit) {
+        *at++ = static_cast<char>('0' + ((value >> bit) & 1));
     }
-    *at++ = ' ';
-    *at = '\0';
-    std::fputs(bits, file_);
-    std::fputs(identifiers_[index].c_str(), file_);
-    std::fputc('\n', file_);
+    *at = ' ';
+    buffer_ += identifiers_[index];
+    buffer_ += '\n';
+}
+
+void CVcdWriter::WriteStamp(uint64_t cycle) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, cycle);
+    buffer_ += '#';
+    buffer_.append(digits, result.ptr);
+    buffer_ += '\n';
+    lastStamp_ = cycle;
+    if (buffer_.size() >= kFlushSize) {
+        Flush();
+    }
+}
+
+void CVcdWriter::Flush() {
+    if (!buffer_.empty()) {
+        std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
+        buffer_.clear();
+    }
 }
 
 void CVcdWriter::Sample(uint64_t cycle, const std::vector<uint64_t>& values) {
@@ -71,8 +95,7 @@ void CVcdWriter::Sample(uint64_t cycle, const std::vector<uint64_t>& values) {
             continue;
         }
         if (!stamped) {
-            std::fprintf(file_, "#%llu\n", static_cast<unsigned long long>(cycle));
-            lastStamp_ = cycle;
+            WriteStamp(cycle);
             stamped = true;
         }
         WriteValue(i, values[i]);
@@ -82,8 +105,7 @@ void CVcdWriter::Sample(uint64_t cycle, const std::vector<uint64_t>& values) {
 
 void CVcdWriter::End(uint64_t cycle) {
     if (file_ != nullptr && cycle > lastStamp_) {
-        std::fprintf(file_, "#%llu\n", static_cast<unsigned long long>(cycle));
-        lastStamp_ = cycle;
+        WriteStamp(cycle);
     }
 }
 
@@ -91,6 +113,7 @@ bool CVcdWriter::Close(std::string* error) {
     if (file_ == nullptr) {
         return true;
     }
+    Flush();
     const bool failed = std::ferror(file_) != 0;
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;

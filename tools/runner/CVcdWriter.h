@@ -39,7 +39,11 @@ public:
     bool Close(std::string* error);
 
 private:
+    static constexpr size_t kFlushSize = 1 << 20;
+
     void WriteValue(size_t index, uint64_t value);
+    void WriteStamp(uint64_t cycle);
+    void Flush();
     static std::string Identifier(size_t index);
 
     std::FILE* file_ = nullptr;
@@ -48,6 +52,7 @@ private:
     std::vector<std::string> identifiers_;
     std::vector<uint64_t> last_;
     uint64_t lastStamp_ = 0;
+    std::string buffer_;
 };
 
 } // namespace pemsim_run

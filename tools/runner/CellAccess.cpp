@@ -88,12 +88,7 @@ uint64_t ReadCell(const TargetOps& ops, const CellRef& cell) {
     }
     uint8_t bytes[8] = {};
     ops.TargetReadData(static_cast<int32_t>(cell.address), bytes, cell.bytes);
-    uint64_t value = 0;
-    for (int i = 0; i < cell.bytes; ++i) {
-        const uint8_t byte = cell.bigEndian ? bytes[i] : bytes[cell.bytes - 1 - i];
-        value = value << 8 | byte;
-    }
-    return value;
+    return AssembleCell(bytes, cell);
 }
 
 std::string FormatCellValue(uint64_t value, uint8_t bytes) {

@@ -23,6 +23,17 @@ bool ResolveLabel(RunnerBreakpoint* breakpoint, const zelt::CodSymbolTable& symb
 // The cell's value as an unsigned number of cell.bytes bytes (PC: the
 // program counter).
 uint64_t ReadCell(const TargetOps& ops, const CellRef& cell);
+// The value of a data cell whose bytes start at `bytes`.
+inline uint64_t AssembleCell(const uint8_t* bytes, const CellRef& cell) {
+    if (cell.bytes == 1) {
+        return bytes[0];
+    }
+    uint64_t value = 0;
+    for (int i = 0; i < cell.bytes; ++i) {
+        value = value << 8 | (cell.bigEndian ? bytes[i] : bytes[cell.bytes - 1 - i]);
+    }
+    return value;
+}
 
 // "0x1234 (4660)": hexadecimal with as many digits as the cell has, and decimal.
 std::string FormatCellValue(uint64_t value, uint8_t bytes);
