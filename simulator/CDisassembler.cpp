@@ -2,7 +2,6 @@
 
 #include "simulator/InstructionRows.h"
 
-#include <cstdio>
 #include <string_view>
 
 namespace pemsim {
@@ -11,12 +10,12 @@ namespace {
 
 // How a row's operand bits are written.
 enum class Form {
-    None,      // NOP, SLEEP, ...
-    FileDest,  // f, d, a
-    File,      // f, a
-    FileBit,   // f, b, a
-    Literal,   // k (8 bits)
-    Bank,      // MOVLB k (4 bits used)
+    None,     // NOP, SLEEP, ...
+    FileDest, // f, d, a
+    File,     // f, a
+    FileBit,  // f, b, a
+    Literal,  // k (8 bits)
+    Bank,     // MOVLB k (4 bits used)
     Relative11,
     Relative8,
     Fast,  // RETURN, RETFIE [FAST]
@@ -82,20 +81,36 @@ const InstructionRowData* RowOf(uint16_t word, bool extended) {
     return nullptr;
 }
 
+// "0x" and at least `digits` upper-case hexadecimal digits. Written by hand:
+// a listing of the whole program memory formats some 100000 numbers.
 std::string Hex(uint32_t value, int digits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%0*X", digits, value);
-    return text;
+    char text[12];
+    char* const end = text + sizeof text;
+    char* at = end;
+    do {
+        *--at = "0123456789ABCDEF"[value & 15];
+        value >>= 4;
+        --digits;
+    } while (value != 0 || digits > 0);
+    *--at = 'x';
+    *--at = '0';
+    return std::string(at, end);
 }
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
+// The rows' mnemonics in the assembler's lower case, made once.
+const std::string& LowerMnemonic(const InstructionRowData& row) {
+    static const std::vector<std::string> kLower = [] {
+        std::vector<std::string> names;
+        for (const InstructionRowData& data : kInstructionRowData) {
+            std::string name = data.mnemonic;
+            for (char& c : name) {
+                c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            }
+            names.push_back(name);
         }
-    }
-    return lower;
+        return names;
+    }();
+    return kLower[static_cast<size_t>(&row - kInstructionRowData)];
 }
 
 // MOVFF into PCL or the top-of-stack registers executes, but the assembler
@@ -180,7 +195,7 @@ DisassembledLine CDisassembler::Line(uint32_t address, uint16_t word, uint16_t n
     }
     line.decoded = true;
     line.words = row->words;
-    line.mnemonic = Lower(row->mnemonic);
+    line.mnemonic = LowerMnemonic(*row);
     const char* access = (word & 0x0100) != 0 ? "BANKED" : "ACCESS";
     const auto relative = [&](int bits) {
         const int32_t field = word & ((1 << bits) - 1);
@@ -199,8 +214,7 @@ DisassembledLine CDisassembler::Line(uint32_t address, uint16_t word, uint16_t n
         line.operands = FileOperand(word) + ", " + access;
         break;
     case Form::FileBit:
-        line.operands =
-            FileOperand(word) + ", " + std::to_string((word >> 9) & 7) + ", " + access;
+        line.operands = FileOperand(word) + ", " + std::to_string((word >> 9) & 7) + ", " + access;
         break;
     case Form::Literal:
         line.operands = Hex(word & 0xFF, 2);
@@ -226,8 +240,8 @@ DisassembledLine CDisassembler::Line(uint32_t address, uint16_t word, uint16_t n
         break;
     }
     case Form::Call:
-        line.operands = Target(2 * static_cast<int64_t>(far), address) +
-                        ((word & 0x0100) != 0 ? ", FAST" : "");
+        line.operands =
+            Target(2 * static_cast<int64_t>(far), address) + ((word & 0x0100) != 0 ? ", FAST" : "");
         break;
     case Form::Goto:
         line.operands = Target(2 * static_cast<int64_t>(far), address);
@@ -263,8 +277,8 @@ std::vector<DisassembledLine> CDisassembler::Lines(std::span<const uint8_t> prog
         return static_cast<uint16_t>(program[offset] | (program[offset + 1] << 8));
     };
     for (size_t offset = 0; offset + 1 < program.size();) {
-        lines.push_back(Line(base + static_cast<uint32_t>(offset), wordAt(offset),
-                             wordAt(offset + 2)));
+        lines.push_back(
+            Line(base + static_cast<uint32_t>(offset), wordAt(offset), wordAt(offset + 2)));
         offset += 2u * lines.back().words;
     }
     return lines;

@@ -133,16 +133,14 @@ TEST(DisassemblerTest, EveryInstructionWordAssemblesBackIntoItself) {
     for (size_t b = 0; b < batches.size(); ++b) {
         const Batch& batch = batches[b];
         const std::string name = "batch" + std::to_string(b);
-        folder.Write(name + ".asm", "        #include \"" + include +
-                                        "\"\n        org 0x1000\n" + batch.source +
-                                        "        end\n");
+        folder.Write(name + ".asm", "        #include \"" + include + "\"\n        org 0x1000\n" +
+                                        batch.source + "        end\n");
         const std::string command = "cd '" + folder.Path() + "' && gpasm -w 2 -p 18f26k22 " +
                                     "-a inhx32 " + name + ".asm > " + name + ".log 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0)
             << zelt::test::ReadFile(folder.Path(name + ".log")).substr(0, 4000);
         pemsim_run::CIntelHexImage image;
-        ASSERT_TRUE(image.Parse(zelt::test::ReadFile(folder.Path(name + ".hex"))))
-            << image.Error();
+        ASSERT_TRUE(image.Parse(zelt::test::ReadFile(folder.Path(name + ".hex")))) << image.Error();
         std::map<uint32_t, uint8_t> bytes;
         for (const auto& segment : image.Segments()) {
             for (size_t i = 0; i < segment.bytes.size(); ++i) {
@@ -155,7 +153,8 @@ TEST(DisassemblerTest, EveryInstructionWordAssemblesBackIntoItself) {
                 const uint16_t assembled = static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
                 ASSERT_EQ(assembled, words[i])
                     << std::hex << "at 0x" << at << ": "
-                    << CDisassembler(true).Line(address, words[0], words.size() > 1 ? words[1] : 0)
+                    << CDisassembler(true)
+                           .Line(address, words[0], words.size() > 1 ? words[1] : 0)
                            .Text();
             }
             ++checked;

@@ -27,6 +27,8 @@ const char* const kRunnerUsage =
     "  --show LIST          data addresses to print, comma-separated, e.g.\n"
     "                       --show 0x000,0x001,0xF80\n"
     "  --extended           enable the extended instructions (MOVFF, LFSR, BC, ...)\n"
+    "  --disassemble        print the program as assembler text (labels and register\n"
+    "                       names from the debug file) instead of running it\n"
     "  --help               this text\n"
     "\n"
     "Firmware tests:\n"
@@ -253,6 +255,8 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions* options, std::stri
             return true;
         } else if (argument == "--extended") {
             options->extended = true;
+        } else if (argument == "--disassemble") {
+            options->disassemble = true;
         } else if (argument == "--steps") {
             if (!value(&text) || !ParseStrictNumber(text, UINT64_MAX / 2, &options->steps)) {
                 *error = error->empty()
@@ -346,6 +350,9 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions* options, std::stri
     if (options->hexFile.empty()) {
         *error = "no program file given";
         return false;
+    }
+    if (options->disassemble) {
+        return true;
     }
     if (options->haveSteps && !options->breakpoints.empty()) {
         *error = "--steps and --break cannot be combined: single steps do not consult breakpoints";

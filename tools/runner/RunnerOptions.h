@@ -35,6 +35,7 @@ struct RunnerOptions {
     std::string hexFile;
     bool help = false;
     bool extended = false;
+    bool disassemble = false; // list the program instead of running it
     bool haveSteps = false;
     uint64_t steps = 0;
     int64_t timeMs = -1; // -1: no time limit

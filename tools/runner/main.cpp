@@ -13,6 +13,7 @@
 #include "tools/runner/CSteppedRun.h"
 #include "tools/runner/CVcdWriter.h"
 #include "tools/runner/CellAccess.h"
+#include "tools/runner/Disassembly.h"
 #include "tools/runner/RunnerOptions.h"
 
 #include <time.h>
@@ -354,6 +355,9 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(kRunnerUsage, stdout);
         return kExitOk;
+    }
+    if (options.disassemble) {
+        return PrintDisassembly(options);
     }
     messageLog.colour = isatty(STDOUT_FILENO) && std::getenv("NO_COLOR") == nullptr;
 

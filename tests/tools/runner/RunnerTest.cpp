@@ -413,12 +413,38 @@ TEST_F(RunnerTest, FirmwareTestSetUpErrors) {
     }
 }
 
+// The listing of the assembled example: labels and special registers by name
+// from its debug file, branch targets by label, the words beside the text.
+TEST_F(RunnerTest, DisassemblesTheExampleWithItsSymbols) {
+    const Result result = RunRunner({"--disassemble", Example("AdcPeak.hex")});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    for (const char* part :
+         {"symbols from ",
+          "        org 0x0000\nMain:\n000000  6A20       clrf "
+          "0x20, ACCESS\n",
+          "Reading:\n00000C  5010       movf 0x10, W, ACCESS\n",
+          "000014  B0D8       btfsc STATUS, 0, ACCESS\n", "000016  D004       bra Next\n",
+          "00002C  D7EF       bra Reading\n", "Done:\n00002E  0003       sleep\n",
+          "; 24 instructions disassembled in "}) {
+        EXPECT_NE(result.output.find(part), std::string::npos) << part << "\n" << result.output;
+    }
+    // Without a debug file: numbers, and a word no row takes as data.
+    const std::string hex = HexFile("plain.hex", {0xEF02, 0xF000, 0x0001, 0xD7FC});
+    const Result plain = RunRunner({"--disassemble", hex});
+    EXPECT_EQ(plain.exitCode, 0) << plain.output;
+    EXPECT_NE(plain.output.find("000000  EF02 F000  goto 0x0004\n000004  0001       dw 0x0001\n"
+                                "000006  D7FC       bra 0x0000\n"),
+              std::string::npos)
+        << plain.output;
+}
+
 TEST_F(RunnerTest, HelpExplainsTheCommandLine) {
     const Result result = RunRunner({"--help"});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* text : {"Usage: pemsim-run", "--steps N", "--break ADDR[:COUNT]",
-                             "--time-ms N", "--show LIST", "--extended", "--expect CELL=VALUE",
-                             "--adc FILE", "--junit FILE", "--trace FILE.vcd", "Exit status"}) {
+    for (const char* text :
+         {"Usage: pemsim-run", "--steps N", "--break ADDR[:COUNT]", "--time-ms N", "--show LIST",
+          "--extended", "--expect CELL=VALUE", "--adc FILE", "--junit FILE", "--trace FILE.vcd",
+          "--disassemble", "Exit status"}) {
         EXPECT_NE(result.output.find(text), std::string::npos) << text;
     }
 }
