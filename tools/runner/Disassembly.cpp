@@ -108,8 +108,8 @@ int PrintDisassembly(const RunnerOptions& options) {
     if (!codPath.empty() && !ReadFile(codPath, &cod)) {
         return 3;
     }
-    const pemsim::DisassemblySymbols symbols = SymbolsOf(zelt::formats::ReadCodSymbols(
-        {reinterpret_cast<const uint8_t*>(cod.data()), cod.size()}));
+    const pemsim::DisassemblySymbols symbols = SymbolsOf(
+        zelt::formats::ReadCodSymbols({reinterpret_cast<const uint8_t*>(cod.data()), cod.size()}));
     pemsim::CDisassembler disassembler(options.extended);
     disassembler.SetSymbols(&symbols);
 
@@ -122,8 +122,7 @@ int PrintDisassembly(const RunnerOptions& options) {
                      std::make_move_iterator(run.end()));
     }
     const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count();
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("; %s%s%s\n", options.hexFile.c_str(), codPath.empty() ? "" : ", symbols from ",
                 codPath.c_str());
     uint32_t expected = UINT32_MAX;
