@@ -85,8 +85,10 @@ bool CSteppedRun::FeedAdc() {
         const uint64_t value = traced.bytes == nullptr ? ReadCell(ops_, *traced.cell)
                                : traced.count == 1     ? *traced.bytes
                                                        : AssembleCell(traced.bytes, *traced.cell);
-        changed |= value != traced.value;
-        traced.value = value;
+        if (value != traced.value) {
+            traced.value = value;
+            changed = true;
+        }
     }
     if (changed) {
         for (size_t i = 0; i < traced_.size(); ++i) {
