@@ -489,7 +489,9 @@ int main(int argc, char** argv) {
     if (!options.junitFile.empty()) {
         report.AddProperty("program", options.hexFile);
         report.AddProperty("stopped", reason);
-        report.AddProperty("instructions", options.Stepped() ? std::to_string(executed) : "");
+        if (options.Stepped()) {
+            report.AddProperty("instructions", std::to_string(executed));
+        }
         report.AddProperty("cycles", std::to_string(cycles));
         report.AddProperty("clock_hz", std::to_string(options.clockHz));
         char figure[32];
