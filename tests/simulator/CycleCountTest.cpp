@@ -92,7 +92,7 @@ TEST_F(CycleCountTest, BranchesTakenAndNotAndCalls) {
                       0xEF10, 0xF000, // C: GOTO 0x20: 2
                       0x0012,         // 10: RETURN: 2 (to 0x0C)
                   });
-    WriteWords(0x0E, {0xD000}); // E: BRA 0x10: 2
+    WriteWords(0x0E, {0xD000});                 // E: BRA 0x10: 2
     WriteWords(0x20, {0xEC18, 0xF000, 0x0003}); // 20: CALL 0x30: 2; 24: SLEEP
     WriteWords(0x30, {0x0C05});                 // 30: RETLW 5: 2
     const uint64_t expected[] = {1, 2, 1, 1, 2, 2, 2, 2, 2, 2, 2};
@@ -109,10 +109,10 @@ TEST_F(CycleCountTest, InterruptEntryIsFreeAndRetfieTakesTwo) {
     // the counts restart at every interrupt.
     SetData(kT0CON, 0xC0);
     SetData(kTMR0L, 0xF0);
-    SetData(kINTCON, 0xA0); // GIE, TMR0IE
-    WriteWords(0, {0xEF10, 0xF000});       // 0: GOTO 0x20: 2
-    WriteWords(0x08, {0x2A22, 0x0010});    // 8: INCF 0x22, F: 1; A: RETFIE: 2
-    WriteWords(0x20, {0x0000, 0xD7FE});    // 20: NOP: 1; 22: BRA 0x20: 2
+    SetData(kINTCON, 0xA0);             // GIE, TMR0IE
+    WriteWords(0, {0xEF10, 0xF000});    // 0: GOTO 0x20: 2
+    WriteWords(0x08, {0x2A22, 0x0010}); // 8: INCF 0x22, F: 1; A: RETFIE: 2
+    WriteWords(0x20, {0x0000, 0xD7FE}); // 20: NOP: 1; 22: BRA 0x20: 2
     // GOTO, NOP, BRA (4th cycle: the interrupt is entered after it, for
     // nothing), INCF, RETFIE, NOP, BRA (4 counted cycles again: INCF, NOP,
     // BRA; RETFIE does not count), INCF, RETFIE.
