@@ -94,6 +94,8 @@ public:
     // Files a breakpoint; the run loop looks at the address again before it
     // next executes the word there.
     void SetBreakpoint(uint32_t address, uint32_t count);
+    // Instruction cycles charged since the last reset (read between instructions).
+    uint64_t CycleCount() const { return cycleCounter_; }
 
 private:
     friend class CExecution;

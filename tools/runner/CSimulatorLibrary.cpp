@@ -21,6 +21,7 @@ bool CSimulatorLibrary::Load(const std::string& path, TargetOutputFn output, boo
         *error = path + " does not export InstallTarget";
         return false;
     }
+    cycleCount_ = reinterpret_cast<CycleCountFn>(dlsym(handle_, kCycleCountExport));
     ops_ = TargetOps{};
     ops_.Output = output;
     install(&ops_);
@@ -36,6 +37,8 @@ bool CSimulatorLibrary::Load(const std::string& path, TargetOutputFn output, boo
         return false;
     }
     open_ = true;
+    const auto dataMemory = reinterpret_cast<DataMemoryFn>(dlsym(handle_, kDataMemoryExport));
+    dataMemory_ = dataMemory != nullptr ? dataMemory() : nullptr;
     return true;
 }
 
@@ -44,6 +47,8 @@ void CSimulatorLibrary::Close() {
         ops_.TargetClose();
         open_ = false;
     }
+    dataMemory_ = nullptr;
+    cycleCount_ = nullptr;
     if (handle_ != nullptr) {
         dlclose(handle_);
         handle_ = nullptr;

@@ -1,6 +1,7 @@
 #include "tools/runner/RunnerOptions.h"
 
 #include <cctype>
+#include <cstdlib>
 
 namespace pemsim_run {
 
@@ -15,8 +16,9 @@ const char* const kRunnerUsage =
     "  --steps N            execute N instructions, one TargetStep each, and print\n"
     "                       the instruction count and rate\n"
     "  --break ADDR[:COUNT] run (TargetRun) until the breakpoint at program byte\n"
-    "                       address ADDR stops it, on its COUNT-th arrival\n"
-    "                       (default 1); may be given several times\n"
+    "                       address ADDR (or a label of the debug file) stops it,\n"
+    "                       on its COUNT-th arrival (default 1); may be given\n"
+    "                       several times\n"
     "  --time-ms N          stop the run (or the steps) after N milliseconds with\n"
     "                       TargetStop from a second thread; with --break it is a\n"
     "                       time limit for reaching the breakpoint\n"
@@ -25,15 +27,41 @@ const char* const kRunnerUsage =
     "  --show LIST          data addresses to print, comma-separated, e.g.\n"
     "                       --show 0x000,0x001,0xF80\n"
     "  --extended           enable the extended instructions (MOVFF, LFSR, BC, ...)\n"
+    "  --disassemble        print the program as assembler text (labels and register\n"
+    "                       names from the debug file) instead of running it\n"
     "  --help               this text\n"
+    "\n"
+    "Firmware tests:\n"
+    "  --expect CELL=VALUE  after the run, the data cell must hold VALUE; may be\n"
+    "                       given several times, every mismatch is printed\n"
+    "  --cod FILE           the debug file whose symbols CELL and --break may name\n"
+    "                       (default: PROGRAM with .cod, when it exists)\n"
+    "  --adc FILE           feed the chip's 24-bit ADC result from FILE: one code\n"
+    "                       per line, or a time in seconds and a code per line\n"
+    "  --adc-rate HZ        samples per second of a FILE without times (default 10)\n"
+    "  --chip NAME          the chip whose ADC result address --adc writes (QX101)\n"
+    "  --clock HZ           oscillator frequency; one instruction cycle is four\n"
+    "                       periods (default 4000000)\n"
+    "  --junit FILE         write a JUnit XML report: one test case per --expect\n"
+    "  --trace FILE.vcd     write the --trace-cells as a Value Change Dump whose\n"
+    "                       time unit is one instruction cycle\n"
+    "  --trace-cells LIST   cells to trace, comma-separated; PC is the program\n"
+    "                       counter\n"
+    "\n"
+    "A CELL is a data address 0x000-0xFFF or a symbol of the debug file (W, STATUS\n"
+    "and BSR are always known), optionally followed by :N for a value of N bytes\n"
+    "(1 to 8, low byte first) or :Nbe (high byte first), e.g. COUNT:2=0x1234.\n"
+    "--adc and --trace run one instruction at a time (as --steps does).\n"
     "\n"
     "Numbers are decimal, 0x-prefixed hexadecimal or h-suffixed hexadecimal.\n"
     "A SLEEP ends the run: nothing in the simulator wakes the core.\n"
     "\n"
     "Exit status: 0 the run ended as asked (steps done, breakpoint reached, time\n"
     "up without --break, or the core went to sleep); 1 it ended on an unknown\n"
-    "instruction or the time ran out before the breakpoint; 2 bad command line;\n"
-    "3 the program file cannot be read; 4 the simulator cannot be loaded.\n";
+    "instruction or the time ran out before the breakpoint; 2 bad command line\n"
+    "or an unknown symbol; 3 the program, debug, stimulus or report file cannot\n"
+    "be read or written; 4 the simulator cannot be loaded; 5 the run ended as\n"
+    "asked but an --expect failed.\n";
 
 bool ParseStrictNumber(const std::string& text, uint64_t limit, uint64_t* value) {
     std::string digits = text;
@@ -70,18 +98,100 @@ bool ParseStrictNumber(const std::string& text, uint64_t limit, uint64_t* value)
 
 namespace {
 
+bool IsSymbolText(const std::string& text) {
+    if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0]))) {
+        return false;
+    }
+    for (const char c : text) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.' && c != '?') {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ParseBreakpoint(const std::string& text, RunnerBreakpoint* breakpoint) {
     const size_t colon = text.find(':');
     uint64_t address = 0;
     uint64_t count = 1;
-    if (!ParseStrictNumber(text.substr(0, colon), 0xFFFFFFFF, &address)) {
-        return false;
+    const std::string where = text.substr(0, colon);
+    std::string label;
+    if (!ParseStrictNumber(where, 0xFFFFFFFF, &address)) {
+        if (!IsSymbolText(where)) {
+            return false;
+        }
+        label = where;
     }
     if (colon != std::string::npos &&
         !ParseStrictNumber(text.substr(colon + 1), 0xFFFFFFFF, &count)) {
         return false;
     }
-    *breakpoint = RunnerBreakpoint{static_cast<uint32_t>(address), static_cast<uint32_t>(count)};
+    *breakpoint =
+        RunnerBreakpoint{static_cast<uint32_t>(address), static_cast<uint32_t>(count), label};
+    return true;
+}
+
+bool ParseCount(const std::string& text, CellRef* cell) {
+    std::string digits = text;
+    if (digits.size() > 2 && digits.compare(digits.size() - 2, 2, "be") == 0) {
+        cell->bigEndian = true;
+        digits.resize(digits.size() - 2);
+    }
+    uint64_t bytes = 0;
+    if (!ParseStrictNumber(digits, 8, &bytes) || bytes == 0) {
+        return false;
+    }
+    cell->bytes = static_cast<uint8_t>(bytes);
+    return true;
+}
+
+// VALUE of --expect: an unsigned number, or a negative decimal stored in the
+// cell's bytes as two's complement.
+bool ParseExpectedValue(const std::string& text, uint8_t bytes, uint64_t* value) {
+    const uint64_t limit = bytes >= 8 ? UINT64_MAX : (uint64_t{1} << (8 * bytes)) - 1;
+    if (!text.empty() && text[0] == '-') {
+        uint64_t magnitude = 0;
+        if (!ParseStrictNumber(text.substr(1), limit / 2 + 1, &magnitude)) {
+            return false;
+        }
+        *value = (~magnitude + 1) & limit;
+        return true;
+    }
+    return ParseStrictNumber(text, limit, value);
+}
+
+bool ParseExpectation(const std::string& text, Expectation* expectation) {
+    const size_t equals = text.find('=');
+    return equals != std::string::npos &&
+           ParseCellRef(text.substr(0, equals), &expectation->cell) &&
+           !expectation->cell.programCounter &&
+           ParseExpectedValue(text.substr(equals + 1), expectation->cell.bytes,
+                              &expectation->value);
+}
+
+bool ParseCellList(const std::string& text, std::vector<CellRef>* cells) {
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(',', start);
+        CellRef cell;
+        if (!ParseCellRef(text.substr(start, comma - start), &cell)) {
+            return false;
+        }
+        cells->push_back(cell);
+        if (comma == std::string::npos) {
+            return true;
+        }
+        start = comma + 1;
+    }
+}
+
+bool ParsePositiveDecimal(const std::string& text, double limit, double* value) {
+    char* end = nullptr;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (text.empty() || end == nullptr || *end != '\0' || !(parsed > 0 && parsed <= limit)) {
+        return false;
+    }
+    *value = parsed;
     return true;
 }
 
@@ -103,6 +213,31 @@ bool ParseShowList(const std::string& text, std::vector<uint32_t>* addresses) {
 
 } // namespace
 
+bool ParseCellRef(const std::string& text, CellRef* cell) {
+    *cell = CellRef{};
+    cell->text = text;
+    const size_t colon = text.find(':');
+    const std::string where = text.substr(0, colon);
+    if (colon != std::string::npos && !ParseCount(text.substr(colon + 1), cell)) {
+        return false;
+    }
+    if (where == "PC" || where == "pc") {
+        cell->programCounter = true;
+        cell->bytes = 3;
+        return colon == std::string::npos;
+    }
+    uint64_t address = 0;
+    if (!ParseStrictNumber(where, 0xFFF, &address)) {
+        cell->symbol = where;
+        return IsSymbolText(where);
+    }
+    if (address + cell->bytes > 0x1000) {
+        return false;
+    }
+    cell->address = static_cast<uint32_t>(address);
+    return true;
+}
+
 bool ParseRunnerOptions(int argc, char** argv, RunnerOptions* options, std::string* error) {
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -120,6 +255,8 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions* options, std::stri
             return true;
         } else if (argument == "--extended") {
             options->extended = true;
+        } else if (argument == "--disassemble") {
+            options->disassemble = true;
         } else if (argument == "--steps") {
             if (!value(&text) || !ParseStrictNumber(text, UINT64_MAX / 2, &options->steps)) {
                 *error = error->empty()
@@ -155,6 +292,50 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions* options, std::stri
                         : *error;
                 return false;
             }
+        } else if (argument == "--expect") {
+            Expectation expectation;
+            if (!value(&text) || !ParseExpectation(text, &expectation)) {
+                *error = error->empty() ? "--expect needs CELL=VALUE with a value that fits the "
+                                          "cell, not \"" +
+                                              text + "\""
+                                        : *error;
+                return false;
+            }
+            options->expectations.push_back(expectation);
+        } else if (argument == "--trace-cells") {
+            if (!value(&text) || !ParseCellList(text, &options->traceCells)) {
+                *error = error->empty()
+                             ? "--trace-cells needs cells separated by commas, not \"" + text + "\""
+                             : *error;
+                return false;
+            }
+        } else if (argument == "--adc-rate") {
+            if (!value(&text) || !ParsePositiveDecimal(text, 1e9, &options->adcRate)) {
+                *error = error->empty()
+                             ? "--adc-rate needs samples per second above 0, not \"" + text + "\""
+                             : *error;
+                return false;
+            }
+        } else if (argument == "--clock") {
+            if (!value(&text) || !ParseStrictNumber(text, 1000000000000ull, &options->clockHz) ||
+                options->clockHz < 4) {
+                *error = error->empty()
+                             ? "--clock needs a frequency in Hz of at least 4, not \"" + text + "\""
+                             : *error;
+                return false;
+            }
+        } else if (argument == "--cod" || argument == "--adc" || argument == "--chip" ||
+                   argument == "--junit" || argument == "--trace") {
+            if (!value(&text) || text.empty()) {
+                *error = error->empty() ? argument + " needs a value" : *error;
+                return false;
+            }
+            std::string* target = argument == "--cod"     ? &options->codFile
+                                  : argument == "--adc"   ? &options->adcFile
+                                  : argument == "--chip"  ? &options->chip
+                                  : argument == "--junit" ? &options->junitFile
+                                                          : &options->traceFile;
+            *target = text;
         } else if (argument.size() > 1 && argument[0] == '-') {
             *error = "unknown option " + argument;
             return false;
@@ -170,8 +351,19 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions* options, std::stri
         *error = "no program file given";
         return false;
     }
+    if (options->disassemble) {
+        return true;
+    }
     if (options->haveSteps && !options->breakpoints.empty()) {
         *error = "--steps and --break cannot be combined: single steps do not consult breakpoints";
+        return false;
+    }
+    if (!options->adcFile.empty() && options->chip.empty()) {
+        *error = "--adc needs --chip: the chip decides where its ADC result lies";
+        return false;
+    }
+    if (options->traceFile.empty() != options->traceCells.empty()) {
+        *error = "--trace and --trace-cells go together";
         return false;
     }
     if (!options->haveSteps && options->breakpoints.empty() && options->timeMs < 0) {
