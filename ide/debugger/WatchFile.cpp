@@ -1,10 +1,9 @@
 #include "ide/debugger/WatchFile.h"
 
-#include <cerrno>
-#include <cstring>
+#include "common/settings/SettingsText.h"
+
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
 
 namespace zelt {
 namespace {
@@ -60,18 +59,9 @@ bool WriteWatchFile(const std::string& path, const std::vector<std::string>& nam
                     std::string* error) {
     if (names.empty())
         return true;
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && !(status.st_mode & S_IWUSR))
-        ::chmod(path.c_str(), status.st_mode | S_IWUSR);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file)
-        file << WatchText(names);
-    if (!file) {
-        if (error)
-            *error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    // A new file renamed over the old one: a full disk or a crash mid-write
+    // keeps the old list instead of leaving half of one.
+    return WriteFileAtomically(path, WatchText(names), error);
 }
 
 } // namespace zelt
