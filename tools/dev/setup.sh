@@ -38,7 +38,10 @@ packages=(
 [ "$mode" = package ] && packages+=(weasyprint pngquant xvfb xauth fonts-wqy-microhei)
 cmake_options=()
 [ "$mode" = package ] && cmake_options+=(-DZELT_MANUAL_PDF=ON)
-[ "$mode" = test ] && cmake_options+=(-DZELT_WARNINGS_AS_ERRORS=ON)
+# The test command builds every test: options cached by an earlier
+# configure (a build without the GUI, say) must not leave tests out.
+[ "$mode" = test ] || [ "$mode" = stress ] &&
+    cmake_options+=(-DZELT_WARNINGS_AS_ERRORS=ON -DZELT_BUILD_TESTS=ON -DZELT_BUILD_GUI=ON)
 
 install_missing_packages() {
     local missing=()
@@ -59,26 +62,43 @@ build_all() {
 }
 
 # The file readers, built with clang under ASan/UBSan and fuzzed briefly.
+# Each fuzzer starts from its kept corpus (tests/**/fuzz/<name>/) and runs
+# with a new seed every time, printed so that a failure replays with
+# ZELT_FUZZ_SEED=<seed>. ZELT_FUZZ_KEEP=1 merges what a run found back into
+# the kept corpus, minimised (the inputs that add coverage, smallest first).
 fuzz_readers() {
     local fuzz_build="$root/build-fuzz" seconds=${ZELT_FUZZ_SECONDS:-10}
+    local seed=${ZELT_FUZZ_SEED:-$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}
     CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
         -DZELT_FUZZ=ON >/dev/null
     cmake --build "$fuzz_build" -j "$jobs" --target zelt_fuzzers
+    echo "fuzz seed: $seed (replay with ZELT_FUZZ_SEED=$seed)"
     local failed=0 passed=0
     for fuzzer in "$fuzz_build"/fuzz/*; do
         [ -x "$fuzzer" ] || continue
-        local name corpus seeds
+        local name corpus kept
         name=$(basename "$fuzzer")
+        kept=$(find "$root/tests" -type d -path "*/fuzz/$name" | head -n 1)
+        if [ -z "$kept" ]; then
+            echo "fuzz $name: FAILED (no kept corpus tests/**/fuzz/$name/)"
+            failed=$((failed + 1))
+            continue
+        fi
         corpus=$(mktemp -d)
-        seeds=$(find "$root/tests" -type d -path "*/fuzz/$name" | head -n 1)
-        [ -n "$seeds" ] && cp -r "$seeds"/. "$corpus"/
-        # A fixed seed makes the short CI run repeat a run checked at length before.
-        if "$fuzzer" "$corpus" -seed="${ZELT_FUZZ_SEED:-1}" -max_total_time="$seconds" -rss_limit_mb=1024 -timeout=5 \
+        cp -r "$kept"/. "$corpus"/
+        if "$fuzzer" "$corpus" -seed="$seed" -max_total_time="$seconds" -rss_limit_mb=1024 -timeout=5 \
             -artifact_prefix="$fuzz_build/" >"$fuzz_build/$name.log" 2>&1; then
             echo "fuzz $name: ok"
             passed=$((passed + 1))
+            if [ "${ZELT_FUZZ_KEEP:-0}" = 1 ]; then
+                local merged
+                merged=$(mktemp -d)
+                "$fuzzer" -merge=1 "$merged" "$kept" "$corpus" >>"$fuzz_build/$name.log" 2>&1 &&
+                    rm -f "$kept"/* && cp "$merged"/* "$kept"/
+                rm -rf "$merged"
+            fi
         else
-            echo "fuzz $name: FAILED (see $fuzz_build/$name.log)"
+            echo "fuzz $name: FAILED with seed $seed (see $fuzz_build/$name.log)"
             tail -n 30 "$fuzz_build/$name.log"
             failed=$((failed + 1))
         fi
@@ -106,7 +126,7 @@ stress_suite() {
     local round failed=0
     for ((round = 1; round <= rounds; ++round)); do
         local log="$logs/round-$round.log"
-        if (cd "$build" && ctest -j "$jobs" --output-on-failure) >"$log" 2>&1; then
+        if (cd "$build" && ctest -j "$jobs" --no-tests=error --output-on-failure) >"$log" 2>&1; then
             echo "round $round/$rounds: passed"
             continue
         fi
@@ -148,7 +168,9 @@ build_all
 case "$mode" in
     run) run_main_job ;;
     test)
-        (cd "$build" && ctest -j "$jobs" --output-on-failure)
+        # A run that found no tests, or a test whose program was not built,
+        # fails the step.
+        (cd "$build" && ctest -j "$jobs" --no-tests=error --output-on-failure)
         fuzz_readers
         ;;
     bench) "$root/bench/run.sh" "$build" ;;
