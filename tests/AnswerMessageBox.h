@@ -17,8 +17,8 @@ namespace zelt::test {
 
 // Answers the first box `find` returns with `button` and keeps its text in
 // `text` (when given).
-inline void AnswerMessageBox(std::function<QMessageBox*()> find,
-                             QMessageBox::StandardButton button, QString* text = nullptr,
+inline void AnswerMessageBox(std::function<QMessageBox*()> find, QMessageBox::StandardButton button,
+                             QString* text = nullptr,
                              std::chrono::milliseconds deadline = std::chrono::seconds(60)) {
     const ::testing::TestInfo* owner = ::testing::UnitTest::GetInstance()->current_test_info();
     const QDeadlineTimer until(deadline);

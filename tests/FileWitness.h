@@ -24,7 +24,8 @@ public:
     }
 
     ::testing::AssertionResult ReplacedWhole() const {
-        struct stat now {}, kept {};
+        struct stat now = {};
+        struct stat kept = {};
         if (stat(path_.c_str(), &now) != 0)
             return ::testing::AssertionFailure() << path_ << " is gone";
         if (stat(link_.c_str(), &kept) != 0)
