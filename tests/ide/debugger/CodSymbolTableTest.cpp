@@ -54,10 +54,9 @@ TEST(CodSymbolTable, ReadsEveryDirectoryAndRaisesTheLastOnesNames) {
     image.Symbol(4, "seconds", 0x0122);
     CodSymbolTable table;
     table.LoadFromBytes(image.Bytes());
-    EXPECT_EQ(table.Symbols(), (std::map<std::string, uint16_t>{{"Count", 0x0120},
-                                                                {"flags", 0x0F80},
-                                                                {"tick", 0x0021},
-                                                                {"SECONDS", 0x0122}}));
+    EXPECT_EQ(table.Symbols(),
+              (std::map<std::string, uint16_t>{
+                  {"Count", 0x0120}, {"flags", 0x0F80}, {"tick", 0x0021}, {"SECONDS", 0x0122}}));
     uint16_t address = 0;
     EXPECT_TRUE(table.Find("SECONDS", &address));
     EXPECT_EQ(address, 0x0122);
