@@ -21,7 +21,10 @@ canary=$("$formatter" --style=file --assume-filename="$root/canary.cpp" <<<'int 
     fail "'$formatter' failed on .clang-format: $canary"
 [ "$canary" = 'int canary;' ] || fail "'$formatter' did not lay out a test line (it gave: $canary)"
 
-mapfile -t files < <(git ls-files -- '*.cpp' '*.h')
+# Tracked files and new ones not yet added (a new file is checked before its
+# first commit), as they are in the working tree.
+mapfile -t files < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' |
+    sort -u | while IFS= read -r file; do [ -f "$file" ] && printf '%s\n' "$file"; done)
 # One formatter run over the whole list names each place that differs; it
 # exits non-zero only when it could not read a file or the configuration.
 report=$(mktemp)
