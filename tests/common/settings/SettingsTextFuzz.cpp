@@ -1,8 +1,9 @@
 // The settings-file syntax every settings format shares, on any bytes. Beside
-// never crashing: no line holds a line break or a comment, line numbers rise
-// and stay within the text, each line carries the section last named, any
-// line ending reads the same (the CR LF form of the text gives the same
-// lines), and the lines written out again read back the same.
+// never crashing: no field holds a line break or a comment or starts or ends
+// with a blank, line numbers rise and stay within the text, each line carries
+// the section last named, any line ending reads the same (the CR LF form of
+// the text gives the same lines), and the lines written out again read back
+// the same.
 #include "common/settings/SettingsText.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -20,6 +22,13 @@ void Check(bool holds, const char* what) {
         std::fprintf(stderr, "property broken: %s\n", what);
         __builtin_trap();
     }
+}
+
+// The blanks a line, a key and a value are trimmed of.
+bool Trimmed(const std::string& field) {
+    constexpr std::string_view kBlanks = " \t\r\n\v\f";
+    return field.empty() || (kBlanks.find(field.front()) == std::string_view::npos &&
+                             kBlanks.find(field.back()) == std::string_view::npos);
 }
 
 bool Same(const SettingsLine& a, const SettingsLine& b) {
@@ -54,9 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(line.lineNumber > previous && line.lineNumber <= lineEnds + 1,
               "line numbers rise within the text");
         previous = line.lineNumber;
-        for (const std::string* field : {&line.section, &line.key, &line.value})
+        for (const std::string* field : {&line.section, &line.key, &line.value}) {
             Check(field->find_first_of("\r\n;") == std::string::npos,
                   "no field holds a line break or a comment");
+            Check(Trimmed(*field), "no field starts or ends with a blank");
+        }
         if (line.kind == SettingsLine::Kind::Section)
             section = line.section;
         Check(line.section == section, "a line carries the section last named");
