@@ -131,7 +131,7 @@ asan_tests=(
     common_tests formats_tests simulator_tests simulator_decode_tests pipexec_tests wireline_tests
     runner_tests asm_tests vboard_tests dist_tests driver_reader_tests driver_window_message_tests
     driver_state_tests driver_link_tests settings_tests project_model_tests build_runner_tests
-    build_runner_hostile_tests lcd_model_tests adc_model_tests
+    build_runner_hostile_tests lcd_model_tests adc_model_tests debugger_files_tests
 )
 tsan_tests=(
     simulator_tests driver_window_message_tests driver_link_tests driver_state_tests
