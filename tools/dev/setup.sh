@@ -140,8 +140,11 @@ tsan_tests=(
 )
 clang_build="$root/build-fuzz"
 
+# -O1: the sanitizers' own advice; at -O0 the simulator's tests under ASan
+# outlast their time limit and the fuzzers try fewer inputs.
 configure_clang_build() {
     CC=clang CXX=clang++ cmake -S "$root" -B "$clang_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
         -DZELT_FUZZ=ON -DZELT_BUILD_TESTS=ON -DZELT_BUILD_GUI=ON >/dev/null
 }
 
