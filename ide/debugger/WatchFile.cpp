@@ -55,7 +55,8 @@ bool WriteWatchFile(const std::string& path, const std::vector<std::string>& nam
                     std::string* error) {
     if (names.empty())
         return true;
-    // Replaced in one step, so that a crash at exit never leaves half a list.
+    // A new file renamed over the old one: a full disk or a crash mid-write
+    // keeps the old list instead of leaving half of one.
     return WriteFileAtomically(path, WatchText(names), error);
 }
 

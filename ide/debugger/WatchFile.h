@@ -24,7 +24,7 @@ std::string WatchText(const std::vector<std::string>& names);
 // The names of the file at `path`; empty when it cannot be read.
 std::vector<std::string> ReadWatchFile(const std::string& path);
 
-// Rewrites the file (clearing a read-only mark first) unless `names` is
+// Replaces the file whole (a read-only one too) unless `names` is
 // empty, in which case the old file stays. False with `error` set when the
 // file cannot be written.
 bool WriteWatchFile(const std::string& path, const std::vector<std::string>& names,

@@ -2,6 +2,7 @@
 #include "ReaderTestSupport.h"
 
 #include "debugdriver/DriverSettings.h"
+#include "tests/FileWitness.h"
 
 #include <gtest/gtest.h>
 
@@ -53,11 +54,13 @@ TEST(DriverSettingsTest, DefaultsAreWrittenInTheirOrder) {
 TEST(DriverSettingsTest, AReadOnlyFileIsOverwrittenAndReadBack) {
     TempFile file("Target = 1\r\n", ".ini");
     ASSERT_EQ(chmod(file.Path().c_str(), 0444), 0);
+    const zelt::test::FileWitness witness(file.Path());
     driver::DriverSettings settings;
     settings.target = 2;
     settings.selectedFile = "/home/dev/a b.hex\r\nTarget = 0"; // a line break cannot add keys
     std::string error;
     ASSERT_TRUE(driver::WriteSettingsFile(file.Path(), settings, &error)) << error;
+    EXPECT_TRUE(witness.ReplacedWhole());
     const driver::DriverSettings read = driver::ReadSettingsFile(file.Path());
     EXPECT_EQ(read.target, 2);
     EXPECT_EQ(read.selectedFile, "/home/dev/a b.hex");

@@ -25,10 +25,16 @@ namespace {
 [[maybe_unused]] const bool strictBoard =
     (SetBoardViolationHandler([](const std::string& message) { ADD_FAILURE() << message; }), true);
 
-// The user: answers the sleep question from a list and counts the questions.
+// The user: answers the sleep question from a list and counts the questions;
+// accepts the download settings unless told otherwise.
 class ScriptedUser : public CDriverDialogs {
 public:
-    bool ConfirmDownloadSettings(WindowHandle) override { return true; }
+    bool ConfirmDownloadSettings(WindowHandle) override {
+        ++downloadQuestions;
+        return acceptDownload;
+    }
+    std::atomic<bool> acceptDownload{true};
+    std::atomic<int> downloadQuestions{0};
     std::unique_ptr<CProgressSink> OpenProgress(WindowHandle) override { return nullptr; }
     bool ConfirmStopWhileSleeping(WindowHandle) override {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -106,6 +112,17 @@ protected:
     void TearDown() override { CDriverDialogs::Install(nullptr); }
     ScriptedUser user;
 };
+
+// Cancel in the download settings: nothing is downloaded and no session is
+// left open.
+TEST_F(EmulatorControlTest, RejectingTheDownloadSettingsOpensNoSession) {
+    user.acceptDownload = false;
+    DirectSession session("QX101");
+    CDebug& debug = session.Debug();
+    EXPECT_NE(debug.Open(0), 1) << OutputRecorder::Joined();
+    EXPECT_EQ(user.downloadQuestions, 1);
+    EXPECT_FALSE(debug.IsOpen());
+}
 
 TEST_F(EmulatorControlTest, StoppingASleepingChipAsksFirstOnlyForTheWarningChips) {
     struct Case {

@@ -249,12 +249,16 @@ TEST_F(TimerInterruptTest, TargetStopEndsARunningAndASleepingRun) {
 
     WriteWords(0, {0x0000, 0x0003, 0xD7FF}); // NOP; SLEEP; BRA $
     SetPc(0);
+    // A SLEEP that did not sleep would end at the BRA as well: the waker
+    // must have seen the core asleep.
+    std::atomic<bool> sawAsleep{false};
     std::thread waker([&] {
-        zelt_test::WaitUntil([] { return Ops().TargetAsleep() == 1; });
+        sawAsleep = zelt_test::WaitUntil([] { return Ops().TargetAsleep() == 1; });
         Ops().TargetStop();
     });
     EXPECT_EQ(Ops().TargetRun(), 1);
     waker.join();
+    EXPECT_TRUE(sawAsleep);
     EXPECT_EQ(Pc(), 4u);
     EXPECT_EQ(Ops().TargetAsleep(), 0);
 }

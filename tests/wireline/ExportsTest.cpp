@@ -38,7 +38,12 @@ std::vector<std::string> DefinedDynamicSymbols(const std::string& path) {
             const int binding = ELF64_ST_BIND(symbol.st_info);
             if (symbol.st_shndx == SHN_UNDEF || (binding != STB_GLOBAL && binding != STB_WEAK))
                 continue;
-            names.emplace_back(bytes.data() + strings.sh_offset + symbol.st_name);
+            const std::string name(bytes.data() + strings.sh_offset + symbol.st_name);
+            // The linker's bounds of a section (the coverage tables of the
+            // instrumented build) are none of the library's own names.
+            if (name.starts_with("__start_") || name.starts_with("__stop_"))
+                continue;
+            names.push_back(name);
         }
     }
     std::sort(names.begin(), names.end());

@@ -38,7 +38,10 @@ packages=(
 [ "$mode" = package ] && packages+=(weasyprint pngquant xvfb xauth fonts-wqy-microhei)
 cmake_options=()
 [ "$mode" = package ] && cmake_options+=(-DZELT_MANUAL_PDF=ON)
-[ "$mode" = test ] && cmake_options+=(-DZELT_WARNINGS_AS_ERRORS=ON)
+# The test command builds every test: options cached by an earlier
+# configure (a build without the GUI, say) must not leave tests out.
+[ "$mode" = test ] || [ "$mode" = stress ] &&
+    cmake_options+=(-DZELT_WARNINGS_AS_ERRORS=ON -DZELT_BUILD_TESTS=ON -DZELT_BUILD_GUI=ON)
 
 install_missing_packages() {
     local missing=()
@@ -53,35 +56,67 @@ install_missing_packages() {
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The run command builds only what the installation folder holds (the
+# programs, libraries, chip files and manual: target zelt_ide), not the tests.
 build_all() {
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${cmake_options[@]}" >/dev/null
-    cmake --build "$build" -j "$jobs"
+    if [ "$mode" = run ]; then
+        cmake --build "$build" -j "$jobs" --target zelt_ide
+    else
+        cmake --build "$build" -j "$jobs"
+    fi
+}
+
+# Runs a stage and prints how long it took, so that a slow set-up shows where
+# its time goes. Never call it in a condition (&&, ||, if): set -e would no
+# longer stop the stage at its first failing command.
+stage() {
+    local name=$1 started=$SECONDS
+    shift
+    "$@"
+    echo "stage $name: $((SECONDS - started)) s"
 }
 
 # The file readers, built with clang under ASan/UBSan and fuzzed briefly.
+# Each fuzzer starts from its kept corpus (tests/**/fuzz/<name>/) and runs
+# with a new seed every time, printed so that a failure replays with
+# ZELT_FUZZ_SEED=<seed>. ZELT_FUZZ_KEEP=1 merges what a run found back into
+# the kept corpus, minimised (the inputs that add coverage, smallest first).
 fuzz_readers() {
-    local fuzz_build="$root/build-fuzz" seconds=${ZELT_FUZZ_SECONDS:-10}
-    CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DZELT_FUZZ=ON >/dev/null
+    local fuzz_build="$clang_build" seconds=${ZELT_FUZZ_SECONDS:-10}
+    local seed=${ZELT_FUZZ_SEED:-$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}
+    configure_clang_build
     cmake --build "$fuzz_build" -j "$jobs" --target zelt_fuzzers
+    echo "fuzz seed: $seed (replay with ZELT_FUZZ_SEED=$seed)"
     local failed=0 passed=0
     for fuzzer in "$fuzz_build"/fuzz/*; do
         [ -x "$fuzzer" ] || continue
-        local name corpus seeds
+        local name corpus kept
         name=$(basename "$fuzzer")
+        kept=$(find "$root/tests" -type d -path "*/fuzz/$name" | head -n 1)
+        if [ -z "$kept" ]; then
+            echo "fuzz $name: FAILED (no kept corpus tests/**/fuzz/$name/)"
+            failed=$((failed + 1))
+            continue
+        fi
         corpus=$(mktemp -d)
-        seeds=$(find "$root/tests" -type d -path "*/fuzz/$name" | head -n 1)
-        [ -n "$seeds" ] && cp -r "$seeds"/. "$corpus"/
-        # A fixed seed makes the short CI run repeat a run checked at length before.
+        cp -r "$kept"/. "$corpus"/
         # Inputs grow up to 64 KiB (tests/fuzz/LargeInputMutator.cpp), each with 5 s:
         # a linear reader takes a fraction of a second on them under the sanitizers, a
         # quadratic one times out.
-        if "$fuzzer" "$corpus" -seed="${ZELT_FUZZ_SEED:-1}" -max_total_time="$seconds" -rss_limit_mb=1024 -timeout=5 -max_len=65536 \
+        if "$fuzzer" "$corpus" -seed="$seed" -max_total_time="$seconds" -rss_limit_mb=1024 -timeout=5 -max_len=65536 \
             -artifact_prefix="$fuzz_build/" >"$fuzz_build/$name.log" 2>&1; then
             echo "fuzz $name: ok"
             passed=$((passed + 1))
+            if [ "${ZELT_FUZZ_KEEP:-0}" = 1 ]; then
+                local merged
+                merged=$(mktemp -d)
+                "$fuzzer" -merge=1 "$merged" "$kept" "$corpus" >>"$fuzz_build/$name.log" 2>&1 &&
+                    rm -f "$kept"/* && cp "$merged"/* "$kept"/
+                rm -rf "$merged"
+            fi
         else
-            echo "fuzz $name: FAILED (see $fuzz_build/$name.log)"
+            echo "fuzz $name: FAILED with seed $seed (see $fuzz_build/$name.log)"
             tail -n 30 "$fuzz_build/$name.log"
             failed=$((failed + 1))
         fi
@@ -89,6 +124,55 @@ fuzz_readers() {
     done
     echo "fuzzers: $passed passed, $failed failed"
     [ "$failed" -eq 0 ]
+}
+
+# The test programs without widgets, run under ASan and UBSan from the clang
+# build the fuzzers use (one build, its objects shared), and the threaded
+# parts (the driver, the simulator's run control, the board, the socket
+# library) under ThreadSanitizer. Any report fails the program.
+asan_tests=(
+    common_tests formats_tests simulator_tests simulator_decode_tests pipexec_tests wireline_tests
+    runner_tests asm_tests vboard_tests dist_tests driver_reader_tests driver_window_message_tests
+    driver_state_tests driver_link_tests settings_tests project_model_tests build_runner_tests
+    build_runner_hostile_tests lcd_model_tests adc_model_tests debugger_files_tests
+)
+tsan_tests=(
+    simulator_tests driver_window_message_tests driver_link_tests driver_state_tests
+    driver_session_tests driver_halt_tests driver_hardware_tests driver_emulator_tests
+    vboard_tests wireline_tests
+)
+clang_build="$root/build-fuzz"
+
+# -O1: the sanitizers' own advice; at -O0 the simulator's tests under ASan
+# outlast their time limit and the fuzzers try fewer inputs.
+configure_clang_build() {
+    CC=clang CXX=clang++ cmake -S "$root" -B "$clang_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+        -DZELT_FUZZ=ON -DZELT_BUILD_TESTS=ON -DZELT_BUILD_GUI=ON >/dev/null
+}
+
+# ctest on exactly the named programs; a name that matches no test fails.
+run_named_tests() {
+    local folder=$1
+    shift
+    local pattern
+    pattern="^($(IFS='|'; echo "$*"))\$"
+    (cd "$folder" && ctest -j "$jobs" --no-tests=error --output-on-failure -R "$pattern")
+}
+
+sanitizer_tests() {
+    configure_clang_build
+    cmake --build "$clang_build" -j "$jobs" --target "${asan_tests[@]}"
+    echo "ASan and UBSan: ${#asan_tests[@]} test programs"
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        run_named_tests "$clang_build" "${asan_tests[@]}"
+
+    local tsan_build="$root/build-tsan"
+    CC=clang CXX=clang++ cmake -S "$root" -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DZELT_SANITIZE_THREAD=ON -DZELT_BUILD_TESTS=ON -DZELT_BUILD_GUI=ON >/dev/null
+    cmake --build "$tsan_build" -j "$jobs" --target "${tsan_tests[@]}"
+    echo "TSan: ${#tsan_tests[@]} test programs"
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_named_tests "$tsan_build" "${tsan_tests[@]}"
 }
 
 # Runs the whole suite ZELT_STRESS_ROUNDS times (20 by default), its programs
@@ -109,7 +193,7 @@ stress_suite() {
     local round failed=0
     for ((round = 1; round <= rounds; ++round)); do
         local log="$logs/round-$round.log"
-        if (cd "$build" && ctest -j "$jobs" --output-on-failure) >"$log" 2>&1; then
+        if (cd "$build" && ctest -j "$jobs" --no-tests=error --output-on-failure) >"$log" 2>&1; then
             echo "round $round/$rounds: passed"
             continue
         fi
@@ -144,21 +228,31 @@ run_main_job() {
     exec "$runner" --steps 1000000 --show 0x000,0x001 "$root/bench/programs/tight_loop.hex"
 }
 
-install_missing_packages
+# A run that found no tests, or a test whose program was not built, fails.
+run_suite() {
+    (cd "$build" && ctest -j "$jobs" --no-tests=error --output-on-failure)
+}
+
+stage packages install_missing_packages
 # The layout check takes seconds, so a badly laid out change fails before the build.
-[ "$mode" = test ] && "$root/tools/dev/check-format.sh"
-build_all
+if [ "$mode" = test ]; then
+    stage format "$root/tools/dev/check-format.sh"
+fi
+if [ "$mode" != sanitize ]; then
+    stage build build_all
+fi
 case "$mode" in
     run) run_main_job ;;
     test)
-        (cd "$build" && ctest -j "$jobs" --output-on-failure)
-        fuzz_readers
+        stage tests run_suite
+        stage fuzz fuzz_readers
         ;;
+    sanitize) stage sanitizers sanitizer_tests ;;
     bench) "$root/bench/run.sh" "$build" ;;
     stress) stress_suite ;;
     package)
         (cd "$build" && cpack -G DEB)
         ls "$build"/*.deb
         ;;
-    *) echo "usage: $0 run|test|bench|stress|package" >&2; exit 2 ;;
+    *) echo "usage: $0 run|test|sanitize|bench|stress|package" >&2; exit 2 ;;
 esac

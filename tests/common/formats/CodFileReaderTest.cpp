@@ -74,17 +74,21 @@ TEST(CodFileReader, ReadsTheDirectoryFields) {
     image.Put16(0, coddir::kNameTableLast, 5);
     image.Put16(0, coddir::kCodeIndex + 2 * 7, 9);
     uint16_t block = 0;
-    CodFileReader(image.Bytes())
-        .WalkDirectories(
-            [](const CodDirectory& directory) {
-                EXPECT_EQ(directory.AddressBase(), 0x30000u);
-                EXPECT_EQ(directory.nameFirst, 4);
-                EXPECT_EQ(directory.nameLast, 5);
-                EXPECT_EQ(directory.CodeBlock(7), 9);
-                EXPECT_EQ(directory.CodeBlock(8), 0);
-                return true;
-            },
-            block);
+    int visits = 0;
+    const CodChainFault fault = CodFileReader(image.Bytes())
+                                    .WalkDirectories(
+                                        [&visits](const CodDirectory& directory) {
+                                            ++visits;
+                                            EXPECT_EQ(directory.AddressBase(), 0x30000u);
+                                            EXPECT_EQ(directory.nameFirst, 4);
+                                            EXPECT_EQ(directory.nameLast, 5);
+                                            EXPECT_EQ(directory.CodeBlock(7), 9);
+                                            EXPECT_EQ(directory.CodeBlock(8), 0);
+                                            return true;
+                                        },
+                                        block);
+    EXPECT_EQ(fault, CodChainFault::None);
+    EXPECT_EQ(visits, 1);
 }
 
 TEST(CodFileReader, ReadsBothNameLayouts) {

@@ -1,4 +1,5 @@
 #include "common/settings/SettingsText.h"
+#include "tests/FileWitness.h"
 #include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,9 @@ TEST(SettingsText, AtomicWriteReplacesReadOnlyFiles) {
     const std::string path = (dir / "x.ini").string();
     ASSERT_TRUE(WriteFileAtomically(path, "one\r\n"));
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    const zelt::test::FileWitness witness(path);
     ASSERT_TRUE(WriteFileAtomically(path, WithCrLf("two\nthree\r\n")));
+    EXPECT_TRUE(witness.ReplacedWhole());
     std::string content;
     ASSERT_TRUE(ReadWholeFile(path, content));
     EXPECT_EQ(content, "two\r\nthree\r\n");

@@ -6,6 +6,7 @@
 #include "ide/debugger/ValueFormat.h"
 #include "ide/debugger/WatchFile.h"
 #include "ide/project/model/CProjectMan.h"
+#include "tests/FileWitness.h"
 #include "tests/ide/project/ui/UiTestSupport.h"
 
 #include <QLineEdit>
@@ -77,8 +78,10 @@ TEST(WatchFileTest, NamesUntilAForeignSignature) {
     ASSERT_TRUE(WriteWatchFile(path, {}, nullptr)); // an empty list keeps the old file
     EXPECT_EQ(ReadWatchFile(path), (std::vector<std::string>{"TICKS", "SECONDS"}));
     QFile::setPermissions(QString::fromStdString(path), QFileDevice::ReadOwner);
-    ASSERT_TRUE(WriteWatchFile(path, {"PATTERN"}, nullptr)) << "a read-only file is rewritten";
+    const zelt::test::FileWitness witness(path);
+    ASSERT_TRUE(WriteWatchFile(path, {"PATTERN"}, nullptr)) << "a read-only file is replaced";
     EXPECT_EQ(ReadWatchFile(path), (std::vector<std::string>{"PATTERN"}));
+    EXPECT_TRUE(witness.ReplacedWhole());
     // A list no one typed is not read, and an empty pane leaves it as it is.
     ASSERT_TRUE(QFile::resize(QString::fromStdString(path), 100 << 20));
     EXPECT_TRUE(ReadWatchFile(path).empty());

@@ -3,6 +3,7 @@
 // refusal and questions, the title's "*".
 #include "ide/editor/SourceEncoding.h"
 #include "ide/project/model/ProjectFile.h"
+#include "tests/ReadOnlyForAll.h"
 #include "tests/ide/editor/EditorTestSupport.h"
 
 #include <QMessageBox>
@@ -172,9 +173,8 @@ TEST_F(CDocTest, AnOutsideChangeIsReadAgainKeepingTheMarks) {
 
 TEST_F(CDocTest, ReadOnlyFilesOpenReadOnly) {
     const QString path = Write(QStringLiteral("locked.asm"), "nop\r\n");
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser);
-    if (QFileInfo(path).isWritable())
-        GTEST_SKIP() << "running with rights that write any file";
+    const zelt::test::ReadOnlyForAll locked(path.toStdString());
+    ASSERT_TRUE(locked.Holds()) << locked.Problem();
     CChildFrame* frame = Open(path);
     EXPECT_TRUE(frame->View()->isReadOnly());
 }

@@ -2,6 +2,7 @@
 // list, the real engine (gpasm) behind it, files on disk.
 #include "AsmTestSupport.h"
 #include "TestCodReader.h"
+#include "tests/ReadOnlyForAll.h"
 
 #include <gtest/gtest.h>
 
@@ -312,17 +313,16 @@ TEST_F(AssemblerRun, FailuresAroundTheEngineAreErrorsAndLeaveNoCode) {
     }
 }
 
-// A project folder that cannot be written: only a user other than root sees
-// the refusal, since root writes anyway.
+// A project folder that cannot be written, for root too.
 TEST_F(AssemblerRun, AReadOnlyProjectFolderIsAnError) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "skipped when run as root: root may write into a read-only folder";
-    }
     const fs::path main = Write("ok.asm", "        nop\n        end\n");
-    ASSERT_EQ(chmod(project_.c_str(), 0555), 0);
-    const RunResult run =
-        RunAssembler({main.string(), "-pZELTMicro16"}, project_, {{"LANG", "C"}, {"LC_ALL", ""}});
-    chmod(project_.c_str(), 0755);
+    RunResult run;
+    {
+        const zelt::test::ReadOnlyForAll locked(project_.string());
+        ASSERT_TRUE(locked.Holds()) << locked.Problem();
+        run = RunAssembler({main.string(), "-pZELTMicro16"}, project_,
+                           {{"LANG", "C"}, {"LC_ALL", ""}});
+    }
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_TRUE(run.HasLineStartingWith("ZELTM16Asm: error ")) << run.output;
     EXPECT_FALSE(fs::exists(project_ / "ok.hex"));

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace zelt {
@@ -74,7 +76,7 @@ protected:
 };
 
 TEST_F(AdcPaneTest, PostedSamplesAreRecordedAndPlottedAtTheSumOfTheIntervalsBefore) {
-    Post({{0, 0x400000}, {5, 0xC00000}, {7, 0x000010}}, 3);
+    Post({{0, 0x400000}, {5, 0xC00000}, {7, 0xFF0000}}, 3);
     CAdcWavePlot* plot = pane_->Plot();
     ASSERT_EQ(plot->PointCount(), 3);
     EXPECT_EQ(plot->PointX(0), 0);
@@ -82,9 +84,8 @@ TEST_F(AdcPaneTest, PostedSamplesAreRecordedAndPlottedAtTheSumOfTheIntervalsBefo
     EXPECT_EQ(plot->PointX(2), 5);
     EXPECT_EQ(pane_->Record().ElapsedMs(), 12u);
     EXPECT_NEAR(plot->PointY(0), 533.333, 1e-3); // default 16 bits, 800 mV, 0.75
-    EXPECT_EQ(pane_->LiveText(),
-              QString::asprintf("[Code: 0x000010]    [Volt: %.6fmV]",
-                                static_cast<double>(LiveVoltage(0x10, pane_->Settings()))));
+    // The top 16 bits 0xFF00 are -256: -256 / 32768 x 800 mV / 0.75.
+    EXPECT_EQ(pane_->LiveText(), QStringLiteral("[Code: 0xFF0000]    [Volt: -8.333333mV]"));
     EXPECT_EQ(plot->XMin(), 0);
     EXPECT_EQ(plot->XMax(), 10000);
 }
@@ -288,23 +289,46 @@ TEST_F(AdcPaneTest, SettingsComeFromSettingIniAndGoBackWhenThePaneCloses) {
     EXPECT_EQ(reopened.Settings(), settings);
 }
 
+// Two levels off the middle of the -100..100 mV window, so that a flipped
+// or mis-scaled axis puts them on other rows: 2.5 s at +50 mV, then 2.5 s at
+// -25 mV (16 of 24 bits, 800 mV, 0.75: one step of the top 16 bits is
+// 1 / 30.72 mV).
 TEST_F(AdcPaneTest, TheTraceIsDrawnInBlueWhereTheSamplesLie) {
     std::vector<std::pair<uint16_t, uint32_t>> samples;
     for (int i = 0; i < 200; ++i)
-        samples.emplace_back(i == 0 ? 0 : 25, 0x000000); // a flat line at 0 mV over 5 s
+        samples.emplace_back(i == 0 ? 0 : 25, i < 100 ? 0x060000 : 0xFD0000);
     Post(samples, 200);
     const QImage image = pane_->Plot()->grab().toImage();
-    int blue = 0;
-    int rowOfBlue = -1;
-    for (int y = 0; y < image.height(); ++y)
+
+    // The black frame of the plot area, found in a column right of the labels.
+    const int column = image.width() - 30;
+    std::vector<int> frame;
+    for (int y = 0; y < image.height() && frame.size() < 2; ++y)
+        if (image.pixelColor(column, y) == QColor(Qt::black))
+            frame.push_back(y);
+    ASSERT_EQ(frame.size(), 2u);
+    const auto rowOf = [&](double millivolts) {
+        return frame[0] + (100.0 - millivolts) / 200.0 * (frame[1] - frame[0]);
+    };
+
+    // The rows that hold a horizontal run of blue: each near one of the levels.
+    std::vector<int> traceRows;
+    for (int y = 0; y < image.height(); ++y) {
+        int blue = 0;
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) == QColor(0, 0, 255)) {
-                ++blue;
-                rowOfBlue = y;
-            }
-    // A horizontal line over half the width, halfway between -100 and 100 mV.
-    EXPECT_GT(blue, image.width() / 3);
-    EXPECT_NEAR(rowOfBlue, image.height() / 2, image.height() / 6);
+            blue += image.pixelColor(x, y) == QColor(0, 0, 255) ? 1 : 0;
+        if (blue > image.width() / 8)
+            traceRows.push_back(y);
+    }
+    const auto near = [&](double millivolts) {
+        return std::any_of(traceRows.begin(), traceRows.end(),
+                           [&](int y) { return std::abs(y - rowOf(millivolts)) <= 2; });
+    };
+    EXPECT_TRUE(near(50)) << "+50 mV belongs on row " << rowOf(50);
+    EXPECT_TRUE(near(-25)) << "-25 mV belongs on row " << rowOf(-25);
+    for (int y : traceRows)
+        EXPECT_TRUE(std::abs(y - rowOf(50)) <= 2 || std::abs(y - rowOf(-25)) <= 2)
+            << "blue run on row " << y;
 }
 
 } // namespace

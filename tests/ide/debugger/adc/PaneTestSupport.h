@@ -28,22 +28,7 @@ inline QMessageBox* VisibleMessageBox() {
 // its text in `text`. Works for boxes opened by exec() inside the call that
 // follows, since the answer comes from the event loop.
 inline void AnswerNextBox(QMessageBox::StandardButton button, QString* text = nullptr) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [button, text, poll] {
-        QMessageBox* box = VisibleMessageBox();
-        if (!box) {
-            QTimer::singleShot(10, *poll);
-            return;
-        }
-        if (text)
-            *text = box->text();
-        if (QAbstractButton* answer = box->button(button))
-            answer->click();
-        else
-            box->done(button);
-        *poll = nullptr;
-    };
-    QTimer::singleShot(0, *poll);
+    AnswerMessageBox(VisibleMessageBox, button, text);
 }
 
 // Waits for a message box shown with open(), closes it, returns its text.

@@ -118,32 +118,17 @@ inline QString CopyTimerExample(const QString& folder) {
 
 } // namespace zelt::test
 
-#include <QAbstractButton>
+#include "tests/AnswerMessageBox.h"
+
 #include <QMessageBox>
-#include <QTimer>
 
 namespace zelt::test {
 
 // Answers the next modal message box with `button` once it is shown and
 // keeps its text in `text` (when given).
 inline void AnswerNextMessageBox(QMessageBox::StandardButton button, QString* text = nullptr) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [button, text, poll] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            QTimer::singleShot(10, *poll);
-            return;
-        }
-        if (text)
-            *text = box->text();
-        QAbstractButton* answer = box->button(button);
-        if (answer)
-            answer->click();
-        else
-            box->done(button);
-        *poll = nullptr;
-    };
-    QTimer::singleShot(0, *poll);
+    AnswerMessageBox([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                     button, text);
 }
 
 } // namespace zelt::test

@@ -1,5 +1,6 @@
 #include "ide/shell/settings/CGlobalSettings.h"
 
+#include "tests/FileWitness.h"
 #include "tests/TempFolder.h"
 #include "common/Paths.h"
 
@@ -283,8 +284,10 @@ TEST_F(GlobalSettingsTest, SavingReplacesTheFileWhole) {
     const std::string path =
         folder.Write("Global.ini", "old content that is much longer than nothing");
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    const test::FileWitness witness(path);
     ASSERT_TRUE(settings.Save());
     EXPECT_EQ(ReadFile(path), settings.ToText());
+    EXPECT_TRUE(witness.ReplacedWhole());
     // No temporary file is left beside it.
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))

@@ -4,6 +4,7 @@
 // replaced by the defaults at exit.
 #include "ide/shell/settings/CGlobalSettings.h"
 
+#include "tests/ReadOnlyForAll.h"
 #include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -139,12 +140,10 @@ TEST(GlobalSettingsBounds, AnUnusableFileIsKeptAside) {
 
 // When the file cannot be moved aside, the exit leaves it alone.
 TEST(GlobalSettingsBounds, AFileThatCannotMoveAsideIsNotReplaced) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser renames in a read-only folder";
     TempFolder folder;
     const std::string path = folder.Write("Global.ini", "junk");
-    std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read |
-                                                    std::filesystem::perms::owner_exec);
+    const zelt::test::ReadOnlyForAll locked(folder.Path());
+    ASSERT_TRUE(locked.Holds()) << locked.Problem();
     CGlobalSettings settings(folder.Path());
     EXPECT_FALSE(settings.Load());
     EXPECT_NE(settings.LoadProblem().find(path), std::string::npos);
