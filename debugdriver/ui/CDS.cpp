@@ -85,7 +85,8 @@ void CDS::RememberFolder(const QString& chosenFile) {
 
 void CDS::ChooseFile() {
     const QString file =
-        QFileDialog::getOpenFileName(this, kFileTitle.Text(), InitialFolder(), kFileFilter.Text());
+        QFileDialog::getOpenFileName(this, TableText(zelt::text::DownloadFileTitle),
+                                     InitialFolder(), TableText(zelt::text::DownloadFileFilter));
     if (file.isEmpty())
         return;
     RememberFolder(file);

@@ -37,9 +37,12 @@ CDebugSettings::CDebugSettings(QWidget* parent, const QString& versionText) : QD
 
     tabs_ = new QTabBar(this);
     tabs_->setObjectName("tabs");
-    tabs_->addTab(style()->standardIcon(QStyle::SP_ComputerIcon), kEmulatorTab.Text());
-    tabs_->addTab(style()->standardIcon(QStyle::SP_DesktopIcon), kSimulatorTab.Text());
-    tabs_->addTab(style()->standardIcon(QStyle::SP_DriveHDIcon), kOtpTab.Text());
+    tabs_->addTab(style()->standardIcon(QStyle::SP_ComputerIcon),
+                  TableText(zelt::text::EmulatorTab));
+    tabs_->addTab(style()->standardIcon(QStyle::SP_DesktopIcon),
+                  TableText(zelt::text::SimulatorTab));
+    tabs_->addTab(style()->standardIcon(QStyle::SP_DriveHDIcon),
+                  TableText(zelt::text::OtpWriterTab));
 
     description_ = new QLabel(this);
     description_->setObjectName("description");
@@ -81,10 +84,11 @@ CDebugSettings::CDebugSettings(QWidget* parent, const QString& versionText) : QD
 }
 
 void CDebugSettings::ShowPortControls() {
-    static const DialogText* const kDescriptions[] = {&kEmulatorDescription, &kSimulatorDescription,
-                                                      &kOtpDescription};
+    static const int kDescriptions[] = {zelt::text::EmulatorTabDescription,
+                                        zelt::text::SimulatorTabDescription,
+                                        zelt::text::OtpWriterTabDescription};
     const int tab = std::clamp(tabs_->currentIndex(), 0, 2);
-    description_->setText(kDescriptions[tab]->Text());
+    description_->setText(TableText(kDescriptions[tab]));
     const bool hardware = tab != 1;
     const bool serial = portList_->currentText() == kCom;
     portLabel_->setVisible(hardware);

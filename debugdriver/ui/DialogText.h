@@ -6,6 +6,11 @@
 
 #include <QString>
 
+// A text of the shared string table, in the process's language.
+inline QString TableText(int id) {
+    return QString::fromUtf8(zelt::LoadText(id));
+}
+
 struct DialogText {
     const char* english;
     const char* chinese;
@@ -19,12 +24,6 @@ struct DialogText {
 namespace dialog_text {
 
 constexpr DialogText kSettingsCaption{"ZELTMicro debug driver", "ZELTMicro调试驱动"};
-constexpr DialogText kEmulatorTab{"仿真器", "仿真器"};
-constexpr DialogText kSimulatorTab{"模拟器", "模拟器"};
-constexpr DialogText kOtpTab{"烧录器", "烧录器"};
-constexpr DialogText kEmulatorDescription{"ZELTMicro 调试驱动模块", "ZELTMicro 调试驱动模块"};
-constexpr DialogText kSimulatorDescription{"ZELTMicro 指令集模拟器", "ZELTMicro 指令集模拟器"};
-constexpr DialogText kOtpDescription{"ZELTMicro OTP烧录器", "ZELTMicro OTP烧录器"};
 constexpr DialogText kPortLabel{"&Port:", "端口(&P):"};
 constexpr DialogText kComLabel{"C&OM port:", "串口(&O):"};
 
@@ -33,9 +32,6 @@ constexpr DialogText kSelectFile{"Download select code file(&S)", "下载选择�
 constexpr DialogText kVerify{"Verify after download(&V)", "下载完成后进行验证(&V)"};
 constexpr DialogText kOnlyVerify{"Only Verify", "只校验"};
 constexpr DialogText kOnlyBlank{"Only blank check", "只查空"};
-constexpr DialogText kFileFilter{"INHX32 文件(*.hex);;ASC 文件(*.asc)",
-                                 "INHX32 文件(*.hex);;ASC 文件(*.asc)"};
-constexpr DialogText kFileTitle{"选择其它的下载文件 ...", "选择其它的下载文件 ..."};
 constexpr DialogText kSaveFailed{"The debug settings could not be saved:\n%1",
                                  "无法保存调试设置:\n%1"};
 

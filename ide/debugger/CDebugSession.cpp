@@ -619,6 +619,23 @@ void CDebugSession::RefreshPanes(bool force) {
     watchModel_->Refresh(force, host_.registersPane && host_.registersPane->isVisible());
     memoryModel_->MarkNeedsRefresh();
     memoryModel_->Refresh(force, host_.memoryPane && host_.memoryPane->isVisible());
+    SampleDisplayRam();
+}
+
+// A target that samples no display RAM while running (the simulator) still
+// shows the display as it stands at each stop.
+void CDebugSession::SampleDisplayRam() {
+    if (!driver_ || !SessionOpen() || driver_->IsRunning() || !host_.displayRamAddresses)
+        return;
+    const std::vector<uint32_t> addresses = host_.displayRamAddresses();
+    if (addresses.empty())
+        return;
+    std::vector<uint8_t> bytes(addresses.size());
+    for (size_t i = 0; i < addresses.size(); ++i)
+        if (driver_->ReadMemory(kInternalData, static_cast<int32_t>(addresses[i]), 1, &bytes[i]) !=
+            0)
+            return;
+    emit DisplaySampled(bytes);
 }
 
 // ---- the Stop refresh ------------------------------------------------------------

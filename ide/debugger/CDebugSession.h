@@ -135,6 +135,7 @@ private:
     bool IsSleepLine(const LINE_LOCATION& location) const;
     QString LineText(const QString& file, int line) const;
     void RefreshPanes(bool force);
+    void SampleDisplayRam();
     void ShowPc(int pc);
     // Starts `work` on a worker thread that holds the lock for it and then
     // sends WM_DEBUG_UPDATE when `work` answers true.

@@ -49,8 +49,8 @@ CMemImportExport::CMemImportExport(CDebugInterface& driver, QWidget* parent)
     setObjectName(QStringLiteral("MemImportExport"));
     setWindowTitle(tr("Memory input/output"));
     setAccessibleName(windowTitle());
-    operation_->addItems({QStringLiteral("导入"), QStringLiteral("导出")});
-    type_->addItems({QStringLiteral("RAM空间"), QStringLiteral("代码空间")});
+    operation_->addItems({Text(text::MemoryImportChoice), Text(text::MemoryExportChoice)});
+    type_->addItems({Text(text::MemoryRamSpace), Text(text::MemoryCodeSpace)});
     const auto hex = [this](QLineEdit* edit) {
         edit->setValidator(new QRegularExpressionValidator(
             QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,4}")), edit));

@@ -5,7 +5,9 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 class QDockWidget;
 class QMenu;
@@ -49,6 +51,8 @@ struct DebugHost {
     // finds the chip's segment map, before the driver starts posting samples.
     std::function<void(const QString& processor, const QString& projectDirectory)>
         prepareDisplayPanes;
+    // The display-RAM addresses the LCD/LED pane shows, read at each stop.
+    std::function<std::vector<uint32_t>()> displayRamAddresses;
 };
 
 } // namespace zelt

@@ -157,6 +157,9 @@ void CFrm::CreateDebugSession() {
     host.prepareDisplayPanes = [this](const QString& processor, const QString& projectDirectory) {
         static_cast<CLCDPanebar*>(lcdPane_)->SetProject(processor, projectDirectory);
     };
+    host.displayRamAddresses = [this] {
+        return static_cast<CLCDPanebar*>(lcdPane_)->DisplayRamAddresses();
+    };
     host.extendedFamily = [this] {
         const CProcessor* processor =
             app_->Processors().Find(ProjectTree()->Project().ProcessorDesc());

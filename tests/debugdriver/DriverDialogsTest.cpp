@@ -56,11 +56,12 @@ TEST_F(DriverDialogsTest, DebugSettingsShowsTheTargetAndItsLink) {
     CDebugSettings dialog(nullptr, "1.2.3");
     EXPECT_EQ(dialog.windowTitle(), "ZELTMicro debug driver    V1.2.3");
     ASSERT_EQ(dialog.Tabs()->count(), 3);
-    EXPECT_EQ(dialog.Tabs()->tabText(0), "仿真器");
+    EXPECT_EQ(dialog.Tabs()->tabText(0), "Emulator");
     EXPECT_EQ(dialog.Tabs()->currentIndex(), 1); // Target 2
     EXPECT_TRUE(dialog.PortList()->isHidden());
     EXPECT_TRUE(dialog.ComList()->isHidden());
-    EXPECT_EQ(dialog.findChild<QLabel*>("description")->text(), "ZELTMicro 指令集模拟器");
+    EXPECT_EQ(dialog.findChild<QLabel*>("description")->text(),
+              "ZELTMicro instruction set simulator");
 
     dialog.Tabs()->setCurrentIndex(2); // OTP writer, on COM4
     EXPECT_FALSE(dialog.PortList()->isHidden());

@@ -1,5 +1,6 @@
 #include "ide/debugger/adc/AdcAnalysis.h"
 
+#include "common/StringTable.h"
 #include "common/TextUtil.h"
 #include "ide/debugger/adc/AdcConversion.h"
 #include "ide/debugger/adc/CAdcRecord.h"
@@ -58,12 +59,9 @@ std::optional<AdcAnalysis> AnalyseRecord(const CAdcRecord& record, const AdcSett
 }
 
 std::string FormatAnalysisLine(const AdcAnalysis& analysis) {
-    return Format("[Vavg: %.6fmV]    [Vrms: %.6fmV]    [Vpp: %.6fmV]    [ENOB - %.1f]    [Noise "
-                  "Free bits - %.1f]"
-                  "    [Point - %d]",
-                  static_cast<double>(analysis.vavg), static_cast<double>(analysis.vrms),
-                  static_cast<double>(analysis.vpp), analysis.enob, analysis.noiseFreeBits,
-                  analysis.points);
+    return Format(LoadText(text::AdcAnalysisLine), static_cast<double>(analysis.vavg),
+                  static_cast<double>(analysis.vrms), static_cast<double>(analysis.vpp),
+                  analysis.enob, analysis.noiseFreeBits, analysis.points);
 }
 
 } // namespace zelt

@@ -32,7 +32,7 @@ std::optional<AdcAnalysis> AnalyseCodes(const uint32_t* codes, size_t count,
                                         const AdcSettings& settings);
 std::optional<AdcAnalysis> AnalyseRecord(const CAdcRecord& record, const AdcSettings& settings);
 
-// "[Vavg: %.6fmV]    [Vrms: ...]    [Point - %d]"
+// "[Vavg: %.6fmV]    [Vrms: ...]    [Point - %d]" in the interface language.
 std::string FormatAnalysisLine(const AdcAnalysis& analysis);
 
 } // namespace zelt

@@ -88,10 +88,8 @@ void CADCPanebar::CreateContent() {
     settingsLine_ = new QLabel(content);
     live_ = new QLabel(content);
     live_->setMinimumWidth(300);
-    analysis_->setText(QStringLiteral(
-        "[Vavg: 0]    [Vrms: 0]    [Vpp: 0]    [ENOB: 0]    [Noise Free bits - 0]    "
-        "[Point - 0]"));
-    live_->setText(QStringLiteral("[Code - 0x000000]    [Volt - 0mV]"));
+    analysis_->setText(QString::fromUtf8(LoadText(text::AdcAnalysisLineInitial)));
+    live_->setText(QString::fromUtf8(LoadText(text::AdcLiveLineInitial)));
     for (QLabel* label : {analysis_, settingsLine_, live_})
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* bottom = new QHBoxLayout;
@@ -204,7 +202,7 @@ void CADCPanebar::ResetPlot() {
 
 void CADCPanebar::Refresh() {
     if (liveChanged_) {
-        live_->setText(QString::asprintf("[Code: 0x%06X]    [Volt: %.6fmV]", lastCode_,
+        live_->setText(QString::asprintf(LoadText(text::AdcLiveLine), lastCode_,
                                          static_cast<double>(lastVoltage_)));
         liveChanged_ = false;
     }
@@ -292,7 +290,8 @@ void CADCPanebar::ApplySettings(const AdcSettings& settings) {
 
 void CADCPanebar::ShowSettingsLine() {
     const bool micro = settings_.yUnit == 1;
-    plot_->SetYLabel(micro ? QStringLiteral("Volt(uV)") : QStringLiteral("Volt(mV)"));
+    plot_->SetYLabel(QString::fromUtf8(
+        LoadText(micro ? text::AdcVoltAxisMicrovolts : text::AdcVoltAxisMillivolts)));
     const QByteArray format =
         LoadText(micro ? text::AdcStatusMicrovolts : text::AdcStatusMillivolts);
     settingsLine_->setText(QString::asprintf(format.constData(), settings_.voltRef, settings_.gain,

@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollArea>
@@ -136,6 +138,40 @@ void CLCDPanebar::SetProject(const QString& processor, const QString& projectDir
     processor_ = processor;
     projectDirectory_ = projectDirectory;
     table_->SetProjectDirectory(projectDirectory);
+    ImportChipDisplayFile();
+}
+
+QString CLCDPanebar::ChipDisplayFile() const {
+    if (processor_.isEmpty())
+        return {};
+    const QString name = processor_ + QStringLiteral(".lcd");
+    const QString own = QDir(projectDirectory_).filePath(name);
+    if (!projectDirectory_.isEmpty() && QFileInfo::exists(own))
+        return own;
+    const QString installed = QDir(installationFolder_).filePath(QStringLiteral("INC/LCD/") + name);
+    return QFileInfo::exists(installed) ? installed : QString();
+}
+
+// A path the user typed or browsed to stays; so does a table already
+// imported from the same file, with the user's edits to its cells.
+void CLCDPanebar::ImportChipDisplayFile() {
+    const QString shown = table_->PathText();
+    if (!shown.isEmpty() && shown != chipDisplayFile_)
+        return;
+    const QString file = ChipDisplayFile();
+    if (file.isEmpty() || file == shown)
+        return;
+    chipDisplayFile_ = file;
+    table_->SetPathText(file);
+    table_->Import();
+}
+
+std::vector<uint32_t> CLCDPanebar::DisplayRamAddresses() const {
+    std::string text;
+    if (processor_.isEmpty() ||
+        !ReadWholeFile(SegmentMapFile().toStdString(), text, nullptr, kMaxSegmentMapBytes))
+        return {};
+    return SegmentMapAddresses(text);
 }
 
 void CLCDPanebar::SetInstallationFolder(const QString& folder) {
@@ -161,6 +197,8 @@ void CLCDPanebar::ToggleMode() {
             map = ParseSegmentMap(text);
         table_->SetReadOnly(true);
         display_->EnterSimulation(map, table_->GridCells());
+        if (!lastData_.empty())
+            display_->Decode(lastData_.data(), lastData_.size());
         repaint_->start();
     }
     Retranslate();
@@ -168,6 +206,7 @@ void CLCDPanebar::ToggleMode() {
 }
 
 void CLCDPanebar::OnData(const uint8_t* bytes, size_t count) {
+    lastData_.assign(bytes, bytes + count);
     if (!IsSimulation() || updating_)
         return;
     updating_ = true;

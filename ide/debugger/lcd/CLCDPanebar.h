@@ -44,8 +44,12 @@ public:
     ~CLCDPanebar() override;
 
     // The project's processor and folder, for the segment map file and the
-    // file dialogs; set by the debug session.
+    // file dialogs; set by the debug session. Unless the user chose another
+    // display file, the chip's own is imported (ChipDisplayFile).
     void SetProject(const QString& processor, const QString& projectDirectory);
+    // The chip's display file: the project's copy "<chip>.lcd", else the
+    // installation's "INC/LCD/<chip>.lcd"; empty when neither exists.
+    QString ChipDisplayFile() const;
     // The installation folder (default: the parent of the program folder).
     void SetInstallationFolder(const QString& folder);
 
@@ -57,8 +61,12 @@ public:
     // symbol names in their order, and rebuild for the new counts.
     void ApplySettings(const LcdSettings& settings);
 
-    // A display-RAM sample: decoded unless in edit mode or while an update runs.
+    // A display-RAM sample: decoded unless in edit mode or while an update
+    // runs; the last one is kept and shown when simulation mode starts, so
+    // the order of Simu Mode, the run and an import does not matter.
     void OnData(const uint8_t* bytes, size_t count);
+    // The display-RAM addresses the segment map reads, one per row.
+    std::vector<uint32_t> DisplayRamAddresses() const;
 
     const LcdSettings& Settings() const { return settings_; }
     const CLcdDisplay& Display() const { return *display_; }
@@ -84,6 +92,7 @@ private:
     void PlaceWindows();
     void Retranslate();
     void Repaint();
+    void ImportChipDisplayFile();
 
     const char* title_;
     const std::string settingFile_;
@@ -95,6 +104,8 @@ private:
     QString processor_;
     QString projectDirectory_;
     QString installationFolder_;
+    QString chipDisplayFile_; // the file SetProject imported, while the path box holds it
+    std::vector<uint8_t> lastData_;
 
     QWidget* canvas_ = nullptr;
     CLCDGraph* graph_ = nullptr;

@@ -35,12 +35,12 @@ SegmentPixel ParseField(std::string_view field) {
     return pixel;
 }
 
-} // namespace
-
-std::vector<SegmentRow> ParseSegmentMap(std::string_view text) {
-    std::vector<SegmentRow> rows;
+// Calls `dataLine` with the head (inside its parentheses) and the fields of
+// each data line, at most kLcdMaxRows of them.
+template <typename DataLine> void ForEachDataLine(std::string_view text, DataLine dataLine) {
     size_t start = 0;
-    while (start < text.size() && rows.size() < static_cast<size_t>(kLcdMaxRows)) {
+    int rows = 0;
+    while (start < text.size() && rows < kLcdMaxRows) {
         const size_t newline = text.find('\n', start);
         std::string_view line = text.substr(
             start, newline == std::string_view::npos ? std::string_view::npos : newline - start);
@@ -54,7 +54,16 @@ std::vector<SegmentRow> ParseSegmentMap(std::string_view text) {
         const std::string_view head = TrimRight(line.substr(0, tab));
         if (head.size() < 2 || head.front() != '(' || head.back() != ')')
             continue;
-        std::string_view rest = TrimLeft(line.substr(tab + 1));
+        dataLine(head.substr(1, head.size() - 2), TrimLeft(line.substr(tab + 1)));
+        ++rows;
+    }
+}
+
+} // namespace
+
+std::vector<SegmentRow> ParseSegmentMap(std::string_view text) {
+    std::vector<SegmentRow> rows;
+    ForEachDataLine(text, [&rows](std::string_view, std::string_view rest) {
         SegmentRow row{};
         for (int k = 0; k < 8; ++k) {
             const size_t next = k < 7 ? rest.find('\t') : std::string_view::npos;
@@ -68,8 +77,23 @@ std::vector<SegmentRow> ParseSegmentMap(std::string_view text) {
             }
         }
         rows.push_back(row);
-    }
+    });
     return rows;
+}
+
+std::vector<uint32_t> SegmentMapAddresses(std::string_view text) {
+    std::vector<uint32_t> addresses;
+    ForEachDataLine(text, [&addresses](std::string_view head, std::string_view) {
+        head = Trim(head);
+        if (!head.empty() && (head.back() == 'H' || head.back() == 'h'))
+            head.remove_suffix(1);
+        uint32_t address = 0;
+        const auto [end, code] =
+            std::from_chars(head.data(), head.data() + head.size(), address, 16);
+        // An unreadable address keeps its row, so the rows stay in step.
+        addresses.push_back(code == std::errc() && end == head.data() + head.size() ? address : 0);
+    });
+    return addresses;
 }
 
 std::string SegmentMapPath(const std::string& installationFolder, const std::string& processor,

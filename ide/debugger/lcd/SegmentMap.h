@@ -6,6 +6,7 @@
 #include "ide/debugger/lcd/LcdSettings.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,10 @@ struct SegmentPixel {
 using SegmentRow = std::array<SegmentPixel, 8>;
 
 std::vector<SegmentRow> ParseSegmentMap(std::string_view text);
+
+// The display-RAM address of each row, from the data lines' heads ("(F80H)"),
+// in the same order as ParseSegmentMap's rows.
+std::vector<uint32_t> SegmentMapAddresses(std::string_view text);
 
 // The file of `processor` below the installation folder's "Cfg/Register/";
 // in LED mode the chip's "-LED" map when the installation has one.

@@ -13,7 +13,12 @@
 #include "ide/shell/CStatusPanes.h"
 #include "common/StringTable.h"
 
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -197,6 +202,56 @@ TEST_F(BoardPanesTest, TheDisplayExampleShowsTheBoardsAdcResultOnTheLcdPane) {
     EXPECT_TRUE(shown) << "the LCD pane shows " << seen << "\n" << ide.DebugText().toStdString();
     EXPECT_TRUE(running) << "the symbol RUN is not lit";
     EXPECT_FALSE(SymbolLit(*lcd, "LOW"));
+}
+
+// On the simulator, which samples no display RAM while running, the pane
+// shows the display as each stop leaves it, whatever the order in which the
+// user switches to Simu Mode, starts debugging and imports the display file;
+// the file is the chip's own from the installation, without browsing.
+TEST_F(BoardPanesTest, TheSimulatorLightsTheLcdPaneWhateverTheOrder) {
+    enum class Order { SimuModeFirst, SimuModeLast, ImportAfterTheRun };
+    for (const Order order :
+         {Order::SimuModeFirst, Order::SimuModeLast, Order::ImportAfterTheRun}) {
+        SCOPED_TRACE(static_cast<int>(order));
+        DebugIde ide(QStringLiteral("Display"));
+        const QString install = ide.ProgramDir() + QStringLiteral("../");
+        QDir().mkpath(install + QStringLiteral("Cfg/Register"));
+        QDir().mkpath(install + QStringLiteral("INC/LCD"));
+        for (const char* file : {"Cfg/Register/QX101.sc", "INC/LCD/QX101.lcd"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(ZELT_DIST_DIR "/") + QLatin1String(file),
+                                    install + QLatin1String(file)));
+        ASSERT_TRUE(ide.StartAndBuild());
+        // The installation's display file is the one to find.
+        ASSERT_TRUE(QFile::remove(ide.ProjectDir() + QStringLiteral("QX101.lcd")));
+        CLCDPanebar* lcd = ide.Frame()->findChild<CLCDPanebar*>();
+        ASSERT_NE(lcd, nullptr);
+        QAction* mode = lcd->ContextMenu()->actions().value(0);
+        ASSERT_NE(mode, nullptr);
+        if (order == Order::SimuModeFirst)
+            mode->trigger();
+
+        ASSERT_TRUE(ide.Command(CommandId::StartDebug));
+        EXPECT_EQ(QFileInfo(lcd->Table()->PathText()).canonicalFilePath(),
+                  QFileInfo(install + QStringLiteral("INC/LCD/QX101.lcd")).canonicalFilePath());
+        if (order == Order::ImportAfterTheRun)
+            mode->trigger();
+        // The loop's end: every digit and the symbol are written.
+        ide.PutCaret(ide.LineOf(QStringLiteral("bra     ShowResult")));
+        ASSERT_TRUE(ide.CommandAndStop(CommandId::RunToCursor, 60000))
+            << ide.DebugText().toStdString();
+        if (order == Order::SimuModeLast)
+            mode->trigger();
+        if (order == Order::ImportAfterTheRun) {
+            mode->trigger(); // back to Edit Mode, where Import is offered
+            ASSERT_TRUE(lcd->Table()->ImportButton()->isEnabled());
+            lcd->Table()->ImportButton()->click();
+            mode->trigger();
+        }
+        ASSERT_TRUE(lcd->IsSimulation());
+        const std::string shown = ShownNumber(*lcd);
+        EXPECT_EQ(shown.find('?'), std::string::npos) << "the LCD pane shows " << shown;
+        EXPECT_TRUE(SymbolLit(*lcd, "RUN"));
+    }
 }
 
 TEST_F(BoardPanesTest, TheAdcPaneRecordsTheBoardsNoiseAndReportsItsEnob) {

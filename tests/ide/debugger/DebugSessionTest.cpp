@@ -11,18 +11,27 @@
 #include "ide/debugger/CMemoryModel.h"
 #include "ide/debugger/CMemoryPane.h"
 #include "ide/debugger/CWatchModel.h"
+#include "ide/debugger/adc/CADCPanebar.h"
+#include "ide/debugger/adc/CAdcWavePlot.h"
 #include "ide/shell/CStatusPanes.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace zelt {
 namespace {
@@ -436,6 +445,106 @@ TEST_F(DebugSessionTest, TheChineseInterfaceShowsTheSessionInChinese) {
                   QStringLiteral("地址"));
         ide.Frame()->SetAdcCode(1, 0x12);
         EXPECT_EQ(ide.Frame()->StatusPanes()->AdcText(1), QStringLiteral("ADC码: 0x000012"));
+    }
+    CApp::InstallLanguage(Language::English);
+}
+
+// Reads the next modal dialog with `read` once it is shown, then closes it.
+void ReadNextDialog(std::function<void(QDialog*)> read) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [read, poll] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QTimer::singleShot(10, *poll);
+            return;
+        }
+        read(dialog);
+        dialog->reject();
+        *poll = nullptr;
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+QStringList Items(const QComboBox* list) {
+    QStringList items;
+    for (int i = 0; list && i < list->count(); ++i)
+        items << list->itemText(i);
+    return items;
+}
+
+// Each interface language shows its own texts in the Debug Setting dialog,
+// the Memory Read And Write choices and the ADC pane, never the other one's.
+TEST_F(DebugSessionTest, EachLanguageShowsItsOwnDialogAndPaneTexts) {
+    struct Case {
+        Language language;
+        QStringList tabs;
+        QString description; // of the simulator's tab, the selected one
+        QStringList operations;
+        QStringList spaces;
+        QString analysis;
+        QString live;
+        QString voltAxis;
+    };
+    const Case cases[] = {
+        {Language::English,
+         {"Emulator", "Simulator", "OTP Writer"},
+         "ZELTMicro instruction set simulator",
+         {"Import", "Output"},
+         {"RAM space", "Code space"},
+         "[Vavg: 0]",
+         "[Code - 0x000000]",
+         "Volt(mV)"},
+        {Language::Chinese,
+         {"仿真器", "模拟器", "烧录器"},
+         "ZELTMicro 指令集模拟器",
+         {"导入", "导出"},
+         {"RAM空间", "代码空间"},
+         "[平均值: 0]",
+         "[码值 - 0x000000]",
+         "电压(mV)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language == Language::English ? "English" : "Chinese");
+        CApp::InstallLanguage(c.language);
+        {
+            DebugIde ide;
+            ASSERT_TRUE(ide.StartAndBuild());
+            QStringList tabs;
+            QString description;
+            ReadNextDialog([&](QDialog* dialog) {
+                if (QTabBar* bar = dialog->findChild<QTabBar*>())
+                    for (int i = 0; i < bar->count(); ++i)
+                        tabs << bar->tabText(i);
+                if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("description")))
+                    description = label->text();
+            });
+            // The driver shows its dialog to the user here rather than accepting it.
+            qunsetenv("ZELT_DIALOGS_AUTO_ACCEPT");
+            const bool opened = ide.Command(CommandId::DebugSetting);
+            qputenv("ZELT_DIALOGS_AUTO_ACCEPT", "1");
+            ASSERT_TRUE(opened);
+            EXPECT_EQ(tabs, c.tabs);
+            EXPECT_EQ(description, c.description);
+
+            ASSERT_TRUE(ide.Command(CommandId::StartDebug));
+            QStringList operations, spaces;
+            ReadNextDialog([&](QDialog* dialog) {
+                auto* memory = qobject_cast<CMemImportExport*>(dialog);
+                ASSERT_NE(memory, nullptr);
+                operations = Items(memory->OperationList());
+                spaces = Items(memory->TypeList());
+            });
+            ASSERT_TRUE(ide.Command(CommandId::MemoryReadWrite));
+            EXPECT_EQ(operations, c.operations);
+            EXPECT_EQ(spaces, c.spaces);
+
+            CADCPanebar* adc = ide.Frame()->findChild<CADCPanebar*>();
+            ASSERT_NE(adc, nullptr);
+            EXPECT_TRUE(adc->AnalysisText().startsWith(c.analysis))
+                << adc->AnalysisText().toStdString();
+            EXPECT_TRUE(adc->LiveText().startsWith(c.live)) << adc->LiveText().toStdString();
+            EXPECT_EQ(adc->Plot()->YLabel(), c.voltAxis);
+        }
     }
     CApp::InstallLanguage(Language::English);
 }

@@ -173,6 +173,8 @@ TEST(SegmentMap, ReadsDataLinesInOrderAndSkipsTheRest) {
                              "(bad\tS0C0\n";
     const std::vector<SegmentRow> rows = ParseSegmentMap(text);
     ASSERT_EQ(rows.size(), 3u);
+    // One address a row, "H" or not; a row keeps its place whatever its fields.
+    EXPECT_EQ(SegmentMapAddresses(text), (std::vector<uint32_t>{0xF80, 0xF81, 0xF82}));
     EXPECT_TRUE(rows[0][0].bound);
     EXPECT_EQ(rows[0][0].com, 7);
     EXPECT_EQ(rows[0][1].com, 6);
@@ -188,6 +190,7 @@ TEST(SegmentMap, ReadsDataLinesInOrderAndSkipsTheRest) {
     for (int i = 0; i < 60; ++i)
         many += "(" + std::to_string(i) + ")\tS0C0\n";
     EXPECT_EQ(ParseSegmentMap(many).size(), 52u);
+    EXPECT_EQ(SegmentMapAddresses(many).size(), 52u);
 }
 
 TEST(SegmentMap, PathOfTheProcessor) {

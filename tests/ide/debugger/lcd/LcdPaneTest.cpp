@@ -11,6 +11,7 @@
 #include "ide/debugger/lcd/LcdMessages.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
@@ -34,12 +35,19 @@ protected:
         test::Application();
         SetCurrentLanguage(Language::English);
         ASSERT_TRUE(folder_.isValid());
+        // An installation with the segment maps and no display file, so
+        // the pane starts without an imported table.
+        const QString registers = folder_.path() + QStringLiteral("/install/Cfg/Register/");
+        ASSERT_TRUE(QDir().mkpath(registers));
+        const QDir maps(QStringLiteral(ZELT_DIST_DIR "/Cfg/Register"));
+        for (const QString& map : maps.entryList({QStringLiteral("*.sc")}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(maps.filePath(map), registers + map));
         Open();
     }
 
     void Open() {
         pane_ = std::make_unique<CLCDPanebar>(33046, "LCD/LED simu", SettingFile());
-        pane_->SetInstallationFolder(QStringLiteral(ZELT_DIST_DIR));
+        pane_->SetInstallationFolder(folder_.path() + QStringLiteral("/install"));
         pane_->SetProject(QStringLiteral("QX101"), folder_.path());
         pane_->resize(1100, 500);
         pane_->show();

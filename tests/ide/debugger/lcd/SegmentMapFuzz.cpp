@@ -11,8 +11,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zelt;
-    const std::vector<SegmentRow> rows =
-        ParseSegmentMap(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::vector<SegmentRow> rows = ParseSegmentMap(text);
+    if (SegmentMapAddresses(text).size() != rows.size())
+        std::abort(); // the addresses and the rows must stay in step
     if (rows.size() > static_cast<size_t>(kLcdMaxRows))
         std::abort();
     for (const SegmentRow& row : rows)
