@@ -3,6 +3,7 @@
 #include "debugdriver/BoardProtocol.h"
 
 #include "common/TextUtil.h"
+#include "common/formats/SegmentMapLines.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -28,28 +29,6 @@ template <typename Visit> void ForEachLine(const std::string& text, Visit visit)
     }
 }
 
-// Hexadecimal digits after the brackets and a trailing 'H' are removed;
-// false when nothing hexadecimal remains or the value needs more than 16 bits.
-bool ParseBracketedAddress(std::string_view head, uint16_t& address) {
-    std::string_view inner = head.substr(1, head.size() - 2);
-    if (!inner.empty() && (inner.back() == 'H' || inner.back() == 'h'))
-        inner.remove_suffix(1);
-    if (inner.empty() || inner.size() > 4)
-        return false;
-    uint32_t value = 0;
-    for (const char c : inner) {
-        const int digit = (c >= '0' && c <= '9')   ? c - '0'
-                          : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                          : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                                   : -1;
-        if (digit < 0)
-            return false;
-        value = value * 16 + static_cast<uint32_t>(digit);
-    }
-    address = static_cast<uint16_t>(value);
-    return true;
-}
-
 int ParseDecimal(std::string_view text) {
     int value = 0;
     for (const char c : text) {
@@ -66,25 +45,17 @@ int ParseDecimal(std::string_view text) {
 
 WatchList ParseWatchList(const std::string& text) {
     WatchList list;
-    ForEachLine(text, [&](std::string_view line) {
-        const size_t tab = line.find('\t', 1);
-        if (tab == std::string_view::npos)
+    zelt::ForEachSegmentMapLine(text, [&list](const zelt::SegmentMapLine& line) {
+        if (line.kind == zelt::SegmentMapLineKind::DataRow) {
+            list.addresses.push_back(zelt::SegmentMapAddress(line.inner));
             return;
-        const std::string_view head = zelt::Trim(line.substr(0, tab));
-        const std::string_view rest = zelt::Trim(line.substr(tab + 1));
-        if (head.size() < 3)
-            return;
-        uint16_t address = 0;
-        if (head.front() == '(' && head.back() == ')') {
-            if (ParseBracketedAddress(head, address))
-                list.addresses.push_back(address);
-        } else if (head.front() == '[' && head.back() == ']') {
-            const int size = ParseDecimal(rest);
-            // A block is at most 255 bytes: its size travels in one count byte.
-            if (ParseBracketedAddress(head, address) && size > 0 && size <= 255) {
-                list.blocks.push_back({address, static_cast<uint8_t>(size)});
-                list.blockBytes += static_cast<uint32_t>(size);
-            }
+        }
+        const std::optional<uint16_t> address = zelt::SegmentMapAddress(line.inner);
+        const int size = ParseDecimal(line.rest);
+        // A block is at most 255 bytes: its size travels in one count byte.
+        if (address && size > 0 && size <= 255) {
+            list.blocks.push_back({*address, static_cast<uint8_t>(size)});
+            list.blockBytes += static_cast<uint32_t>(size);
         }
     });
     return list;

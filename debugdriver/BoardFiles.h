@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@ struct RegisterBlock {
 };
 
 struct WatchList {
-    std::vector<uint16_t> addresses;   // single registers, "(F80H)" heads
+    // One per data row, "(F80H)" heads, in file order; a row whose head is no
+    // address keeps its place (and its byte) but is never read.
+    std::vector<std::optional<uint16_t>> addresses;
     std::vector<RegisterBlock> blocks; // register blocks, "[F80H]" heads
     uint32_t blockBytes = 0;           // the blocks' sizes added up
 };

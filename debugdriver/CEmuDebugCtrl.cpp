@@ -382,8 +382,8 @@ size_t CEmuDebugCtrl::SampleRegisters() {
     size_t count = 0;
     if (boardKind_ == 1) {
         link_.Usb().SetLatency(2);
-        for (const uint16_t address : watches_.addresses) {
-            if (!ReadSpecialRegister(address, samples_[count]))
+        for (const std::optional<uint16_t>& address : watches_.addresses) {
+            if (address && !ReadSpecialRegister(*address, samples_[count]))
                 break;
             ++count;
         }
@@ -552,9 +552,12 @@ CEmuDebugCtrl::HaltOutcome CEmuDebugCtrl::HandleHalt(RunLoopContext& context) {
 // handle is not sampled. Nothing here asks which panes exist or are shown.
 void CEmuDebugCtrl::PostSamples(RunLoopContext& context, uint8_t status) {
     if (context.displayWindow) {
-        const size_t count = SampleRegisters();
+        // One byte per data row of the segment map, in its order, as the pane
+        // counts them; a byte the link could not read keeps its last value.
+        SampleRegisters();
+        const size_t rows = std::min(watches_.addresses.size(), samples_.size());
         PostDebugEvent(context.displayWindow,
-                       DisplayRamEvent{{samples_.begin(), samples_.begin() + count}});
+                       DisplayRamEvent{{samples_.begin(), samples_.begin() + rows}});
     }
     const int channels = driver::HasSecondAdcChannel(chip_) ? 2 : 1;
     for (int channel = 0; channel < channels; ++channel) {

@@ -84,9 +84,13 @@ TEST(WatchList, HeadsInParenthesesAndBracketsAddRegistersAndBlocks) {
                              "[FA0H]\t300\r\n"
                              "(12345H)\ttoo wide\r\n";
     const driver::WatchList list = driver::ParseWatchList(text);
-    ASSERT_EQ(list.addresses.size(), 2u);
+    // Every parenthesised head is a row, as the pane counts them; one that names
+    // no 16-bit address keeps its place and is never read.
+    ASSERT_EQ(list.addresses.size(), 4u);
     EXPECT_EQ(list.addresses[0], 0x0F80);
     EXPECT_EQ(list.addresses[1], 0x0F81);
+    EXPECT_FALSE(list.addresses[2].has_value()); // (XYZ)
+    EXPECT_FALSE(list.addresses[3].has_value()); // (12345H)
     ASSERT_EQ(list.blocks.size(), 2u);
     EXPECT_EQ(list.blocks[0].address, 0x0F90);
     EXPECT_EQ(list.blocks[0].size, 4);

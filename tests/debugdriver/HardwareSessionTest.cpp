@@ -275,14 +275,15 @@ TEST_F(HardwareSessionTest, ASleepingChipIsReportedAndHalted) {
 
 TEST_F(HardwareSessionTest, AdcAndDisplaySamplesArePostedWhileRunning) {
     // A board of kind 1 samples the single registers of the segment map, one
-    // of kind 2 its register blocks.
+    // of kind 2 its register blocks; either way the pane gets one byte per data
+    // row, the count it lights rows by.
     struct Case {
         const char* kind;
         const char* map;
         intptr_t sampled;
     };
     for (const Case c : {Case{"1", "(40H)\tDIGIT0\r\n[41H]\t2\r\n", 1},
-                         Case{"2", "(41H)\tDIGIT1\r\n[3FH]\t2\r\n", 2}}) {
+                         Case{"2", "(41H)\tDIGIT1\r\n(40H)\tDIGIT0\r\n[3FH]\t2\r\n", 2}}) {
         SCOPED_TRACE(c.kind);
         OutputRecorder::Clear();
         HardwareSession session(library,

@@ -506,7 +506,7 @@ TEST(WireFrames, TheOtpWriterChecksProgramsAndVerifiesInBlocks) {
         WireReader wire(session.Tap().Take(2));
         EXPECT_TRUE(wire.Next({0xE0, 0xE0})) << wire.Rest();
         // board.hex holds code from address 0 up to its last word.
-        const size_t length = std::string(c.name) == "blank check" ? 0x3FFE : 0x16;
+        const size_t length = std::string(c.name) == "blank check" ? 0x3FFE : 0x18;
         const auto blocks = Blocks(0, length);
         for (const auto& [address, count] : c.writes ? blocks : decltype(blocks){})
             ASSERT_TRUE(wire.NextWriteBlock(address, count)) << address << ": " << wire.Rest();

@@ -178,7 +178,7 @@ void CVirtualBoard::Step() {
         static_cast<uint16_t>(core_.Rom().ReadByte(pc) | core_.Rom().ReadByte(pc + 1) << 8);
     // A single-stepped SLEEP is stepped over: the monitor keeps the chip awake.
     if (word == kSleepWord)
-        core_.pc.Set(pc + 2);
+        core_.pc.Load(pc + 2);
     else
         core_.Step();
     SaveMonitorCopies();
@@ -194,7 +194,7 @@ uint32_t CVirtualBoard::ReadPC() {
 }
 
 void CVirtualBoard::WritePC(uint32_t pc) {
-    WithCoreIdle([&] { core_.pc.Set(pc); });
+    WithCoreIdle([&] { core_.pc.Load(pc); });
 }
 
 void CVirtualBoard::SetBreakpoint(int channel, uint32_t address) {
@@ -202,7 +202,7 @@ void CVirtualBoard::SetBreakpoint(int channel, uint32_t address) {
         if (breakpoints_[channel & 7] != kNoBreakpoint)
             core_.breakpoints.Clear(breakpoints_[channel & 7]);
         breakpoints_[channel & 7] = address;
-        core_.breakpoints.Set(address, 1);
+        core_.SetBreakpoint(address, 1);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "ide/debugger/lcd/SegmentMap.h"
 
 #include "common/TextUtil.h"
+#include "common/formats/SegmentMapLines.h"
 
 #include <charconv>
 #include <filesystem>
@@ -36,27 +37,16 @@ SegmentPixel ParseField(std::string_view field) {
 }
 
 // Calls `dataLine` with the head (inside its parentheses) and the fields of
-// each data line, at most kLcdMaxRows of them.
+// each data row, at most kLcdMaxRows of them. The rows are counted by the rule
+// the driver samples by, so byte i of a sample always lights row i.
 template <typename DataLine> void ForEachDataLine(std::string_view text, DataLine dataLine) {
-    size_t start = 0;
     int rows = 0;
-    while (start < text.size() && rows < kLcdMaxRows) {
-        const size_t newline = text.find('\n', start);
-        std::string_view line = text.substr(
-            start, newline == std::string_view::npos ? std::string_view::npos : newline - start);
-        start = newline == std::string_view::npos ? text.size() : newline + 1;
-        if (const size_t semicolon = line.find(';'); semicolon != std::string_view::npos)
-            line = line.substr(0, semicolon);
-        line = Trim(line);
-        const size_t tab = line.find('\t', 1);
-        if (line.empty() || tab == std::string_view::npos)
-            continue;
-        const std::string_view head = TrimRight(line.substr(0, tab));
-        if (head.size() < 2 || head.front() != '(' || head.back() != ')')
-            continue;
-        dataLine(head.substr(1, head.size() - 2), TrimLeft(line.substr(tab + 1)));
+    ForEachSegmentMapLine(text, [&](const SegmentMapLine& line) {
+        if (line.kind != SegmentMapLineKind::DataRow || rows >= kLcdMaxRows)
+            return;
+        dataLine(line.inner, line.rest);
         ++rows;
-    }
+    });
 }
 
 } // namespace
@@ -83,15 +73,9 @@ std::vector<SegmentRow> ParseSegmentMap(std::string_view text) {
 
 std::vector<uint32_t> SegmentMapAddresses(std::string_view text) {
     std::vector<uint32_t> addresses;
-    ForEachDataLine(text, [&addresses](std::string_view head, std::string_view) {
-        head = Trim(head);
-        if (!head.empty() && (head.back() == 'H' || head.back() == 'h'))
-            head.remove_suffix(1);
-        uint32_t address = 0;
-        const auto [end, code] =
-            std::from_chars(head.data(), head.data() + head.size(), address, 16);
+    ForEachDataLine(text, [&addresses](std::string_view inner, std::string_view) {
         // An unreadable address keeps its row, so the rows stay in step.
-        addresses.push_back(code == std::errc() && end == head.data() + head.size() ? address : 0);
+        addresses.push_back(SegmentMapAddress(inner).value_or(0));
     });
     return addresses;
 }
