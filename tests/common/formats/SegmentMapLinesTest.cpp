@@ -54,9 +54,9 @@ TEST(SegmentMapLines, AddressesAreSixteenBitHexWithAnOptionalH) {
         const char* inner;
         std::optional<uint16_t> address;
     } cases[] = {
-        {"F80H", 0x0F80}, {"f81h", 0x0F81}, {"0", 0},           {"FFFF", 0xFFFF},
-        {"12345", {}},    {"XYZ", {}},      {"", {}},           {"H", {}},
-        {"F 80", {}},     {"-1", {}},       {"0x10", {}},       {"10HH", {}},
+        {"F80H", 0x0F80}, {"f81h", 0x0F81}, {"0", 0},     {"FFFF", 0xFFFF},
+        {"12345", {}},    {"XYZ", {}},      {"", {}},     {"H", {}},
+        {"F 80", {}},     {"-1", {}},       {"0x10", {}}, {"10HH", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(zelt::SegmentMapAddress(c.inner), c.address) << c.inner;
