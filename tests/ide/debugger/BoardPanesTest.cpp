@@ -169,8 +169,14 @@ bool SymbolLit(const CLCDPanebar& pane, const std::string& name) {
     return false;
 }
 
+// The board's socket lives in this folder: a short name keeps its path within
+// the length a local socket address allows.
+QString BoardFolderTemplate() {
+    return QDir::tempPath() + QStringLiteral("/zbXXXXXX");
+}
+
 TEST_F(BoardPanesTest, TheDisplayExampleShowsTheBoardsAdcResultOnTheLcdPane) {
-    QTemporaryDir boardFolder(QStringLiteral("/tmp/zbXXXXXX"));
+    QTemporaryDir boardFolder(BoardFolderTemplate());
     ASSERT_TRUE(boardFolder.isValid());
     // A constant input: the example writes the 24-bit result as six hex digits.
     VirtualBoard board(boardFolder.path(),
@@ -261,7 +267,7 @@ TEST_F(BoardPanesTest, TheAdcPaneRecordsTheBoardsNoiseAndReportsItsEnob) {
     // so Vref and gain cancel: ENOB = log2(2^24 * decline / sigma). The board
     // rounds every sample to a whole code, which adds 1/12 code^2 of variance.
     constexpr double kSigma = 100.0;
-    QTemporaryDir boardFolder(QStringLiteral("/tmp/zbXXXXXX"));
+    QTemporaryDir boardFolder(BoardFolderTemplate());
     ASSERT_TRUE(boardFolder.isValid());
     VirtualBoard board(boardFolder.path(), {QStringLiteral("--signal"),
                                             QStringLiteral("offset=0x100000,noise=%1").arg(kSigma),
@@ -310,7 +316,7 @@ TEST_F(BoardPanesTest, TheAdcPaneRecordsTheBoardsNoiseAndReportsItsEnob) {
 // run ended, the status bar no longer says connected, and of the commands
 // only Stop Debug and Start Debug are left.
 TEST_F(BoardPanesTest, ALostBoardEndsTheRunAndTheCommandsFollowTheLink) {
-    QTemporaryDir boardFolder(QStringLiteral("/tmp/zbXXXXXX"));
+    QTemporaryDir boardFolder(BoardFolderTemplate());
     ASSERT_TRUE(boardFolder.isValid());
     auto board = std::make_unique<VirtualBoard>(boardFolder.path(), QStringList{});
     ASSERT_TRUE(board->Listening()) << "the virtual board did not start";
