@@ -2,6 +2,7 @@
 // answers can be given: a sleeping chip of the sleep-warning list is only
 // stopped with the user's consent. Runs against the virtual board over the
 // virtual USB link; also the read remap of the saved registers.
+#include "DirectDriver.h"
 #include "HardwareHarness.h"
 
 #include "debugdriver/CDebug.h"
@@ -63,17 +64,9 @@ public:
     explicit DirectSession(const std::string& chip)
         : board_({"--usb", folder_.Path() + "/u", "--chip", chip}), chip_(chip) {
         setenv("ZELTM16_USB_SOCKET", board_.Endpoint().c_str(), 1);
-        folder_.Write("IDE/ZELTMicroDebug.ini", "Target = 0\r\nnPortType = 3\r\nVerify = 0\r\n");
-        driver::SettingsFilePath() = folder_.Path() + "/IDE/ZELTMicroDebug.ini";
-        driver::ReadSettings();
         info_.chipName = chip_.c_str();
-        info_.frameWindow = HandleOf(&frame_);
-        debug_.output_ = &OutputRecorder::Record;
-        debug_.driverLibraryPath_ = folder_.Path() + "/IDE/libZELTM16Debug.so";
-        debug_.codeFilePath_ = FixturePath("board.hex");
-        debug_.debugFilePath_ = FixturePath("board.cod");
-        debug_.frameWindow_ = info_.frameWindow;
-        debug_.SetCreateInfo(&info_);
+        PrepareDirectDriver(debug_, info_, folder_, "Target = 0\r\nnPortType = 3\r\nVerify = 0\r\n",
+                            frame_);
     }
     ~DirectSession() {
         if (debug_.IsOpen())

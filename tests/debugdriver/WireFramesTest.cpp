@@ -6,6 +6,7 @@
 // programming and verification. A recording tap sits between the driver and
 // the strict virtual board, which also checks every frame itself.
 #include "HardwareHarness.h"
+#include "DirectDriver.h"
 #include "WireTap.h"
 
 #include "common/TextIds.h"
@@ -373,19 +374,10 @@ public:
             new QCoreApplication(argc, argv);
         setenv("ZELTM16_USB_SOCKET", tap_.HostEnd().c_str(), 1);
         folder_.Write("Cfg/Register/QX101.sc", "(F80H)\tA\r\n[100H]\t4\r\n");
-        folder_.Write("IDE/ZELTMicroDebug.ini", "nPortType = 3\r\n" + settings);
-        driver::SettingsFilePath() = folder_.Path() + "/IDE/ZELTMicroDebug.ini";
-        driver::ReadSettings();
         info_.chipName = "QX101";
-        info_.frameWindow = HandleOf(&frame_);
         info_.adcWindow1 = HandleOf(&adc_);
         info_.lcdWindow = HandleOf(&display_);
-        debug_.output_ = &OutputRecorder::Record;
-        debug_.driverLibraryPath_ = folder_.Path() + "/IDE/libZELTM16Debug.so";
-        debug_.codeFilePath_ = FixturePath("board.hex");
-        debug_.debugFilePath_ = FixturePath("board.cod");
-        debug_.frameWindow_ = info_.frameWindow;
-        debug_.SetCreateInfo(&info_);
+        PrepareDirectDriver(debug_, info_, folder_, "nPortType = 3\r\n" + settings, frame_);
     }
     ~TappedSession() {
         if (debug_.IsOpen())
