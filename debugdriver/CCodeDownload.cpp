@@ -44,6 +44,11 @@ void CCodeDownload::OpenProgress(int lower, int upper, int step, const std::stri
     progress_->SetText(text);
 }
 
+void CCodeDownload::ShowBytes(uint64_t done, uint64_t total) {
+    if (progress_)
+        progress_->SetBytes(done, total);
+}
+
 void CCodeDownload::StepProgress() {
     if (progress_)
         progress_->StepIt();
@@ -135,8 +140,11 @@ int32_t CCodeDownload::DownloadSegments() {
 
     OpenProgress(0, static_cast<int>(blocks.size()), 1,
                  TextOf(zelt::text::Downloading, shownName_.c_str()));
+    const uint64_t total = driver::CountCodeBytes(blocks);
+    uint64_t done = 0;
     for (const CodeSegment& block : blocks) {
         StepProgress();
+        ShowBytes(done, total);
         if (Cancelled()) {
             WriteMessage(output, kNotice, TextOf(zelt::text::DownloadCancelled));
             return -1;
@@ -145,7 +153,9 @@ int32_t CCodeDownload::DownloadSegments() {
             WriteMessage(output, kError, TextOf(zelt::text::DownloadFailed, shownName_.c_str()));
             return -1;
         }
+        done += block.Length();
     }
+    ShowBytes(done, total);
     if (!driver::CurrentSettings().verify)
         return 0;
 
@@ -154,8 +164,11 @@ int32_t CCodeDownload::DownloadSegments() {
         progress_->SetPos(0);
     bool allMatch = true;
     std::vector<uint8_t> readBack;
+    done = 0;
     for (const CodeSegment& block : blocks) {
         StepProgress();
+        ShowBytes(done, total);
+        done += block.Length();
         if (Cancelled()) {
             WriteMessage(output, kNotice, TextOf(zelt::text::VerifyCancelled));
             return -1;
@@ -190,6 +203,7 @@ int32_t CCodeDownload::DownloadImage() {
     for (size_t i = 0; i < blocks.size(); ++i) {
         if (progress_)
             progress_->SetPos(static_cast<int>(i));
+        ShowBytes(blocks[i].first, image.size());
         if (Cancelled()) {
             WriteMessage(output, kNotice, TextOf(zelt::text::DownloadCancelled));
             return -1;
@@ -200,6 +214,7 @@ int32_t CCodeDownload::DownloadImage() {
             return -1;
         }
     }
+    ShowBytes(image.size(), image.size());
     if (!driver::CurrentSettings().verify)
         return 0;
     SetProgressText(TextOf(zelt::text::Verifying));
@@ -208,6 +223,7 @@ int32_t CCodeDownload::DownloadImage() {
     for (size_t i = 0; i < blocks.size(); ++i) {
         if (progress_)
             progress_->SetPos(static_cast<int>(i));
+        ShowBytes(blocks[i].first, image.size());
         if (Cancelled()) {
             WriteMessage(output, kError, TextOf(zelt::text::VerifyCancelled));
             return -1;

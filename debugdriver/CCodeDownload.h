@@ -5,7 +5,8 @@
 //
 // A short-lived helper over the session's data (paths, code segments, debug
 // information, output) and a memory port, run on the caller's thread (the
-// IDE's GUI thread: the progress dialog pumps its events).
+// IDE's session worker; the dialogs are shown on the GUI thread). Cancel is
+// read before each block, so a cancelled transfer ends within one block.
 #pragma once
 
 #include "debugdriver/CodeFileReaders.h"
@@ -53,6 +54,7 @@ private:
 
     void OpenProgress(int lower, int upper, int step, const std::string& text);
     void StepProgress();
+    void ShowBytes(uint64_t done, uint64_t total);
     void SetProgressText(const std::string& text);
     bool Cancelled();
 

@@ -3,11 +3,14 @@
 // widgets; the library installs its Qt dialogs at load, and without them (or
 // without a GUI) downloads run with the current settings and no progress.
 //
-// Called on the thread that runs the download (the IDE's GUI thread).
+// Called on the thread that runs the download: the IDE's session worker, or
+// the GUI thread of a caller that downloads there. The Qt set shows its
+// dialogs on the GUI thread either way.
 #pragma once
 
 #include "debugdriver/interface/DebugRecords.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -19,6 +22,11 @@ public:
     virtual void SetPos(int position) = 0;
     virtual void StepIt() = 0;
     virtual void SetText(const std::string& text) = 0;
+    // The bytes written (or read back) of `total`; a sink without a place for them ignores it.
+    virtual void SetBytes(uint64_t done, uint64_t total) {
+        (void)done;
+        (void)total;
+    }
     virtual bool IsCancelled() = 0;
 };
 

@@ -13,7 +13,7 @@
 
 using namespace dialog_text;
 
-CProg::CProg() : QDialog(nullptr) {
+CProg::CProg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("CProg"));
     setWindowTitle(kProgressCaption.Text());
     setModal(false);
@@ -27,6 +27,8 @@ CProg::CProg() : QDialog(nullptr) {
     message_ = new QLabel(this);
     message_->setObjectName("message");
     message_->setMinimumWidth(360);
+    bytes_ = new QLabel(this);
+    bytes_->setObjectName("bytes");
     cancel_ = new QPushButton(kCancel.Text(), this);
     cancel_->setObjectName("cancel");
 
@@ -39,6 +41,7 @@ CProg::CProg() : QDialog(nullptr) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(message_);
     layout->addLayout(barRow);
+    layout->addWidget(bytes_);
     layout->addLayout(buttonRow);
     connect(cancel_, &QPushButton::clicked, this, &CProg::reject);
 }
@@ -48,6 +51,7 @@ CProg::~CProg() {
 }
 
 void CProg::Create(QWidget* owner) {
+    pumps_ = true;
     if (owner && owner->isEnabled()) {
         owner->setEnabled(false);
         disabledOwner_ = owner;
@@ -94,6 +98,10 @@ void CProg::SetText(const QString& text) {
     message_->setText(text);
 }
 
+void CProg::SetBytes(qulonglong done, qulonglong total) {
+    bytes_->setText(kBytesDone.Text().arg(done).arg(total));
+}
+
 bool CProg::IsCancelled() {
     PumpEvents();
     return cancelled_;
@@ -101,10 +109,12 @@ bool CProg::IsCancelled() {
 
 void CProg::reject() {
     cancelled_ = true;
+    emit Cancelled();
 }
 
 void CProg::PumpEvents() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (pumps_)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void CProg::UpdatePercent() {

@@ -7,7 +7,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QThread>
+
+#include <atomic>
 
 namespace {
 
@@ -29,9 +32,84 @@ private:
     CProg dialog_;
 };
 
+// The progress dialog of a download on another thread: the dialog lives on
+// the GUI thread as a child of the owner, so that whoever owns the owner can
+// find it and cancel it; every update is queued to it and never waited for.
+class CRemoteProgress : public CProgressSink {
+public:
+    explicit CRemoteProgress(QWidget* owner) {
+        QMetaObject::invokeMethod(
+            owner,
+            [this, owner] {
+                dialog_ = new CProg(owner);
+                QObject::connect(dialog_, &CProg::Cancelled, [this] { cancelled_ = true; });
+                dialog_->show();
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~CRemoteProgress() override {
+        // The dialog's Cancelled connection names this sink: it goes before the sink.
+        QMetaObject::invokeMethod(
+            qApp, [dialog = dialog_] { delete dialog.data(); }, Qt::BlockingQueuedConnection);
+    }
+
+    void SetRange(int lower, int upper) override {
+        Queue([lower, upper](CProg& dialog) { dialog.SetRange(lower, upper); });
+    }
+    void SetStep(int step) override {
+        Queue([step](CProg& dialog) { dialog.SetStep(step); });
+    }
+    void SetPos(int position) override {
+        Queue([position](CProg& dialog) { dialog.SetPos(position); });
+    }
+    void StepIt() override {
+        Queue([](CProg& dialog) { dialog.StepIt(); });
+    }
+    void SetText(const std::string& text) override {
+        Queue([text = QString::fromStdString(text)](CProg& dialog) { dialog.SetText(text); });
+    }
+    void SetBytes(uint64_t done, uint64_t total) override {
+        Queue([done, total](CProg& dialog) { dialog.SetBytes(done, total); });
+    }
+    bool IsCancelled() override { return cancelled_.load(); }
+
+private:
+    template <typename Update> void Queue(Update update) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [dialog = dialog_, update] {
+                if (dialog)
+                    update(*dialog);
+            },
+            Qt::QueuedConnection);
+    }
+
+    QPointer<CProg> dialog_;
+    std::atomic<bool> cancelled_{false};
+};
+
+// A widget owner on another thread than the GUI's: its dialogs are shown on the GUI thread.
+QWidget* RemoteOwner(WindowHandle owner) {
+    QApplication* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application || QThread::currentThread() == application->thread())
+        return nullptr;
+    return driver_ui::ParentWidget(owner);
+}
+
 } // namespace
 
 bool CQtDriverDialogs::ConfirmDownloadSettings(WindowHandle owner) {
+    if (QWidget* remote = RemoteOwner(owner)) {
+        bool accepted = false;
+        QMetaObject::invokeMethod(
+            remote,
+            [remote, &accepted] {
+                CDS dialog(remote);
+                accepted = driver_ui::RunModal(dialog) == QDialog::Accepted;
+            },
+            Qt::BlockingQueuedConnection);
+        return accepted;
+    }
     if (!driver_ui::CanShowWidgets())
         return true;
     CDS dialog(driver_ui::ParentWidget(owner));
@@ -39,6 +117,8 @@ bool CQtDriverDialogs::ConfirmDownloadSettings(WindowHandle owner) {
 }
 
 std::unique_ptr<CProgressSink> CQtDriverDialogs::OpenProgress(WindowHandle owner) {
+    if (QWidget* remote = RemoteOwner(owner))
+        return std::make_unique<CRemoteProgress>(remote);
     if (!driver_ui::CanShowWidgets())
         return nullptr;
     return std::make_unique<CProgProgress>(driver_ui::ParentWidget(owner));

@@ -1,7 +1,11 @@
 // The driver's Qt dialogs behind the engine's CDriverDialogs: CDS before a
-// download and CProg during it. Without a GUI (no QApplication, or a call
-// off the GUI thread) downloads go on with the current settings and no
-// progress, as a dialog that cannot appear is simply not updated.
+// download and CProg during it. A download on the GUI thread shows them
+// there directly. A download on another thread whose owner is a widget (the
+// IDE's session worker) has them shown on the GUI thread, as children of the
+// owner: CDS while the download waits for its answer, CProg updated by
+// queued calls, its Cancel read through a flag. Without a GUI (no
+// QApplication, or another thread with an owner that is no widget) downloads
+// go on with the current settings and no progress.
 #pragma once
 
 #include "debugdriver/CDriverDialogs.h"

@@ -37,6 +37,7 @@ constexpr DialogText kSaveFailed{"The debug settings could not be saved:\n%1",
 
 constexpr DialogText kProgressCaption{"Download ...", "正在下载 ..."};
 constexpr DialogText kCancel{"Cancel", "取消"};
+constexpr DialogText kBytesDone{"%1 of %2 bytes", "%1 / %2 字节"};
 
 constexpr DialogText kUserCommandTitle{"ZELTMicro debug driver", "ZELTMicro调试驱动"};
 constexpr DialogText kUserCommandText{"This is a sample command of the debug driver.",

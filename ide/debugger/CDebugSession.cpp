@@ -6,6 +6,7 @@
 #include "ide/debugger/BreakpointTransfer.h"
 #include "ide/debugger/CBreakpointsDialog.h"
 #include "ide/debugger/CDebugMessageReceiver.h"
+#include "ide/debugger/CDebugWorker.h"
 #include "ide/debugger/CMemImportExport.h"
 #include "ide/debugger/CMemoryModel.h"
 #include "ide/debugger/CMemoryPane.h"
@@ -25,12 +26,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 
 #include <chrono>
@@ -45,11 +48,11 @@ namespace {
 
 constexpr const char* kDriverLibraryName = "libZELTM16Debug.so";
 constexpr int kMaxUserCommands = 8;
-constexpr int kStepSettleMs = 80;
 // Continue Step paces itself: each step starts at least this long after the
 // previous one, so the GUI stays responsive without slowing a fast refresh.
 constexpr auto kContinueStepPeriod = std::chrono::milliseconds(10);
 constexpr int kCloseWaitMs = 30000;
+constexpr int kDialogCancelPeriodMs = 20;
 
 constexpr int kVisibleRegisters = 0x1;
 constexpr int kVisibleAdc1 = 0x4;
@@ -150,12 +153,25 @@ std::string CDebugSession::DriverLibraryPath() const {
 
 // ---- state -----------------------------------------------------------------
 
+// A session that is starting or stopping is not open: its driver belongs to the worker.
 bool CDebugSession::SessionOpen() const {
-    return driver_ && !linkLost_.load() && driver_->IsOpen();
+    const SessionPhase phase = phase_.load();
+    return driver_ && phase != SessionPhase::Starting && phase != SessionPhase::Stopping &&
+           phase != SessionPhase::NoSession && !linkLost_.load() && driver_->IsOpen();
 }
 
+// The panes take a target that the worker is driving as running.
 bool CDebugSession::TargetRunning() const {
-    return driver_ && driver_->IsRunning();
+    return RulesOf(phase_.load()).targetActive || (driver_ && driver_->IsRunning());
+}
+
+int CDebugSession::ActiveWorkers() const {
+    return worker_ && worker_->Busy() ? 1 : 0;
+}
+
+void CDebugSession::SetPhase(SessionPhase phase) {
+    if (phase_.exchange(phase) != phase)
+        emit PhaseChanged(phase);
 }
 
 CDebugSession::State CDebugSession::CurrentState() const {
@@ -243,10 +259,11 @@ void CDebugSession::ResetCreateInfo() {
 }
 
 bool CDebugSession::Start() {
-    if (SessionOpen())
-        return true;
-    if (driver_)
+    if (phase_.load() != SessionPhase::NoSession) {
+        if (SessionOpen() || phase_.load() != SessionPhase::Stopped)
+            return SessionOpen();
         Stop(); // a driver whose target closed by itself is ended before a new start
+    }
     if (!host_.project || !host_.project->IsOpen())
         return false;
     const QString code = AppendSuffix(host_.project->OutputBasePath(), ".hex");
@@ -272,7 +289,7 @@ bool CDebugSession::Start() {
     if (!createInstance_) {
         WriteMessage(OutputColour::kError,
                      Text(text::DebugInterfaceLoadFailed) + QStringLiteral("\r\n"));
-        FailStart();
+        FinishStop();
         return false;
     }
     codeFilePath_ = code.toStdString();
@@ -290,16 +307,33 @@ bool CDebugSession::Start() {
         host_.prepareDisplayPanes(QString::fromStdString(chipName_),
                                   QString::fromStdString(host_.project->ProjectDirectory()));
     if (!createInstance_(&createInfo_) || !createInfo_.driver) {
-        FailStart();
+        FinishStop();
         return false;
     }
     driver_ = createInfo_.driver;
     linkLost_ = false;
+    opened_ = false;
+    startCancelled_ = false;
+    worker_ = std::make_unique<CDebugWorker>(this);
+    SetPhase(SessionPhase::Starting);
     const int32_t extended = host_.extendedFamily && host_.extendedFamily() ? 1 : 0;
-    if (!driver_->Open(extended)) {
-        FailStart();
-        return false;
+    CDebugInterface* driver = driver_;
+    // The Download Setting dialog and the download's progress appear on this
+    // thread while the worker waits in Open; the window goes on answering.
+    worker_->Post([driver, extended] { return driver->Open(extended) ? 1 : 0; },
+                  [this](int opened) { OnOpened(opened != 0); });
+    return true;
+}
+
+void CDebugSession::OnOpened(bool opened) {
+    if (startCancelled_)
+        WriteMessage(OutputColour::kNotice, Text(text::StartDebugCancelled));
+    if (!opened || startCancelled_) {
+        CloseOnWorker();
+        return;
     }
+    opened_ = true;
+    SetPhase(SessionPhase::Stopped);
     WriteMessage(OutputColour::kNotice,
                  QString::fromUtf8(driver_->GetBanner()) + QStringLiteral("\r\n"));
     breakpointsChanged_ = true;
@@ -311,7 +345,6 @@ bool CDebugSession::Start() {
     FillUserCommandMenu();
     StopRefresh();
     emit SessionStarted();
-    return true;
 }
 
 // An event the driver made is destroyed by code of the driver's library:
@@ -324,57 +357,103 @@ void CDebugSession::UnloadLibrary() {
     library_ = nullptr;
 }
 
-void CDebugSession::FailStart() {
-    if (driver_)
-        driver_->Close(-1);
-    driver_ = nullptr;
-    UnloadLibrary();
-    createInstance_ = nullptr;
-    lock_.reset();
-    ResetCreateInfo();
+// A dialog may still be on its way from the worker when the stop comes: the
+// dialogs are rejected until the worker has given up the driver.
+void CDebugSession::CancelDriverDialogs() {
+    for (QDialog* dialog : receiver_->findChildren<QDialog*>())
+        if (dialog->isVisible())
+            dialog->reject();
+    if (phase_.load() == SessionPhase::Stopping)
+        QTimer::singleShot(kDialogCancelPeriodMs, this, [this] { CancelDriverDialogs(); });
 }
 
-bool CDebugSession::WaitForWorkers(int timeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (activeWorkers_.load() > 0 && std::chrono::steady_clock::now() < deadline) {
-        // A worker may be waiting for the GUI thread to take its update.
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        SleepMs(1);
+void CDebugSession::RequestStop() {
+    continuousStepping_ = false;
+    switch (phase_.load()) {
+    case SessionPhase::NoSession:
+    case SessionPhase::Stopping:
+        return;
+    case SessionPhase::Starting:
+        // Open ends by itself once its dialog is gone or its download
+        // cancelled; OnOpened then closes the driver on the worker.
+        startCancelled_ = true;
+        SetPhase(SessionPhase::Stopping);
+        CancelDriverDialogs();
+        return;
+    case SessionPhase::Running:
+    case SessionPhase::Stepping:
+    case SessionPhase::Downloading: {
+        CDebugInterface* driver = driver_;
+        worker_->Interrupt([driver] {
+            if (driver->IsRunning())
+                driver->Halt(-1);
+        });
+        CloseOnWorker(); // queued behind the call that runs
+        CancelDriverDialogs();
+        return;
     }
-    return activeWorkers_.load() == 0;
+    case SessionPhase::Stopped:
+        CloseOnWorker();
+        return;
+    }
+}
+
+void CDebugSession::CloseOnWorker() {
+    SetPhase(SessionPhase::Stopping);
+    CDebugInterface* driver = driver_;
+    worker_->Post(
+        [driver] {
+            driver->Close(-1);
+            return 0;
+        },
+        [this](int) { FinishStop(); });
 }
 
 void CDebugSession::Stop() {
-    if (!driver_)
+    RequestStop();
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kCloseWaitMs);
+    while (phase_.load() != SessionPhase::NoSession &&
+           std::chrono::steady_clock::now() < deadline) {
+        // The worker may be waiting for a dialog or an update of this thread.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        SleepMs(1);
+    }
+    if (phase_.load() == SessionPhase::NoSession)
         return;
-    ending_ = true;
-    continuousStepping_ = false;
-    UnlockTarget();
-    if (driver_->IsRunning())
-        driver_->Halt(-1);
-    const bool workersEnded = WaitForWorkers(kCloseWaitMs);
-    driver_->Close(-1);
+    // A worker that never came back still runs code of the library: the
+    // worker and the library stay rather than pulling the code from under it.
+    (void)worker_.release();
+    library_ = nullptr;
+    FinishStop();
+}
+
+// The worker has closed the driver (or none was created): everything of the session goes.
+void CDebugSession::FinishStop() {
+    worker_.reset();
     driver_ = nullptr;
     lock_.reset();
-    // A worker that never came back still runs code of the library: the
-    // library stays loaded rather than pulling the code from under it.
-    if (workersEnded)
-        UnloadLibrary();
-    library_ = nullptr;
+    UnloadLibrary();
     createInstance_ = nullptr;
-    if (host_.updateAllDocuments)
-        host_.updateAllDocuments(ViewHint::kClearCurrentLine | ViewHint::kClearTraceMarkers |
-                                 ViewHint::kClearCodeLineMarkers);
-    watchModel_->Clear();
-    memoryModel_->Clear();
-    HidePanesAtEnd();
-    ClearEditorLink();
+    if (opened_) {
+        if (host_.updateAllDocuments)
+            host_.updateAllDocuments(ViewHint::kClearCurrentLine | ViewHint::kClearTraceMarkers |
+                                     ViewHint::kClearCodeLineMarkers);
+        watchModel_->Clear();
+        memoryModel_->Clear();
+        HidePanesAtEnd();
+        ClearEditorLink();
+        if (host_.setPcText)
+            host_.setPcText(QStringLiteral("PC=               "));
+    }
     ResetCreateInfo();
+    const bool ended = opened_;
+    opened_ = false;
+    startCancelled_ = false;
+    SetPhase(SessionPhase::NoSession);
     FillUserCommandMenu();
-    if (host_.setPcText)
-        host_.setPcText(QStringLiteral("PC=               "));
-    ending_ = false;
-    emit SessionEnded();
+    if (ended)
+        emit SessionEnded();
 }
 
 void CDebugSession::ShowPanesAtStart() {
@@ -443,7 +522,7 @@ void CDebugSession::ChooseSamples() {
 }
 
 bool CDebugSession::PrepareRun() {
-    if (!driver_)
+    if (!driver_ || phase_.load() != SessionPhase::Stopped)
         return false;
     ChooseSamples();
     if (!traceCleared_.load()) {
@@ -467,36 +546,61 @@ bool CDebugSession::PrepareRun() {
     return true;
 }
 
-void CDebugSession::SendDebugUpdate() {
-    SendDebugEvent(HandleOf(receiver_), StopEvent{});
+void CDebugSession::CallOnWorker(SessionPhase phase, std::function<bool(CDebugInterface&)> call) {
+    CDebugInterface* driver = driver_;
+    SetPhase(phase);
+    worker_->Post(
+        [this, driver, call = std::move(call)] {
+            if (!LockTarget(kLockTimeoutMs))
+                return 0;
+            const bool ok = call(*driver);
+            UnlockTarget();
+            return ok ? 1 : 0;
+        },
+        [this](int ok) { OnCallDone(ok != 0); });
 }
 
-void CDebugSession::StartWorker(std::function<bool(CDebugInterface&)> work, int afterUpdateMs) {
-    CDebugInterface* driver = driver_;
-    ++activeWorkers_;
-    std::thread([this, driver, work = std::move(work), afterUpdateMs] {
-        bool ok = false;
-        if (LockTarget(kLockTimeoutMs)) {
-            ok = work(*driver);
-            UnlockTarget();
-        }
-        if (ok && !ending_.load()) {
-            SendDebugUpdate();
-            if (afterUpdateMs > 0)
-                SleepMs(afterUpdateMs);
-        }
-        --activeWorkers_;
-    }).detach();
+// The worker's call has returned: the target is stopped again (a Stop Debug
+// meanwhile has queued the Close behind it and takes over).
+void CDebugSession::OnCallDone(bool ok) {
+    if (phase_.load() == SessionPhase::Stopping)
+        return;
+    SetPhase(SessionPhase::Stopped);
+    if (ok)
+        StopRefresh();
+    if (!continuousStepping_.load())
+        return;
+    if (!ok || !SessionOpen()) {
+        continuousStepping_ = false;
+        return;
+    }
+    // Continue Step paces itself: each step starts at least a period after the previous one.
+    const auto next = stepStarted_ + kContinueStepPeriod;
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+        next - std::chrono::steady_clock::now());
+    QTimer::singleShot(std::max<int64_t>(wait.count(), 0), this, [this] {
+        if (continuousStepping_.load() && phase_.load() == SessionPhase::Stopped)
+            StepOnce();
+        else
+            continuousStepping_ = false;
+    });
+}
+
+void CDebugSession::StepOnce() {
+    stepStarted_ = std::chrono::steady_clock::now();
+    CallOnWorker(SessionPhase::Stepping,
+                 [](CDebugInterface& driver) { return driver.Step(-1) != -1; });
 }
 
 void CDebugSession::Run() {
     if (PrepareRun())
-        StartWorker([](CDebugInterface& driver) { return driver.Run(-1) != -1; }, 0);
+        CallOnWorker(SessionPhase::Running,
+                     [](CDebugInterface& driver) { return driver.Run(-1) != -1; });
 }
 
 void CDebugSession::Step() {
     if (PrepareRun())
-        StartWorker([](CDebugInterface& driver) { return driver.Step(-1) != -1; }, kStepSettleMs);
+        StepOnce();
 }
 
 bool CDebugSession::CursorPosition(QString* file, int* line) const {
@@ -514,15 +618,15 @@ void CDebugSession::RunToCursor() {
     if (!CursorPosition(&file, &line) || !PrepareRun())
         return;
     const std::string path = file.toStdString();
-    StartWorker([path, line](
-                    CDebugInterface& driver) { return driver.RunToLine(path.c_str(), line) != -1; },
-                0);
+    CallOnWorker(SessionPhase::Running, [path, line](CDebugInterface& driver) {
+        return driver.RunToLine(path.c_str(), line) != -1;
+    });
 }
 
 void CDebugSession::JumpToCursor() {
     QString file;
     int line = -1;
-    if (!driver_ || !CursorPosition(&file, &line))
+    if (!driver_ || phase_.load() != SessionPhase::Stopped || !CursorPosition(&file, &line))
         return;
     int32_t result = 0;
     {
@@ -532,7 +636,7 @@ void CDebugSession::JumpToCursor() {
         result = driver_->JumpToLine(file.toStdString().c_str(), line);
     }
     if (result != 0)
-        SendDebugUpdate();
+        StopRefresh();
 }
 
 void CDebugSession::Reset() {
@@ -550,16 +654,16 @@ void CDebugSession::Reset() {
 }
 
 void CDebugSession::StopRunning() {
-    if (driver_)
-        driver_->Halt(-1);
+    if (phase_.load() != SessionPhase::Running)
+        return;
+    CDebugInterface* driver = driver_;
+    worker_->Interrupt([driver] { driver->Halt(-1); });
 }
 
 void CDebugSession::Download() {
-    if (!driver_)
-        return;
-    TargetLockScope lock(*this, kLockTimeoutMs);
-    if (lock.Locked())
-        driver_->Download(1);
+    if (driver_ && phase_.load() == SessionPhase::Stopped)
+        CallOnWorker(SessionPhase::Downloading,
+                     [](CDebugInterface& driver) { return driver.Download(1) == 0; });
 }
 
 void CDebugSession::ContinueStep() {
@@ -572,30 +676,12 @@ void CDebugSession::ContinueStep() {
     host_.updateAllDocuments(ViewHint::kClearTraceMarkers);
     traceCleared_ = false;
     continuousStepping_ = true;
-    ++activeWorkers_;
-    std::thread([this] {
-        ContinueStepLoop();
-        --activeWorkers_;
-    }).detach();
-}
-
-void CDebugSession::ContinueStepLoop() {
-    CDebugInterface* driver = driver_;
-    while (continuousStepping_.load() && !ending_.load()) {
-        const auto started = std::chrono::steady_clock::now();
-        if (!LockTarget(kContinuousStepLockTimeoutMs))
-            break;
-        driver->Step(-1);
-        UnlockTarget();
-        if (ending_.load())
-            break;
-        SendDebugUpdate();
-        std::this_thread::sleep_until(started + kContinueStepPeriod);
-    }
-    continuousStepping_ = false;
+    StepOnce();
 }
 
 void CDebugSession::UpdateAllWindows() {
+    if (phase_.load() != SessionPhase::Stopped)
+        return;
     TargetLockScope lock(*this, kLockTimeoutMs);
     if (!lock.Locked() || !SessionOpen() || driver_->IsRunning())
         return;
@@ -653,7 +739,8 @@ void CDebugSession::OnWindowMessage(CWindowMessageEvent& message) {
 }
 
 void CDebugSession::OnDebugEvent(const StopEvent& stop, CWindowMessageEvent&) {
-    if (ending_.load())
+    const SessionPhase phase = phase_.load();
+    if (phase == SessionPhase::Stopping || phase == SessionPhase::NoSession)
         return;
     switch (stop.cause) {
     // The driver tells why a run ended before the worker announces the stop.
@@ -675,7 +762,10 @@ void CDebugSession::OnDebugEvent(const StopEvent& stop, CWindowMessageEvent&) {
     case StopCause::Unknown:
     case StopCause::Opened:
     case StopCause::StepDone:
-        StopRefresh();
+        // The end of the worker's call refreshes its own stops; a peer's
+        // stop is taken once the target is stopped.
+        if (phase == SessionPhase::Stopped)
+            StopRefresh();
         return;
     }
 }
@@ -799,7 +889,7 @@ void CDebugSession::OnDownloadSetting() {
 }
 
 void CDebugSession::OnMemoryReadWrite() {
-    if (CurrentState() != State::Stopped)
+    if (phase_.load() != SessionPhase::Stopped || CurrentState() != State::Stopped)
         return;
     CMemImportExport dialog(*driver_, host_.window);
     dialog.exec();

@@ -1,16 +1,19 @@
 // The debug session controller: binds the debug driver library, starts and
-// ends a session, turns the Debug commands into driver calls serialised by
-// one target lock, and brings the IDE up to date whenever the target stops
-// (PC pane, current-line marker, watch and memory panes).
+// ends a session, turns the Debug commands into driver calls and brings the
+// IDE up to date whenever the target stops (PC pane, current-line marker,
+// watch and memory models).
 //
 // The main frame owns the session and hands it a DebugHost; the session owns
 // the driver library while a session exists, the creation record, the watch
-// and memory models and their panes' widgets. Its states are explicit:
-// no session, stopped, running, sleeping (asked of the driver) and the
-// continuous-stepping sub-state; every command's rule reads them in
-// Commands(). Run, Step, Run to cursor and Continue Step call the driver on
-// short-lived worker threads, which reach the GUI thread only through a
-// synchronous WM_DEBUG_UPDATE; everything else runs on the GUI thread.
+// and memory models and their panes' widgets, and its worker (CDebugWorker).
+// Every driver call that may take long (Open with its download, Download,
+// Run, Step, Run to cursor, Close) runs on the worker, one at a time, and
+// its end comes back to the GUI thread as a queued call; Halt runs on the
+// worker's side thread. The session's phase (SessionPhase.h), kept on the
+// GUI thread, decides which command may act: nothing acts on a session that
+// is starting or stopping, and the short calls made on the GUI thread (the
+// Stop refresh, the panes' reads and writes, Reset, Jump) only happen while
+// the target is stopped.
 #pragma once
 
 #include "common/ManualResetEvent.h"
@@ -19,10 +22,12 @@
 #include "ide/commands/CommandDecl.h"
 #include "ide/debugger/DebugHost.h"
 #include "ide/debugger/ITargetAccess.h"
+#include "ide/debugger/SessionPhase.h"
 
 #include <QObject>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +35,7 @@
 namespace zelt {
 
 class CDebugMessageReceiver;
+class CDebugWorker;
 class CGlobalSettings;
 class CMemoryModel;
 class CMemoryPane;
@@ -46,16 +52,24 @@ public:
                   QObject* parent = nullptr);
     ~CDebugSession() override;
 
-    // The state as the driver reports it.
+    // The target's state as the driver reports it; NoSession while the
+    // session starts or stops.
     State CurrentState() const;
+    SessionPhase Phase() const { return phase_.load(); }
     bool SessionExists() const { return driver_ != nullptr; }
     bool ContinuousStepping() const { return continuousStepping_.load(); }
     // Every command of the debugger (the Debug menu and toolbar, the
     // debugging panes) with its text, icon, handler and rule (DebugCommands.cpp).
     const CommandTable& Commands() const { return commands_; }
 
-    // The commands.
+    // The commands. Start loads the driver and has the worker open the
+    // session: false when it could not begin; the session is open once the
+    // phase reaches Stopped (SessionStarted). RequestStop (Stop Debug) ends
+    // the session without waiting: a start is cancelled, a run halted, and
+    // SessionEnded follows. Stop ends it and waits, for the frame's closing
+    // and project paths.
     bool Start();
+    void RequestStop();
     void Stop();
     void OnDebugSetting();
     void OnDownloadSetting();
@@ -87,8 +101,8 @@ public:
     CMemoryPane* MemoryPane() const { return memoryPane_; }
     const DEBUG_CREATE_INFO& CreateInfo() const { return createInfo_; }
     std::string DriverLibraryPath() const;
-    // Worker threads still running (tests and the closing sequence wait for 0).
-    int ActiveWorkers() const { return activeWorkers_.load(); }
+    // Driver calls queued or running on the worker (tests wait for 0).
+    int ActiveWorkers() const;
     // Number of Stop refreshes done (tests and benchmarks wait on it).
     int StopRefreshCount() const { return stopRefreshes_; }
 
@@ -108,6 +122,7 @@ signals:
     void StopRefreshed();
     void SessionStarted();
     void SessionEnded();
+    void PhaseChanged(SessionPhase phase);
     // A sample of ADC channel 1 or 2 (the interval in ms, 0 for a run's first).
     void AdcSampled(int channel, unsigned intervalMs, unsigned code);
     // The display-RAM bytes of the chip's segment map.
@@ -123,7 +138,12 @@ private:
     void OnDebugEvent(const OutputLineEvent& line, CWindowMessageEvent& message);
     void ChooseSamples();
     bool CheckStartFiles(const QString& code, const QString& debug, const QString& library);
-    void FailStart();
+    void OnOpened(bool opened);
+    void SetPhase(SessionPhase phase);
+    // Rejects the driver's dialogs on show (Download Setting, the progress dialog).
+    void CancelDriverDialogs();
+    void CloseOnWorker();
+    void FinishStop();
     void UnloadLibrary();
     void ShowPanesAtStart();
     void HidePanesAtEnd();
@@ -137,12 +157,11 @@ private:
     void RefreshPanes(bool force);
     void SampleDisplayRam();
     void ShowPc(int pc);
-    // Starts `work` on a worker thread that holds the lock for it and then
-    // sends WM_DEBUG_UPDATE when `work` answers true.
-    void StartWorker(std::function<bool(CDebugInterface&)> work, int afterUpdateMs);
-    void ContinueStepLoop();
-    void SendDebugUpdate();
-    bool WaitForWorkers(int timeoutMs);
+    // Runs `call` on the worker under the target lock in `phase`; the stop is
+    // refreshed when it answers true.
+    void CallOnWorker(SessionPhase phase, std::function<bool(CDebugInterface&)> call);
+    void OnCallDone(bool ok);
+    void StepOnce();
     bool CursorPosition(QString* file, int* line) const;
     void ResetCreateInfo();
     CommandTable MakeCommands();
@@ -159,9 +178,12 @@ private:
     std::atomic<bool> continuousStepping_{false};
     std::atomic<bool> breakpointsChanged_{false};
     std::atomic<bool> traceCleared_{true};
-    std::atomic<bool> ending_{false};
     std::atomic<bool> linkLost_{false}; // the target's link failed during a run
-    std::atomic<int> activeWorkers_{0};
+    std::atomic<SessionPhase> phase_{SessionPhase::NoSession};
+    bool opened_ = false;         // Open succeeded: the session's panes are on show
+    bool startCancelled_ = false; // Stop Debug came while the session was starting
+    std::unique_ptr<CDebugWorker> worker_;
+    std::chrono::steady_clock::time_point stepStarted_;
     int stopRefreshes_ = 0;
     std::unique_ptr<CWatchModel> watchModel_;
     std::unique_ptr<CMemoryModel> memoryModel_;

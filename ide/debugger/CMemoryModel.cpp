@@ -75,7 +75,8 @@ Qt::ItemFlags CMemoryModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (editable_ && CellAt(index) >= 0)
+    // A running target's cells are read-only: a write would wait for the run.
+    if (editable_ && CellAt(index) >= 0 && !access_.TargetRunning())
         flags |= Qt::ItemIsEditable;
     return flags;
 }
@@ -175,6 +176,11 @@ bool CMemoryModel::setData(const QModelIndex& index, const QVariant& value, int 
     const QString text = value.toString();
     if (text == data(index, Qt::DisplayRole).toString())
         return false;
+    if (access_.TargetRunning()) {
+        access_.WriteMessage(OutputColour::kWarning,
+                             QString::fromUtf8(LoadText(text::EditRefusedWhileRunning)));
+        return false;
+    }
     MEM_CELL& cell = cells_[i];
     {
         TargetLockScope lock(access_, kLockTimeoutMs);

@@ -1,5 +1,6 @@
 #include "ide/debugger/CWatchModel.h"
 
+#include "common/OutputColour.h"
 #include "common/StringTable.h"
 #include "debugdriver/interface/CDebugInterface.h"
 #include "ide/debugger/ITargetAccess.h"
@@ -135,7 +136,9 @@ Qt::ItemFlags CWatchModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (index.column() == kNameColumn)
         flags |= Qt::ItemIsEditable;
-    if (index.column() == kValueColumn && (rows_[index.row()].cell.access & 0x2))
+    // A running target's values are read-only: a write would wait for the run.
+    if (index.column() == kValueColumn && (rows_[index.row()].cell.access & 0x2) &&
+        !access_.TargetRunning())
         flags |= Qt::ItemIsEditable;
     return flags;
 }
@@ -243,6 +246,11 @@ bool CWatchModel::setData(const QModelIndex& index, const QVariant& value, int r
     if (role != Qt::EditRole || !index.isValid() || !access_.SessionOpen())
         return false;
     const QString text = value.toString();
+    if (index.column() == kValueColumn && access_.TargetRunning()) {
+        access_.WriteMessage(OutputColour::kWarning,
+                             QString::fromUtf8(LoadText(text::EditRefusedWhileRunning)));
+        return false;
+    }
     if (index.column() == kNameColumn)
         RenameRow(index.row(), text);
     else if (index.column() == kValueColumn)
@@ -255,7 +263,8 @@ bool CWatchModel::setData(const QModelIndex& index, const QVariant& value, int r
 
 void CWatchModel::RenameRow(int row, const QString& text) {
     DATA_CELL cell = Resolve(text);
-    if (cell.found) {
+    // A running target's value is read at the next stop.
+    if (cell.found && !access_.TargetRunning()) {
         TargetLockScope lock(access_, kLockTimeoutMs);
         CDebugInterface* driver = access_.Driver();
         if (lock.Locked() && driver && driver->CanReadRegister(&cell)) {

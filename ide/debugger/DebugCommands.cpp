@@ -1,5 +1,7 @@
 // The debugger's commands in one table: the Debug menu and toolbar and the
-// toggles of the debugging panes. The rules read the session's explicit state.
+// toggles of the debugging panes. The rules read the session's phase
+// (SessionPhase.h) first, the driver's own answers only in a phase that lets
+// the command act.
 #include "ide/debugger/CDebugSession.h"
 
 #include "ide/project/model/CProjectMan.h"
@@ -32,9 +34,10 @@ CommandDecl PaneToggle(CommandId id, const char* text, const char* icon, QDockWi
 CommandTable CDebugSession::MakeCommands() {
     const auto projectOpen = [this] { return host_.project && host_.project->IsOpen(); };
     const auto stepping = [this] { return continuousStepping_.load(); };
+    const auto rules = [this] { return RulesOf(phase_.load()); };
     // A driver whose link failed takes no command but Stop Debug and Start Debug.
-    const auto drives = [this](auto&& query) {
-        return driver_ && !linkLost_.load() && query(*driver_);
+    const auto drives = [this, rules](auto&& query) {
+        return rules().drive && driver_ && !linkLost_.load() && query(*driver_);
     };
     const auto notStepping = [stepping](bool rule) { return rule && !stepping(); };
     return {
@@ -43,22 +46,32 @@ CommandTable CDebugSession::MakeCommands() {
          .shortcuts = "F5",
          .icon = CommandIcon("start-debug"),
          .handler = [this] { Start(); },
-         .enabled = [this, projectOpen] { return !SessionOpen() && projectOpen(); }},
+         .enabled =
+             [this, projectOpen] {
+                 const SessionPhase phase = phase_.load();
+                 return projectOpen() && (phase == SessionPhase::NoSession ||
+                                          (phase == SessionPhase::Stopped && !SessionOpen()));
+             }},
         {.id = CommandId::StopDebug,
          .text = QT_TRANSLATE_NOOP("CFrm", "Stop Debug(&C)"),
          .shortcuts = "Shift+F5",
          .icon = CommandIcon("stop-debug"),
-         .handler = [this] { Stop(); },
-         .enabled = [this,
-                     notStepping] { return notStepping(driver_ && driver_->CanClose() != 0); }},
+         .handler = [this] { RequestStop(); },
+         // While starting, Stop Debug cancels the start; the driver is asked only when it is idle.
+         .enabled =
+             [this, rules, notStepping] {
+                 return notStepping(rules().stop && (phase_.load() == SessionPhase::Starting ||
+                                                     phase_.load() == SessionPhase::Downloading ||
+                                                     driver_->CanClose() != 0));
+             }},
         {.id = CommandId::DebugSetting,
          .text = QT_TRANSLATE_NOOP("CFrm", "Debug Setting(&D)..."),
          .handler = [this] { OnDebugSetting(); },
-         .enabled = [this, projectOpen] { return projectOpen() && !driver_; }},
+         .enabled = [rules, projectOpen] { return projectOpen() && rules().start; }},
         {.id = CommandId::DownloadSetting,
          .text = QT_TRANSLATE_NOOP("CFrm", "Download Setting"),
          .handler = [this] { OnDownloadSetting(); },
-         .enabled = [this, projectOpen] { return projectOpen() && !driver_; }},
+         .enabled = [rules, projectOpen] { return projectOpen() && rules().start; }},
         {.id = CommandId::Reset,
          .text = QT_TRANSLATE_NOOP("CFrm", "Reset(&R)"),
          .shortcuts = "Ctrl+Shift+F5",
@@ -114,7 +127,9 @@ CommandTable CDebugSession::MakeCommands() {
          .icon = CommandIcon("stop-running"),
          .handler = [this] { StopRunning(); },
          .enabled =
-             [=] { return notStepping(drives([](CDebugInterface& d) { return d.CanHalt(); })); }},
+             [=, this] {
+                 return notStepping(rules().halt && !linkLost_.load() && driver_->CanHalt());
+             }},
         {.id = CommandId::DownloadCode,
          .text = QT_TRANSLATE_NOOP("CFrm", "DownLoad Code(&W)..."),
          .icon = CommandIcon("download-code"),
@@ -126,11 +141,12 @@ CommandTable CDebugSession::MakeCommands() {
         {.id = CommandId::MemoryReadWrite,
          .text = QT_TRANSLATE_NOOP("CFrm", "Memory Read And Write(&M)..."),
          .handler = [this] { OnMemoryReadWrite(); },
-         .enabled = [this] { return CurrentState() == State::Stopped; }},
+         .enabled = [this, rules] { return rules().drive && CurrentState() == State::Stopped; }},
         {.id = CommandId::UpdateAllWindows,
          .text = QT_TRANSLATE_NOOP("CFrm", "Update All Windows(&Z)"),
          .handler = [this] { UpdateAllWindows(); },
-         .enabled = [this] { return SessionOpen() && !driver_->IsRunning(); }},
+         .enabled = [this,
+                     rules] { return rules().drive && SessionOpen() && !driver_->IsRunning(); }},
         {.id = CommandId::BreakpointList,
          .text = QT_TRANSLATE_NOOP("CFrm", "BreakPoint List(&B)..."),
          .icon = CommandIcon("breakpoint-list"),

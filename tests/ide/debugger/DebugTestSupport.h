@@ -93,14 +93,21 @@ public:
     CProjectMan& Project() { return Frame()->ProjectTree()->Project(); }
     QString DebugText() { return Frame()->OutputBar()->DebugText(); }
 
-    // Triggers a Debug command as the menu does, after the idle pass that enables it.
-    bool Command(CommandId id) {
+    // Triggers a Debug command as the menu does, after the idle pass that
+    // enables it; Start and Stop Debug end on the session's worker, and the
+    // command counts as done once the session is neither starting nor stopping.
+    bool Command(CommandId id, int timeoutMs = 60000) {
         Frame()->OnIdle();
         QAction* action = Frame()->Action(id);
         if (!action->isEnabled())
             return false;
         action->trigger();
-        return true;
+        return WaitFor(
+            [this] {
+                const SessionPhase phase = Session()->Phase();
+                return phase != SessionPhase::Starting && phase != SessionPhase::Stopping;
+            },
+            timeoutMs);
     }
 
     // Waits for the next Stop refresh after `before` refreshes, and for the workers to end.

@@ -1,0 +1,190 @@
+// The session's flow around its worker, through the IDE's own commands and
+// widgets: Stop Debug while Start Debug waits in the Download Setting dialog,
+// the commands that a starting session refuses, edits of the watch and
+// memory panes while the target runs, and a serial download to the virtual
+// board that the window answers through and whose progress dialog cancels
+// the start.
+#include "SerialBoardIde.h"
+
+#include "common/StringTable.h"
+#include "ide/debugger/CMemoryModel.h"
+#include "ide/debugger/CMemoryPane.h"
+#include "ide/debugger/CWatchModel.h"
+#include "ide/debugger/CWatchPane.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace zelt {
+namespace {
+
+using test::DebugIde;
+using test::WaitFor;
+
+class SessionFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::Application(); }
+};
+
+QString Text(int id) {
+    return QString::fromUtf8(LoadText(id)).trimmed();
+}
+
+bool IsEnabled(DebugIde& ide, CommandId id) {
+    ide.Frame()->OnIdle();
+    return ide.Frame()->Action(id)->isEnabled();
+}
+
+// Start Debug waits in the Download Setting dialog (shown, not accepted):
+// meanwhile no command acts on the half-open session, and Stop Debug ends
+// the start instead of unloading the driver under the running Open.
+TEST_F(SessionFlowTest, StopDebugWhileStartWaitsInTheDownloadSettingDialog) {
+    DebugIde ide;
+    ASSERT_TRUE(ide.StartAndBuild());
+    qunsetenv("ZELT_DIALOGS_AUTO_ACCEPT");
+    ide.PutCaret(0);
+    bool sawDialog = false;
+    std::map<CommandId, bool> enabledWhileStarting;
+    // The dialog runs its own event loop: the checks run inside it.
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (sawDialog || !qobject_cast<QDialog*>(dialog))
+            return;
+        sawDialog = true;
+        for (CommandId id :
+             {CommandId::Step, CommandId::Run, CommandId::RunToCursor, CommandId::Reset,
+              CommandId::JumpToCursor, CommandId::DownloadCode, CommandId::ContinueStep,
+              CommandId::StartDebug, CommandId::UpdateAllWindows, CommandId::MemoryReadWrite})
+            enabledWhileStarting[id] = IsEnabled(ide, id);
+        // What the menu item does; a half-open session must take Step and Run as no-ops.
+        ide.Session()->Step();
+        ide.Session()->Run();
+        ASSERT_TRUE(IsEnabled(ide, CommandId::StopDebug));
+        ide.Frame()->Action(CommandId::StopDebug)->trigger();
+    });
+    probe.start(10);
+    ide.Frame()->OnIdle();
+    ide.Frame()->Action(CommandId::StartDebug)->trigger();
+    ASSERT_TRUE(WaitFor([&] { return sawDialog && !ide.Session()->SessionExists(); }, 60000))
+        << ide.DebugText().toStdString();
+    probe.stop();
+    for (const auto& [id, enabled] : enabledWhileStarting)
+        EXPECT_FALSE(enabled) << "command " << static_cast<int>(id) << " while starting";
+    EXPECT_EQ(ide.Session()->Phase(), SessionPhase::NoSession);
+    EXPECT_FALSE(ide.DebugText().contains(QStringLiteral("out of range")));
+    EXPECT_TRUE(ide.DebugText().contains(Text(text::StartDebugCancelled)));
+    EXPECT_TRUE(IsEnabled(ide, CommandId::StartDebug));
+    // The next start goes through.
+    qputenv("ZELT_DIALOGS_AUTO_ACCEPT", "1");
+    ASSERT_TRUE(ide.Command(CommandId::StartDebug));
+    EXPECT_TRUE(ide.Session()->SessionOpen()) << ide.DebugText().toStdString();
+}
+
+// While the target runs, the watch values and the memory cells take no
+// typing (no editor opens, nothing waits for the target); once stopped they do.
+TEST_F(SessionFlowTest, ValuesAreReadOnlyWhileTheTargetRuns) {
+    DebugIde ide;
+    ide.SetWatchedNames(";ZELTMicroWatch\nTICKS\n");
+    ASSERT_TRUE(ide.StartAndBuild());
+    ide.App().Settings().MemBarAddr = 0x40;
+    ide.App().Settings().MemBarSize = 16;
+    ASSERT_TRUE(ide.Command(CommandId::StartDebug));
+    ASSERT_TRUE(ide.Session()->SessionOpen()) << ide.DebugText().toStdString();
+    ide.Frame()->ShowPane(kMemoryPaneId, true);
+    CMemoryModel* memory = ide.Session()->MemoryModel();
+    CWatchModel* watch = ide.Session()->WatchModel();
+    QTableView* memoryGrid = ide.Session()->MemoryPane()->Grid();
+    QTableView* watchGrid = ide.Session()->WatchPane()->Grid();
+    ASSERT_GT(watch->rowCount(), 0);
+    const QModelIndex cell = memory->index(0, 1);
+    const QModelIndex value = watch->index(0, CWatchModel::kValueColumn);
+
+    ASSERT_TRUE(ide.Command(CommandId::Run));
+    ASSERT_TRUE(WaitFor([&] { return ide.Session()->TargetRunning(); }));
+    memoryGrid->setFocus();
+    memoryGrid->setCurrentIndex(cell);
+    QTest::keyClicks(memoryGrid, QStringLiteral("5A"));
+    QTest::keyClick(memoryGrid, Qt::Key_Return);
+    EXPECT_EQ(memoryGrid->findChild<QLineEdit*>(), nullptr) << "a memory cell opened an editor";
+    watchGrid->setFocus();
+    watchGrid->setCurrentIndex(value);
+    QTest::mouseDClick(watchGrid->viewport(), Qt::LeftButton, {},
+                       watchGrid->visualRect(value).center());
+    QTest::keyClicks(watchGrid, QStringLiteral("5A"));
+    EXPECT_EQ(watchGrid->findChild<QLineEdit*>(), nullptr) << "a watch value opened an editor";
+    EXPECT_TRUE(ide.Session()->TargetRunning());
+
+    const int before = ide.Session()->StopRefreshCount();
+    ASSERT_TRUE(ide.Command(CommandId::StopRunning));
+    ASSERT_TRUE(ide.WaitForStop(before));
+    EXPECT_FALSE(ide.DebugText().contains(QStringLiteral("timeout")))
+        << ide.DebugText().toStdString();
+    // Stopped, the same cell takes the typed byte.
+    memoryGrid->setFocus();
+    memoryGrid->setCurrentIndex(memory->index(0, 2));
+    memoryGrid->setCurrentIndex(cell);
+    QLineEdit* editor = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] { return (editor = memoryGrid->findChild<QLineEdit*>()) && editor->isVisible(); }));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("5A"));
+    QTest::keyClick(editor, Qt::Key_Down);
+    uint8_t byte = 0;
+    ASSERT_EQ(ide.Driver()->ReadMemory(kInternalData, 0x40, 1, &byte), 0);
+    EXPECT_EQ(byte, 0x5A);
+}
+
+// A download over the serial link runs on the session's worker: the window
+// goes on answering (a timer of its event loop keeps firing), the progress
+// dialog counts the bytes, and its Cancel ends the start with a message and
+// no session.
+TEST_F(SessionFlowTest, SerialDownloadKeepsTheWindowAnsweringAndCancels) {
+    test::SerialBoardIde ide;
+    ASSERT_TRUE(ide.BoardReady());
+    ASSERT_TRUE(ide.StartAndBuild());
+    int ticks = 0;
+    QTimer heartbeat;
+    QObject::connect(&heartbeat, &QTimer::timeout, [&ticks] { ++ticks; });
+    heartbeat.start(10);
+    ide.Frame()->OnIdle();
+    ide.Frame()->Action(CommandId::StartDebug)->trigger();
+    // The driver's progress dialog, found by its names as a user's tool finds it.
+    QDialog* progress = nullptr;
+    QProgressBar* bar = nullptr;
+    const auto bytesShown = [&] {
+        progress = ide.Frame()->findChild<QDialog*>(QStringLiteral("CProg"));
+        bar = progress ? progress->findChild<QProgressBar*>(QStringLiteral("progress")) : nullptr;
+        QLabel* bytes = progress ? progress->findChild<QLabel*>(QStringLiteral("bytes")) : nullptr;
+        return progress && progress->isVisible() && bar && bar->value() > 0 && bytes &&
+               !bytes->text().isEmpty();
+    };
+    ASSERT_TRUE(WaitFor(bytesShown, 120000)) << ide.DebugText().toStdString();
+    const int ticksBefore = ticks;
+    const int blockBefore = bar->value();
+    // The window answers while the download goes on.
+    ASSERT_TRUE(WaitFor([&] { return ticks >= ticksBefore + 20; }, 60000));
+    EXPECT_EQ(ide.Session()->Phase(), SessionPhase::Starting);
+    EXPECT_FALSE(IsEnabled(ide, CommandId::Step));
+    ASSERT_TRUE(WaitFor([&] { return bar->value() > blockBefore; }, 60000));
+    QTest::mouseClick(progress->findChild<QPushButton*>(QStringLiteral("cancel")), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return ide.Session()->Phase() == SessionPhase::NoSession; }, 60000))
+        << ide.DebugText().toStdString();
+    EXPECT_FALSE(ide.Session()->SessionExists());
+    EXPECT_TRUE(ide.DebugText().contains(Text(text::DownloadCancelled)))
+        << ide.DebugText().toStdString();
+    EXPECT_EQ(ide.Frame()->findChild<QDialog*>(QStringLiteral("CProg")), nullptr);
+    EXPECT_TRUE(IsEnabled(ide, CommandId::StartDebug));
+}
+
+} // namespace
+} // namespace zelt
