@@ -160,9 +160,12 @@ bool CDebugSession::SessionOpen() const {
            phase != SessionPhase::NoSession && !linkLost_.load() && driver_->IsOpen();
 }
 
-// The panes take a target that the worker is driving as running.
 bool CDebugSession::TargetRunning() const {
-    return RulesOf(phase_.load()).targetActive || (driver_ && driver_->IsRunning());
+    return driver_ && driver_->IsRunning();
+}
+
+bool CDebugSession::TargetBusy() const {
+    return RulesOf(phase_.load()).targetActive || TargetRunning();
 }
 
 int CDebugSession::ActiveWorkers() const {

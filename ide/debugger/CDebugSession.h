@@ -106,10 +106,13 @@ public:
     // Number of Stop refreshes done (tests and benchmarks wait on it).
     int StopRefreshCount() const { return stopRefreshes_; }
 
+    // The driver says that the target runs.
+    bool TargetRunning() const;
+
     // ITargetAccess
     CDebugInterface* Driver() const override { return driver_; }
     bool SessionOpen() const override;
-    bool TargetRunning() const override;
+    bool TargetBusy() const override;
     bool LockTarget(int timeoutMs) override;
     void UnlockTarget() override;
     void WriteMessage(uint32_t colour, const QString& text) override;

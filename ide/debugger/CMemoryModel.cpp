@@ -76,7 +76,7 @@ Qt::ItemFlags CMemoryModel::flags(const QModelIndex& index) const {
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     // A running target's cells are read-only: a write would wait for the run.
-    if (editable_ && CellAt(index) >= 0 && !access_.TargetRunning())
+    if (editable_ && CellAt(index) >= 0 && !access_.TargetBusy())
         flags |= Qt::ItemIsEditable;
     return flags;
 }
@@ -176,7 +176,7 @@ bool CMemoryModel::setData(const QModelIndex& index, const QVariant& value, int 
     const QString text = value.toString();
     if (text == data(index, Qt::DisplayRole).toString())
         return false;
-    if (access_.TargetRunning()) {
+    if (access_.TargetBusy()) {
         access_.WriteMessage(OutputColour::kWarning,
                              QString::fromUtf8(LoadText(text::EditRefusedWhileRunning)));
         return false;

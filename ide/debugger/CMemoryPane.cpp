@@ -126,7 +126,7 @@ bool CMemoryPane::SaveToFile(const QString& path) {
 }
 
 void CMemoryPane::FillContextMenu(QMenu& menu) {
-    const bool stopped = session_.SessionOpen() && !session_.TargetRunning();
+    const bool stopped = session_.SessionOpen() && !session_.TargetBusy();
     QAction* update = menu.addAction(tr("Update(&U)"), this, [this] {
         TargetLockScope lock(session_, kLockTimeoutMs);
         if (lock.Locked()) {

@@ -138,7 +138,7 @@ Qt::ItemFlags CWatchModel::flags(const QModelIndex& index) const {
         flags |= Qt::ItemIsEditable;
     // A running target's values are read-only: a write would wait for the run.
     if (index.column() == kValueColumn && (rows_[index.row()].cell.access & 0x2) &&
-        !access_.TargetRunning())
+        !access_.TargetBusy())
         flags |= Qt::ItemIsEditable;
     return flags;
 }
@@ -196,8 +196,8 @@ void CWatchModel::Clear() {
 }
 
 void CWatchModel::Refresh(bool force, bool paneVisible) {
-    if (!(autoUpdate_ || force) || !access_.SessionOpen() || !paneVisible ||
-        access_.TargetRunning() || !needsRefresh_)
+    if (!(autoUpdate_ || force) || !access_.SessionOpen() || !paneVisible || access_.TargetBusy() ||
+        !needsRefresh_)
         return;
     needsRefresh_ = false;
     CDebugInterface* driver = access_.Driver();
@@ -246,7 +246,7 @@ bool CWatchModel::setData(const QModelIndex& index, const QVariant& value, int r
     if (role != Qt::EditRole || !index.isValid() || !access_.SessionOpen())
         return false;
     const QString text = value.toString();
-    if (index.column() == kValueColumn && access_.TargetRunning()) {
+    if (index.column() == kValueColumn && access_.TargetBusy()) {
         access_.WriteMessage(OutputColour::kWarning,
                              QString::fromUtf8(LoadText(text::EditRefusedWhileRunning)));
         return false;
@@ -264,7 +264,7 @@ bool CWatchModel::setData(const QModelIndex& index, const QVariant& value, int r
 void CWatchModel::RenameRow(int row, const QString& text) {
     DATA_CELL cell = Resolve(text);
     // A running target's value is read at the next stop.
-    if (cell.found && !access_.TargetRunning()) {
+    if (cell.found && !access_.TargetBusy()) {
         TargetLockScope lock(access_, kLockTimeoutMs);
         CDebugInterface* driver = access_.Driver();
         if (lock.Locked() && driver && driver->CanReadRegister(&cell)) {

@@ -121,7 +121,7 @@ void CWatchPane::FillContextMenu(QMenu& menu) {
             model_.Refresh(true, isVisible());
         }
     });
-    update->setEnabled(session_.SessionOpen() && !session_.TargetRunning());
+    update->setEnabled(session_.SessionOpen() && !session_.TargetBusy());
     QAction* autoUpdate = menu.addAction(tr("Auto Update(&A)"), this,
                                          [this](bool on) { session_.SetWatchAutoUpdate(on); });
     autoUpdate->setCheckable(true);

@@ -17,7 +17,9 @@ public:
     virtual CDebugInterface* Driver() const = 0;
     // A session exists and the driver says the target is open.
     virtual bool SessionOpen() const = 0;
-    virtual bool TargetRunning() const = 0;
+    // The target runs, or the session's worker is busy with it (starting,
+    // stepping, downloading, stopping): the panes neither read nor write it.
+    virtual bool TargetBusy() const = 0;
     // Takes the target lock, waiting up to `timeoutMs`; a failed wait is
     // written to the Debug output and gives false.
     virtual bool LockTarget(int timeoutMs) = 0;

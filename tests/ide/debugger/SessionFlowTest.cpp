@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zelt {
 namespace {
 
@@ -116,11 +118,10 @@ TEST_F(SessionFlowTest, ValuesAreReadOnlyWhileTheTargetRuns) {
     QTest::keyClicks(memoryGrid, QStringLiteral("5A"));
     QTest::keyClick(memoryGrid, Qt::Key_Return);
     EXPECT_EQ(memoryGrid->findChild<QLineEdit*>(), nullptr) << "a memory cell opened an editor";
+    ASSERT_TRUE(watch->Cell(0).access & 0x2) << "the watched cell is writable when stopped";
     watchGrid->setFocus();
     watchGrid->setCurrentIndex(value);
-    QTest::mouseDClick(watchGrid->viewport(), Qt::LeftButton, {},
-                       watchGrid->visualRect(value).center());
-    QTest::keyClicks(watchGrid, QStringLiteral("5A"));
+    QTest::keyClick(watchGrid, Qt::Key_F2);
     EXPECT_EQ(watchGrid->findChild<QLineEdit*>(), nullptr) << "a watch value opened an editor";
     EXPECT_TRUE(ide.Session()->TargetRunning());
 
@@ -142,6 +143,11 @@ TEST_F(SessionFlowTest, ValuesAreReadOnlyWhileTheTargetRuns) {
     uint8_t byte = 0;
     ASSERT_EQ(ide.Driver()->ReadMemory(kInternalData, 0x40, 1, &byte), 0);
     EXPECT_EQ(byte, 0x5A);
+    watchGrid->setFocus();
+    watchGrid->setCurrentIndex(value);
+    QTest::keyClick(watchGrid, Qt::Key_F2);
+    EXPECT_NE(watchGrid->findChild<QLineEdit*>(), nullptr)
+        << "a stopped target's value takes typing";
 }
 
 // A download over the serial link runs on the session's worker: the window
@@ -169,13 +175,19 @@ TEST_F(SessionFlowTest, SerialDownloadKeepsTheWindowAnsweringAndCancels) {
                !bytes->text().isEmpty();
     };
     ASSERT_TRUE(WaitFor(bytesShown, 120000)) << ide.DebugText().toStdString();
-    const int ticksBefore = ticks;
+    // The ticks seen while each block goes over the link: the event loop runs
+    // during a transfer, not only between blocks.
+    int ticksAtBlock = ticks;
+    int mostTicksInABlock = 0;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&] {
+        mostTicksInABlock = std::max(mostTicksInABlock, ticks - ticksAtBlock);
+        ticksAtBlock = ticks;
+    });
     const int blockBefore = bar->value();
-    // The window answers while the download goes on.
-    ASSERT_TRUE(WaitFor([&] { return ticks >= ticksBefore + 20; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return bar->value() >= blockBefore + 2; }, 60000));
+    EXPECT_GE(mostTicksInABlock, 5);
     EXPECT_EQ(ide.Session()->Phase(), SessionPhase::Starting);
     EXPECT_FALSE(IsEnabled(ide, CommandId::Step));
-    ASSERT_TRUE(WaitFor([&] { return bar->value() > blockBefore; }, 60000));
     QTest::mouseClick(progress->findChild<QPushButton*>(QStringLiteral("cancel")), Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return ide.Session()->Phase() == SessionPhase::NoSession; }, 60000))
         << ide.DebugText().toStdString();
