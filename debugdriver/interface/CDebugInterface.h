@@ -4,9 +4,11 @@
 // operations below (debug information, breakpoint table, banner).
 //
 // The driver owns the object and everything it points to; the IDE owns the
-// creation record. Run, Step and RunToLine are called on an IDE worker
-// thread; Halt and the state queries may then come from the GUI thread;
-// every other call is serialised by the IDE's target lock.
+// creation record. Open, Download, Run, Step, RunToLine and Close are called
+// on the IDE session's one worker thread; Halt (from the worker's side
+// thread) and the state queries may come while one of them runs; the short
+// calls of a stopped target come from the GUI thread, serialised with the
+// worker's by the IDE's target lock.
 //
 // Results: 1/0 (or bool) for success; -1 where a PC, address or count is
 // returned; memory and register operations return 0 for success, -1 for failure.
