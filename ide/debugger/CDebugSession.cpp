@@ -33,6 +33,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QThread>
+#include <QAbstractItemDelegate>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 
@@ -524,9 +526,22 @@ void CDebugSession::ChooseSamples() {
     createInfo_.lcdWindow = wanted(host_.lcdPane);
 }
 
+// A value still being typed when the target is sent off is written first:
+// the cells are read-only once it runs.
+void CDebugSession::CommitOpenEdits() {
+    for (QTableView* grid : {watchPane_->Grid(), memoryPane_->Grid()}) {
+        QWidget* editor = grid->indexWidget(grid->currentIndex());
+        if (!editor)
+            continue;
+        emit grid->itemDelegate()->commitData(editor);
+        emit grid->itemDelegate()->closeEditor(editor);
+    }
+}
+
 bool CDebugSession::PrepareRun() {
     if (!driver_ || phase_.load() != SessionPhase::Stopped)
         return false;
+    CommitOpenEdits();
     ChooseSamples();
     if (!traceCleared_.load()) {
         host_.updateAllDocuments(ViewHint::kClearTraceMarkers);

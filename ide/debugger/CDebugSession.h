@@ -152,6 +152,7 @@ private:
     void HidePanesAtEnd();
     void InstallEditorLink();
     void ClearEditorLink();
+    void CommitOpenEdits();
     bool PrepareRun();
     void StopRefresh();
     void ShowSourceLine(int pc);

@@ -41,6 +41,14 @@ QString Text(int id) {
     return QString::fromUtf8(LoadText(id)).trimmed();
 }
 
+// The grid's editor on show, or null (a closed editor may wait for its deletion).
+QLineEdit* OpenEditor(QTableView* grid) {
+    for (QLineEdit* editor : grid->findChildren<QLineEdit*>())
+        if (editor->isVisible())
+            return editor;
+    return nullptr;
+}
+
 bool IsEnabled(DebugIde& ide, CommandId id) {
     ide.Frame()->OnIdle();
     return ide.Frame()->Action(id)->isEnabled();
@@ -111,18 +119,25 @@ TEST_F(SessionFlowTest, ValuesAreReadOnlyWhileTheTargetRuns) {
     const QModelIndex cell = memory->index(0, 1);
     const QModelIndex value = watch->index(0, CWatchModel::kValueColumn);
 
+    // A byte still being typed when Run is chosen is written before the run.
+    memoryGrid->setFocus();
+    memoryGrid->setCurrentIndex(memory->index(0, 2));
+    QLineEdit* pending = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (pending = OpenEditor(memoryGrid)) != nullptr; }));
+    pending->selectAll();
+    QTest::keyClicks(pending, QStringLiteral("33"));
     ASSERT_TRUE(ide.Command(CommandId::Run));
     ASSERT_TRUE(WaitFor([&] { return ide.Session()->TargetRunning(); }));
     memoryGrid->setFocus();
     memoryGrid->setCurrentIndex(cell);
     QTest::keyClicks(memoryGrid, QStringLiteral("5A"));
     QTest::keyClick(memoryGrid, Qt::Key_Return);
-    EXPECT_EQ(memoryGrid->findChild<QLineEdit*>(), nullptr) << "a memory cell opened an editor";
+    EXPECT_EQ(OpenEditor(memoryGrid), nullptr) << "a memory cell opened an editor";
     ASSERT_TRUE(watch->Cell(0).access & 0x2) << "the watched cell is writable when stopped";
     watchGrid->setFocus();
     watchGrid->setCurrentIndex(value);
     QTest::keyClick(watchGrid, Qt::Key_F2);
-    EXPECT_EQ(watchGrid->findChild<QLineEdit*>(), nullptr) << "a watch value opened an editor";
+    EXPECT_EQ(OpenEditor(watchGrid), nullptr) << "a watch value opened an editor";
     EXPECT_TRUE(ide.Session()->TargetRunning());
 
     const int before = ide.Session()->StopRefreshCount();
@@ -135,19 +150,18 @@ TEST_F(SessionFlowTest, ValuesAreReadOnlyWhileTheTargetRuns) {
     memoryGrid->setCurrentIndex(memory->index(0, 2));
     memoryGrid->setCurrentIndex(cell);
     QLineEdit* editor = nullptr;
-    ASSERT_TRUE(WaitFor(
-        [&] { return (editor = memoryGrid->findChild<QLineEdit*>()) && editor->isVisible(); }));
+    ASSERT_TRUE(WaitFor([&] { return (editor = OpenEditor(memoryGrid)) != nullptr; }));
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("5A"));
     QTest::keyClick(editor, Qt::Key_Down);
-    uint8_t byte = 0;
-    ASSERT_EQ(ide.Driver()->ReadMemory(kInternalData, 0x40, 1, &byte), 0);
-    EXPECT_EQ(byte, 0x5A);
+    uint8_t bytes[2] = {};
+    ASSERT_EQ(ide.Driver()->ReadMemory(kInternalData, 0x40, 2, bytes), 0);
+    EXPECT_EQ(bytes[0], 0x5A);
+    EXPECT_EQ(bytes[1], 0x33) << "the byte typed before Run";
     watchGrid->setFocus();
     watchGrid->setCurrentIndex(value);
     QTest::keyClick(watchGrid, Qt::Key_F2);
-    EXPECT_NE(watchGrid->findChild<QLineEdit*>(), nullptr)
-        << "a stopped target's value takes typing";
+    EXPECT_NE(OpenEditor(watchGrid), nullptr) << "a stopped target's value takes typing";
 }
 
 // A download over the serial link runs on the session's worker: the window
