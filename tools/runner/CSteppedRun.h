@@ -72,6 +72,13 @@ private:
         uint8_t count;
     };
     std::vector<TracedCell> traced_;
+    struct WatchedBytes {
+        static constexpr int kMax = 8;
+        const uint8_t* bytes[kMax];
+        uint8_t last[kMax];
+        int count = 0;
+    };
+    WatchedBytes WatchBytes() const;
 };
 
 } // namespace pemsim_run
