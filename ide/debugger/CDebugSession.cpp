@@ -275,6 +275,7 @@ bool CDebugSession::Start() {
         FailStart();
         return false;
     }
+    cycleCount_ = reinterpret_cast<int64_t (*)()>(::dlsym(library_, "TargetCycleCount"));
     codeFilePath_ = code.toStdString();
     debugFilePath_ = debug.toStdString();
     libraryPath_ = library.toStdString();
@@ -322,6 +323,7 @@ void CDebugSession::UnloadLibrary() {
     QCoreApplication::sendPostedEvents(receiver_, CWindowMessageEvent::kTypedType);
     ::dlclose(library_);
     library_ = nullptr;
+    cycleCount_ = nullptr;
 }
 
 void CDebugSession::FailStart() {
@@ -463,6 +465,7 @@ bool CDebugSession::PrepareRun() {
             if (CDoc* document = host_.findDocument(QString::fromStdString(file->Path)))
                 document->UpdateAllViews(ViewHint::kRestoreBreakpoints);
         breakpointsChanged_ = false;
+        emit BreakpointsSent();
     }
     return true;
 }
@@ -533,6 +536,35 @@ void CDebugSession::JumpToCursor() {
     }
     if (result != 0)
         SendDebugUpdate();
+}
+
+void CDebugSession::RunToAddress(int address) {
+    if (!PrepareRun())
+        return;
+    StartWorker(
+        [address](CDebugInterface& driver) {
+            // A row for this run only, unless the address has one already.
+            DEBUG_BP row = kFreeBreakpointRow;
+            row.address = address;
+            row.enabled = 1;
+            const bool added = !driver.FindBreakpoint(address) && driver.StoreBreakpoint(row) >= 0;
+            const bool ran = driver.Run(0) != -1;
+            if (DEBUG_BP* own = added ? driver.FindBreakpoint(address) : nullptr)
+                *own = kFreeBreakpointRow;
+            return ran;
+        },
+        0);
+}
+
+void CDebugSession::JumpToAddress(int address) {
+    if (!driver_)
+        return;
+    {
+        TargetLockScope lock(*this, kLockTimeoutMs);
+        if (!lock.Locked() || driver_->SetPC(address) == 0)
+            return;
+    }
+    SendDebugUpdate();
 }
 
 void CDebugSession::Reset() {
@@ -757,6 +789,7 @@ void CDebugSession::StopRefresh() {
         }
     }
     ++stopRefreshes_;
+    emit TargetStopped(pc, CycleCount());
     emit StopRefreshed();
 }
 
