@@ -113,7 +113,8 @@ signals:
     // The Stop refresh has finished: PC, current line and panes are up to date.
     void StopRefreshed();
     // The same stop as the stopwatch and the disassembly take it: the PC and
-    // CycleCount() at that moment.
+    // CycleCount() at that moment. Sent while the Stop refresh holds the
+    // target lock, so receivers read the target without taking it again.
     void TargetStopped(int pc, qint64 cycles);
     // The driver's breakpoint table was filled anew from the project (under
     // the target lock, on the GUI thread): rows of other origins go back now.

@@ -74,7 +74,8 @@ CDisassemblyPane::CDisassemblyPane(CDebugSession& session, Chip chip, QWidget* p
     for (QAction* action : {toggle_, runTo_, jumpTo_})
         action->setShortcutContext(Qt::WidgetShortcut);
 
-    connect(&session_, &CDebugSession::SessionStarted, this, &CDisassemblyPane::OnSessionStarted);
+    // The session's first stop comes before SessionStarted: the pane is
+    // emptied when a session ends.
     connect(&session_, &CDebugSession::SessionEnded, this, &CDisassemblyPane::OnSessionEnded);
     connect(&session_, &CDebugSession::TargetStopped, this,
             [this](int pc, qint64) { OnStopped(pc); });
@@ -85,28 +86,20 @@ CDisassemblyPane::CDisassemblyPane(CDebugSession& session, Chip chip, QWidget* p
     Retranslate();
 }
 
-void CDisassemblyPane::OnSessionStarted() {
+void CDisassemblyPane::OnSessionEnded() {
     program_.clear();
     own_.clear();
     files_.clear();
     model_->Clear();
 }
 
-void CDisassemblyPane::OnSessionEnded() {
-    OnSessionStarted();
-}
-
 void CDisassemblyPane::OnStopped(int pc) {
     CDebugInterface* driver = session_.Driver();
     if (!driver)
         return;
-    {
-        TargetLockScope lock(session_, kLockTimeoutMs);
-        if (!lock.Locked())
-            return;
-        ReadProgram(*driver);
-        ShowBreakpoints(*driver);
-    }
+    // The session holds the target lock while it tells of the stop.
+    ReadProgram(*driver);
+    ShowBreakpoints(*driver);
     model_->SetPc(pc);
     const int row = pc < 0 ? -1 : model_->RowOf(static_cast<uint32_t>(pc));
     if (row >= 0) {

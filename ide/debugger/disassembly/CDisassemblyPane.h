@@ -55,7 +55,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void OnSessionStarted();
     void OnSessionEnded();
     void OnStopped(int pc);
     void ReadProgram(CDebugInterface& driver);

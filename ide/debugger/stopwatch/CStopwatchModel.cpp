@@ -14,7 +14,7 @@ void CStopwatchModel::SetOscillatorHz(uint32_t hz) {
     emit Changed();
 }
 
-void CStopwatchModel::BeginSession() {
+void CStopwatchModel::Clear() {
     canTell_ = true;
     previous_.reset();
     lap_.reset();

@@ -29,8 +29,8 @@ public:
     void SetOscillatorHz(uint32_t hz);
     uint32_t OscillatorHz() const { return oscillatorHz_; }
 
-    // A session began: no stop seen yet, the figures are cleared.
-    void BeginSession();
+    // No stop seen yet, the figures cleared (a session ended).
+    void Clear();
     // The target stopped with its counter at `cycles` (-1: it cannot tell).
     void OnStop(int64_t cycles);
     // The Reset button: the total starts again from this stop.

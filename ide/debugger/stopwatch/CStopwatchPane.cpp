@@ -52,16 +52,14 @@ CStopwatchPane::CStopwatchPane(CDebugSession& session, CProjectMan& project, QSt
     connect(model_, &CStopwatchModel::Changed, this, &CStopwatchPane::Show);
     connect(reset_, &QPushButton::clicked, model_, &CStopwatchModel::ResetTotal);
     connect(oscillator_, &QSpinBox::valueChanged, this, &CStopwatchPane::OnOscillatorEdited);
-    connect(&session, &CDebugSession::SessionStarted, this, &CStopwatchPane::OnSessionStarted);
+    // The session's first stop comes before SessionStarted: a new session
+    // starts from a stopwatch cleared when the last one ended.
+    connect(&session, &CDebugSession::SessionStarted, this, &CStopwatchPane::ReadProjectOscillator);
+    connect(&session, &CDebugSession::SessionEnded, model_, &CStopwatchModel::Clear);
     connect(&session, &CDebugSession::TargetStopped, model_,
             [this](int, qint64 cycles) { model_->OnStop(cycles); });
     Retranslate();
     ReadProjectOscillator();
-}
-
-void CStopwatchPane::OnSessionStarted() {
-    ReadProjectOscillator();
-    model_->BeginSession();
 }
 
 void CStopwatchPane::ReadProjectOscillator() {

@@ -38,7 +38,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void OnSessionStarted();
     void OnOscillatorEdited(int hz);
     void ReadProjectOscillator();
     void Show();

@@ -1,0 +1,133 @@
+// The Stopwatch and Disassembly panes in a whole session on the simulator,
+// opened from the View menu and driven by the keys a user presses, on a
+// program whose loop takes a known number of cycles by the instruction set's
+// rules (the fixture's comment counts them).
+#include "DebugTestSupport.h"
+
+#include "ide/debugger/disassembly/CDisassemblyModel.h"
+#include "ide/debugger/disassembly/CDisassemblyPane.h"
+#include "ide/debugger/stopwatch/CStopwatchModel.h"
+#include "ide/debugger/stopwatch/CStopwatchPane.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace zelt {
+namespace {
+
+using test::DebugIde;
+using test::WaitFor;
+
+// The pane's entry in View > Display Window, as the menu shows it.
+QAction* DisplayWindowEntry(CFrm* frame, const QString& title) {
+    for (QAction* top : frame->menuBar()->actions()) {
+        QMenu* view = top->menu();
+        if (!view)
+            continue;
+        for (QAction* item : view->actions()) {
+            QMenu* sub = item->menu();
+            if (!sub || !item->text().startsWith(QStringLiteral("Display Window")))
+                continue;
+            emit sub->aboutToShow();
+            for (QAction* entry : sub->actions())
+                if (entry->text() == title)
+                    return entry;
+        }
+    }
+    return nullptr;
+}
+
+class StopwatchDisassemblyTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::Application(); }
+
+    // Presses `key` in the listing on the row of `address`.
+    void PressOnRow(CDisassemblyPane& pane, uint32_t address, QKeyCombination key) {
+        const int row = pane.Model().RowOf(address);
+        ASSERT_GE(row, 0);
+        pane.View()->setCurrentIndex(pane.Model().index(row, CDisassemblyModel::kInstruction));
+        QTest::keyClick(pane.View(), key.key(), key.keyboardModifiers());
+    }
+};
+
+TEST_F(StopwatchDisassemblyTest, CyclesOfAKnownLoopAndAListingThatFollowsThePc) {
+    DebugIde ide(QStringLiteral("Stopwatch"), true);
+    ASSERT_TRUE(ide.StartAndBuild());
+    CFrm* frame = ide.Frame();
+    for (const char* title : {"Stopwatch", "Disassembly"}) {
+        QAction* entry = DisplayWindowEntry(frame, QString::fromLatin1(title));
+        ASSERT_NE(entry, nullptr) << title;
+        entry->trigger();
+    }
+    auto* stopwatch = frame->findChild<CStopwatchPane*>();
+    auto* listing = frame->findChild<CDisassemblyPane*>();
+    ASSERT_TRUE(stopwatch && listing);
+    EXPECT_TRUE(stopwatch->isVisible() && listing->isVisible());
+    CStopwatchModel& watch = stopwatch->Model();
+    CDisassemblyModel& rows = listing->Model();
+
+    const int before = ide.Session()->StopRefreshCount();
+    ASSERT_TRUE(ide.Command(CommandId::StartDebug));
+    ASSERT_TRUE(ide.WaitForStop(before));
+    const int main = ide.AddressOfLine(ide.LineOf(QStringLiteral("movlw   5")));
+    const int loop = ide.AddressOfLine(ide.LineOf(QStringLiteral("decfsz")));
+    const int done = ide.AddressOfLine(ide.LineOf(QStringLiteral("            nop")));
+    ASSERT_TRUE(main > 0 && loop > main && done > loop);
+    ASSERT_GT(rows.rowCount(), 0);
+    EXPECT_EQ(rows.Pc(), 0);
+    EXPECT_EQ(rows.data(rows.index(rows.RowOf(0), CDisassemblyModel::kInstruction), Qt::DisplayRole)
+                  .toString(),
+              QStringLiteral("goto Main"));
+    EXPECT_TRUE(rows.data(rows.index(rows.RowOf(main), CDisassemblyModel::kSource), Qt::DisplayRole)
+                    .toString()
+                    .contains(QStringLiteral("movlw   5")));
+
+    // GOTO: two cycles.
+    ASSERT_TRUE(ide.CommandAndStop(CommandId::Step));
+    EXPECT_EQ(watch.LapCycles(), 2u);
+    EXPECT_EQ(rows.Pc(), main);
+
+    // F9 in the listing sets a breakpoint at Done; Run stops there after the loop.
+    PressOnRow(*listing, static_cast<uint32_t>(done), Qt::Key_F9);
+    EXPECT_EQ(rows.Breakpoints().count(static_cast<uint32_t>(done)), 1u);
+    ASSERT_TRUE(ide.CommandAndStop(CommandId::Run));
+    EXPECT_EQ(rows.Pc(), done) << ide.DebugText().toStdString();
+    EXPECT_EQ(watch.LapCycles(), 16u);
+    EXPECT_EQ(watch.TotalCycles(), 18u);
+    // 16 cycles of four periods at 4 MHz.
+    EXPECT_TRUE(watch.LapText().contains(QStringLiteral("16.000 µs")))
+        << watch.LapText().toStdString();
+    EXPECT_TRUE(stopwatch->StatusLabel()->text().contains(QStringLiteral("16 cy")));
+
+    // Reset clears the total; the oscillator edited in the pane goes to the project.
+    stopwatch->findChild<QPushButton*>()->click();
+    EXPECT_EQ(watch.TotalCycles(), 0u);
+    stopwatch->findChild<QSpinBox*>()->setValue(8000000);
+    EXPECT_EQ(ide.Project().OscillatorHz, 8000000);
+    EXPECT_TRUE(watch.LapText().contains(QStringLiteral("8.000 µs")));
+
+    // Ctrl+Shift+F10 moves the PC to Main; Ctrl+F10 runs to Loop (MOVLW, MOVWF: 2 cycles).
+    int stops = ide.Session()->StopRefreshCount();
+    PressOnRow(*listing, static_cast<uint32_t>(main), Qt::CTRL | Qt::SHIFT | Qt::Key_F10);
+    ASSERT_TRUE(ide.WaitForStop(stops));
+    EXPECT_EQ(rows.Pc(), main);
+    stops = ide.Session()->StopRefreshCount();
+    PressOnRow(*listing, static_cast<uint32_t>(loop), Qt::CTRL | Qt::Key_F10);
+    ASSERT_TRUE(ide.WaitForStop(stops));
+    EXPECT_EQ(rows.Pc(), loop);
+    EXPECT_EQ(watch.LapCycles(), 2u);
+    // The run's own breakpoint is gone; the listing's stays.
+    EXPECT_EQ(ide.Driver()->FindBreakpoint(loop), nullptr);
+    EXPECT_NE(ide.Driver()->FindBreakpoint(done), nullptr);
+    ASSERT_TRUE(ide.Command(CommandId::StopDebug));
+}
+
+} // namespace
+} // namespace zelt
