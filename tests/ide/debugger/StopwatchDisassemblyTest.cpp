@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 namespace zelt {
 namespace {
 
@@ -56,6 +59,42 @@ protected:
         QTest::keyClick(pane.View(), key.key(), key.keyboardModifiers());
     }
 };
+
+// The figures between stops: a counter that went back (a reset) counts from
+// zero, a target that cannot tell says so, and the oscillator sets the time.
+TEST(StopwatchModel, LapsTotalsAndTargetsThatCannotTell) {
+    struct Case {
+        std::vector<int64_t> stops;
+        std::optional<uint64_t> lap;
+        uint64_t total;
+        bool canTell;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt, 0, true},
+        {{100}, std::nullopt, 0, true},
+        {{100, 130}, 30, 30, true},
+        {{100, 130, 7}, 7, 37, true}, // reset between the stops
+        {{100, -1}, std::nullopt, 0, false},
+        {{-1, 50, 80}, 30, 30, true},
+    };
+    for (const Case& c : cases) {
+        CStopwatchModel model;
+        for (int64_t stop : c.stops)
+            model.OnStop(stop);
+        EXPECT_EQ(model.LapCycles(), c.lap) << c.stops.size();
+        EXPECT_EQ(model.TotalCycles(), c.total) << c.stops.size();
+        EXPECT_EQ(model.CanTell(), c.canTell) << c.stops.size();
+    }
+    CStopwatchModel model;
+    EXPECT_EQ(model.OscillatorHz(), CStopwatchModel::kDefaultOscillatorHz);
+    model.OnStop(0);
+    model.OnStop(1000000);
+    EXPECT_EQ(model.LapText(), QStringLiteral("1000000 cycles, 1.000 s"));
+    model.SetOscillatorHz(32768);
+    EXPECT_EQ(model.StatusText(), QStringLiteral("Stopwatch: 1000000 cy 122.070 s"));
+    model.OnStop(-1);
+    EXPECT_EQ(model.StatusText(), QStringLiteral("Stopwatch: no cycle count"));
+}
 
 TEST_F(StopwatchDisassemblyTest, CyclesOfAKnownLoopAndAListingThatFollowsThePc) {
     DebugIde ide(QStringLiteral("Stopwatch"), true);
