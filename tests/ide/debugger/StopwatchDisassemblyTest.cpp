@@ -133,9 +133,11 @@ TEST_F(StopwatchDisassemblyTest, CyclesOfAKnownLoopAndAListingThatFollowsThePc) 
     EXPECT_EQ(watch.LapCycles(), 2u);
     EXPECT_EQ(rows.Pc(), main);
 
-    // F9 in the listing sets a breakpoint at Done; Run stops there after the loop.
+    // F9 in the listing sets a breakpoint at Done; Run stops there after the
+    // loop, though an editor breakpoint set meanwhile fills the table anew.
     PressOnRow(*listing, static_cast<uint32_t>(done), Qt::Key_F9);
     EXPECT_EQ(rows.Breakpoints().count(static_cast<uint32_t>(done)), 1u);
+    ide.SetBreakpoint(ide.LineOf(QStringLiteral("bra     Done")));
     ASSERT_TRUE(ide.CommandAndStop(CommandId::Run));
     EXPECT_EQ(rows.Pc(), done) << ide.DebugText().toStdString();
     EXPECT_EQ(watch.LapCycles(), 16u);
