@@ -170,5 +170,28 @@ TEST_F(StopwatchDisassemblyTest, CyclesOfAKnownLoopAndAListingThatFollowsThePc) 
     ASSERT_TRUE(ide.Command(CommandId::StopDebug));
 }
 
+// The Chinese interface names both panes, their View menu entries and their
+// texts in Chinese.
+TEST_F(StopwatchDisassemblyTest, TheChineseInterfaceNamesThePanesInChinese) {
+    CApp::InstallLanguage(Language::Chinese);
+    {
+        DebugIde ide(QStringLiteral("Stopwatch"), true);
+        ASSERT_TRUE(ide.StartAndBuild());
+        CFrm* frame = ide.Frame();
+        auto* stopwatch = frame->findChild<CStopwatchPane*>();
+        auto* listing = frame->findChild<CDisassemblyPane*>();
+        ASSERT_TRUE(stopwatch && listing);
+        EXPECT_EQ(stopwatch->windowTitle(), QStringLiteral("秒表"));
+        EXPECT_EQ(listing->windowTitle(), QStringLiteral("反汇编"));
+        EXPECT_EQ(stopwatch->findChild<QPushButton*>()->text(), QStringLiteral("清零(&R)"));
+        EXPECT_EQ(listing->View()->accessibleName(), QStringLiteral("反汇编列表"));
+        EXPECT_EQ(listing->Model().headerData(CDisassemblyModel::kInstruction, Qt::Horizontal,
+                                              Qt::DisplayRole),
+                  QStringLiteral("指令"));
+        EXPECT_EQ(stopwatch->StatusLabel()->text(), QStringLiteral("秒表：-"));
+    }
+    CApp::InstallLanguage(Language::English);
+}
+
 } // namespace
 } // namespace zelt
