@@ -33,7 +33,6 @@ CDisassemblyPane::CDisassemblyPane(CDebugSession& session, Chip chip, QWidget* p
     : QDockWidget(parent), session_(session), chip_(std::move(chip)),
       model_(new CDisassemblyModel(this)), view_(new QTableView), bar_(new QToolBar) {
     setObjectName(QStringLiteral("DisassemblyPane"));
-    setProperty("paneId", kPaneId);
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);

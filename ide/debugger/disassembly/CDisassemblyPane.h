@@ -21,6 +21,7 @@
 #include <vector>
 
 class CDebugInterface;
+class QAction;
 class QTableView;
 class QToolBar;
 
@@ -32,7 +33,6 @@ class CDisassemblyModel;
 class CDisassemblyPane : public QDockWidget {
     Q_OBJECT
 public:
-    static constexpr int kPaneId = 33061;
     // The project's chip: its program memory in bytes, and whether it has
     // the extended instructions.
     struct Chip {

@@ -27,7 +27,6 @@ CStopwatchPane::CStopwatchPane(CDebugSession& session, CProjectMan& project, QSt
       oscillatorTitle_(new QLabel), oscillator_(new QSpinBox), reset_(new QPushButton),
       status_(new QLabel) {
     setObjectName(QStringLiteral("StopwatchPane"));
-    setProperty("paneId", kPaneId);
     auto* body = new QWidget(this);
     auto* grid = new QGridLayout(body);
     grid->addWidget(lapTitle_, 0, 0);

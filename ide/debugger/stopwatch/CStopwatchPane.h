@@ -25,8 +25,6 @@ class CStopwatchModel;
 class CStopwatchPane : public QDockWidget {
     Q_OBJECT
 public:
-    static constexpr int kPaneId = 33060;
-
     CStopwatchPane(CDebugSession& session, CProjectMan& project, QStatusBar* statusBar,
                    QWidget* parent = nullptr);
 
