@@ -15,6 +15,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <array>
+#include <utility>
+
 namespace zelt {
 
 namespace {
@@ -65,13 +68,6 @@ CDisassemblyPane::CDisassemblyPane(CDebugSession& session, Chip chip, QWidget* p
         bar_->addAction(action);
         view_->addAction(action);
     }
-    toggle_->setShortcut(kToggleKey);
-    runTo_->setShortcut(kRunToKey);
-    jumpTo_->setShortcut(kJumpToKey);
-    // The keys are taken by the event filter while the listing has focus; the
-    // frame's own F9 and Ctrl+F10 act on the editor elsewhere.
-    for (QAction* action : {toggle_, runTo_, jumpTo_})
-        action->setShortcutContext(Qt::WidgetShortcut);
 
     // The session's first stop comes before SessionStarted: the pane is
     // emptied when a session ends.
@@ -204,13 +200,19 @@ void CDisassemblyPane::JumpToCursor() {
         session_.JumpToAddress(address);
 }
 
-// The pane's keys win over the frame's while the listing has focus.
+// The pane's keys are the frame's keys for the same commands in the editor
+// (F9, Ctrl+F10), so they are no shortcuts of the actions: the listing takes
+// them before the frame's shortcuts while it has the focus.
+std::array<std::pair<QAction*, QKeySequence>, 3> CDisassemblyPane::KeyedActions() const {
+    return {{{toggle_, kToggleKey}, {runTo_, kRunToKey}, {jumpTo_, kJumpToKey}}};
+}
+
 bool CDisassemblyPane::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view_ &&
         (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         const QKeySequence key = SequenceOf(*static_cast<QKeyEvent*>(event));
-        for (QAction* action : {toggle_, runTo_, jumpTo_}) {
-            if (key != action->shortcut())
+        for (auto [action, actionKey] : KeyedActions()) {
+            if (key != actionKey)
                 continue;
             event->accept();
             if (event->type() == QEvent::KeyPress)
@@ -234,6 +236,9 @@ void CDisassemblyPane::Retranslate() {
     toggle_->setText(tr("Toggle Breakpoint Here"));
     runTo_->setText(tr("Run To Here"));
     jumpTo_->setText(tr("Set PC Here"));
+    for (auto [action, key] : KeyedActions())
+        action->setToolTip(
+            QStringLiteral("%1 (%2)").arg(action->text(), key.toString(QKeySequence::NativeText)));
 }
 
 } // namespace zelt

@@ -13,11 +13,14 @@
 #pragma once
 
 #include <QDockWidget>
+#include <QKeySequence>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 class CDebugInterface;
@@ -62,6 +65,7 @@ private:
     void ShowBreakpoints(CDebugInterface& driver);
     QString SourceOf(uint32_t address);
     int SelectedAddress() const;
+    std::array<std::pair<QAction*, QKeySequence>, 3> KeyedActions() const;
     void Retranslate();
 
     CDebugSession& session_;
