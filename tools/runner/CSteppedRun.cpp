@@ -53,6 +53,10 @@ bool CSteppedRun::AtBreakpoint(uint32_t pc) {
     return false;
 }
 
+uint64_t CSteppedRun::NextSampleCycle() const {
+    return nextSample_ < sampleCycles_.size() ? sampleCycles_[nextSample_] : UINT64_MAX;
+}
+
 // Only the latest of the samples that came due since the last instruction
 // matters: the program could not have read the ones before it.
 bool CSteppedRun::FeedAdc() {
@@ -120,6 +124,7 @@ CSteppedRun::WatchedBytes CSteppedRun::WatchBytes() const {
 CSteppedRun::End CSteppedRun::Run(const std::function<bool()>& interrupted) {
     const bool checkBreakpoints = !setup_.breakpoints.empty();
     WatchedBytes watch = WatchBytes();
+    uint64_t nextDue = NextSampleCycle();
     while (executed_ < setup_.maxSteps) {
         if (interrupted()) {
             return End::Interrupted;
@@ -131,8 +136,12 @@ CSteppedRun::End CSteppedRun::Run(const std::function<bool()>& interrupted) {
                 return End::Breakpoint;
             }
         }
-        if (nextSample_ < sampleCycles_.size() && FeedAdc() && setup_.trace != nullptr) {
-            SampleTrace();
+        // The next sample's cycle is kept here for the same reason as the watched bytes.
+        if (cycles_ >= nextDue) {
+            if (FeedAdc() && setup_.trace != nullptr) {
+                SampleTrace();
+            }
+            nextDue = NextSampleCycle();
         }
         const int32_t stepped = ops_.TargetStep();
         UpdateCycles();

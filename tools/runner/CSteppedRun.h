@@ -51,6 +51,8 @@ private:
     bool AtBreakpoint(uint32_t pc);
     // Writes the sample that came due, if any; true when it wrote one.
     bool FeedAdc();
+    // The cycle at which the next sample comes due; UINT64_MAX after the last.
+    uint64_t NextSampleCycle() const;
     void SampleTrace();
     void UpdateCycles();
 
