@@ -45,16 +45,24 @@ CStopwatchPane::CStopwatchPane(CDebugSession& session, CProjectMan& project, QSt
     oscillator_->setGroupSeparatorShown(true);
     oscillator_->setSuffix(QStringLiteral(" Hz"));
     oscillatorTitle_->setBuddy(oscillator_);
+    // The status bar shows the figure only while a session exists.
     if (statusBar)
         statusBar->addPermanentWidget(status_);
+    status_->hide();
 
     connect(model_, &CStopwatchModel::Changed, this, &CStopwatchPane::Show);
     connect(reset_, &QPushButton::clicked, model_, &CStopwatchModel::ResetTotal);
     connect(oscillator_, &QSpinBox::valueChanged, this, &CStopwatchPane::OnOscillatorEdited);
     // The session's first stop comes before SessionStarted: a new session
     // starts from a stopwatch cleared when the last one ended.
-    connect(&session, &CDebugSession::SessionStarted, this, &CStopwatchPane::ReadProjectOscillator);
-    connect(&session, &CDebugSession::SessionEnded, model_, &CStopwatchModel::Clear);
+    connect(&session, &CDebugSession::SessionStarted, this, [this] {
+        ReadProjectOscillator();
+        status_->show();
+    });
+    connect(&session, &CDebugSession::SessionEnded, this, [this] {
+        model_->Clear();
+        status_->hide();
+    });
     connect(&session, &CDebugSession::TargetStopped, model_,
             [this](int, qint64 cycles) { model_->OnStop(cycles); });
     Retranslate();

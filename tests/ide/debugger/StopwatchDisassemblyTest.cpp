@@ -145,6 +145,7 @@ TEST_F(StopwatchDisassemblyTest, CyclesOfAKnownLoopAndAListingThatFollowsThePc) 
     // 16 cycles of four periods at 4 MHz.
     EXPECT_TRUE(watch.LapText().contains(QStringLiteral("16.000 µs")))
         << watch.LapText().toStdString();
+    EXPECT_TRUE(stopwatch->StatusLabel()->isVisibleTo(frame));
     EXPECT_TRUE(stopwatch->StatusLabel()->text().contains(QStringLiteral("16 cy")));
 
     // Reset clears the total; the oscillator edited in the pane goes to the project.
@@ -168,6 +169,8 @@ TEST_F(StopwatchDisassemblyTest, CyclesOfAKnownLoopAndAListingThatFollowsThePc) 
     EXPECT_EQ(ide.Driver()->FindBreakpoint(loop), nullptr);
     EXPECT_NE(ide.Driver()->FindBreakpoint(done), nullptr);
     ASSERT_TRUE(ide.Command(CommandId::StopDebug));
+    EXPECT_FALSE(stopwatch->StatusLabel()->isVisibleTo(frame));
+    EXPECT_EQ(rows.rowCount(), 0);
 }
 
 // The Chinese interface names both panes, their View menu entries and their
