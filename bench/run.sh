@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Simulated instructions per second of TargetRun (through pemsim-run) on the
-# three benchmark programs, next to gpsim running the same hex files; then the
-# IDE's start against a bare Qt window (bench/startup.sh).
+# three benchmark programs, next to gpsim running the same hex files; then what
+# the firmware-test options cost (bench/firmware_test.sh), the disassembly of
+# 64 KiB (bench/disassemble.sh) and the IDE's start against a bare Qt window
+# (bench/startup.sh).
 #
 #   bench/run.sh <build dir>            (tools/dev/setup.sh bench calls it)
 #   BENCH_ROUNDS=5 bench/run.sh build   more rounds
@@ -106,6 +108,12 @@ for entry in "${programs[@]}"; do
     ratio=$(awk -v a="$best_pemsim" -v b="$best_gpsim" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "-" }')
     printf '%-16s %13s %16s %15s %7s\n' "$name" "$count" "$best_pemsim" "$best_gpsim" "$ratio"
 done
+
+echo
+"$bench/firmware_test.sh" "$build"
+echo
+"$bench/disassemble.sh" "$build"
+echo
 
 # The IDE's start against a bare Qt window, when both are built.
 if [ -x "$build/dist/IDE/ZELTM16" ] && [ -x "$build/bench/startup/bench_bare_window" ]; then

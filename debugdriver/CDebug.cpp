@@ -311,6 +311,13 @@ bool CDebug::IsSleeping() {
 
 // --- Execution -------------------------------------------------------------
 
+int64_t CDebug::CycleCount() {
+    CTargetBackend* backend = Backend();
+    if (!backend || !IsOpen() || IsRunning())
+        return -1;
+    return backend->CycleCount();
+}
+
 int32_t CDebug::Step(int32_t) {
     CTargetBackend* backend = Backend();
     if (!backend || !backend->Capabilities().executes)

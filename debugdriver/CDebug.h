@@ -68,6 +68,8 @@ public:
     // The target kind: fixed by Open until Close, the current settings' before.
     int32_t Kind() const;
     const CSessionState& State() const { return state_; }
+    // The target's cycle counter; -1 without a session or when it cannot tell.
+    int64_t CycleCount();
 
     // Breakpoint transfer between the table and the target.
     bool SendBreakpoints();

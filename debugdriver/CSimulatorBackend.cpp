@@ -50,6 +50,7 @@ bool CSimulatorBackend::Bind(int32_t extendedInstructions, Output output) {
     std::memset(&ops_, 0, sizeof ops_);
     ops_.Output = output_;
     install(&ops_);
+    cycleCount_ = reinterpret_cast<CycleCountFn>(dlsym(library_, kCycleCountExport));
     ops_.Output = output_;
     driver::WriteLine(output_, zelt::OutputColour::kNote,
                       zelt::LoadText(zelt::text::SimulatorLoaded));
@@ -66,6 +67,7 @@ int32_t CSimulatorBackend::Unbind() {
         ops_.TargetClose();
     // The table points into the library: it must not outlive it.
     std::memset(&ops_, 0, sizeof ops_);
+    cycleCount_ = nullptr;
     if (library_) {
         dlclose(library_);
         library_ = nullptr;

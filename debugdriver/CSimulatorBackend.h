@@ -9,6 +9,7 @@
 
 #include "debugdriver/interface/DebugRecords.h"
 #include "simulator/TargetOps.h"
+#include "simulator/ToolExports.h"
 
 #include <string>
 
@@ -47,11 +48,16 @@ public:
     bool ReadData(int32_t address, uint8_t* buffer, int32_t length);
     bool WriteDataByte(int32_t address, uint8_t value);
     bool ReadDataByte(int32_t address, uint8_t& value);
+    // -1 from a library without the cycle counter.
+    int64_t CycleCount() const {
+        return cycleCount_ != nullptr ? static_cast<int64_t>(cycleCount_()) : -1;
+    }
 
 private:
     bool Report(bool ok, const char* failureText);
 
     TargetOps ops_;
+    CycleCountFn cycleCount_ = nullptr;
     void* library_ = nullptr;
     Output output_ = nullptr;
     std::string libraryFolder_;

@@ -37,6 +37,7 @@ public:
     bool ReadData(uint32_t address, uint8_t* buffer, size_t length) override;
     bool WriteData(uint32_t address, const uint8_t* bytes, size_t length) override;
     bool ReadRegister(uint32_t address, uint8_t& value) override;
+    int64_t CycleCount() override { return simulator_.CycleCount(); }
     bool WriteRegister(uint32_t address, uint8_t value) override;
 
 private:

@@ -53,5 +53,8 @@ public:
     virtual bool ClearAllBreakpoints() = 0;
 
     virtual bool ReadRegister(uint32_t address, uint8_t& value) = 0;
+    // Instruction cycles the target executed since its last reset; -1 when
+    // it cannot tell (the boards count none). Only while it is stopped.
+    virtual int64_t CycleCount() { return -1; }
     virtual bool WriteRegister(uint32_t address, uint8_t value) = 0;
 };

@@ -73,6 +73,12 @@ ZELT_EXPORT int32_t CreateDebugInstance(DEBUG_CREATE_INFO* info) {
     return g_debug ? 1 : 0;
 }
 
+// The target's instruction cycles since its last reset, for the IDE's
+// stopwatch; -1 when no session is open, the target runs or cannot tell.
+ZELT_EXPORT int64_t TargetCycleCount() {
+    return g_debug ? g_debug->CycleCount() : -1;
+}
+
 ZELT_EXPORT void DebugSettings(const char* driverLibraryPath, WindowHandle parent) {
     const std::string path = Text(driverLibraryPath);
     if (!ReadSettingsBeside(path))

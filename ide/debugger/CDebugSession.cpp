@@ -297,6 +297,7 @@ bool CDebugSession::Start() {
         FinishStop();
         return false;
     }
+    cycleCount_ = reinterpret_cast<int64_t (*)()>(::dlsym(library_, "TargetCycleCount"));
     codeFilePath_ = code.toStdString();
     debugFilePath_ = debug.toStdString();
     libraryPath_ = library.toStdString();
@@ -360,6 +361,7 @@ void CDebugSession::UnloadLibrary() {
     QCoreApplication::sendPostedEvents(receiver_, CWindowMessageEvent::kTypedType);
     ::dlclose(library_);
     library_ = nullptr;
+    cycleCount_ = nullptr;
 }
 
 // A dialog may still be on its way from the worker when the stop comes: the
@@ -560,6 +562,7 @@ bool CDebugSession::PrepareRun() {
             if (CDoc* document = host_.findDocument(QString::fromStdString(file->Path)))
                 document->UpdateAllViews(ViewHint::kRestoreBreakpoints);
         breakpointsChanged_ = false;
+        emit BreakpointsSent();
     }
     return true;
 }
@@ -655,6 +658,33 @@ void CDebugSession::JumpToCursor() {
     }
     if (result != 0)
         StopRefresh();
+}
+
+void CDebugSession::RunToAddress(int address) {
+    if (!PrepareRun())
+        return;
+    CallOnWorker(SessionPhase::Running, [address](CDebugInterface& driver) {
+        // A row for this run only, unless the address has one already.
+        DEBUG_BP row = kFreeBreakpointRow;
+        row.address = address;
+        row.enabled = 1;
+        const bool added = !driver.FindBreakpoint(address) && driver.StoreBreakpoint(row) >= 0;
+        const bool ran = driver.Run(-1) != -1;
+        if (DEBUG_BP* own = added ? driver.FindBreakpoint(address) : nullptr)
+            *own = kFreeBreakpointRow;
+        return ran;
+    });
+}
+
+void CDebugSession::JumpToAddress(int address) {
+    if (!driver_ || phase_.load() != SessionPhase::Stopped)
+        return;
+    {
+        TargetLockScope lock(*this, kLockTimeoutMs);
+        if (!lock.Locked() || driver_->SetPC(address) == 0)
+            return;
+    }
+    SendDebugUpdate();
 }
 
 void CDebugSession::Reset() {
@@ -865,6 +895,7 @@ void CDebugSession::StopRefresh() {
         }
     }
     ++stopRefreshes_;
+    emit TargetStopped(pc, CycleCount());
     emit StopRefreshed();
 }
 

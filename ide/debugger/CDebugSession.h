@@ -79,6 +79,9 @@ public:
     void Run();
     void RunToCursor();
     void JumpToCursor();
+    // Run to and jump to a program address (the disassembly's cursor).
+    void RunToAddress(int address);
+    void JumpToAddress(int address);
     void StopRunning();
     void Download();
     void OnMemoryReadWrite();
@@ -103,6 +106,9 @@ public:
     std::string DriverLibraryPath() const;
     // Driver calls queued or running on the worker (tests wait for 0).
     int ActiveWorkers() const;
+    // The target's instruction cycles since its reset, asked of the driver;
+    // -1 when it cannot tell (a board, an older driver) or is running.
+    int64_t CycleCount() const { return driver_ && cycleCount_ ? cycleCount_() : -1; }
     // Number of Stop refreshes done (tests and benchmarks wait on it).
     int StopRefreshCount() const { return stopRefreshes_; }
 
@@ -123,6 +129,13 @@ public:
 signals:
     // The Stop refresh has finished: PC, current line and panes are up to date.
     void StopRefreshed();
+    // The same stop as the stopwatch and the disassembly take it: the PC and
+    // CycleCount() at that moment. Sent while the Stop refresh holds the
+    // target lock, so receivers read the target without taking it again.
+    void TargetStopped(int pc, qint64 cycles);
+    // The driver's breakpoint table was filled anew from the project (under
+    // the target lock, on the GUI thread): rows of other origins go back now.
+    void BreakpointsSent();
     void SessionStarted();
     void SessionEnded();
     void PhaseChanged(SessionPhase phase);
@@ -175,6 +188,7 @@ private:
     std::string programDirectory_;
     void* library_ = nullptr;
     int32_t (*createInstance_)(DEBUG_CREATE_INFO*) = nullptr;
+    int64_t (*cycleCount_)() = nullptr;
     CDebugInterface* driver_ = nullptr;
     DEBUG_CREATE_INFO createInfo_{};
     std::string codeFilePath_, debugFilePath_, libraryPath_, chipName_;

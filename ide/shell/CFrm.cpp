@@ -6,7 +6,9 @@
 #include "ide/debugger/CDebugSession.h"
 #include "ide/editor/CChildFrame.h"
 #include "ide/debugger/adc/CADCPanebar.h"
+#include "ide/debugger/disassembly/CDisassemblyPane.h"
 #include "ide/debugger/lcd/CLCDPanebar.h"
+#include "ide/debugger/stopwatch/CStopwatchPane.h"
 #include "ide/editor/CDoc.h"
 #include "ide/editor/CEditorOptions.h"
 #include "ide/editor/CSView.h"
@@ -110,6 +112,8 @@ CFrm::CFrm(CApp* app, QWidget* parent) : QMainWindow(parent), app_(app) {
     // The debugging panes and toolbar appear only during a debug session.
     for (int id : {kMemoryPaneId, kRegistersPaneId, kAdc1PaneId, kAdc2PaneId, kLcdPaneId})
         ShowPane(id, false);
+    stopwatchPane_->hide();
+    disassemblyPane_->hide();
     ShowDebugToolbar(false);
 
     idleTimer_ = new QTimer(this);
@@ -118,6 +122,24 @@ CFrm::CFrm(CApp* app, QWidget* parent) : QMainWindow(parent), app_(app) {
     idleTimer_->start();
     qApp->installEventFilter(this);
     OnIdle();
+}
+
+// Panes that take everything from the session's stops; the View menu lists them.
+void CFrm::CreateStopwatchAndDisassembly() {
+    stopwatchPane_ =
+        new CStopwatchPane(*debugSession_, ProjectTree()->Project(), statusBar(), this);
+    const auto processor = [this] {
+        return app_->Processors().Find(ProjectTree()->Project().ProcessorDesc());
+    };
+    CDisassemblyPane::Chip chip;
+    chip.programBytes = [processor] {
+        const CProcessor* found = processor();
+        return found && !found->RomRange.empty()
+                   ? static_cast<uint32_t>(found->RomRange.front().End + 1)
+                   : 0u;
+    };
+    chip.extended = [processor] { return processor() && processor()->IsFamily16C(); };
+    disassemblyPane_ = new CDisassemblyPane(*debugSession_, std::move(chip), this);
 }
 
 CFrm::~CFrm() {
@@ -167,6 +189,7 @@ void CFrm::CreateDebugSession() {
     };
     debugSession_ =
         new CDebugSession(std::move(host), app_->Settings(), app_->Settings().Directory(), this);
+    CreateStopwatchAndDisassembly();
     auto* lcd = static_cast<CLCDPanebar*>(lcdPane_);
     connect(debugSession_, &CDebugSession::DisplaySampled, lcd,
             [lcd](const std::vector<uint8_t>& bytes) { lcd->OnData(bytes.data(), bytes.size()); });

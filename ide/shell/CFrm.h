@@ -139,6 +139,7 @@ private:
     void CreateMenus();
     void CreateToolBars();
     void DockPanes();
+    void CreateStopwatchAndDisassembly();
     void ConnectComponents();
     void RestoreLayout();
     void SaveLayout();
@@ -209,6 +210,8 @@ private:
     QDockWidget* adc1Pane_ = nullptr;
     QDockWidget* adc2Pane_ = nullptr;
     QDockWidget* lcdPane_ = nullptr;
+    QDockWidget* stopwatchPane_ = nullptr;
+    QDockWidget* disassemblyPane_ = nullptr;
     QToolBar* standardBar_ = nullptr;
     QToolBar* bookmarkBar_ = nullptr;
     QToolBar* debugBar_ = nullptr;

@@ -337,6 +337,10 @@ void CFrm::DockPanes() {
     splitDockWidget(adc1Pane_, outputBar_, Qt::Vertical);
     tabifyDockWidget(adc1Pane_, adc2Pane_);
     tabifyDockWidget(adc1Pane_, lcdPane_);
+    addDockWidget(Qt::RightDockWidgetArea, disassemblyPane_);
+    tabifyDockWidget(registersPane_, disassemblyPane_);
+    addDockWidget(Qt::RightDockWidgetArea, stopwatchPane_);
+    splitDockWidget(registersPane_, stopwatchPane_, Qt::Vertical);
     resizeDocks({filesPane_}, {200}, Qt::Horizontal);
     resizeDocks({outputBar_}, {150}, Qt::Vertical);
     resizeDocks({registersPane_}, {250}, Qt::Horizontal);

@@ -53,6 +53,10 @@ bool CSteppedRun::AtBreakpoint(uint32_t pc) {
     return false;
 }
 
+uint64_t CSteppedRun::NextSampleCycle() const {
+    return nextSample_ < sampleCycles_.size() ? sampleCycles_[nextSample_] : UINT64_MAX;
+}
+
 // Only the latest of the samples that came due since the last instruction
 // matters: the program could not have read the ones before it.
 bool CSteppedRun::FeedAdc() {
@@ -74,11 +78,9 @@ bool CSteppedRun::FeedAdc() {
     return true;
 }
 
-// Runs after every instruction, so it stays lean: the simulator's own work
-// leaves little of this state in the first-level cache, so each traced cell
-// is one small record read straight through the simulator's memory view (a
-// call through the table per cell would cost more than the instruction
-// itself), and the writer is called only when a value changed.
+// Reads every traced cell and writes a sample when one changed. Run asks it
+// only after the bytes it watches changed, or every time for cells it cannot
+// watch (the PC, a library without the memory view).
 [[gnu::always_inline]] inline void CSteppedRun::SampleTrace() {
     bool changed = false;
     for (TracedCell& traced : traced_) {
@@ -98,8 +100,31 @@ bool CSteppedRun::FeedAdc() {
     }
 }
 
+// The traced bytes as Run compares them after each instruction. A copy kept
+// in Run's own frame, pointers and last values side by side: the
+// simulator's step leaves little of this object in the first-level cache,
+// and following its records to each cell's bytes cost more than the
+// instruction itself. Empty when a cell has no byte in the memory view or
+// the cells have too many bytes; then every instruction is sampled.
+CSteppedRun::WatchedBytes CSteppedRun::WatchBytes() const {
+    WatchedBytes watch;
+    for (const TracedCell& traced : traced_) {
+        if (traced.bytes == nullptr || watch.count + traced.count > WatchedBytes::kMax) {
+            return WatchedBytes{};
+        }
+        for (int i = 0; i < traced.count; ++i) {
+            watch.bytes[watch.count] = traced.bytes + i;
+            watch.last[watch.count] = traced.bytes[i];
+            ++watch.count;
+        }
+    }
+    return watch;
+}
+
 CSteppedRun::End CSteppedRun::Run(const std::function<bool()>& interrupted) {
     const bool checkBreakpoints = !setup_.breakpoints.empty();
+    WatchedBytes watch = WatchBytes();
+    uint64_t nextDue = NextSampleCycle();
     while (executed_ < setup_.maxSteps) {
         if (interrupted()) {
             return End::Interrupted;
@@ -111,8 +136,12 @@ CSteppedRun::End CSteppedRun::Run(const std::function<bool()>& interrupted) {
                 return End::Breakpoint;
             }
         }
-        if (nextSample_ < sampleCycles_.size() && FeedAdc() && setup_.trace != nullptr) {
-            SampleTrace();
+        // The next sample's cycle is kept here for the same reason as the watched bytes.
+        if (cycles_ >= nextDue) {
+            if (FeedAdc() && setup_.trace != nullptr) {
+                SampleTrace();
+            }
+            nextDue = NextSampleCycle();
         }
         const int32_t stepped = ops_.TargetStep();
         UpdateCycles();
@@ -121,6 +150,18 @@ CSteppedRun::End CSteppedRun::Run(const std::function<bool()>& interrupted) {
         }
         ++executed_;
         if (setup_.trace != nullptr) {
+            if (watch.count > 0) {
+                bool same = true;
+                for (int i = 0; i < watch.count; ++i) {
+                    same &= *watch.bytes[i] == watch.last[i];
+                }
+                if (same) [[likely]] {
+                    continue;
+                }
+                for (int i = 0; i < watch.count; ++i) {
+                    watch.last[i] = *watch.bytes[i];
+                }
+            }
             SampleTrace();
         }
     }

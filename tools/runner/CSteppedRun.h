@@ -51,6 +51,8 @@ private:
     bool AtBreakpoint(uint32_t pc);
     // Writes the sample that came due, if any; true when it wrote one.
     bool FeedAdc();
+    // The cycle at which the next sample comes due; UINT64_MAX after the last.
+    uint64_t NextSampleCycle() const;
     void SampleTrace();
     void UpdateCycles();
 
@@ -72,6 +74,13 @@ private:
         uint8_t count;
     };
     std::vector<TracedCell> traced_;
+    struct WatchedBytes {
+        static constexpr int kMax = 8;
+        const uint8_t* bytes[kMax];
+        uint8_t last[kMax];
+        int count = 0;
+    };
+    WatchedBytes WatchBytes() const;
 };
 
 } // namespace pemsim_run

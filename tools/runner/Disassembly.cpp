@@ -1,7 +1,7 @@
 #include "tools/runner/Disassembly.h"
 
-#include "common/formats/CodSymbolReader.h"
 #include "common/settings/SettingsText.h"
+#include "ide/debugger/disassembly/DisassemblySymbols.h"
 #include "simulator/CDisassembler.h"
 #include "tools/runner/CIntelHexImage.h"
 
@@ -16,23 +16,6 @@ namespace pemsim_run {
 namespace {
 
 constexpr uint32_t kProgramLimit = 0x200000; // configuration words lie above
-
-// Labels by program address; register names for cells a file operand can
-// name without BSR: the special function registers (0xF50 and up) and CBLOCK
-// variables. Other constants stay numbers: their values are as often bit
-// numbers or counts as addresses.
-pemsim::DisassemblySymbols SymbolsOf(const std::vector<zelt::formats::CodSymbol>& symbols) {
-    pemsim::DisassemblySymbols result;
-    for (const zelt::formats::CodSymbol& symbol : symbols) {
-        if (symbol.kind == zelt::formats::kCodLabel) {
-            result.labels.emplace(symbol.value, symbol.name);
-        } else if (symbol.value <= 0xFFF &&
-                   (symbol.kind == zelt::formats::kCodVariable || symbol.value >= 0xF50)) {
-            result.registers.emplace(symbol.value, symbol.name);
-        }
-    }
-    return result;
-}
 
 bool ReadFile(const std::string& path, std::string* text) {
     std::string error;
@@ -108,8 +91,8 @@ int PrintDisassembly(const RunnerOptions& options) {
     if (!codPath.empty() && !ReadFile(codPath, &cod)) {
         return 3;
     }
-    const pemsim::DisassemblySymbols symbols = SymbolsOf(
-        zelt::formats::ReadCodSymbols({reinterpret_cast<const uint8_t*>(cod.data()), cod.size()}));
+    const pemsim::DisassemblySymbols symbols =
+        zelt::DisassemblySymbolsOfCod({reinterpret_cast<const uint8_t*>(cod.data()), cod.size()});
     pemsim::CDisassembler disassembler(options.extended);
     disassembler.SetSymbols(&symbols);
 

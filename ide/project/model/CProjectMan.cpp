@@ -73,6 +73,7 @@ void CProjectMan::Clear() {
     MessageLevel = 0;
     MemDump = 0;
     HighVoltage = 0;
+    OscillatorHz = 0;
     storedText_.clear();
     unreadLines_ = 0;
 }

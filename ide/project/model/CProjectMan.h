@@ -130,6 +130,7 @@ public:
     int MemDump = 0;
     std::vector<std::string> Define; // symbol definitions, in order
     int HighVoltage = 0;             // kept with the project only
+    int OscillatorHz = 0;            // the stopwatch's oscillator; 0: the default
 
     // The project folder followed by OutputName, or by the main file's name
     // without folder and extension when OutputName is empty (the folder

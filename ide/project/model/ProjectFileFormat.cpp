@@ -60,6 +60,14 @@ constexpr SettingsSectionKey kSettingsKeys[] = {
     SettingsSectionKey::List("Define", &CProjectMan::Define).Before("\r\n"),
 };
 
+// The [Stopwatch] section, written only when a value differs from the
+// default. A reader without it takes the section for a file that is gone and
+// passes over it without a word, so older versions open the project as before.
+constexpr std::string_view kStopwatchSection = "Stopwatch";
+constexpr SettingsSectionKey kStopwatchKeys[] = {
+    SettingsSectionKey::Int("OscillatorHz", &CProjectMan::OscillatorHz).Limits(0, INT_MAX),
+};
+
 // A file's section in the order it is written.
 constexpr FileSectionKey kFileKeys[] = {
     FileSectionKey::Text("FileSequence", &ProjectFile::FileSequence),
@@ -122,7 +130,7 @@ void ProjectFileFormat::Read(std::string_view text, CProjectMan& project) {
 }
 
 void ProjectFileFormat::ReadLines(std::string_view text, CProjectMan& project) {
-    enum class Section { None, Settings, File, Missing, Skipped };
+    enum class Section { None, Settings, Stopwatch, File, Missing, Skipped };
     Section section = Section::None;
     ProjectFile* current = nullptr;
     // Paths listed so far, in lower case: a project of hundreds of files
@@ -136,6 +144,10 @@ void ProjectFileFormat::ReadLines(std::string_view text, CProjectMan& project) {
             current = nullptr;
             if (EqualsIgnoreCase(line.section, "Settings")) {
                 section = Section::Settings;
+                continue;
+            }
+            if (EqualsIgnoreCase(line.section, kStopwatchSection)) {
+                section = Section::Stopwatch;
                 continue;
             }
             // A name with a NUL byte would name a shorter path to the system.
@@ -163,9 +175,11 @@ void ProjectFileFormat::ReadLines(std::string_view text, CProjectMan& project) {
             ++project.unreadLines_;
             continue;
         }
-        if (section == Section::Settings) {
-            if (const auto* key =
-                    FindSettingsKey(std::span<const SettingsSectionKey>(kSettingsKeys), line.key))
+        if (section == Section::Settings || section == Section::Stopwatch) {
+            const std::span<const SettingsSectionKey> keys =
+                section == Section::Settings ? std::span<const SettingsSectionKey>(kSettingsKeys)
+                                             : std::span<const SettingsSectionKey>(kStopwatchKeys);
+            if (const auto* key = FindSettingsKey(keys, line.key))
                 ReadSettingsValue(*key, project, project, line.key, line.value, nullptr);
             else
                 ++project.unreadLines_;
@@ -203,6 +217,14 @@ std::string ProjectFileFormat::Write(const CProjectMan& project) {
     out.Text("\r\n\r\n[Settings]\r\n");
     WriteSettingsKeys(std::span<const SettingsSectionKey>(kSettingsKeys), project, project, out);
     out.Text("\r\n\r\n");
+    if (project.OscillatorHz != 0) {
+        out.Text("[");
+        out.Text(kStopwatchSection);
+        out.Text("]\r\n");
+        WriteSettingsKeys(std::span<const SettingsSectionKey>(kStopwatchKeys), project, project,
+                          out);
+        out.Text("\r\n\r\n");
+    }
 
     for (const auto& entry : project.Files()) {
         if (entry->Path.empty() || HasLineBreak(entry->Path))

@@ -5,6 +5,8 @@
 // only what the driver's run loop posts to them.
 #include "DebugTestSupport.h"
 
+#include "ide/debugger/stopwatch/CStopwatchModel.h"
+#include "ide/debugger/stopwatch/CStopwatchPane.h"
 #include "ide/debugger/adc/AdcAnalysis.h"
 #include "ide/debugger/adc/AdcConversion.h"
 #include "ide/debugger/adc/CADCPanebar.h"
@@ -208,6 +210,10 @@ TEST_F(BoardPanesTest, TheDisplayExampleShowsTheBoardsAdcResultOnTheLcdPane) {
     EXPECT_TRUE(shown) << "the LCD pane shows " << seen << "\n" << ide.DebugText().toStdString();
     EXPECT_TRUE(running) << "the symbol RUN is not lit";
     EXPECT_FALSE(SymbolLit(*lcd, "LOW"));
+    // The board counts no cycles: the stopwatch says so rather than guess.
+    const CStopwatchModel& stopwatch = ide.Frame()->findChild<CStopwatchPane*>()->Model();
+    EXPECT_FALSE(stopwatch.CanTell());
+    EXPECT_EQ(stopwatch.StatusText(), QStringLiteral("Stopwatch: no cycle count"));
 }
 
 // On the simulator, which samples no display RAM while running, the pane

@@ -1,12 +1,16 @@
 // Figures of a debug session in the IDE on the Timer example (simulator):
 // Start Debug to the current-line marker, Continue Step with the watch and
-// memory panes open, and Stop Running to refreshed panes. Prints figures;
+// memory panes open, Stop Running to refreshed panes, and the Disassembly
+// pane listing a full program memory. Prints figures;
 // asserts nothing about speed.
 #include "DebugTestSupport.h"
 
 #include "ide/debugger/DebugProfile.h"
+#include "ide/debugger/disassembly/CDisassemblyModel.h"
+#include "ide/debugger/disassembly/CDisassemblyPane.h"
 
 #include <QElapsedTimer>
+#include <QTableView>
 
 #include <algorithm>
 #include <cstdio>
@@ -75,5 +79,23 @@ int main() {
     }
     std::printf("Stop Running to refreshed panes: median %.1f ms (5 halts)\n", Median(halts));
     ide.Command(CommandId::StopDebug);
+
+    // The Disassembly pane over a full 64 KiB of program memory: the listing
+    // made, shown and scrolled to its end.
+    auto* listing = ide.Frame()->findChild<CDisassemblyPane*>();
+    std::vector<uint8_t> program(65536);
+    uint32_t seed = 12345;
+    for (uint8_t& byte : program) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>(seed >> 16);
+    }
+    QElapsedTimer shown;
+    shown.start();
+    listing->Model().Load(program, {}, true, nullptr);
+    listing->show();
+    listing->View()->scrollToBottom();
+    listing->View()->viewport()->repaint();
+    std::printf("Disassembly pane: 64 KiB listed and shown in %.1f ms (%d rows)\n",
+                shown.nsecsElapsed() / 1e6, listing->Model().rowCount());
     return 0;
 }

@@ -354,6 +354,22 @@ TEST_F(RunnerTest, TraceIsAValueChangeDumpInCycles) {
     EXPECT_NE(text.find("#9\n"), std::string::npos) << text;
 }
 
+// Cells traced without the PC are watched byte by byte: a change of the
+// second byte of a two-byte cell is stamped as exactly as one of a single byte.
+TEST_F(RunnerTest, TraceOfMemoryCellsAloneKeepsEveryChange) {
+    const std::string hex = HexFile("count.hex", {0x2A21, 0xD7FE}); // INCF 0x21; BRA 0
+    const std::string vcd = folder_ + "/cells.vcd";
+    const Result result =
+        RunRunner({"--steps", "6", "--trace", vcd, "--trace-cells", "0x020:2,0x030", hex});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    const std::string text = ReadText(vcd);
+    for (const char* part : {"#1\nb", "#4\nb", "#7\nb"}) {
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    }
+    EXPECT_EQ(text.find("#3\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("#9\n"), std::string::npos) << text;
+}
+
 // Stepping for the trace stops at the same breakpoint arrival, after the same
 // cycles, as the simulator's own run does.
 TEST_F(RunnerTest, SteppedBreakpointsMatchTheSimulatorsRun) {

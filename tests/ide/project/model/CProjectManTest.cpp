@@ -63,6 +63,9 @@ TEST_F(ProjectFileTest, FileWrittenBySaveRoundTripsByteForByte) {
                              "Define=DEBUG\r\n"
                              "Define=RATE=9600\r\n"
                              "\r\n\r\n"
+                             "[Stopwatch]\r\n"
+                             "OscillatorHz=8000000\r\n"
+                             "\r\n\r\n"
                              "[.\\src\\main.asm]\r\n"
                              "FileSequence=.\\Source File\r\n"
                              "Opened=1\r\n"
@@ -255,6 +258,18 @@ TEST_F(ProjectFileTest, SettingsKeys) {
     EXPECT_EQ(project.MemDump, 0);
     EXPECT_EQ(project.MessageLevel, 3);
     EXPECT_EQ(project.HighVoltage, 1);
+    EXPECT_EQ(project.OscillatorHz, 0);
+}
+
+// The stopwatch's oscillator has a section of its own, which an older reader
+// takes for a file that is gone and passes over; the default writes none.
+TEST_F(ProjectFileTest, StopwatchSection) {
+    CProjectMan project;
+    LoadText(project, "[Settings]\r\nProcessorDesc=QX101\r\n[stopwatch]\r\nOscillatorHz=32768\r\n");
+    EXPECT_EQ(project.OscillatorHz, 32768);
+    EXPECT_FALSE(project.HoldsUnreadLines());
+    project.OscillatorHz = 0;
+    EXPECT_EQ(project.ToText().find("Stopwatch"), std::string::npos);
 }
 
 TEST_F(ProjectFileTest, LoadOutcomes) {
