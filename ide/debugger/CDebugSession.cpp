@@ -684,7 +684,7 @@ void CDebugSession::JumpToAddress(int address) {
         if (!lock.Locked() || driver_->SetPC(address) == 0)
             return;
     }
-    SendDebugUpdate();
+    StopRefresh();
 }
 
 void CDebugSession::Reset() {
