@@ -6,7 +6,7 @@
 # (bench/startup.sh).
 #
 #   bench/run.sh <build dir>            (tools/dev/setup.sh bench calls it)
-#   BENCH_ROUNDS=5 bench/run.sh build   more rounds
+#   BENCH_ROUNDS=9 bench/run.sh build   more rounds (5 by default)
 #
 # How the figures are made fair:
 # - Both simulators run the same hex file from reset to the same `done`
@@ -22,8 +22,10 @@
 #   gpsim it is the user + system time of the gpsim process, minus that of a
 #   gpsim process that loads the same program and quits without running it,
 #   measured in the same round (start-up and loading taken out).
-# - The two run interleaved, round after round, and the best round of each
-#   counts, since noise only ever slows a run down.
+# - The two run interleaved, round after round, so a busy machine slows both
+#   alike. Each figure is the median of the rounds with their spread (lowest-
+#   highest); the ratio is taken in each round, between the two runs made
+#   side by side, and its median and spread are printed.
 # gpsim starts the p18f452 with its watchdog enabled whatever the hex file's
 # configuration says; the script clears WDTEN (CONFIG2H = 0x0E) before running.
 set -euo pipefail
@@ -32,7 +34,7 @@ build=${1:?usage: bench/run.sh <build dir>}
 build=$(cd "$build" && pwd)
 bench=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 runner="$build/dist/IDE/pemsim-run"
-rounds=${BENCH_ROUNDS:-3}
+rounds=${BENCH_ROUNDS:-5}
 [ -x "$runner" ] || { echo "bench: $runner is missing; build first" >&2; exit 1; }
 have_gpsim=1
 command -v gpsim >/dev/null || { have_gpsim=0; echo "bench: gpsim is not installed; Pemsim figures only" >&2; }
@@ -91,23 +93,41 @@ run_gpsim() { # program done
 
 rate() { awk -v n="$1" -v ms="$2" 'BEGIN { printf "%.1f", (ms > 0) ? n / ms / 1000 : 0 }'; }
 
-printf '%-16s %13s %16s %15s %7s\n' program instructions "Pemsim Minstr/s" "gpsim Minstr/s" ratio
+# "median lowest-highest" of the numbers on standard input.
+spread() {
+    sort -g | awk -v digits="$1" '{ v[NR] = $1 } END {
+        m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        printf "%." digits "f %." digits "f-%." digits "f\n", m, v[1], v[NR] }'
+}
+
+printf '%-16s %11s %22s %22s %20s\n' program instructions "Pemsim Minstr/s" "gpsim Minstr/s" "ratio"
 for entry in "${programs[@]}"; do
     read -r name done_address <<<"$entry"
-    best_pemsim=0 best_gpsim=0 count=0
+    : >"$work/pemsim" >"$work/gpsim" >"$work/ratio"
+    count=0
     for ((round = 1; round <= rounds; round++)); do
         read -r count ms < <(run_pemsim "$name" "$done_address")
-        r=$(rate "$count" "$ms")
-        best_pemsim=$(awk -v a="$r" -v b="$best_pemsim" 'BEGIN { print (a > b) ? a : b }')
+        p=$(rate "$count" "$ms")
+        echo "$p" >>"$work/pemsim"
         if [ "$have_gpsim" = 1 ]; then
             read -r gcount gms < <(run_gpsim "$name" "$done_address")
-            r=$(rate "$gcount" "$gms")
-            best_gpsim=$(awk -v a="$r" -v b="$best_gpsim" 'BEGIN { print (a > b) ? a : b }')
+            g=$(rate "$gcount" "$gms")
+            echo "$g" >>"$work/gpsim"
+            awk -v a="$p" -v b="$g" 'BEGIN { if (b > 0) print a / b }' >>"$work/ratio"
         fi
     done
-    ratio=$(awk -v a="$best_pemsim" -v b="$best_gpsim" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "-" }')
-    printf '%-16s %13s %16s %15s %7s\n' "$name" "$count" "$best_pemsim" "$best_gpsim" "$ratio"
+    read -r pemsim_median pemsim_range < <(spread 1 <"$work/pemsim")
+    gpsim_figure="-" ratio_figure="-"
+    if [ -s "$work/ratio" ]; then
+        read -r gpsim_median gpsim_range < <(spread 1 <"$work/gpsim")
+        read -r ratio_median ratio_range < <(spread 2 <"$work/ratio")
+        gpsim_figure="$gpsim_median ($gpsim_range)"
+        ratio_figure="${ratio_median}x ($ratio_range)"
+    fi
+    printf '%-16s %11s %22s %22s %20s\n' "$name" "$count" "$pemsim_median ($pemsim_range)" \
+        "$gpsim_figure" "$ratio_figure"
 done
+printf 'medians of %d interleaved rounds (lowest-highest); the ratio is taken within each round\n\n' "$rounds"
 
 echo
 "$bench/firmware_test.sh" "$build"

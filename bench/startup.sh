@@ -2,14 +2,15 @@
 # The IDE's start with the example project against a bare Qt window (a main
 # window with a menu, a dock and a text editor: bench/startup/BareWindow.cpp),
 # both started the same way and timed from launch until the process ends
-# right after its first frame is shown (ZELTM16_STARTUP_PROBE=exit).
+# right after its first frame is painted (ZELTM16_STARTUP_PROBE=exit).
 #
 #   bench/startup.sh <build dir>              (bench/run.sh calls it)
 #   STARTUP_ROUNDS=15 bench/startup.sh build  more rounds
 #
 # The two run interleaved, round after round, so a busy machine slows both
 # alike; the medians and the spread of the rounds (lowest - highest) are
-# printed with the ratio of the medians. Without a display the offscreen
+# printed with the ratio of the medians, and the ratio taken within each
+# round with its median and spread. Without a display the offscreen
 # platform is used.
 set -euo pipefail
 
@@ -45,10 +46,13 @@ milliseconds() { # program argument expected-output
 # Warm the file cache once for each, as a user's second start would find it.
 milliseconds "$ide" "$project" "window shown" >/dev/null
 milliseconds "$bare" "$source" "window shown" >/dev/null
-: >"$work/ide" >"$work/bare"
+: >"$work/ide" >"$work/bare" >"$work/ratio"
 for ((round = 1; round <= rounds; round++)); do
-    milliseconds "$ide" "$project" "window shown" >>"$work/ide"
-    milliseconds "$bare" "$source" "window shown" >>"$work/bare"
+    ide_time=$(milliseconds "$ide" "$project" "window shown")
+    bare_time=$(milliseconds "$bare" "$source" "window shown")
+    echo "$ide_time" >>"$work/ide"
+    echo "$bare_time" >>"$work/bare"
+    awk -v a="$ide_time" -v b="$bare_time" 'BEGIN { if (b > 0) print a / b }' >>"$work/ratio"
 done
 
 # Prints "median lowest highest" in milliseconds of a file of microseconds.
@@ -64,3 +68,6 @@ printf '%-34s %6s ms %9s ms\n' "ZELTM16 with examples/Timer" "$ide_median" "$ide
 printf '%-34s %6s ms %9s ms\n' "bare Qt window" "$bare_median" "$bare_low-$bare_high"
 awk -v a="$ide_median" -v b="$bare_median" \
     'BEGIN { if (b > 0) printf "%-34s %8.2fx\n", "IDE / bare window (medians)", a / b }'
+sort -g "$work/ratio" | awk '{ v[NR] = $1 } END {
+    m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "%-34s %8.2fx %6.2f-%.2fx\n", "IDE / bare window (each round)", m, v[1], v[NR] }'

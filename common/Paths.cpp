@@ -153,8 +153,10 @@ bool EnsureDirectory(std::string_view path) {
 std::string FileVersionText(std::string_view program) {
     // The stamp sits somewhere in a program file of many megabytes: read it
     // in blocks, keeping the tail of each so a stamp across two blocks is found.
+    // The IDE reads its own stamp at start, a megabyte into the file; small
+    // blocks stay in the cache, where a megabyte block first costs its pages.
     static constexpr std::string_view kMarker = "@@ZELT-FILE-VERSION@@";
-    static constexpr size_t kBlock = 1u << 20;
+    static constexpr size_t kBlock = 1u << 16;
     static constexpr size_t kLongestVersion = 32;
     FILE* file = std::fopen(ToNativeSeparators(program).c_str(), "rb");
     if (!file)

@@ -27,29 +27,41 @@ public:
 
     void Bind(uint8_t* stkptr, uint8_t* tosu, uint8_t* tosh, uint8_t* tosl);
 
+    // Push and Pop read STKPTR once and write each cell once: every write
+    // to a cell may alias anything, so a cell read again after one is read
+    // from memory again, with the pointer that leads to it.
     PushResult Push(uint32_t value) {
-        if (Level() >= 30) {
-            *stkptr_ |= kSTKFUL;
+        uint8_t* const stkptr = stkptr_;
+        uint8_t pointer = *stkptr;
+        const uint8_t level = pointer & kLevelMask;
+        if (level >= 30) {
+            pointer |= kSTKFUL;
         }
-        if (Level() == kLevelMask) {
-            SetLevel(0);
-            UpdateTopOfStack();
+        if (level == kLevelMask) {
+            *stkptr = static_cast<uint8_t>(pointer & ~kLevelMask);
+            WriteTopOfStack(entries_[0]);
             return PushResult::Overflow;
         }
-        SetLevel(static_cast<uint8_t>(Level() + 1));
-        entries_[Level()] = value;
-        UpdateTopOfStack();
+        const uint8_t above = static_cast<uint8_t>(level + 1);
+        entries_[above] = value;
+        *stkptr = static_cast<uint8_t>((pointer & ~kLevelMask) | above);
+        WriteTopOfStack(value);
         return PushResult::Pushed;
     }
     PopResult Pop(uint32_t* value) {
-        if (Level() == 0) {
-            *stkptr_ |= kSTKUNF;
-            UpdateTopOfStack();
+        uint8_t* const stkptr = stkptr_;
+        const uint8_t pointer = *stkptr;
+        const uint8_t level = pointer & kLevelMask;
+        if (level == 0) {
+            *stkptr = static_cast<uint8_t>(pointer | kSTKUNF);
+            WriteTopOfStack(entries_[0]);
             return PopResult::Empty;
         }
-        *value = entries_[Level()];
-        SetLevel(static_cast<uint8_t>(Level() - 1));
-        UpdateTopOfStack();
+        *value = entries_[level];
+        const uint8_t below = static_cast<uint8_t>(level - 1);
+        const uint32_t top = entries_[below];
+        *stkptr = static_cast<uint8_t>((pointer & ~kLevelMask) | below);
+        WriteTopOfStack(top);
         return PopResult::Popped;
     }
     // Entry `level` (0..31); levels above 31 are the caller's to refuse.
@@ -58,15 +70,13 @@ public:
     void Reset();
 
 private:
-    uint8_t Level() const { return *stkptr_ & kLevelMask; }
-    void SetLevel(uint8_t level) {
-        *stkptr_ = static_cast<uint8_t>((*stkptr_ & ~kLevelMask) | (level & kLevelMask));
-    }
-    void UpdateTopOfStack() {
-        const uint32_t top = entries_[Level()];
-        *tosl_ = static_cast<uint8_t>(top);
-        *tosh_ = static_cast<uint8_t>(top >> 8);
-        *tosu_ = static_cast<uint8_t>(top >> 16);
+    void WriteTopOfStack(uint32_t top) {
+        uint8_t* const tosl = tosl_;
+        uint8_t* const tosh = tosh_;
+        uint8_t* const tosu = tosu_;
+        *tosl = static_cast<uint8_t>(top);
+        *tosh = static_cast<uint8_t>(top >> 8);
+        *tosu = static_cast<uint8_t>(top >> 16);
     }
 
     uint32_t entries_[kEntries] = {};

@@ -1,7 +1,9 @@
 // The least a desktop program of the IDE's kind shows at start: a main window
 // with a menu, a dock and a text editor, with its text loaded. Started with
 // ZELTM16_STARTUP_PROBE=exit it ends the way the IDE does in that mode, once
-// its first frame is shown, so bench/startup.sh can compare the two starts.
+// its first frame is painted, so bench/startup.sh can compare the two starts.
+#include "ide/shell/CFirstFrameProbe.h"
+
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
@@ -9,10 +11,6 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QTimer>
-
-#include <cstdio>
-#include <cstdlib>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -36,12 +34,7 @@ int main(int argc, char* argv[]) {
     window.addDockWidget(Qt::LeftDockWidgetArea, dock);
     window.resize(1024, 700);
     window.show();
-    if (qEnvironmentVariable("ZELTM16_STARTUP_PROBE") == QLatin1String("exit")) {
-        QTimer::singleShot(0, [] {
-            std::printf("bare window shown\n");
-            std::fflush(stdout);
-            std::_Exit(0);
-        });
-    }
+    if (qEnvironmentVariable("ZELTM16_STARTUP_PROBE") == QLatin1String("exit"))
+        new zelt::CFirstFrameProbe(&window, "bare window shown");
     return application.exec();
 }

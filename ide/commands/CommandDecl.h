@@ -9,6 +9,8 @@
 // the component outlives the frame's actions' use of them.
 #pragma once
 
+#include "ide/commands/CDeferredIconEngine.h"
+#include "ide/commands/CSvgIconEngine.h"
 #include "ide/commands/CommandId.h"
 
 #include <QIcon>
@@ -34,9 +36,10 @@ struct CommandDecl {
 
 using CommandTable = std::vector<CommandDecl>;
 
-// The picture of a command from the SVG resources, by the file's base name.
+// The picture of a command from the SVG resources, by the file's base name,
+// read when it is first drawn: most commands are drawn only in a menu.
 inline QIcon CommandIcon(const char* name) {
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
+    return QIcon(new CSvgIconEngine(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name))));
 }
 
 } // namespace zelt

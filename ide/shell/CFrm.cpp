@@ -96,7 +96,8 @@ bool IsProjectPath(const QString& path) {
 CFrm::CFrm(CApp* app, QWidget* parent) : QMainWindow(parent), app_(app) {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(CApp::ApplicationTitle());
-    setWindowIcon(QIcon(Logo(64)));
+    // Drawn when the window system first asks for it.
+    setWindowIcon(DeferredIcon([] { return QIcon(Logo(64)); }));
     setAcceptDrops(true);
     // The components come first: the frame hosts the commands they declare.
     CreateCaptionBar();

@@ -7,6 +7,7 @@
 #include "ide/shell/CApp.h"
 #include "ide/shell/settings/CGlobalSettings.h"
 
+#include <QApplication>
 #include <QStatusBar>
 #include <QStyle>
 
@@ -34,7 +35,8 @@ CommandTable CFrm::ShellCommands() {
     const auto charset = [this](int set) {
         return [this, set] { return app_->Settings().EditorCharaCterSet == set; };
     };
-    const QIcon help = style()->standardIcon(QStyle::SP_DialogHelpButton);
+    const QIcon help = DeferredIcon(
+        [] { return QApplication::style()->standardIcon(QStyle::SP_DialogHelpButton); });
     return {
         {.id = CommandId::New,
          .text = QT_TRANSLATE_NOOP("CFrm", "New(&N)"),
@@ -111,7 +113,8 @@ CommandTable CFrm::ShellCommands() {
          .checked = charset(1)},
         {.id = CommandId::Options,
          .text = QT_TRANSLATE_NOOP("CFrm", "Options(&O)..."),
-         .icon = style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+         .icon = DeferredIcon(
+             [] { return QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView); }),
          .handler = [this] { OnToolOptions(); }},
         {.id = CommandId::FontSetting,
          .text = QT_TRANSLATE_NOOP("CFrm", "Font Seting"),

@@ -2,6 +2,7 @@
 #include "common/Paths.h"
 #include "ide/editor/NativePath.h"
 #include "ide/shell/CApp.h"
+#include "ide/shell/CFirstFrameProbe.h"
 #include "ide/shell/CFrm.h"
 
 #include <QApplication>
@@ -134,14 +135,10 @@ int main(int argc, char* argv[]) {
     // shown and idle (and save a picture of it when the value names a .png
     // file), then close. Used to measure and look at the IDE. With the value
     // "exit" the process ends as soon as the window with the command line's
-    // file is shown, saving nothing, so that the time to that point can be
-    // taken from outside (bench/startup.sh).
+    // file has painted its first frame, saving nothing, so that the time to
+    // that point can be taken from outside (bench/startup.sh).
     if (qEnvironmentVariable("ZELTM16_STARTUP_PROBE") == QLatin1String("exit")) {
-        QTimer::singleShot(0, [] {
-            std::printf("ZELTM16 window shown\n");
-            std::fflush(stdout);
-            std::_Exit(0);
-        });
+        new zelt::CFirstFrameProbe(app.Frame(), "ZELTM16 window shown");
     } else if (!qEnvironmentVariableIsEmpty("ZELTM16_STARTUP_PROBE")) {
         QTimer::singleShot(0, [&app] {
             std::printf("ZELTM16 start-up to window shown: %.0f ms\n",

@@ -246,6 +246,27 @@ TEST_F(MachineStateTest, StackLevelReads) {
               (std::vector<std::string>{"Stack overflow:32.\r\n", "Stack overflow:32.\r\n"}));
 }
 
+// TOSU:TOSH:TOSL show the entry at the stack pointer after every push and pop.
+TEST_F(MachineStateTest, TopOfStackFollowsPushesAndPops) {
+    WriteWords(0x1234, {0x0005, 0x0005, 0x0006, 0x0006}); // PUSH; PUSH; POP; POP
+    SetPc(0x1234);
+    const auto top = [this] {
+        return static_cast<uint32_t>(Data(kTOSU)) << 16 | Data(kTOSH) << 8 | Data(kTOSL);
+    };
+    Ops().TargetStep();
+    EXPECT_EQ(top(), 0x1236u);
+    Ops().TargetStep();
+    EXPECT_EQ(top(), 0x1238u);
+    EXPECT_EQ(Data(kSTKPTR), 0x02);
+    Ops().TargetStep(); // POP: continues at 0x1238, the entry below is on top
+    EXPECT_EQ(top(), 0x1236u);
+    EXPECT_EQ(Data(kSTKPTR), 0x01);
+    Ops().TargetStep();
+    EXPECT_EQ(top(), 0u);
+    EXPECT_EQ(Data(kSTKPTR), 0x00);
+    EXPECT_TRUE(Reports().empty());
+}
+
 TEST_F(MachineStateTest, PopContinuesAtThePoppedAddress) {
     WriteWords(0x10, {0x0005, 0x0006}); // PUSH; POP
     SetPc(0x10);

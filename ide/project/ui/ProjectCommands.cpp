@@ -72,7 +72,8 @@ CommandTable ProjectCommands(ProjectCommandHost host) {
         // The desktop's own folder picture, as the file manager it opens shows.
         {.id = CommandId::BrowseProject,
          .text = QT_TRANSLATE_NOOP("CFrm", "Browse Project(&W)"),
-         .icon = QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon),
+         .icon = DeferredIcon(
+             [] { return QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon); }),
          .handler = [tree] { tree->OnBrowseProject(); },
          .enabled = projectOpen},
         {.id = CommandId::AddFolder,
