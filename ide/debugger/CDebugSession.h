@@ -19,6 +19,7 @@
 #include "ide/commands/CommandDecl.h"
 #include "ide/debugger/DebugHost.h"
 #include "ide/debugger/ITargetAccess.h"
+#include "ide/project/model/CBreakpointModel.h"
 
 #include <QObject>
 
@@ -171,6 +172,7 @@ private:
     // The receiver as the driver's and the workers' threads address it.
     std::atomic<WindowHandle> receiverHandle_{nullptr};
     CommandTable commands_;
+    CBreakpointModel::Subscription breakpointWatch_;
 };
 
 } // namespace zelt

@@ -35,6 +35,7 @@ void CFrm::InstallEditorHost() {
     host.findProjectFile = [this](const QString& path) {
         return ProjectTree()->Project().FindFile(PathBytes(path));
     };
+    host.breakpoints = [this] { return &ProjectTree()->Project().Breakpoints(); };
     host.openDocuments = [this] {
         QList<CDoc*> documents;
         for (CChildFrame* child : ChildFrames())

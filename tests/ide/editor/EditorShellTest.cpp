@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QMessageBox>
 
 #include <gtest/gtest.h>
@@ -33,6 +34,22 @@ void AcceptNextDialog() {
             return;
         }
         dialog->accept();
+        *poll = nullptr;
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+// Runs `look` on the next modal dialog once it is shown, then closes it.
+void LookAtNextDialog(std::function<void(QDialog*)> look) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [poll, look] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QTimer::singleShot(10, *poll);
+            return;
+        }
+        look(dialog);
+        dialog->reject();
         *poll = nullptr;
     };
     QTimer::singleShot(0, *poll);
@@ -84,8 +101,8 @@ TEST_F(EditorShellTest, MarksSurviveSavingClosingAndReopeningTheProject) {
     view->setCursorPosition(enabledLine, 0);
     frame->OnIdle();
     frame->Action(CommandId::ToggleBreakpoint)->trigger(); // F9
-    view->ToggleBreakpoint(disabledLine, CSView::BreakpointState::Toggle);
-    view->ToggleBreakpoint(disabledLine, CSView::BreakpointState::Toggle);
+    view->ToggleBreakpoint(disabledLine);
+    view->ToggleBreakpoint(disabledLine);
     // Tool > Options and OK without a change: each breakpoint keeps its state.
     AcceptNextDialog();
     frame->Action(CommandId::Options)->trigger();
@@ -113,6 +130,60 @@ TEST_F(EditorShellTest, MarksSurviveSavingClosingAndReopeningTheProject) {
     EXPECT_EQ(view->Breakpoints(),
               (std::map<int, bool>{{enabledLine, true}, {disabledLine, false}}));
     EXPECT_EQ(view->Bookmarks(), (std::map<int, int>{{3, 3}}));
+    frame->close();
+    app->ExitInstance();
+}
+
+// The breakpoint model through the user's path: F9 sets a breakpoint, lines
+// typed and deleted above it move it, and Debug > BreakPoint List and the
+// saved project file show it at its line each time.
+TEST_F(EditorShellTest, ABreakpointFollowsItsLineIntoTheBreakpointListAndTheProjectFile) {
+    const QString project = test::CopyTimerExample(dir_.path());
+    bool started = false;
+    auto app = Start({project}, &started);
+    ASSERT_TRUE(started);
+    CFrm* frame = app->Frame();
+    CSView* view = OpenTimer(frame, project);
+    ASSERT_NE(view, nullptr);
+    const int line = CodeLine(view, 5);
+    view->setCursorPosition(line, 0);
+    frame->OnIdle();
+    frame->Action(CommandId::ToggleBreakpoint)->trigger(); // F9
+
+    const auto expectAt = [&](int at) {
+        SCOPED_TRACE(testing::Message() << "breakpoint expected at line " << at);
+        EXPECT_EQ(view->Breakpoints(), (std::map<int, bool>{{at, true}}));
+        QStringList listed;
+        LookAtNextDialog([&](QDialog* dialog) {
+            for (auto* tree : dialog->findChildren<QTreeWidget*>())
+                for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                    for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
+                        listed << tree->topLevelItem(i)->child(j)->text(0);
+        });
+        frame->OnIdle();
+        frame->Action(CommandId::BreakpointList)->trigger();
+        EXPECT_EQ(listed,
+                  QStringList{QStringLiteral("Line Number: %1,  Breakpoint Number=1").arg(at + 1)});
+        frame->Action(CommandId::SaveProject)->trigger();
+        const QString text = QString::fromUtf8(test::ReadText(project));
+        EXPECT_TRUE(text.contains(QStringLiteral("Breakpoint=%1,1,1\r\n").arg(at)))
+            << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("Breakpoint=")), 1) << text.toStdString();
+    };
+    expectAt(line);
+
+    view->setFocus();
+    view->setCursorPosition(0, 0);
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClick(view, Qt::Key_Return);
+    expectAt(line + 2);
+    view->setCursorPosition(1, 0);
+    QTest::keyClick(view, Qt::Key_Backspace); // joins the two new lines
+    expectAt(line + 1);
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier); // undo brings the line back
+    expectAt(line + 2);
+
+    test::AnswerNextMessageBox(QMessageBox::No); // the typed lines are not kept
     frame->close();
     app->ExitInstance();
 }
