@@ -170,14 +170,11 @@ void CFrm::CreateDebugSession() {
     auto* lcd = static_cast<CLCDPanebar*>(lcdPane_);
     connect(debugSession_, &CDebugSession::DisplaySampled, lcd,
             [lcd](const std::vector<uint8_t>& bytes) { lcd->OnData(bytes.data(), bytes.size()); });
-    for (QDockWidget* dock : {adc1Pane_, adc2Pane_}) {
-        auto* adc = static_cast<CADCPanebar*>(dock);
-        connect(debugSession_, &CDebugSession::AdcSampled, adc,
-                [adc](int channel, unsigned intervalMs, unsigned code) {
-                    if (channel == adc->Channel())
-                        adc->OnSample(intervalMs, code);
-                });
-    }
+    connect(debugSession_, &CDebugSession::AdcSampled, this,
+            [this](int channel, unsigned intervalMs, unsigned code) {
+                if (channel >= 1 && channel <= static_cast<int>(adcTraces_.size()))
+                    adcTraces_[channel - 1]->Take(intervalMs, code);
+            });
     SetDebugSessionQuery([this] { return debugSession_ && debugSession_->SessionExists(); });
     SetTargetStateSource([this] {
         switch (debugSession_ ? debugSession_->CurrentState() : CDebugSession::State::NoSession) {

@@ -302,8 +302,13 @@ void CFrm::CreatePanes() {
             box->open();
         });
     }
-    adc1Pane_ = new CADCPanebar(1, kAdc1PaneId, CADCPanebar::kAdc1Title, settingIni, this);
-    adc2Pane_ = new CADCPanebar(2, kAdc2PaneId, CADCPanebar::kAdc2Title, settingIni, this);
+    // Both channels start from the one section of Setting.ini.
+    for (int channel : {1, 2})
+        adcTraces_[channel - 1] = std::make_shared<CAdcTrace>(channel, ReadAdcSettings(settingIni));
+    adc1Pane_ = new CADCPanebar(adcTraces_[0], kAdc1PaneId, CADCPanebar::kAdc1Title,
+                                settingIni.Path(), this);
+    adc2Pane_ = new CADCPanebar(adcTraces_[1], kAdc2PaneId, CADCPanebar::kAdc2Title,
+                                settingIni.Path(), this);
     auto* lcdPane = new CLCDPanebar(kLcdPaneId, CLCDPanebar::kTitle, settingIni, this);
     lcdPane->SetInstallationFolder(QDir::cleanPath(
         QString::fromStdString(app_->Settings().Directory()) + QStringLiteral("/..")));
