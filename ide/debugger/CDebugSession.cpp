@@ -20,8 +20,8 @@
 #include "ide/editor/EditorDebugLink.h"
 #include "ide/editor/ViewHints.h"
 #include "ide/project/model/CProjectMan.h"
-#include "ide/project/ui/COutputBar.h"
-#include "ide/shell/settings/CGlobalSettings.h"
+#include "ide/output/COutputBar.h"
+#include "ide/settings/CGlobalSettings.h"
 
 #include <QAction>
 #include <QApplication>

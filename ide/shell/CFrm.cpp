@@ -17,7 +17,7 @@
 #include "ide/project/ui/CBuildController.h"
 #include "ide/project/ui/CFilesPane.h"
 #include "ide/project/ui/CMessageBox.h"
-#include "ide/project/ui/COutputBar.h"
+#include "ide/output/COutputBar.h"
 #include "ide/project/ui/CProjectTree.h"
 #include "ide/shell/CApp.h"
 #include "ide/shell/CCaptionBar.h"
@@ -31,7 +31,7 @@
 #include "ide/shell/dialogs/CKeyboardMapDialog.h"
 #include "ide/shell/dialogs/COptionsDialog.h"
 #include "ide/shell/dialogs/CWindowListDialog.h"
-#include "ide/shell/settings/CGlobalSettings.h"
+#include "ide/settings/CGlobalSettings.h"
 
 #include <Qsci/qsciprinter.h>
 

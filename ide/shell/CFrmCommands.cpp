@@ -10,13 +10,13 @@
 #include "ide/project/ui/CFilesPane.h"
 #include "ide/project/ui/CProjectTree.h"
 #include "ide/project/ui/ProjectCommands.h"
-#include "ide/project/ui/COutputBar.h"
+#include "ide/output/COutputBar.h"
 #include "ide/shell/CApp.h"
 #include "ide/shell/CCaptionBar.h"
 #include "ide/shell/CPlaceholderPane.h"
 #include "ide/shell/CReferencePane.h"
 #include "ide/shell/ShellIcons.h"
-#include "ide/shell/settings/CGlobalSettings.h"
+#include "ide/settings/CGlobalSettings.h"
 
 #include <QAction>
 #include <QDir>

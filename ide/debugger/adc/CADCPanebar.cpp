@@ -6,7 +6,7 @@
 #include "ide/debugger/adc/AdcSampleFile.h"
 #include "ide/debugger/adc/CAdcSetDlg.h"
 #include "ide/debugger/adc/CAdcWavePlot.h"
-#include "ide/debugger/adc/CSettingIni.h"
+#include "ide/settings/CSettingIni.h"
 
 #include <QAction>
 #include <QApplication>

@@ -17,7 +17,7 @@
 #include "ide/debugger/adc/AdcSettings.h"
 #include "ide/debugger/adc/CAdcRecord.h"
 #include "ide/debugger/adc/CAdcTrace.h"
-#include "ide/debugger/adc/CSettingIni.h"
+#include "ide/settings/CSettingIni.h"
 
 #include <QDockWidget>
 

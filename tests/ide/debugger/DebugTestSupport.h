@@ -11,7 +11,7 @@
 #include "ide/editor/CSView.h"
 #include "ide/project/model/CProjectMan.h"
 #include "ide/project/ui/CBuildController.h"
-#include "ide/project/ui/COutputBar.h"
+#include "ide/output/COutputBar.h"
 #include "ide/project/ui/CProjectTree.h"
 #include "ide/shell/CApp.h"
 #include "ide/shell/CFrm.h"

@@ -7,7 +7,7 @@
 #include "ide/editor/CSView.h"
 #include "ide/project/ui/CBuildController.h"
 #include "ide/project/ui/CNewProject.h"
-#include "ide/project/ui/COutputBar.h"
+#include "ide/output/COutputBar.h"
 #include "ide/project/ui/CProjectTree.h"
 #include "ide/shell/CApp.h"
 #include "ide/shell/CFrm.h"
