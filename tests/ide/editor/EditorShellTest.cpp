@@ -24,35 +24,23 @@
 namespace zelt {
 namespace {
 
-// Accepts the next modal dialog once it is shown.
-void AcceptNextDialog() {
+// Runs `act` on the next modal dialog once it is shown.
+void WithNextDialog(std::function<void(QDialog*)> act) {
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [poll] {
+    *poll = [poll, act] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog) {
             QTimer::singleShot(10, *poll);
             return;
         }
-        dialog->accept();
+        act(dialog);
         *poll = nullptr;
     };
     QTimer::singleShot(0, *poll);
 }
 
-// Runs `look` on the next modal dialog once it is shown, then closes it.
-void LookAtNextDialog(std::function<void(QDialog*)> look) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [poll, look] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            QTimer::singleShot(10, *poll);
-            return;
-        }
-        look(dialog);
-        dialog->reject();
-        *poll = nullptr;
-    };
-    QTimer::singleShot(0, *poll);
+void AcceptNextDialog() {
+    WithNextDialog([](QDialog* dialog) { dialog->accept(); });
 }
 
 class EditorShellTest : public ::testing::Test {
@@ -67,6 +55,16 @@ protected:
     }
 
     QString program() const { return dir_.path() + QStringLiteral("/IDE"); }
+
+    // The IDE on a copy of the timer example with Timer.asm open; `view`
+    // stays null when either failed.
+    std::unique_ptr<CApp> StartOnTimer(QString* project, CSView** view) {
+        *project = test::CopyTimerExample(dir_.path());
+        bool started = false;
+        auto app = Start({*project}, &started);
+        *view = started ? OpenTimer(app->Frame(), *project) : nullptr;
+        return app;
+    }
 
     CSView* OpenTimer(CFrm* frame, const QString& project) {
         CDoc* document = frame->OpenDocumentFile(QFileInfo(project).absolutePath() +
@@ -88,13 +86,11 @@ protected:
 };
 
 TEST_F(EditorShellTest, MarksSurviveSavingClosingAndReopeningTheProject) {
-    const QString project = test::CopyTimerExample(dir_.path());
-    bool started = false;
-    auto app = Start({project}, &started);
-    ASSERT_TRUE(started);
-    CFrm* frame = app->Frame();
-    CSView* view = OpenTimer(frame, project);
+    QString project;
+    CSView* view = nullptr;
+    auto app = StartOnTimer(&project, &view);
     ASSERT_NE(view, nullptr);
+    CFrm* frame = app->Frame();
     const int enabledLine = CodeLine(view, 5);
     const int disabledLine = CodeLine(view, enabledLine + 1);
     ASSERT_GT(disabledLine, enabledLine);
@@ -138,13 +134,11 @@ TEST_F(EditorShellTest, MarksSurviveSavingClosingAndReopeningTheProject) {
 // typed and deleted above it move it, and Debug > BreakPoint List and the
 // saved project file show it at its line each time.
 TEST_F(EditorShellTest, ABreakpointFollowsItsLineIntoTheBreakpointListAndTheProjectFile) {
-    const QString project = test::CopyTimerExample(dir_.path());
-    bool started = false;
-    auto app = Start({project}, &started);
-    ASSERT_TRUE(started);
-    CFrm* frame = app->Frame();
-    CSView* view = OpenTimer(frame, project);
+    QString project;
+    CSView* view = nullptr;
+    auto app = StartOnTimer(&project, &view);
     ASSERT_NE(view, nullptr);
+    CFrm* frame = app->Frame();
     const int line = CodeLine(view, 5);
     view->setCursorPosition(line, 0);
     frame->OnIdle();
@@ -154,11 +148,12 @@ TEST_F(EditorShellTest, ABreakpointFollowsItsLineIntoTheBreakpointListAndTheProj
         SCOPED_TRACE(testing::Message() << "breakpoint expected at line " << at);
         EXPECT_EQ(view->Breakpoints(), (std::map<int, bool>{{at, true}}));
         QStringList listed;
-        LookAtNextDialog([&](QDialog* dialog) {
+        WithNextDialog([&](QDialog* dialog) {
             for (auto* tree : dialog->findChildren<QTreeWidget*>())
                 for (int i = 0; i < tree->topLevelItemCount(); ++i)
                     for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
                         listed << tree->topLevelItem(i)->child(j)->text(0);
+            dialog->reject();
         });
         frame->OnIdle();
         frame->Action(CommandId::BreakpointList)->trigger();
@@ -189,13 +184,11 @@ TEST_F(EditorShellTest, ABreakpointFollowsItsLineIntoTheBreakpointListAndTheProj
 }
 
 TEST_F(EditorShellTest, CancelWhenTheWindowClosesKeepsProjectAndDocuments) {
-    const QString project = test::CopyTimerExample(dir_.path());
-    bool started = false;
-    auto app = Start({project}, &started);
-    ASSERT_TRUE(started);
-    CFrm* frame = app->Frame();
-    CSView* view = OpenTimer(frame, project);
+    QString project;
+    CSView* view = nullptr;
+    auto app = StartOnTimer(&project, &view);
     ASSERT_NE(view, nullptr);
+    CFrm* frame = app->Frame();
     view->append(QStringLiteral("; changed\r\n"));
     test::AnswerNextMessageBox(QMessageBox::Cancel);
     EXPECT_FALSE(frame->close());
@@ -229,13 +222,11 @@ TEST_F(EditorShellTest, AFileOnTheCommandLineThatCannotBeOpenedLeavesTheIdeOpen)
 }
 
 TEST_F(EditorShellTest, GlobalSearchFillsTheSearchResultTabAndItsRowsLeadBack) {
-    const QString project = test::CopyTimerExample(dir_.path());
-    bool started = false;
-    auto app = Start({project}, &started);
-    ASSERT_TRUE(started);
-    CFrm* frame = app->Frame();
-    CSView* view = OpenTimer(frame, project);
+    QString project;
+    CSView* view = nullptr;
+    auto app = StartOnTimer(&project, &view);
     ASSERT_NE(view, nullptr);
+    CFrm* frame = app->Frame();
     ASSERT_TRUE(view->findFirst(QStringLiteral("movlw"), false, false, true, false));
     frame->OnIdle();
     EXPECT_TRUE(frame->Action(CommandId::GlobalSearch)->isEnabled());
