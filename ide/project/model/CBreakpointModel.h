@@ -3,7 +3,8 @@
 // toggles and its lines' moves to it; the breakpoint dialog and the debug
 // session watch it; the project file reads and writes the breakpoints of the
 // project's files through it. A path outside the project keeps its
-// breakpoints here as well (they are neither saved nor sent to the target).
+// breakpoints here as well while its document is open (they are neither
+// saved nor sent to the target).
 //
 // Ownership and threads: CProjectMan owns the one instance (it exists with
 // or without an open project); listeners are told after each change, with
