@@ -5,6 +5,8 @@
 #include "debugdriver/interface/CDebugInterface.h"
 #include "ide/project/model/CProjectMan.h"
 
+#include <vector>
+
 namespace zelt {
 namespace {
 
@@ -46,25 +48,22 @@ int AddBreakpoint(CDebugInterface& driver, const QString& path, int line, int re
     return driver.StoreBreakpoint(record) >= 0 ? 0 : -1;
 }
 
-std::vector<ProjectFile*> SendBreakpoints(CDebugInterface& driver, const CProjectMan& project,
-                                          const MessageSink& sink) {
+int SendBreakpoints(CDebugInterface& driver, CProjectMan& project, const MessageSink& sink) {
     driver.ClearBreakpoints();
-    std::vector<ProjectFile*> refusedIn;
+    CBreakpointModel& breakpoints = project.Breakpoints();
+    int refused = 0;
     for (const auto& file : project.Files()) {
-        bool refused = false;
         const QString path = QString::fromStdString(file->Path);
-        for (auto& [line, record] : file->Breakpoints) {
-            if (record.enabled == 0)
-                continue;
-            if (AddBreakpoint(driver, path, line, record.reserved, record.hitCount, sink) != 0) {
-                record.enabled = 0;
-                refused = true;
-            }
-        }
-        if (refused)
-            refusedIn.push_back(file.get());
+        std::vector<int> refusedLines;
+        for (const auto& [line, record] : breakpoints.Of(file->Path))
+            if (record.enabled != 0 &&
+                AddBreakpoint(driver, path, line, record.reserved, record.hitCount, sink) != 0)
+                refusedLines.push_back(line);
+        for (int line : refusedLines)
+            breakpoints.SetEnabled(file->Path, line, false);
+        refused += static_cast<int>(refusedLines.size());
     }
-    return refusedIn;
+    return refused;
 }
 
 } // namespace zelt

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -18,7 +19,7 @@
 namespace zelt {
 namespace {
 
-constexpr int kFileRole = Qt::UserRole + 1; // the ProjectFile* of a file item
+constexpr int kFileRole = Qt::UserRole + 1; // the path bytes of a file item
 constexpr int kLineRole = Qt::UserRole + 2; // the line of a breakpoint item
 
 QString Text(int id) {
@@ -28,8 +29,8 @@ QString Text(int id) {
 } // namespace
 
 CBreakpointsDialog::CBreakpointsDialog(CProjectMan& project, QWidget* parent)
-    : QDialog(parent), project_(project), tree_(new QTreeWidget(this)),
-      hitCount_(new QLineEdit(this)) {
+    : QDialog(parent), project_(project), breakpoints_(project.Breakpoints()),
+      tree_(new QTreeWidget(this)), hitCount_(new QLineEdit(this)) {
     setObjectName(QStringLiteral("BreakpointsDialog"));
     setWindowTitle(tr("Breakpoints"));
     setAccessibleName(windowTitle());
@@ -89,6 +90,12 @@ CBreakpointsDialog::CBreakpointsDialog(CProjectMan& project, QWidget* parent)
             [this](const QString& text) { SetHitCount(text); });
     Fill();
     UpdateButtons();
+    watch_ = breakpoints_.Subscribe([this](const std::string&) {
+        if (editing_)
+            return;
+        Fill();
+        UpdateButtons();
+    });
 }
 
 QPushButton* CBreakpointsDialog::Button(const QString& objectName) const {
@@ -96,49 +103,60 @@ QPushButton* CBreakpointsDialog::Button(const QString& objectName) const {
 }
 
 void CBreakpointsDialog::Fill() {
+    // The selection is kept by path and line across a refill.
+    QTreeWidgetItem* current = tree_->currentItem();
+    const std::string selectedPath = current ? PathOf(current) : std::string();
+    const int selectedLine =
+        current && current->parent() ? current->data(0, kLineRole).toInt() : -1;
     filling_ = true;
     tree_->clear();
     const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
     for (const auto& file : project_.Files()) {
-        if (file->Breakpoints.empty())
+        const CBreakpointModel::Lines& lines = breakpoints_.Of(file->Path);
+        if (lines.empty())
             continue;
         auto* fileItem = new QTreeWidgetItem(tree_, {QString::fromStdString(file->Path)});
         fileItem->setIcon(0, fileIcon);
-        fileItem->setData(0, kFileRole, QVariant::fromValue<void*>(file.get()));
+        fileItem->setData(0, kFileRole, QByteArray::fromStdString(file->Path));
         fileItem->setFlags(fileItem->flags() | Qt::ItemIsUserCheckable);
         bool anyEnabled = false;
-        for (const auto& [line, record] : file->Breakpoints) {
+        for (const auto& [line, record] : lines) {
             auto* item = new QTreeWidgetItem(fileItem);
             item->setData(0, kLineRole, line);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             RenewItem(item);
             anyEnabled = anyEnabled || record.enabled;
+            if (file->Path == selectedPath && line == selectedLine)
+                tree_->setCurrentItem(item);
         }
         fileItem->setCheckState(0, anyEnabled ? Qt::Checked : Qt::Unchecked);
         fileItem->setExpanded(true);
+        if (file->Path == selectedPath && selectedLine < 0)
+            tree_->setCurrentItem(fileItem);
     }
     filling_ = false;
 }
 
-ProjectFile* CBreakpointsDialog::FileOf(QTreeWidgetItem* item) const {
+std::string CBreakpointsDialog::PathOf(QTreeWidgetItem* item) const {
     QTreeWidgetItem* fileItem = item->parent() ? item->parent() : item;
-    return static_cast<ProjectFile*>(fileItem->data(0, kFileRole).value<void*>());
+    return fileItem->data(0, kFileRole).toByteArray().toStdString();
+}
+
+const BreakpointRecord* CBreakpointsDialog::RecordOf(QTreeWidgetItem* item) const {
+    return breakpoints_.Find(PathOf(item), item->data(0, kLineRole).toInt());
 }
 
 void CBreakpointsDialog::RenewItem(QTreeWidgetItem* item) {
-    ProjectFile* file = FileOf(item);
-    const int line = item->data(0, kLineRole).toInt();
-    const auto found = file->Breakpoints.find(line);
-    if (found == file->Breakpoints.end())
+    const BreakpointRecord* record = RecordOf(item);
+    if (!record)
         return;
-    const BreakpointRecord& record = found->second;
     const bool wasFilling = filling_;
     filling_ = true;
-    item->setText(0,
-                  QString::asprintf(LoadText(text::BreakpointListItem), line + 1, record.hitCount));
-    item->setIcon(0, style()->standardIcon(record.enabled ? QStyle::SP_DialogApplyButton
-                                                          : QStyle::SP_DialogCancelButton));
-    item->setCheckState(0, record.enabled ? Qt::Checked : Qt::Unchecked);
+    item->setText(0, QString::asprintf(LoadText(text::BreakpointListItem), record->line + 1,
+                                       record->hitCount));
+    item->setIcon(0, style()->standardIcon(record->enabled ? QStyle::SP_DialogApplyButton
+                                                           : QStyle::SP_DialogCancelButton));
+    item->setCheckState(0, record->enabled ? Qt::Checked : Qt::Unchecked);
     item->setData(0, Qt::AccessibleTextRole, item->text(0));
     filling_ = wasFilling;
 }
@@ -153,11 +171,9 @@ void CBreakpointsDialog::SetItemEnabled(QTreeWidgetItem* item, bool enable) {
         filling_ = wasFilling;
         return;
     }
-    ProjectFile* file = FileOf(item);
-    const auto found = file->Breakpoints.find(item->data(0, kLineRole).toInt());
-    if (found == file->Breakpoints.end())
+    const QScopedValueRollback editing(editing_, true);
+    if (!breakpoints_.SetEnabled(PathOf(item), item->data(0, kLineRole).toInt(), enable))
         return;
-    found->second.enabled = enable ? 1 : 0;
     changed_ = true;
     RenewItem(item);
 }
@@ -175,12 +191,8 @@ void CBreakpointsDialog::UpdateButtons() {
         b->setEnabled(any);
     const bool breakpoint = any && selected->parent();
     hitCount_->setEnabled(breakpoint);
-    if (breakpoint) {
-        ProjectFile* file = FileOf(selected);
-        const auto found = file->Breakpoints.find(selected->data(0, kLineRole).toInt());
-        if (found != file->Breakpoints.end())
-            hitCount_->setText(QString::number(found->second.hitCount));
-    }
+    if (const BreakpointRecord* record = breakpoint ? RecordOf(selected) : nullptr)
+        hitCount_->setText(QString::number(record->hitCount));
 }
 
 void CBreakpointsDialog::EnableSelected(bool enable) {
@@ -197,11 +209,11 @@ void CBreakpointsDialog::DeleteSelected() {
     QTreeWidgetItem* item = tree_->currentItem();
     if (!item)
         return;
-    ProjectFile* file = FileOf(item);
+    const QScopedValueRollback editing(editing_, true);
     if (item->parent())
-        file->Breakpoints.erase(item->data(0, kLineRole).toInt());
+        breakpoints_.Remove(PathOf(item), item->data(0, kLineRole).toInt());
     else
-        file->Breakpoints.clear();
+        breakpoints_.RemoveAll(PathOf(item));
     changed_ = true;
     delete item;
     UpdateButtons();
@@ -214,9 +226,10 @@ bool CBreakpointsDialog::RemoveAll() {
     box.setAccessibleName(windowTitle());
     if (box.exec() != QMessageBox::Ok)
         return false;
+    const QScopedValueRollback editing(editing_, true);
     while (tree_->topLevelItemCount() > 0) {
         QTreeWidgetItem* item = tree_->topLevelItem(0);
-        FileOf(item)->Breakpoints.clear();
+        breakpoints_.RemoveAll(PathOf(item));
         delete item;
     }
     changed_ = true;
@@ -239,11 +252,9 @@ bool CBreakpointsDialog::SetHitCount(const QString& text) {
     const int value = text.trimmed().toInt(&ok);
     if (!ok || value < kMinHitCount || value > kMaxHitCount)
         return false;
-    ProjectFile* file = FileOf(item);
-    const auto found = file->Breakpoints.find(item->data(0, kLineRole).toInt());
-    if (found == file->Breakpoints.end())
+    const QScopedValueRollback editing(editing_, true);
+    if (!breakpoints_.SetHitCount(PathOf(item), item->data(0, kLineRole).toInt(), value))
         return false;
-    found->second.hitCount = value;
     changed_ = true;
     RenewItem(item);
     return true;

@@ -1,11 +1,17 @@
 // The "Breakpoints" dialog: every project file with breakpoints and, under
 // it, its breakpoints with their line and hit count; check boxes and the
 // buttons enable, disable and delete them, the hit-count box changes the
-// selected one's hit count (1 to 999999), Go To shows its line. It edits the
-// project's breakpoint maps directly. Modal, GUI thread.
+// selected one's hit count (1 to 999999), Go To shows its line. It edits
+// the project's breakpoint model and follows it: a change made elsewhere
+// while it is open (a document opened by Go To drops a breakpoint on a blank
+// line) is shown at once. Modal, GUI thread.
 #pragma once
 
+#include "ide/project/model/CBreakpointModel.h"
+
 #include <QDialog>
+
+#include <string>
 
 class QLineEdit;
 class QPushButton;
@@ -15,14 +21,13 @@ class QTreeWidgetItem;
 namespace zelt {
 
 class CProjectMan;
-struct ProjectFile;
 
 class CBreakpointsDialog : public QDialog {
     Q_OBJECT
 public:
     CBreakpointsDialog(CProjectMan& project, QWidget* parent = nullptr);
 
-    // True when a map was changed (the session then sends breakpoints again).
+    // True when the dialog changed a breakpoint.
     bool Changed() const { return changed_; }
     QTreeWidget* Tree() const { return tree_; }
     QLineEdit* HitCountEdit() const { return hitCount_; }
@@ -50,15 +55,19 @@ private:
     void SetItemEnabled(QTreeWidgetItem* item, bool enable);
     void RenewItem(QTreeWidgetItem* item);
     void OnItemChanged(QTreeWidgetItem* item, int column);
-    ProjectFile* FileOf(QTreeWidgetItem* item) const;
+    std::string PathOf(QTreeWidgetItem* item) const;
+    const BreakpointRecord* RecordOf(QTreeWidgetItem* item) const;
     bool CheckHitCountBeforeClose();
 
     CProjectMan& project_;
+    CBreakpointModel& breakpoints_;
+    CBreakpointModel::Subscription watch_;
     QTreeWidget* tree_;
     QLineEdit* hitCount_;
     QList<QPushButton*> selectionButtons_;
     bool changed_ = false;
     bool filling_ = false;
+    bool editing_ = false; // the model's news are the dialog's own
 };
 
 } // namespace zelt

@@ -21,8 +21,8 @@
 #include "ide/editor/EditorDebugLink.h"
 #include "ide/editor/ViewHints.h"
 #include "ide/project/model/CProjectMan.h"
-#include "ide/project/ui/COutputBar.h"
-#include "ide/shell/settings/CGlobalSettings.h"
+#include "ide/output/COutputBar.h"
+#include "ide/settings/CGlobalSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -123,6 +123,10 @@ CDebugSession::CDebugSession(DebugHost host, CGlobalSettings& settings,
     receiver_ = new CDebugMessageReceiver(
         [this](CWindowMessageEvent& message) { OnWindowMessage(message); }, host_.window);
     receiverHandle_ = HandleOf(receiver_);
+    // Breakpoint edits outside a session still count for the next session's start.
+    if (host_.project)
+        breakpointWatch_ = host_.project->Breakpoints().Subscribe(
+            [this](const std::string&) { SetBreakpointsChanged(); });
     ClearEditorLink();
     ResetCreateInfo();
     watchModel_ =
@@ -503,7 +507,6 @@ void CDebugSession::InstallEditorLink() {
             return -1;
         return driver_->LineHasCode(file.c_str(), line);
     };
-    link.breakpointsChanged = [this] { SetBreakpointsChanged(); };
     link.sessionOpen = [this] { return SessionOpen(); };
 }
 
@@ -511,8 +514,6 @@ void CDebugSession::ClearEditorLink() {
     EditorDebugLink& link = EditorDebugLink::Current();
     link.lineHasCode = nullptr;
     link.sessionOpen = nullptr;
-    // Breakpoint edits outside a session still count for the next session's start.
-    link.breakpointsChanged = [this] { SetBreakpointsChanged(); };
 }
 
 // ---- commands ------------------------------------------------------------------
@@ -550,17 +551,12 @@ bool CDebugSession::PrepareRun() {
         traceCleared_ = true;
     }
     if (breakpointsChanged_.load()) {
-        host_.updateAllDocuments(ViewHint::kCollectBreakpoints);
         TargetLockScope lock(*this, kLockTimeoutMs);
         if (!lock.Locked())
             return false;
-        const auto refused =
-            SendBreakpoints(*driver_, *host_.project, [this](uint32_t colour, const QString& text) {
-                AppendOutput(colour, text);
-            });
-        for (ProjectFile* file : refused)
-            if (CDoc* document = host_.findDocument(QString::fromStdString(file->Path)))
-                document->UpdateAllViews(ViewHint::kRestoreBreakpoints);
+        SendBreakpoints(*driver_, *host_.project, [this](uint32_t colour, const QString& text) {
+            AppendOutput(colour, text);
+        });
         breakpointsChanged_ = false;
         emit BreakpointsSent();
     }
@@ -945,16 +941,12 @@ void CDebugSession::OnMemoryReadWrite() {
 }
 
 void CDebugSession::OnBreakpointList() {
-    host_.updateAllDocuments(ViewHint::kCollectBreakpoints);
     CBreakpointsDialog dialog(*host_.project, host_.window);
     connect(&dialog, &CBreakpointsDialog::GoTo, this, [this](const QString& file, int line) {
         if (CDoc* document = host_.openDocument(file))
             GotoLine(document, line);
     });
     dialog.exec();
-    if (dialog.Changed())
-        SetBreakpointsChanged();
-    host_.updateAllDocuments(ViewHint::kRestoreBreakpoints);
 }
 
 void CDebugSession::FillUserCommandMenu() {

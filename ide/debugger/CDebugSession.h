@@ -23,6 +23,7 @@
 #include "ide/debugger/DebugHost.h"
 #include "ide/debugger/ITargetAccess.h"
 #include "ide/debugger/SessionPhase.h"
+#include "ide/project/model/CBreakpointModel.h"
 
 #include <QObject>
 
@@ -211,6 +212,7 @@ private:
     // The receiver as the driver's and the workers' threads address it.
     std::atomic<WindowHandle> receiverHandle_{nullptr};
     CommandTable commands_;
+    CBreakpointModel::Subscription breakpointWatch_;
 };
 
 } // namespace zelt

@@ -6,7 +6,7 @@
 #include "ide/debugger/CMemoryModel.h"
 #include "ide/debugger/CValueDelegate.h"
 #include "ide/debugger/MemoryTransfer.h"
-#include "ide/shell/settings/CGlobalSettings.h"
+#include "ide/settings/CGlobalSettings.h"
 
 #include <QEvent>
 #include <QFileDialog>

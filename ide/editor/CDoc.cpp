@@ -8,6 +8,7 @@
 #include "ide/editor/NativePath.h"
 #include "ide/editor/EditorHost.h"
 #include "ide/editor/ViewHints.h"
+#include "ide/project/model/CBreakpointModel.h"
 #include "ide/project/model/ProjectFile.h"
 
 #include <QApplication>
@@ -43,6 +44,14 @@ CEditorOptions& CEditorOptions::Current() {
 }
 
 CDoc::CDoc(QObject* parent) : QObject(parent), untitledNumber_(NextUntitledNumber()) {}
+
+CDoc::~CDoc() {
+    const EditorHost& host = EditorHost::Current();
+    const bool projectFile =
+        !path_.isEmpty() && host.findProjectFile && host.findProjectFile(path_) != nullptr;
+    if (host.breakpoints && !projectFile)
+        host.breakpoints()->RemoveAll(BreakpointPath());
+}
 
 bool CDoc::ReadFile(const QString& path, QString* error) {
     QByteArray bytes;
@@ -165,7 +174,11 @@ bool CDoc::SaveAs(const QString& path, QString* error) {
         AttachProjectEntry();
         return false;
     }
+    const std::string oldName = BreakpointPath();
+    const auto& find = EditorHost::Current().findProjectFile;
+    const bool wasProjectFile = find && !path_.isEmpty() && find(path_);
     path_ = absolute;
+    CarryBreakpoints(oldName, wasProjectFile);
     if (view_)
         view_->setModified(false);
     TakeFileTime();
@@ -177,12 +190,28 @@ bool CDoc::SaveAs(const QString& path, QString* error) {
     return true;
 }
 
+// The breakpoints go with the text to its new name, unless the new name has
+// its own (a project file); those of a project file also stay with it.
+void CDoc::CarryBreakpoints(const std::string& oldName, bool wasProjectFile) {
+    const auto& model = EditorHost::Current().breakpoints;
+    if (!model || oldName == BreakpointPath())
+        return;
+    CBreakpointModel& breakpoints = *model();
+    const CBreakpointModel::Lines carried = breakpoints.Of(oldName);
+    if (!wasProjectFile)
+        breakpoints.RemoveAll(oldName);
+    if (breakpoints.Of(BreakpointPath()).empty())
+        breakpoints.Replace(BreakpointPath(), carried);
+    if (view_)
+        view_->DrawBreakpoints();
+}
+
 bool CDoc::Reload(QString* error) {
     if (path_.isEmpty() || !view_)
         return false;
-    // Files outside the project keep their marks as well, through the view.
+    // Files outside the project keep their bookmarks as well, through the
+    // view; the breakpoints stay in the model by line.
     const auto bookmarks = view_->Bookmarks();
-    const auto breakpoints = view_->Breakpoints();
     const int firstLine =
         static_cast<int>(view_->SendScintilla(QsciScintilla::SCI_GETFIRSTVISIBLELINE));
     const bool hadEntry = ProjectEntry() != nullptr;
@@ -196,15 +225,16 @@ bool CDoc::Reload(QString* error) {
     FollowWritePermission();
     AttachProjectEntry();
     if (!hadEntry || !ProjectEntry()) {
-        for (const auto& [line, enabled] : breakpoints)
-            view_->ToggleBreakpoint(line, enabled ? CSView::BreakpointState::None
-                                                  : CSView::BreakpointState::Enabled);
         for (const auto& [line, unused] : bookmarks)
             view_->SetBookmark(line, true);
         view_->SendScintilla(QsciScintilla::SCI_SETFIRSTVISIBLELINE, firstLine);
     }
     emit TitleChanged();
     return true;
+}
+
+std::string CDoc::BreakpointPath() const {
+    return path_.isEmpty() ? "Untitled-" + std::to_string(untitledNumber_) : PathBytes(path_);
 }
 
 QString CDoc::Title() const {
@@ -295,12 +325,7 @@ void CDoc::OnActivated() {
 
 void CDoc::AttachView(CSView* view) {
     view_ = view;
-    connect(view, &CSView::modificationChanged, this, [this](bool modified) {
-        // Lines of a project file may have moved under its breakpoints.
-        if (modified && ProjectEntry())
-            view_->NotifyBreakpointsChanged();
-        emit TitleChanged();
-    });
+    connect(view, &CSView::modificationChanged, this, [this](bool) { emit TitleChanged(); });
 }
 
 void CDoc::UpdateAllViews(int hint) {

@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QString>
 
+#include <string>
+
 namespace zelt {
 
 class CSView;
@@ -21,6 +23,8 @@ class CDoc : public QObject {
     Q_OBJECT
 public:
     explicit CDoc(QObject* parent = nullptr);
+    // The breakpoints of a file outside the project go with its document.
+    ~CDoc() override;
 
     // Reads the file into the view and attaches the project entry of its
     // path (which restores its markers and scroll line). False with `error`
@@ -44,6 +48,9 @@ public:
     static QString OpenFailureMessage(const QString& path, const QString& error);
 
     QString PathName() const { return path_; }
+    // The name of the document's breakpoints in the breakpoint model: its
+    // path, or "Untitled-<n>" (no path has that form) before it has one.
+    std::string BreakpointPath() const;
     // The file name as it is ("Untitled-n" for a new document), with "*"
     // while modified.
     QString Title() const;
@@ -84,6 +91,7 @@ private:
     bool WriteFile(const QString& path, QString* error);
     void TakeFileTime();
     void FollowWritePermission();
+    void CarryBreakpoints(const std::string& oldName, bool wasProjectFile);
 
     QString path_;
     CSView* view_ = nullptr;

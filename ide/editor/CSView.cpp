@@ -87,6 +87,15 @@ CSView::CSView(CDoc* document, QWidget* parent) : QsciScintilla(parent), documen
     OnUpdate(ViewHint::kFontChanged);
     DefineMarkers();
     connect(this, &QsciScintilla::marginClicked, this, &CSView::OnMarginClicked);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int, const char*, int, int linesAdded) {
+                if (linesAdded != 0 && !replacingText_)
+                    FollowMovedBreakpoints();
+            });
+    breakpointWatch_ = BreakpointStore().Subscribe([this](const std::string& path) {
+        if (!followingLines_ && (path.empty() || path == BreakpointPath()))
+            DrawBreakpoints();
+    });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { OnUiUpdated(); });
     connect(this, &QsciScintillaBase::SCN_URIDROPPED, this, [](const QUrl& url) {
         if (url.isLocalFile() && EditorHost::Current().openDocument)
@@ -191,13 +200,16 @@ void CSView::DefineMarkers() {
 void CSView::SetDocumentBytes(const QByteArray& utf8) {
     const bool wasReadOnly = isReadOnly();
     setReadOnly(false);
+    replacingText_ = true;
     SendScintilla(SCI_CLEARALL);
     // With its length, so that a NUL byte is text like any other.
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    replacingText_ = false;
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0L);
     setReadOnly(wasReadOnly);
+    DrawBreakpoints();
 }
 
 QByteArray CSView::DocumentBytes() const {
@@ -293,28 +305,66 @@ QList<int> CSView::LinesWithMarker(Marker marker) const {
     return found;
 }
 
-void CSView::NotifyBreakpointsChanged() {
-    if (const auto& changed = EditorDebugLink::Current().breakpointsChanged)
-        changed();
-    emit BreakpointsChanged();
+CBreakpointModel& CSView::BreakpointStore() const {
+    if (const auto& model = EditorHost::Current().breakpoints)
+        return *model();
+    // A view without a frame (the tests) keeps its breakpoints in a model of its own kind.
+    static CBreakpointModel alone;
+    return alone;
 }
 
-void CSView::ToggleBreakpoint(int line, BreakpointState state) {
+std::string CSView::BreakpointPath() const {
+    return document_->BreakpointPath();
+}
+
+void CSView::ToggleBreakpoint(int line) {
     if (LineIsBlank(line))
         return;
-    bool enabled = HasMarker(line, kBreakpointMarker);
-    bool disabled = !enabled && HasMarker(line, kDisabledBreakpointMarker);
-    if (state != BreakpointState::Toggle) {
-        enabled = state == BreakpointState::Enabled;
-        disabled = false;
+    BreakpointStore().Toggle(BreakpointPath(), line);
+}
+
+void CSView::DrawBreakpoints() {
+    SendScintilla(SCI_MARKERDELETEALL, kBreakpointMarker);
+    SendScintilla(SCI_MARKERDELETEALL, kDisabledBreakpointMarker);
+    breakpointHandles_.clear();
+    for (const auto& [line, record] : BreakpointStore().Of(BreakpointPath())) {
+        const Marker marker = record.enabled ? kBreakpointMarker : kDisabledBreakpointMarker;
+        const long handle = line < lines() ? SendScintilla(SCI_MARKERADD, line, marker) : -1;
+        if (handle >= 0)
+            breakpointHandles_[static_cast<int>(handle)] = line;
     }
-    SendScintilla(SCI_MARKERDELETE, line, kBreakpointMarker);
-    SendScintilla(SCI_MARKERDELETE, line, kDisabledBreakpointMarker);
-    if (!enabled && !disabled)
-        SendScintilla(SCI_MARKERADD, line, kBreakpointMarker);
-    else if (enabled)
-        SendScintilla(SCI_MARKERADD, line, kDisabledBreakpointMarker);
-    NotifyBreakpointsChanged();
+}
+
+// Scintilla has moved the markers with the lines (a deleted line's marker
+// joins the line before it); the model learns where each went.
+void CSView::FollowMovedBreakpoints() {
+    std::vector<std::pair<int, int>> moves;
+    for (auto it = breakpointHandles_.begin(); it != breakpointHandles_.end();) {
+        const int now = static_cast<int>(SendScintilla(SCI_MARKERLINEFROMHANDLE, it->first));
+        if (now != it->second)
+            moves.emplace_back(it->second, now);
+        it->second = now;
+        it = now < 0 ? breakpointHandles_.erase(it) : std::next(it);
+    }
+    if (moves.empty())
+        return;
+    // The markers already stand where the model now puts them: no drawing
+    // inside Scintilla's own notice; when two joined on one line, one drawing
+    // once the edit is over.
+    followingLines_ = true;
+    BreakpointStore().MoveLines(BreakpointPath(), moves);
+    followingLines_ = false;
+    if (BreakpointStore().Of(BreakpointPath()).size() != breakpointHandles_.size())
+        QMetaObject::invokeMethod(this, &CSView::DrawBreakpoints, Qt::QueuedConnection);
+}
+
+void CSView::DropBreakpointsOnBlankLines() {
+    std::vector<int> blank;
+    for (const auto& [line, record] : BreakpointStore().Of(BreakpointPath()))
+        if (LineIsBlank(line))
+            blank.push_back(line);
+    for (int line : blank)
+        BreakpointStore().Remove(BreakpointPath(), line);
 }
 
 std::map<int, bool> CSView::Breakpoints() const {
@@ -380,47 +430,17 @@ void CSView::DeleteAllBookmarks() {
     SendScintilla(SCI_MARKERDELETEALL, kBookmarkMarker);
 }
 
-void CSView::RemoveAllBreakpoints() {
-    SendScintilla(SCI_MARKERDELETEALL, kBreakpointMarker);
-    SendScintilla(SCI_MARKERDELETEALL, kDisabledBreakpointMarker);
-    NotifyBreakpointsChanged();
-}
-
-void CSView::DisableAllBreakpoints() {
-    for (int line : LinesWithMarker(kBreakpointMarker)) {
-        SendScintilla(SCI_MARKERDELETE, line, kBreakpointMarker);
-        SendScintilla(SCI_MARKERADD, line, kDisabledBreakpointMarker);
-    }
-    NotifyBreakpointsChanged();
-}
-
 void CSView::CollectIntoProject() {
-    ProjectFile* entry = document_->ProjectEntry();
-    if (!entry)
-        return;
-    std::map<int, int> hitCounts;
-    for (const auto& [line, record] : entry->Breakpoints)
-        hitCounts[line] = record.hitCount;
-    entry->Breakpoints.clear();
-    for (const auto& [line, enabled] : Breakpoints()) {
-        BreakpointRecord record;
-        record.line = line;
-        record.enabled = enabled ? 1 : 0;
-        const auto remembered = hitCounts.find(line);
-        record.hitCount = remembered != hitCounts.end() ? remembered->second : 1;
-        entry->Breakpoints[line] = record;
-    }
-    entry->Bookmarks = Bookmarks();
+    if (ProjectFile* entry = document_->ProjectEntry())
+        entry->Bookmarks = Bookmarks();
 }
 
 void CSView::RestoreFromProject() {
     const ProjectFile* entry = document_->ProjectEntry();
     if (!entry)
         return;
-    SendScintilla(SCI_MARKERDELETEALL, kBreakpointMarker);
-    SendScintilla(SCI_MARKERDELETEALL, kDisabledBreakpointMarker);
-    for (const auto& [line, record] : entry->Breakpoints)
-        ToggleBreakpoint(line, record.enabled ? BreakpointState::None : BreakpointState::Enabled);
+    DropBreakpointsOnBlankLines();
+    DrawBreakpoints();
     DeleteAllBookmarks();
     for (const auto& [line, unused] : entry->Bookmarks)
         SetBookmark(line, true);
@@ -532,10 +552,10 @@ void CSView::ApplyHintBit(int bit) {
         SendScintilla(SCI_SETMARGINWIDTHN, 1, kMarkerMarginWidth);
         break;
     case ViewHint::kDisableBreakpoints:
-        DisableAllBreakpoints();
+        BreakpointStore().SetAllEnabled(BreakpointPath(), false);
         break;
     case ViewHint::kRemoveBreakpoints:
-        RemoveAllBreakpoints();
+        BreakpointStore().RemoveAll(BreakpointPath());
         break;
     case ViewHint::kClearTraceMarkers:
         SendScintilla(SCI_MARKERDELETEALL, kTraceMarker);
@@ -563,7 +583,7 @@ void CSView::ApplyHintBit(int bit) {
             RestoreFromProject();
         break;
     case ViewHint::kRemoveAllMarks:
-        RemoveAllBreakpoints();
+        BreakpointStore().RemoveAll(BreakpointPath());
         DeleteAllBookmarks();
         break;
     case ViewHint::kStoreScrollLine:
@@ -624,7 +644,7 @@ void CSView::OnUiUpdated() {
 
 void CSView::OnMarginClicked(int margin, int line, Qt::KeyboardModifiers) {
     if (margin == 1) {
-        ToggleBreakpoint(line, BreakpointState::Toggle);
+        ToggleBreakpoint(line);
     } else if (margin == 2) {
         if (SendScintilla(SCI_GETFOLDLEVEL, line) & SC_FOLDLEVELHEADERFLAG)
             SendScintilla(SCI_TOGGLEFOLD, line);

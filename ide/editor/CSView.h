@@ -2,13 +2,18 @@
 // assembler (lexer and keywords, styles, margins, folding), the seven
 // markers of bookmarks, breakpoints and the debugger's lines, the reactions
 // to the view hints (ViewHints.h), line comments, Global Search and Function
-// Jump. The markers are the truth: the bookmark and breakpoint maps are read
-// from them, so they follow the lines as text is edited.
+// Jump. Bookmarks are markers only and follow the lines by themselves. The
+// breakpoint markers are drawn from the breakpoint model (CBreakpointModel,
+// through EditorHost): F9 and margin clicks change the model, the view draws
+// whatever it holds for its document, and when edited text moves the markers
+// the view tells the model their new lines.
 //
 // Owned by its CChildFrame; refers to its document (CDoc), the main frame
 // through EditorHost and the debug session through EditorDebugLink. GUI
 // thread only.
 #pragma once
+
+#include "ide/project/model/CBreakpointModel.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -30,10 +35,6 @@ public:
         kTraceMarker = 5,
         kCodeLineMarker = 6,
     };
-    // How ToggleBreakpoint reads the line: its present markers (Toggle), or
-    // as if it had none or an enabled breakpoint (a restore).
-    enum class BreakpointState { Toggle, None, Enabled };
-
     explicit CSView(CDoc* document, QWidget* parent = nullptr);
 
     CDoc* GetDocument() const { return document_; }
@@ -51,8 +52,10 @@ public:
     int ErrorLine() const { return errorLine_; }
     int CurrentLine() const { return currentLine_; }
 
-    void ToggleBreakpoint(int line, BreakpointState state);
-    // Line -> line of every bookmark; line -> enabled of every breakpoint.
+    // None -> enabled -> disabled -> none in the model; a blank line takes none.
+    void ToggleBreakpoint(int line);
+    // Line -> line of every bookmark; line -> enabled of every breakpoint
+    // marker as drawn.
     std::map<int, int> Bookmarks() const;
     std::map<int, bool> Breakpoints() const;
     bool HasMarker(int line, Marker marker) const;
@@ -85,16 +88,11 @@ public:
     void OnUpdate(int hint);
     void RefreshCodeLineMarkers();
 
-    // Tells the debug session (and BreakpointsChanged) that the breakpoints
-    // must be sent again before the next run.
-    void NotifyBreakpointsChanged();
+    // Draws the breakpoint markers of the document from the model.
+    void DrawBreakpoints();
 
     // Selects [start, end) (byte positions) and shows it.
     void SelectRange(int start, int end);
-
-signals:
-    // A marker of a breakpoint was added, removed, enabled or disabled.
-    void BreakpointsChanged();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -107,8 +105,10 @@ private:
     void DefineMarkers();
     void ApplyHintBit(int bit);
     void UpdateLineNumberMargin();
-    void RemoveAllBreakpoints();
-    void DisableAllBreakpoints();
+    CBreakpointModel& BreakpointStore() const;
+    std::string BreakpointPath() const;
+    void FollowMovedBreakpoints();
+    void DropBreakpointsOnBlankLines();
     void CollectIntoProject();
     void RestoreFromProject();
     void OnMarginClicked(int margin, int line, Qt::KeyboardModifiers modifiers);
@@ -123,6 +123,13 @@ private:
     int errorLine_ = -1;
     int currentLine_ = -1;
     bool wordWrap_ = false;
+    // Each drawn breakpoint marker's handle and the model line it shows.
+    std::map<int, int> breakpointHandles_;
+    // True while the whole text is replaced: the markers' moves then mean nothing.
+    bool replacingText_ = false;
+    // True while the model hears of moves the markers have already made.
+    bool followingLines_ = false;
+    CBreakpointModel::Subscription breakpointWatch_;
 };
 
 } // namespace zelt

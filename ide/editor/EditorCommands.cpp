@@ -180,7 +180,7 @@ CommandTable EditorCommands(EditorCommandHost host) {
          .handler = on([](CSView& v) {
              int line = 0, index = 0;
              v.getCursorPosition(&line, &index);
-             v.ToggleBreakpoint(line, CSView::BreakpointState::Toggle);
+             v.ToggleBreakpoint(line);
          }),
          .enabled = when(Always)},
     };

@@ -15,9 +15,6 @@ struct EditorDebugLink {
     // 1 when the line (0-based) of the file holds code, 0 when it holds none,
     // negative when the debug information does not know the file.
     std::function<int(const std::string& filePath, int line)> lineHasCode;
-    // Told whenever a view adds, removes, enables or disables a breakpoint
-    // marker, so that the session sends the breakpoints again before the next run.
-    std::function<void()> breakpointsChanged;
     // True while a debug session is open (the "Edit-Debug" context menu).
     std::function<bool()> sessionOpen;
 

@@ -16,6 +16,7 @@
 
 namespace zelt {
 
+class CBreakpointModel;
 class CDoc;
 struct ProjectFile;
 
@@ -24,6 +25,8 @@ struct EditorHost {
     std::function<std::vector<ProjectFile*>()> projectFiles;
     // The project entry of a path (the project's own comparison), or null.
     std::function<ProjectFile*(const QString& path)> findProjectFile;
+    // The one breakpoint model (the project's), which the views draw.
+    std::function<CBreakpointModel*()> breakpoints;
     // Every open document, in tab order.
     std::function<QList<CDoc*>()> openDocuments;
     // Opens a file as a document, or activates it when it is open; null on failure.

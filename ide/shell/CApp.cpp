@@ -6,11 +6,11 @@
 #include "ide/project/buildrunner/CBuildShellCmd.h"
 #include "ide/project/model/CProcessorCfg.h"
 #include "ide/project/ui/CBuildController.h"
-#include "ide/project/ui/COutputBar.h"
+#include "ide/output/COutputBar.h"
 #include "ide/project/ui/CProjectTree.h"
 #include "ide/shell/CFrm.h"
 #include "ide/shell/CUpdateCheck.h"
-#include "ide/shell/settings/CGlobalSettings.h"
+#include "ide/settings/CGlobalSettings.h"
 
 #include <QApplication>
 #include <QDir>

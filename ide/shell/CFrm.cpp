@@ -19,7 +19,7 @@
 #include "ide/project/ui/CBuildController.h"
 #include "ide/project/ui/CFilesPane.h"
 #include "ide/project/ui/CMessageBox.h"
-#include "ide/project/ui/COutputBar.h"
+#include "ide/output/COutputBar.h"
 #include "ide/project/ui/CProjectTree.h"
 #include "ide/shell/CApp.h"
 #include "ide/shell/CCaptionBar.h"
@@ -33,7 +33,7 @@
 #include "ide/shell/dialogs/CKeyboardMapDialog.h"
 #include "ide/shell/dialogs/COptionsDialog.h"
 #include "ide/shell/dialogs/CWindowListDialog.h"
-#include "ide/shell/settings/CGlobalSettings.h"
+#include "ide/settings/CGlobalSettings.h"
 
 #include <Qsci/qsciprinter.h>
 
@@ -194,14 +194,11 @@ void CFrm::CreateDebugSession() {
     auto* lcd = static_cast<CLCDPanebar*>(lcdPane_);
     connect(debugSession_, &CDebugSession::DisplaySampled, lcd,
             [lcd](const std::vector<uint8_t>& bytes) { lcd->OnData(bytes.data(), bytes.size()); });
-    for (QDockWidget* dock : {adc1Pane_, adc2Pane_}) {
-        auto* adc = static_cast<CADCPanebar*>(dock);
-        connect(debugSession_, &CDebugSession::AdcSampled, adc,
-                [adc](int channel, unsigned intervalMs, unsigned code) {
-                    if (channel == adc->Channel())
-                        adc->OnSample(intervalMs, code);
-                });
-    }
+    connect(debugSession_, &CDebugSession::AdcSampled, this,
+            [this](int channel, unsigned intervalMs, unsigned code) {
+                if (channel >= 1 && channel <= static_cast<int>(adcTraces_.size()))
+                    adcTraces_[channel - 1]->Take(intervalMs, code);
+            });
     SetDebugSessionQuery([this] { return debugSession_ && debugSession_->SessionExists(); });
     SetTargetStateSource([this] {
         switch (debugSession_ ? debugSession_->CurrentState() : CDebugSession::State::NoSession) {

@@ -18,6 +18,7 @@
 #include <array>
 #include <vector>
 #include <functional>
+#include <memory>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -27,6 +28,7 @@ class QDockWidget;
 
 namespace zelt {
 
+class CAdcTrace;
 class CApp;
 class CCaptionBar;
 class CChildFrame;
@@ -207,6 +209,8 @@ private:
     COutputBar* outputBar_ = nullptr;
     QDockWidget* memoryPane_ = nullptr;
     QDockWidget* registersPane_ = nullptr;
+    // The ADC channels' traces live with the frame, not with a session or a pane.
+    std::array<std::shared_ptr<CAdcTrace>, 2> adcTraces_;
     QDockWidget* adc1Pane_ = nullptr;
     QDockWidget* adc2Pane_ = nullptr;
     QDockWidget* lcdPane_ = nullptr;

@@ -10,13 +10,13 @@
 #include "ide/project/ui/CFilesPane.h"
 #include "ide/project/ui/CProjectTree.h"
 #include "ide/project/ui/ProjectCommands.h"
-#include "ide/project/ui/COutputBar.h"
+#include "ide/output/COutputBar.h"
 #include "ide/shell/CApp.h"
 #include "ide/shell/CCaptionBar.h"
 #include "ide/shell/CPlaceholderPane.h"
 #include "ide/shell/CReferencePane.h"
 #include "ide/shell/ShellIcons.h"
-#include "ide/shell/settings/CGlobalSettings.h"
+#include "ide/settings/CGlobalSettings.h"
 
 #include <QAction>
 #include <QDir>
@@ -302,8 +302,13 @@ void CFrm::CreatePanes() {
             box->open();
         });
     }
-    adc1Pane_ = new CADCPanebar(1, kAdc1PaneId, CADCPanebar::kAdc1Title, settingIni, this);
-    adc2Pane_ = new CADCPanebar(2, kAdc2PaneId, CADCPanebar::kAdc2Title, settingIni, this);
+    // Both channels start from the one section of Setting.ini.
+    for (int channel : {1, 2})
+        adcTraces_[channel - 1] = std::make_shared<CAdcTrace>(channel, ReadAdcSettings(settingIni));
+    adc1Pane_ = new CADCPanebar(adcTraces_[0], kAdc1PaneId, CADCPanebar::kAdc1Title,
+                                settingIni.Path(), this);
+    adc2Pane_ = new CADCPanebar(adcTraces_[1], kAdc2PaneId, CADCPanebar::kAdc2Title,
+                                settingIni.Path(), this);
     auto* lcdPane = new CLCDPanebar(kLcdPaneId, CLCDPanebar::kTitle, settingIni, this);
     lcdPane->SetInstallationFolder(QDir::cleanPath(
         QString::fromStdString(app_->Settings().Directory()) + QStringLiteral("/..")));

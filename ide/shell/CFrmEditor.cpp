@@ -11,7 +11,7 @@
 #include "ide/editor/CSView.h"
 #include "ide/editor/EditorHost.h"
 #include "ide/project/model/CProjectMan.h"
-#include "ide/project/ui/COutputBar.h"
+#include "ide/output/COutputBar.h"
 #include "ide/project/ui/CProjectTree.h"
 
 #include <QAction>
@@ -35,6 +35,7 @@ void CFrm::InstallEditorHost() {
     host.findProjectFile = [this](const QString& path) {
         return ProjectTree()->Project().FindFile(PathBytes(path));
     };
+    host.breakpoints = [this] { return &ProjectTree()->Project().Breakpoints(); };
     host.openDocuments = [this] {
         QList<CDoc*> documents;
         for (CChildFrame* child : ChildFrames())

@@ -5,7 +5,7 @@
 #include "common/Paths.h"
 #include "ide/project/ui/CProjectTree.h"
 #include "ide/shell/CApp.h"
-#include "ide/shell/settings/CGlobalSettings.h"
+#include "ide/settings/CGlobalSettings.h"
 
 #include <QApplication>
 #include <QStatusBar>

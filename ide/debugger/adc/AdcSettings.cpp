@@ -1,6 +1,6 @@
 #include "ide/debugger/adc/AdcSettings.h"
 
-#include "ide/debugger/adc/CSettingIni.h"
+#include "ide/settings/CSettingIni.h"
 
 namespace zelt {
 

@@ -6,7 +6,7 @@
 #include "ide/debugger/adc/AdcSampleFile.h"
 #include "ide/debugger/adc/CAdcSetDlg.h"
 #include "ide/debugger/adc/CAdcWavePlot.h"
-#include "ide/debugger/adc/CSettingIni.h"
+#include "ide/settings/CSettingIni.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,12 +45,17 @@ QString FileFilter(const QString& mfcFilter) {
 
 CADCPanebar::CADCPanebar(int channel, int paneId, const char* title, const CSettingIni& settingFile,
                          QWidget* parent)
-    : QDockWidget(parent), channel_(channel), title_(title), settingFile_(settingFile.Path()),
-      settings_(ReadAdcSettings(settingFile)) {
+    : CADCPanebar(std::make_shared<CAdcTrace>(channel, ReadAdcSettings(settingFile)), paneId, title,
+                  settingFile.Path(), parent) {}
+
+CADCPanebar::CADCPanebar(std::shared_ptr<CAdcTrace> trace, int paneId, const char* title,
+                         std::string settingFile, QWidget* parent)
+    : QDockWidget(parent), trace_(std::move(trace)), title_(title),
+      settingFile_(std::move(settingFile)) {
     setObjectName(QStringLiteral("Pane%1").arg(paneId));
     CreateContent();
     CreateMenu();
-    dialog_ = new CAdcSetDlg(settings_, this);
+    dialog_ = new CAdcSetDlg(trace_->Settings(), this);
     refresh_ = new QTimer(this);
     refresh_->setInterval(kRefreshMs);
     connect(refresh_, &QTimer::timeout, this, &CADCPanebar::Refresh);
@@ -59,16 +64,18 @@ CADCPanebar::CADCPanebar(int channel, int paneId, const char* title, const CSett
     ShowSettingsLine();
     Retranslate();
     plot_->update();
+    trace_->SetObserver([this](const CAdcTrace::Change& change) { OnTraceChange(change); });
 }
 
 CADCPanebar::~CADCPanebar() {
+    trace_->SetObserver(nullptr);
     // Both panes read the one section; the first channel's values are the
     // ones kept, whichever pane the frame happens to destroy last.
-    if (channel_ != 1)
+    if (Channel() != 1)
         return;
     CSettingIni file(settingFile_);
     file.Load();
-    WriteAdcSettings(file, settings_);
+    WriteAdcSettings(file, trace_->Settings());
     file.Save();
 }
 
@@ -154,9 +161,9 @@ void CADCPanebar::Retranslate() {
 }
 
 void CADCPanebar::UpdateCommands() {
-    pause_->setText(paused_ ? Text(text::RestoreDisplay) : Text(text::PauseDisplay));
+    pause_->setText(IsPaused() ? Text(text::RestoreDisplay) : Text(text::PauseDisplay));
     for (QAction* action : {displayAll_, clear_, analyse_, save_})
-        action->setEnabled(paused_);
+        action->setEnabled(IsPaused());
 }
 
 void CADCPanebar::changeEvent(QEvent* event) {
@@ -165,45 +172,51 @@ void CADCPanebar::changeEvent(QEvent* event) {
     QDockWidget::changeEvent(event);
 }
 
-void CADCPanebar::OnSample(uint32_t interval, uint32_t code) {
-    if (paused_)
-        return;
-    const uint16_t intervalMs = static_cast<uint16_t>(std::min<uint32_t>(interval, 0xFFFF));
-    if (intervalMs == 0)
-        StartRecording();
-    if (record_.IsFull()) {
-        paused_ = true;
+void CADCPanebar::OnTraceChange(const CAdcTrace::Change& change) {
+    const AdcSettings& settings = trace_->Settings();
+    switch (change.kind) {
+    case CAdcTrace::Change::Restarted:
+    case CAdcTrace::Change::Cleared:
+        ResetPlot();
+        break;
+    case CAdcTrace::Change::Appended:
+        if (change.elapsedMs > kWindowMs)
+            plot_->SetRanges(change.elapsedMs - kWindowMs, change.elapsedMs, settings.yMin,
+                             settings.yMax);
+        plot_->AppendPoint(change.elapsedMs, change.value);
+        liveChanged_ = true;
+        break;
+    case CAdcTrace::Change::Full:
         UpdateCommands();
         ShowInformation(Text(text::WaveRecordFull));
         return;
+    case CAdcTrace::Change::PauseChanged:
+        UpdateCommands();
+        return;
+    case CAdcTrace::Change::SettingsChanged:
+        plot_->SetRanges(0, kWindowMs, settings.yMin, settings.yMax);
+        ShowSettingsLine();
+        if (change.unitChanged) {
+            const double factor = settings.yUnit == 1 ? 1000.0 : 0.001;
+            for (int i = 0; i < plot_->PointCount(); ++i)
+                plot_->SetPointY(i, plot_->PointY(i) * factor);
+        }
+        plot_->update();
+        return;
     }
-    record_.Append(intervalMs, code);
-    lastCode_ = code & kAdcCodeMask;
-    lastVoltage_ = LiveVoltage(code, settings_);
-    const uint32_t elapsed = record_.ElapsedMs();
-    if (elapsed > kWindowMs)
-        plot_->SetRanges(elapsed - kWindowMs, elapsed, settings_.yMin, settings_.yMax);
-    plot_->AppendPoint(elapsed, PlotValue(code, settings_));
-    record_.AddElapsed(intervalMs);
-    liveChanged_ = true;
     dirty_ = true;
-}
-
-void CADCPanebar::StartRecording() {
-    record_.Clear();
-    ResetPlot();
 }
 
 void CADCPanebar::ResetPlot() {
     plot_->ClearPoints();
-    plot_->SetRanges(0, kWindowMs, settings_.yMin, settings_.yMax);
+    plot_->SetRanges(0, kWindowMs, trace_->Settings().yMin, trace_->Settings().yMax);
     plot_->SetTraceColour(kTraceColour);
 }
 
 void CADCPanebar::Refresh() {
     if (liveChanged_) {
-        live_->setText(QString::asprintf(LoadText(text::AdcLiveLine), lastCode_,
-                                         static_cast<double>(lastVoltage_)));
+        live_->setText(QString::asprintf(LoadText(text::AdcLiveLine), trace_->LastCode(),
+                                         static_cast<double>(trace_->LastVoltage())));
         liveChanged_ = false;
     }
     if (dirty_) {
@@ -213,12 +226,11 @@ void CADCPanebar::Refresh() {
 }
 
 void CADCPanebar::TogglePause() {
-    paused_ = !paused_;
-    UpdateCommands();
+    trace_->SetPaused(!trace_->IsPaused());
 }
 
 void CADCPanebar::DisplayAll() {
-    plot_->SetRanges(0, record_.ElapsedMs(), settings_.yMin, settings_.yMax);
+    plot_->SetRanges(0, Record().ElapsedMs(), Settings().yMin, Settings().yMax);
     plot_->update();
 }
 
@@ -228,13 +240,11 @@ void CADCPanebar::ClearWave() {
                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    StartRecording();
-    lastCode_ = 0;
-    dirty_ = true;
+    trace_->Clear();
 }
 
 void CADCPanebar::Analyse() {
-    const std::optional<AdcAnalysis> analysis = AnalyseRecord(record_, settings_);
+    const std::optional<AdcAnalysis> analysis = AnalyseRecord(Record(), Settings());
     if (!analysis) {
         ShowInformation(Text(text::TooFewAdcPoints));
         return;
@@ -243,7 +253,7 @@ void CADCPanebar::Analyse() {
 }
 
 void CADCPanebar::SaveData() {
-    if (record_.Count() < kAdcSettlingSamples) {
+    if (Record().Count() < kAdcSettlingSamples) {
         ShowInformation(Text(text::TooFewAdcPoints));
         return;
     }
@@ -256,7 +266,7 @@ void CADCPanebar::SaveData() {
 
 bool CADCPanebar::SaveDataTo(const QString& path) {
     std::string error;
-    if (!WriteAdcSampleFile(path.toStdString(), record_, &error)) {
+    if (!WriteAdcSampleFile(path.toStdString(), Record(), &error)) {
         ShowInformation(Text(text::SaveFileFailed) + QStringLiteral("\n") +
                         QString::fromStdString(error));
         return false;
@@ -266,37 +276,29 @@ bool CADCPanebar::SaveDataTo(const QString& path) {
 }
 
 void CADCPanebar::RunSettingsDialog() {
-    const bool wasPaused = paused_;
-    paused_ = true; // no sample is taken while the dialog is open
+    const bool wasPaused = IsPaused();
+    trace_->SetPaused(true); // no sample is taken while the dialog is open
     dialog_->ShowValues();
     if (dialog_->exec() == QDialog::Accepted)
         ApplySettings(dialog_->Values());
-    paused_ = wasPaused;
+    trace_->SetPaused(wasPaused);
     UpdateCommands();
 }
 
 void CADCPanebar::ApplySettings(const AdcSettings& settings) {
-    const bool unitChanged = settings.yUnit != settings_.yUnit;
-    settings_ = settings;
-    plot_->SetRanges(0, kWindowMs, settings_.yMin, settings_.yMax);
-    ShowSettingsLine();
-    if (unitChanged) {
-        const double factor = settings_.yUnit == 1 ? 1000.0 : 0.001;
-        for (int i = 0; i < plot_->PointCount(); ++i)
-            plot_->SetPointY(i, plot_->PointY(i) * factor);
-    }
-    plot_->update();
+    trace_->SetSettings(settings);
 }
 
 void CADCPanebar::ShowSettingsLine() {
-    const bool micro = settings_.yUnit == 1;
+    const AdcSettings& settings = trace_->Settings();
+    const bool micro = settings.yUnit == 1;
     plot_->SetYLabel(QString::fromUtf8(
         LoadText(micro ? text::AdcVoltAxisMicrovolts : text::AdcVoltAxisMillivolts)));
     const QByteArray format =
         LoadText(micro ? text::AdcStatusMicrovolts : text::AdcStatusMillivolts);
-    settingsLine_->setText(QString::asprintf(format.constData(), settings_.voltRef, settings_.gain,
-                                             static_cast<double>(settings_.decline), settings_.bits,
-                                             settings_.yMin, settings_.yMax));
+    settingsLine_->setText(QString::asprintf(format.constData(), settings.voltRef, settings.gain,
+                                             static_cast<double>(settings.decline), settings.bits,
+                                             settings.yMin, settings.yMax));
 }
 
 void CADCPanebar::ShowInformation(const QString& text) {

@@ -3,23 +3,26 @@
 // last 10 seconds and offers Pause, Display All, Clear Wave, Analysis, Save
 // Data and Set from its context menu ("AdcPane View").
 //
-// The session hands each sample to OnSample on the GUI thread. The
-// record and the settings are the models; the plot and the three text lines
-// only show them. Redraws are batched on a 40 ms timer, so a fast sample
-// stream costs one repaint per tick. Settings are read from Setting.ini when
-// the pane is created; the first channel's pane writes them back when it is
-// destroyed.
+// The pane draws its channel's trace (CAdcTrace: record, pause, settings),
+// which the frame owns and feeds with the session's samples; the plot and
+// the three text lines only show it, and the commands change it. Redraws are
+// batched on a 40 ms timer, so a fast sample stream costs one repaint per
+// tick. The first channel's pane writes the settings back to Setting.ini
+// when it is destroyed. The frame and the pane share the trace; a pane
+// made from Setting.ini alone (the tests) has a trace of its own.
 // Owned by the main frame; GUI thread only.
 #pragma once
 
 #include "debugdriver/interface/DebugRecords.h"
 #include "ide/debugger/adc/AdcSettings.h"
 #include "ide/debugger/adc/CAdcRecord.h"
-#include "ide/debugger/adc/CSettingIni.h"
+#include "ide/debugger/adc/CAdcTrace.h"
+#include "ide/settings/CSettingIni.h"
 
 #include <QDockWidget>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -48,13 +51,16 @@ public:
     // goes.
     CADCPanebar(int channel, int paneId, const char* title, const CSettingIni& settingFile,
                 QWidget* parent = nullptr);
+    // Draws `trace`; `settingFile` is where the first channel's settings are
+    // written back.
+    CADCPanebar(std::shared_ptr<CAdcTrace> trace, int paneId, const char* title,
+                std::string settingFile, QWidget* parent = nullptr);
     ~CADCPanebar() override;
 
-    int Channel() const { return channel_; }
-    // One sample of the channel; a gap longer than the record's 16 bits is
-    // kept as the longest interval (cut to 16 bits it could read as 0 and
-    // restart the recording).
-    void OnSample(uint32_t intervalMs, uint32_t code);
+    int Channel() const { return trace_->Channel(); }
+    CAdcTrace& Trace() const { return *trace_; }
+    // One sample of the channel, given to the trace.
+    void OnSample(uint32_t intervalMs, uint32_t code) { trace_->Take(intervalMs, code); }
     // What the commands do; the tests call them too.
     void TogglePause();
     void DisplayAll();
@@ -65,9 +71,9 @@ public:
     void RunSettingsDialog();
     void ApplySettings(const AdcSettings& settings);
 
-    bool IsPaused() const { return paused_; }
-    const CAdcRecord& Record() const { return record_; }
-    const AdcSettings& Settings() const { return settings_; }
+    bool IsPaused() const { return trace_->IsPaused(); }
+    const CAdcRecord& Record() const { return trace_->Record(); }
+    const AdcSettings& Settings() const { return trace_->Settings(); }
     CAdcWavePlot* Plot() const { return plot_; }
     CAdcSetDlg* SettingsDialog() const { return dialog_; }
     QString AnalysisText() const;
@@ -83,22 +89,17 @@ protected:
 private:
     void CreateContent();
     void CreateMenu();
+    void OnTraceChange(const CAdcTrace::Change& change);
     void UpdateCommands();
-    void StartRecording();
     void ResetPlot();
     void ShowSettingsLine();
     void Retranslate();
     void ShowInformation(const QString& text);
 
-    const int channel_;
+    const std::shared_ptr<CAdcTrace> trace_;
     const char* title_;
     const std::string settingFile_;
-    AdcSettings settings_;
-    CAdcRecord record_;
-    bool paused_ = false;
     bool dirty_ = false;
-    uint32_t lastCode_ = 0;
-    float lastVoltage_ = 0;
     bool liveChanged_ = false;
 
     CAdcWavePlot* plot_ = nullptr;

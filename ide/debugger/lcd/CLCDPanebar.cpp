@@ -5,7 +5,7 @@
 #include "common/settings/SettingsText.h"
 #include "common/StringTable.h"
 #include "debugdriver/interface/WindowMessage.h"
-#include "ide/debugger/adc/CSettingIni.h"
+#include "ide/settings/CSettingIni.h"
 #include "ide/debugger/lcd/CLCDGraph.h"
 #include "ide/debugger/lcd/CLCDTable.h"
 #include "ide/debugger/lcd/CLcdSetDlg.h"

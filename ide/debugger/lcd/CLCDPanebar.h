@@ -12,7 +12,7 @@
 // Owned by the main frame; GUI thread only.
 #pragma once
 
-#include "ide/debugger/adc/CSettingIni.h"
+#include "ide/settings/CSettingIni.h"
 #include "ide/debugger/lcd/CLcdCellStore.h"
 #include "ide/debugger/lcd/CLcdDisplay.h"
 #include "ide/debugger/lcd/LcdSettings.h"

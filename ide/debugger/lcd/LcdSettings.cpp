@@ -1,6 +1,6 @@
 #include "ide/debugger/lcd/LcdSettings.h"
 
-#include "ide/debugger/adc/CSettingIni.h"
+#include "ide/settings/CSettingIni.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-// BreakpointRecord: one breakpoint of a project file's breakpoint map.
+// BreakpointRecord: one breakpoint of the breakpoint model (CBreakpointModel).
 //
 // It has the fields, order and free-row defaults of the debug driver's
-// breakpoint table row (DEBUG_BP): the project keeps line, enabled flag and
+// breakpoint table row (DEBUG_BP): the model keeps line, enabled flag and
 // hit count; address and file index are filled only when the debugger copies
 // an enabled breakpoint into the driver's table. Plain data, any thread.
 #pragma once
@@ -18,6 +18,8 @@ struct BreakpointRecord {
     int32_t fileIndex = -1;
     int32_t hitCount = 1; // the target stops on this arrival, 1 to 999999
     int32_t hits = 0;
+
+    friend bool operator==(const BreakpointRecord&, const BreakpointRecord&) = default;
 };
 
 // The range of hit counts the breakpoint dialog accepts.

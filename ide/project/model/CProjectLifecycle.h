@@ -25,7 +25,7 @@
 #include "ide/project/model/IProjectDocuments.h"
 #include "ide/project/model/IProjectPresentation.h"
 #include "ide/project/model/IProjectUi.h"
-#include "ide/shell/settings/CGlobalSettings.h"
+#include "ide/settings/CGlobalSettings.h"
 
 #include <string>
 #include <string_view>

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <unistd.h>
 
 namespace zelt {
@@ -57,12 +58,16 @@ constexpr int kMostBackups = 1000;
 
 CProjectMan::CProjectMan() = default;
 
-CProjectMan::~CProjectMan() {
-    Clear();
-}
+// Quietly: whoever watches the breakpoints goes with the project.
+CProjectMan::~CProjectMan() = default;
 
 void CProjectMan::Clear() {
     mainFile_ = nullptr;
+    std::unordered_set<std::string> listed;
+    for (const auto& entry : files_)
+        listed.insert(ToLowerAscii(entry->Path));
+    breakpoints_.Forget(
+        [&listed](const std::string& path) { return !listed.count(ToLowerAscii(path)); });
     files_.clear();
     projectDirectory_.clear();
     projectFileName_.clear();
@@ -133,6 +138,7 @@ bool CProjectMan::RemoveFile(const ProjectFile* entry) {
         return false;
     if (mainFile_ == entry)
         mainFile_ = nullptr;
+    breakpoints_.RemoveAll(entry->Path);
     files_.erase(found);
     return true;
 }
@@ -154,7 +160,13 @@ void CProjectMan::ReplaceFileOrder(const std::vector<ProjectFile*>& order) {
                                       [&](const auto& e) { return e.get() == mainFile_; });
     if (!mainKept)
         mainFile_ = nullptr;
+    std::vector<std::string> leaving;
+    for (const auto& entry : files_)
+        if (entry)
+            leaving.push_back(entry->Path);
     files_ = std::move(reordered);
+    for (const std::string& path : leaving)
+        breakpoints_.RemoveAll(path);
 }
 
 ProjectLoadStatus CProjectMan::Load(std::string_view path, std::string* error) {

@@ -11,8 +11,9 @@
 // the folders FileSequenceFolders gives, and whenever the user arranges
 // folders writes every FileSequence (MakeFileSequence) and calls
 // ReplaceFileOrder with the tree order. The build reads AssemblerArguments(), HexFilePath() and the
-// main file; the debugger reads HexFilePath(), CodFilePath() and each file's Breakpoints. A project
-// is open when IsOpen() (the project file path is not empty).
+// main file; the debugger reads HexFilePath(), CodFilePath() and the breakpoints of each file
+// (Breakpoints(), which also keeps those of files outside the project). A project is open when
+// IsOpen() (the project file path is not empty).
 //
 // File form: "; ZELTM16 Project File", a [Settings] section, then one section
 // per file named by its path (".\sub\main.asm" below the project folder, the
@@ -28,6 +29,7 @@
 // beside it (BackupPath).
 #pragma once
 
+#include "ide/project/model/CBreakpointModel.h"
 #include "ide/project/model/ProjectFile.h"
 
 #include <memory>
@@ -116,6 +118,11 @@ public:
 
     const std::vector<std::unique_ptr<ProjectFile>>& Files() const { return files_; }
 
+    // The breakpoints of every source, the project's files' among them. They
+    // live as long as the project object; Clear forgets the project files' ones.
+    CBreakpointModel& Breakpoints() { return breakpoints_; }
+    const CBreakpointModel& Breakpoints() const { return breakpoints_; }
+
     ProjectFile* MainFile() const { return mainFile_; }
     // `entry` must be listed, or null for no main file.
     void SetMainFile(ProjectFile* entry) { mainFile_ = entry; }
@@ -162,6 +169,7 @@ private:
     std::string processorDesc_;
     std::string outputName_;
     std::vector<std::unique_ptr<ProjectFile>> files_;
+    CBreakpointModel breakpoints_{this};
     // What the file holds as far as this object knows: the project as read
     // (before the first file became the main file) or as last written.
     std::string storedText_;

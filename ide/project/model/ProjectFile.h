@@ -7,8 +7,6 @@
 // only.
 #pragma once
 
-#include "ide/project/model/BreakpointRecord.h"
-
 #include <map>
 #include <string>
 #include <string_view>
@@ -68,7 +66,6 @@ struct ProjectFile {
     int Opened = 0;               // non-zero: open in an editor when the project was closed
     int ScrollLine = 0;           // first visible line of its editor when last stored
     std::map<int, int> Bookmarks; // 0-based line -> line
-    std::map<int, BreakpointRecord> Breakpoints; // 0-based line -> breakpoint
     // Folder of the file in the project tree: "." then "\" and each folder
     // name from the top (".\Header File"); "." or "" directly below the root.
     std::string FileSequence;

@@ -98,15 +98,11 @@ constexpr FileSectionKey kFileKeys[] = {
         }),
     FileSectionKey::Custom(
         "Breakpoint",
-        [](ProjectFile& file, CProjectMan&, std::string_view, std::string_view value,
-           SettingsNotes*) {
-            const BreakpointRecord record = ParseBreakpoint(value);
-            if (record.line >= 0)
-                file.Breakpoints[record.line] = record;
-        },
-        [](const ProjectFile& file, const CProjectMan&, const FileSectionKey& key,
+        [](ProjectFile& file, CProjectMan& project, std::string_view, std::string_view value,
+           SettingsNotes*) { project.Breakpoints().Put(file.Path, ParseBreakpoint(value)); },
+        [](const ProjectFile& file, const CProjectMan& project, const FileSectionKey& key,
            SettingsWriter& out) {
-            for (const auto& [line, record] : file.Breakpoints)
+            for (const auto& [line, record] : project.Breakpoints().Of(file.Path))
                 out.Line(key.name, Format("%d,%d,%d", record.line, record.enabled != 0 ? 1 : 0,
                                           record.hitCount));
         }),

@@ -1,7 +1,7 @@
 #include "ide/project/ui/BuildCommands.h"
 
 #include "ide/project/ui/CBuildController.h"
-#include "ide/project/ui/COutputBar.h"
+#include "ide/output/COutputBar.h"
 
 #include <QCoreApplication>
 

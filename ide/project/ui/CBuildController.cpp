@@ -8,8 +8,8 @@
 #include "ide/project/model/CProjectMan.h"
 #include "ide/project/ui/CBuildSettings.h"
 #include "ide/project/ui/CMessageBox.h"
-#include "ide/project/ui/COutputBar.h"
-#include "ide/shell/settings/CGlobalSettings.h"
+#include "ide/output/COutputBar.h"
+#include "ide/settings/CGlobalSettings.h"
 
 #include <QApplication>
 #include <QDir>

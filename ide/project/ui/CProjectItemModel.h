@@ -13,7 +13,7 @@
 #pragma once
 
 #include "ide/project/model/CProjectMan.h"
-#include "ide/shell/settings/CGlobalSettings.h"
+#include "ide/settings/CGlobalSettings.h"
 
 #include <QAbstractItemModel>
 #include <QHash>

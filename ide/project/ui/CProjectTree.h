@@ -16,7 +16,7 @@
 #include "ide/project/ui/CProjectItemModel.h"
 #include "ide/project/ui/CProjectQuestions.h"
 #include "ide/project/ui/ProjectTreeHost.h"
-#include "ide/shell/settings/CGlobalSettings.h"
+#include "ide/settings/CGlobalSettings.h"
 
 #include <QTreeView>
 

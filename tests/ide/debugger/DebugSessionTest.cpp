@@ -277,7 +277,7 @@ TEST_F(DebugSessionTest, RefusedBreakpointsAreWarnedAndDisabled) {
                                   .arg(ide.SourcePath())
                                   .arg(commentLine + 1)))
         << text.toStdString();
-    const auto& map = ide.SourceFile()->Breakpoints;
+    const auto& map = ide.SourceBreakpoints();
     EXPECT_EQ(map.at(commentLine).enabled, 0);
     EXPECT_EQ(map.at(firstOfLabel).enabled, 1);
     EXPECT_EQ(map.at(labelLine).enabled, 0) << "either no code or the address of the next line";

@@ -11,7 +11,7 @@
 #include "ide/editor/CSView.h"
 #include "ide/project/model/CProjectMan.h"
 #include "ide/project/ui/CBuildController.h"
-#include "ide/project/ui/COutputBar.h"
+#include "ide/output/COutputBar.h"
 #include "ide/project/ui/CProjectTree.h"
 #include "ide/shell/CApp.h"
 #include "ide/shell/CFrm.h"
@@ -160,16 +160,17 @@ public:
                    : -1;
     }
 
-    // Sets one breakpoint in the project's map and lets the editors show it.
+    // Sets one breakpoint in the project's model; the editors and the session follow it.
     void SetBreakpoint(int line, int hitCount = 1, bool enabled = true) {
-        ProjectFile* file = Project().FindFile(SourcePath().toStdString());
         BreakpointRecord record;
         record.line = line;
         record.enabled = enabled ? 1 : 0;
         record.hitCount = hitCount;
-        file->Breakpoints[line] = record;
-        Frame()->UpdateAllDocuments(0x800);
-        Session()->SetBreakpointsChanged();
+        Project().Breakpoints().Put(SourcePath().toStdString(), record);
+    }
+
+    const CBreakpointModel::Lines& SourceBreakpoints() {
+        return Project().Breakpoints().Of(SourcePath().toStdString());
     }
 
     ProjectFile* SourceFile() { return Project().FindFile(SourcePath().toStdString()); }

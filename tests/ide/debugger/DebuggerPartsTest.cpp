@@ -110,11 +110,13 @@ protected:
                 BreakpointRecord record;
                 record.line = line;
                 record.enabled = 1;
-                file->Breakpoints[line] = record;
+                project_.Breakpoints().Put(file->Path, record);
             }
         }
     }
-    ProjectFile* File(int i) { return project_.Files()[i].get(); }
+    const CBreakpointModel::Lines& File(int i) {
+        return project_.Breakpoints().Of(project_.Files()[i]->Path);
+    }
 
     QTemporaryDir dir_;
     CProjectMan project_;
@@ -134,33 +136,50 @@ TEST_F(BreakpointsDialogTest, ListsEditsAndDeletes) {
     tree->setCurrentItem(first->child(1));
     EXPECT_TRUE(dialog.HitCountEdit()->isEnabled());
     EXPECT_FALSE(dialog.SetHitCount(QStringLiteral("0")));
-    EXPECT_EQ(File(0)->Breakpoints.at(9).hitCount, 1);
+    EXPECT_EQ(File(0).at(9).hitCount, 1);
     EXPECT_TRUE(dialog.SetHitCount(QStringLiteral("3")));
-    EXPECT_EQ(File(0)->Breakpoints.at(9).hitCount, 3);
+    EXPECT_EQ(File(0).at(9).hitCount, 3);
     EXPECT_EQ(first->child(1)->text(0), QStringLiteral("Line Number: 10,  Breakpoint Number=3"));
     EXPECT_FALSE(dialog.SetHitCount(QStringLiteral("1000000")));
 
     // Unchecking a file item disables every breakpoint under it.
     first->setCheckState(0, Qt::Unchecked);
-    EXPECT_EQ(File(0)->Breakpoints.at(3).enabled, 0);
-    EXPECT_EQ(File(0)->Breakpoints.at(9).enabled, 0);
+    EXPECT_EQ(File(0).at(3).enabled, 0);
+    EXPECT_EQ(File(0).at(9).enabled, 0);
     dialog.EnableAll(true);
-    EXPECT_EQ(File(0)->Breakpoints.at(9).enabled, 1);
+    EXPECT_EQ(File(0).at(9).enabled, 1);
 
     // Deleting a file item empties that file's map.
     tree->setCurrentItem(tree->topLevelItem(1));
     dialog.DeleteSelected();
-    EXPECT_TRUE(File(1)->Breakpoints.empty());
+    EXPECT_TRUE(File(1).empty());
     EXPECT_EQ(tree->topLevelItemCount(), 1);
     EXPECT_TRUE(dialog.Changed());
 
     // Remove All asks first.
     test::AnswerNextMessageBox(QMessageBox::Cancel);
     EXPECT_FALSE(dialog.RemoveAll());
-    EXPECT_EQ(File(0)->Breakpoints.size(), 2u);
+    EXPECT_EQ(File(0).size(), 2u);
     test::AnswerNextMessageBox(QMessageBox::Ok);
     EXPECT_TRUE(dialog.RemoveAll());
-    EXPECT_TRUE(File(0)->Breakpoints.empty());
+    EXPECT_TRUE(File(0).empty());
+}
+
+TEST_F(BreakpointsDialogTest, FollowsChangesMadeElsewhereKeepingTheSelection) {
+    CBreakpointsDialog dialog(project_);
+    QTreeWidget* tree = dialog.Tree();
+    tree->setCurrentItem(tree->topLevelItem(1)->child(1));
+    const std::string second = project_.Files()[1]->Path;
+    project_.Breakpoints().Toggle(second, 9); // an editor disables it
+    project_.Breakpoints().Toggle(second, 5); // and sets another
+    QTreeWidgetItem* file = tree->topLevelItem(1);
+    ASSERT_EQ(file->childCount(), 3);
+    EXPECT_EQ(file->child(1)->text(0), QStringLiteral("Line Number: 6,  Breakpoint Number=1"));
+    EXPECT_EQ(file->child(2)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(tree->currentItem(), file->child(2));
+    project_.Breakpoints().RemoveAll(project_.Files()[0]->Path);
+    EXPECT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->currentItem()->data(0, Qt::UserRole + 2).toInt(), 9);
 }
 
 } // namespace

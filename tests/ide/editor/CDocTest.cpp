@@ -124,7 +124,7 @@ TEST_F(CDocTest, AnOutsideChangeIsReadAgainKeepingTheMarks) {
         CChildFrame* frame = Open(path);
         CSView* view = frame->View();
         view->SetBookmark(1, true);
-        view->ToggleBreakpoint(2, CSView::BreakpointState::Toggle);
+        view->ToggleBreakpoint(2);
         EXPECT_FALSE(frame->Document()->ChangedOnDisk());
 
         test::WriteText(path, "A\r\nB\r\nC\r\nD\r\n");
@@ -221,7 +221,7 @@ TEST_F(CDocTest, SaveAsMovesTheMarksToTheNewPathsEntry) {
     BreakpointRecord record;
     record.line = 0;
     record.enabled = 1;
-    newEntry->Breakpoints[0] = record;
+    project_.Breakpoints().Put(newEntry->Path, record);
     CChildFrame* frame = Open(oldPath);
     frame->View()->SetBookmark(1, true);
     ASSERT_TRUE(frame->SaveDocumentAs(newPath));

@@ -11,7 +11,6 @@ namespace zelt {
 namespace {
 
 using test::EditorFixture;
-using State = CSView::BreakpointState;
 
 const QByteArray kSource = "; timer\r\n"           // 0
                            "        movlw 1\r\n"   // 1
@@ -40,7 +39,7 @@ TEST_F(CSViewTest, F9AndMarginClicksCycleBreakpointsAndLeaveBlankLinesAlone) {
             if (c.viaMargin)
                 emit view->marginClicked(1, c.line, Qt::NoModifier);
             else
-                view->ToggleBreakpoint(c.line, State::Toggle);
+                view->ToggleBreakpoint(c.line);
         }
         const auto breakpoints = view->Breakpoints();
         SCOPED_TRACE(testing::Message() << "line " << c.line << ", " << c.presses << " presses");
@@ -160,14 +159,14 @@ TEST_F(CSViewTest, HintsCollectAndRestoreMarksThroughTheProjectEntry) {
     kept.line = 4;
     kept.enabled = 1;
     kept.hitCount = 7;
-    entry->Breakpoints[4] = kept;
+    project_.Breakpoints().Put(entry->Path, kept);
     BreakpointRecord onBlankLine;
     onBlankLine.line = 2; // the line has become empty: the breakpoint goes
-    entry->Breakpoints[2] = onBlankLine;
+    project_.Breakpoints().Put(entry->Path, onBlankLine);
     BreakpointRecord disabled;
     disabled.line = 5;
     disabled.enabled = 0;
-    entry->Breakpoints[5] = disabled;
+    project_.Breakpoints().Put(entry->Path, disabled);
     entry->Bookmarks = {{1, 1}, {6, 6}};
     entry->ScrollLine = 3;
 
@@ -177,16 +176,18 @@ TEST_F(CSViewTest, HintsCollectAndRestoreMarksThroughTheProjectEntry) {
     EXPECT_EQ(view->Breakpoints(), (std::map<int, bool>{{4, true}, {5, false}}));
     EXPECT_EQ(view->Bookmarks(), (std::map<int, int>{{1, 1}, {6, 6}}));
 
-    // The marks follow edits; collect (0x1400) writes them back with the hit
-    // count kept by line and the first visible line.
+    // The model follows edits with each breakpoint's hit count; collect
+    // (0x1400) writes the bookmarks and the first visible line.
+    const CBreakpointModel::Lines& breakpoints = project_.Breakpoints().Of(entry->Path);
     view->setCursorPosition(0, 0);
     view->insert(QStringLiteral("\r\n"));
-    view->ToggleBreakpoint(1 + 1, State::Toggle);
+    view->ToggleBreakpoint(1 + 1);
     view->OnUpdate(ViewHint::kStoreMarkers);
-    ASSERT_EQ(entry->Breakpoints.size(), 3u);
-    EXPECT_EQ(entry->Breakpoints[2].enabled, 1);
-    EXPECT_EQ(entry->Breakpoints[2].hitCount, 1);
-    EXPECT_EQ(entry->Breakpoints[6].enabled, 0);
+    ASSERT_EQ(breakpoints.size(), 3u);
+    EXPECT_EQ(breakpoints.at(2).enabled, 1);
+    EXPECT_EQ(breakpoints.at(2).hitCount, 1);
+    EXPECT_EQ(breakpoints.at(5).hitCount, 7);
+    EXPECT_EQ(breakpoints.at(6).enabled, 0);
     EXPECT_EQ(entry->Bookmarks, (std::map<int, int>{{2, 2}, {7, 7}}));
     EXPECT_EQ(entry->ScrollLine,
               static_cast<int>(view->SendScintilla(QsciScintilla::SCI_GETFIRSTVISIBLELINE)));
@@ -196,20 +197,22 @@ TEST_F(CSViewTest, HintsCollectAndRestoreMarksThroughTheProjectEntry) {
     const int before = breakpointsChanged_;
     view->OnUpdate(ViewHint::kDisableBreakpoints | ViewHint::kClearErrorMarker);
     EXPECT_EQ(view->Breakpoints(), (std::map<int, bool>{{2, false}, {5, false}, {6, false}}));
+    EXPECT_EQ(breakpoints.at(5).enabled, 0);
     view->OnUpdate(ViewHint::kRemoveAllMarks);
     EXPECT_TRUE(view->Breakpoints().empty());
+    EXPECT_TRUE(breakpoints.empty()) << "the markers are drawn from the model, not copied";
     EXPECT_FALSE(view->HasBookmarks());
     EXPECT_GE(breakpointsChanged_ - before, 2);
     view->OnUpdate(ViewHint::kRestoreMarkers);
-    EXPECT_EQ(view->Breakpoints(), (std::map<int, bool>{{2, true}, {5, true}, {6, false}}));
+    EXPECT_TRUE(view->Breakpoints().empty());
     EXPECT_EQ(view->Bookmarks(), (std::map<int, int>{{2, 2}, {7, 7}}));
 
     // Closing hands the marks to the entry and lets it go.
-    view->ToggleBreakpoint(1, State::Toggle);
+    view->ToggleBreakpoint(1);
     test::AnswerNextMessageBox(QMessageBox::No); // the inserted line is not kept
     frames_.last()->close();
     ASSERT_TRUE(test::WaitFor([&] { return frames_.last().isNull(); }));
-    EXPECT_EQ(entry->Breakpoints.count(1), 1u);
+    EXPECT_EQ(breakpoints.count(1), 1u);
 }
 
 TEST_F(CSViewTest, LineMarkersOfOtherComponentsMoveAndClear) {

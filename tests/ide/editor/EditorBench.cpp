@@ -11,7 +11,7 @@
 #include "ide/editor/CSView.h"
 #include "ide/editor/EditorHost.h"
 #include "ide/project/model/CProjectMan.h"
-#include "ide/project/ui/COutputBar.h"
+#include "ide/output/COutputBar.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -45,10 +45,10 @@ int main(int argc, char** argv) {
     };
     const int first = codeLine(8);
     view->SetBookmark(codeLine(2), true);
-    view->ToggleBreakpoint(first, CSView::BreakpointState::Toggle);
+    view->ToggleBreakpoint(first);
     const int second = codeLine(first + 2);
-    view->ToggleBreakpoint(second, CSView::BreakpointState::Toggle);
-    view->ToggleBreakpoint(second, CSView::BreakpointState::Toggle);
+    view->ToggleBreakpoint(second);
+    view->ToggleBreakpoint(second);
     view->ShowErrorLine(codeLine(second + 2), false);
     view->ShowCurrentLine(codeLine(second + 4), false, false);
     view->setCursorPosition(first, 10);

@@ -7,7 +7,7 @@
 #include "ide/editor/CSView.h"
 #include "ide/project/ui/CBuildController.h"
 #include "ide/project/ui/CNewProject.h"
-#include "ide/project/ui/COutputBar.h"
+#include "ide/output/COutputBar.h"
 #include "ide/project/ui/CProjectTree.h"
 #include "ide/shell/CApp.h"
 #include "ide/shell/CFrm.h"
@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QMessageBox>
 
 #include <gtest/gtest.h>
@@ -23,19 +24,23 @@
 namespace zelt {
 namespace {
 
-// Accepts the next modal dialog once it is shown.
-void AcceptNextDialog() {
+// Runs `act` on the next modal dialog once it is shown.
+void WithNextDialog(std::function<void(QDialog*)> act) {
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [poll] {
+    *poll = [poll, act] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog) {
             QTimer::singleShot(10, *poll);
             return;
         }
-        dialog->accept();
+        act(dialog);
         *poll = nullptr;
     };
     QTimer::singleShot(0, *poll);
+}
+
+void AcceptNextDialog() {
+    WithNextDialog([](QDialog* dialog) { dialog->accept(); });
 }
 
 class EditorShellTest : public ::testing::Test {
@@ -50,6 +55,16 @@ protected:
     }
 
     QString program() const { return dir_.path() + QStringLiteral("/IDE"); }
+
+    // The IDE on a copy of the timer example with Timer.asm open; `view`
+    // stays null when either failed.
+    std::unique_ptr<CApp> StartOnTimer(QString* project, CSView** view) {
+        *project = test::CopyTimerExample(dir_.path());
+        bool started = false;
+        auto app = Start({*project}, &started);
+        *view = started ? OpenTimer(app->Frame(), *project) : nullptr;
+        return app;
+    }
 
     CSView* OpenTimer(CFrm* frame, const QString& project) {
         CDoc* document = frame->OpenDocumentFile(QFileInfo(project).absolutePath() +
@@ -71,21 +86,19 @@ protected:
 };
 
 TEST_F(EditorShellTest, MarksSurviveSavingClosingAndReopeningTheProject) {
-    const QString project = test::CopyTimerExample(dir_.path());
-    bool started = false;
-    auto app = Start({project}, &started);
-    ASSERT_TRUE(started);
-    CFrm* frame = app->Frame();
-    CSView* view = OpenTimer(frame, project);
+    QString project;
+    CSView* view = nullptr;
+    auto app = StartOnTimer(&project, &view);
     ASSERT_NE(view, nullptr);
+    CFrm* frame = app->Frame();
     const int enabledLine = CodeLine(view, 5);
     const int disabledLine = CodeLine(view, enabledLine + 1);
     ASSERT_GT(disabledLine, enabledLine);
     view->setCursorPosition(enabledLine, 0);
     frame->OnIdle();
     frame->Action(CommandId::ToggleBreakpoint)->trigger(); // F9
-    view->ToggleBreakpoint(disabledLine, CSView::BreakpointState::Toggle);
-    view->ToggleBreakpoint(disabledLine, CSView::BreakpointState::Toggle);
+    view->ToggleBreakpoint(disabledLine);
+    view->ToggleBreakpoint(disabledLine);
     // Tool > Options and OK without a change: each breakpoint keeps its state.
     AcceptNextDialog();
     frame->Action(CommandId::Options)->trigger();
@@ -117,14 +130,65 @@ TEST_F(EditorShellTest, MarksSurviveSavingClosingAndReopeningTheProject) {
     app->ExitInstance();
 }
 
-TEST_F(EditorShellTest, CancelWhenTheWindowClosesKeepsProjectAndDocuments) {
-    const QString project = test::CopyTimerExample(dir_.path());
-    bool started = false;
-    auto app = Start({project}, &started);
-    ASSERT_TRUE(started);
-    CFrm* frame = app->Frame();
-    CSView* view = OpenTimer(frame, project);
+// The breakpoint model through the user's path: F9 sets a breakpoint, lines
+// typed and deleted above it move it, and Debug > BreakPoint List and the
+// saved project file show it at its line each time.
+TEST_F(EditorShellTest, ABreakpointFollowsItsLineIntoTheBreakpointListAndTheProjectFile) {
+    QString project;
+    CSView* view = nullptr;
+    auto app = StartOnTimer(&project, &view);
     ASSERT_NE(view, nullptr);
+    CFrm* frame = app->Frame();
+    const int line = CodeLine(view, 5);
+    view->setCursorPosition(line, 0);
+    frame->OnIdle();
+    frame->Action(CommandId::ToggleBreakpoint)->trigger(); // F9
+
+    const auto expectAt = [&](int at) {
+        SCOPED_TRACE(testing::Message() << "breakpoint expected at line " << at);
+        EXPECT_EQ(view->Breakpoints(), (std::map<int, bool>{{at, true}}));
+        QStringList listed;
+        WithNextDialog([&](QDialog* dialog) {
+            for (auto* tree : dialog->findChildren<QTreeWidget*>())
+                for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                    for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
+                        listed << tree->topLevelItem(i)->child(j)->text(0);
+            dialog->reject();
+        });
+        frame->OnIdle();
+        frame->Action(CommandId::BreakpointList)->trigger();
+        EXPECT_EQ(listed,
+                  QStringList{QStringLiteral("Line Number: %1,  Breakpoint Number=1").arg(at + 1)});
+        frame->Action(CommandId::SaveProject)->trigger();
+        const QString text = QString::fromUtf8(test::ReadText(project));
+        EXPECT_TRUE(text.contains(QStringLiteral("Breakpoint=%1,1,1\r\n").arg(at)))
+            << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("Breakpoint=")), 1) << text.toStdString();
+    };
+    expectAt(line);
+
+    view->setFocus();
+    view->setCursorPosition(0, 0);
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClick(view, Qt::Key_Return);
+    expectAt(line + 2);
+    view->setCursorPosition(1, 0);
+    QTest::keyClick(view, Qt::Key_Backspace); // joins the two new lines
+    expectAt(line + 1);
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier); // undo brings the line back
+    expectAt(line + 2);
+
+    test::AnswerNextMessageBox(QMessageBox::No); // the typed lines are not kept
+    frame->close();
+    app->ExitInstance();
+}
+
+TEST_F(EditorShellTest, CancelWhenTheWindowClosesKeepsProjectAndDocuments) {
+    QString project;
+    CSView* view = nullptr;
+    auto app = StartOnTimer(&project, &view);
+    ASSERT_NE(view, nullptr);
+    CFrm* frame = app->Frame();
     view->append(QStringLiteral("; changed\r\n"));
     test::AnswerNextMessageBox(QMessageBox::Cancel);
     EXPECT_FALSE(frame->close());
@@ -158,13 +222,11 @@ TEST_F(EditorShellTest, AFileOnTheCommandLineThatCannotBeOpenedLeavesTheIdeOpen)
 }
 
 TEST_F(EditorShellTest, GlobalSearchFillsTheSearchResultTabAndItsRowsLeadBack) {
-    const QString project = test::CopyTimerExample(dir_.path());
-    bool started = false;
-    auto app = Start({project}, &started);
-    ASSERT_TRUE(started);
-    CFrm* frame = app->Frame();
-    CSView* view = OpenTimer(frame, project);
+    QString project;
+    CSView* view = nullptr;
+    auto app = StartOnTimer(&project, &view);
     ASSERT_NE(view, nullptr);
+    CFrm* frame = app->Frame();
     ASSERT_TRUE(view->findFirst(QStringLiteral("movlw"), false, false, true, false));
     frame->OnIdle();
     EXPECT_TRUE(frame->Action(CommandId::GlobalSearch)->isEnabled());

@@ -55,7 +55,9 @@ protected:
             rows_ << row;
             ranges_ << qMakePair(start, end);
         };
-        EditorDebugLink::Current().breakpointsChanged = [this] { ++breakpointsChanged_; };
+        host.breakpoints = [this] { return &project_.Breakpoints(); };
+        breakpointWatch_ =
+            project_.Breakpoints().Subscribe([this](const std::string&) { ++breakpointsChanged_; });
     }
 
     void TearDown() override {
@@ -99,6 +101,7 @@ protected:
     QStringList rows_;
     QList<QPair<int, int>> ranges_;
     int breakpointsChanged_ = 0;
+    CBreakpointModel::Subscription breakpointWatch_;
 };
 
 } // namespace zelt::test

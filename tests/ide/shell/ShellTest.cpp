@@ -10,7 +10,7 @@
 #include "ide/editor/NativePath.h"
 #include "common/settings/SettingsText.h"
 #include "ide/project/ui/CBuildController.h"
-#include "ide/project/ui/COutputBar.h"
+#include "ide/output/COutputBar.h"
 #include "ide/project/ui/CProjectTree.h"
 #include "ide/shell/CApp.h"
 #include "ide/shell/CCaptionBar.h"
@@ -20,7 +20,7 @@
 #include "ide/project/model/CProcessorCfg.h"
 #include "ide/project/ui/CNewProject.h"
 #include "ide/shell/dialogs/CLunarDate.h"
-#include "ide/shell/settings/CGlobalSettings.h"
+#include "ide/settings/CGlobalSettings.h"
 #include "tests/ide/project/ui/UiTestSupport.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "ide/debugger/adc/AdcSampleFile.h"
 #include "ide/debugger/adc/AdcSettings.h"
 #include "ide/debugger/adc/CAdcRecord.h"
-#include "ide/debugger/adc/CSettingIni.h"
+#include "ide/settings/CSettingIni.h"
 #include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // read from it lie in their ranges and survive writing and reading again,
 // and a written file, once normalised, writes back to the same text.
 #include "ide/debugger/adc/AdcSettings.h"
-#include "ide/debugger/adc/CSettingIni.h"
+#include "ide/settings/CSettingIni.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The LCD/LED pane's models without a window: element references and the
 // cell checks, the ".lcd" file, the segment map, the display state and the
 // Setting.ini section.
-#include "ide/debugger/adc/CSettingIni.h"
+#include "ide/settings/CSettingIni.h"
 #include "ide/debugger/lcd/CLcdDisplay.h"
 #include "ide/debugger/lcd/LcdFile.h"
 #include "ide/debugger/lcd/LcdReference.h"

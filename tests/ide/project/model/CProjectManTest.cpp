@@ -190,7 +190,7 @@ TEST_F(ProjectFileTest, BreakpointAndBookmarkValues) {
         LoadText(project, std::string("[.\\src\\main.asm]\r\nBreakpoint=") + c.value + "\r\n");
         SCOPED_TRACE(c.value);
         ASSERT_EQ(project.Files().size(), 1u);
-        const auto& map = project.Files()[0]->Breakpoints;
+        const auto& map = project.Breakpoints().Of(project.Files()[0]->Path);
         if (!c.kept) {
             EXPECT_TRUE(map.empty());
             continue;
@@ -212,8 +212,9 @@ TEST_F(ProjectFileTest, BreakpointAndBookmarkValues) {
              "Breakpoint=4,1,2\r\nBreakpoint=4,0,9\r\n");
     const ProjectFile& file = *project.Files()[0];
     EXPECT_EQ(file.Bookmarks, (std::map<int, int>{{2, 2}, {7, 7}}));
-    ASSERT_EQ(file.Breakpoints.size(), 1u);
-    EXPECT_EQ(file.Breakpoints.at(4).hitCount, 9) << "one breakpoint per line, the later one";
+    const auto& breakpoints = project.Breakpoints().Of(file.Path);
+    ASSERT_EQ(breakpoints.size(), 1u);
+    EXPECT_EQ(breakpoints.at(4).hitCount, 9) << "one breakpoint per line, the later one";
 }
 
 TEST_F(ProjectFileTest, MainFileRules) {

@@ -36,7 +36,8 @@ int main() {
         file->FileSequence = ".\\Source File";
         file->Bookmarks[i % 50] = i % 50;
         for (int b = 0; b < kBreakpointsPerFile; ++b)
-            file->Breakpoints[b * 10] = zelt::BreakpointRecord{-1, b * 10, 0, b % 2, -1, b + 1, 0};
+            project.Breakpoints().Put(file->Path,
+                                      zelt::BreakpointRecord{-1, b * 10, 0, b % 2, -1, b + 1, 0});
     }
     project.SetMainFile(project.Files().front().get());
     project.SaveAndClear();
@@ -60,7 +61,7 @@ int main() {
         saving.push_back(since(loaded));
         breakpoints = 0;
         for (const auto& file : project.Files())
-            breakpoints += file->Breakpoints.size();
+            breakpoints += project.Breakpoints().Of(file->Path).size();
         project.Clear(); // without saving, so the next round loads the same file
     }
     for (auto* figures : {&total, &loading, &saving})

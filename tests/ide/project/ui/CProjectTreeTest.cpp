@@ -5,7 +5,7 @@
 #include "ide/project/ui/CBuildSettings.h"
 #include "ide/project/ui/CFileProperties.h"
 #include "ide/project/ui/CProjectTree.h"
-#include "ide/shell/settings/CGlobalSettings.h"
+#include "ide/settings/CGlobalSettings.h"
 #include "tests/ide/project/ui/UiTestSupport.h"
 
 #include <QAbstractItemModelTester>

@@ -2,7 +2,7 @@
 // once a file has been written by Save, reading and saving it again must
 // give the same bytes. (The first save may differ from the input: a recent
 // list longer than LastProjectNum is cut at the next reading.)
-#include "ide/shell/settings/CGlobalSettings.h"
+#include "ide/settings/CGlobalSettings.h"
 
 #include <cstddef>
 #include <cstdint>

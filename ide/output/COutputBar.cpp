@@ -1,4 +1,4 @@
-#include "ide/project/ui/COutputBar.h"
+#include "ide/output/COutputBar.h"
 
 #include "common/StringTable.h"
 #include "ide/editor/CDoc.h"

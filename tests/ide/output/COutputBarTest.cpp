@@ -3,7 +3,7 @@
 #include "ide/editor/CChildFrame.h"
 #include "ide/editor/CDoc.h"
 #include "ide/editor/CSView.h"
-#include "ide/project/ui/COutputBar.h"
+#include "ide/output/COutputBar.h"
 #include "tests/ide/project/ui/UiTestSupport.h"
 
 #include <Qsci/qsciscintilla.h>

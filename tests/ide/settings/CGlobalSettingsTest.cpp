@@ -1,4 +1,4 @@
-#include "ide/shell/settings/CGlobalSettings.h"
+#include "ide/settings/CGlobalSettings.h"
 
 #include "tests/FileWitness.h"
 #include "tests/TempFolder.h"

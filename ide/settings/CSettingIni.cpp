@@ -1,4 +1,4 @@
-#include "ide/debugger/adc/CSettingIni.h"
+#include "ide/settings/CSettingIni.h"
 
 #include "common/BoundedFile.h"
 #include "common/Paths.h"

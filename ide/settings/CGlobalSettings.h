@@ -25,8 +25,8 @@
 #pragma once
 
 #include "common/settings/SettingsSchema.h"
-#include "ide/shell/settings/RecentProjectEntry.h"
-#include "ide/shell/settings/ReferenceBookEntry.h"
+#include "ide/settings/RecentProjectEntry.h"
+#include "ide/settings/ReferenceBookEntry.h"
 
 #include <cstdint>
 #include <span>

@@ -2,7 +2,7 @@
 // IDE can use, over-long values and lists are cut at limits no real file
 // reaches, and a file that cannot be used is kept aside instead of being
 // replaced by the defaults at exit.
-#include "ide/shell/settings/CGlobalSettings.h"
+#include "ide/settings/CGlobalSettings.h"
 
 #include "tests/ReadOnlyForAll.h"
 #include "tests/TempFolder.h"
