@@ -85,3 +85,26 @@ function(zelt_add_translation target ts_file)
     qt_add_lrelease(${target} TS_FILES ${ts_file} QM_FILES_OUTPUT_VARIABLE qm_files)
     qt_add_resources(${target} ${target}_translations PREFIX /i18n BASE ${CMAKE_CURRENT_BINARY_DIR} FILES ${qm_files})
 endfunction()
+
+# The Qt Widgets headers every window, dialog and pane includes, compiled once
+# into one precompiled header that the IDE's libraries and the GUI test
+# programs reuse: parsing them took most of each such file's compile time.
+# The host library exists only to build the header; every user must compile
+# with the same flags, which the build's global options give them all.
+function(zelt_use_qt_precompiled_headers)
+    if(NOT TARGET zelt_qt_pch)
+        find_package(Qt6 REQUIRED COMPONENTS Widgets)
+        add_library(zelt_qt_pch STATIC "${CMAKE_SOURCE_DIR}/cmake/QtPrecompiled.cpp")
+        target_link_libraries(zelt_qt_pch PRIVATE Qt6::Widgets)
+        target_precompile_headers(zelt_qt_pch PRIVATE
+            <QAction> <QApplication> <QCheckBox> <QComboBox> <QCoreApplication> <QDialog>
+            <QDialogButtonBox> <QDir> <QDockWidget> <QEvent> <QFile> <QFileDialog> <QFileInfo>
+            <QGridLayout> <QHBoxLayout> <QKeyEvent> <QLabel> <QLineEdit> <QListWidget> <QMenu>
+            <QMessageBox> <QObject> <QPainter> <QPushButton> <QString> <QTimer> <QVBoxLayout>
+            <QWidget>
+            <functional> <map> <memory> <string> <vector>)
+    endif()
+    foreach(target IN LISTS ARGN)
+        target_precompile_headers(${target} REUSE_FROM zelt_qt_pch)
+    endforeach()
+endfunction()

@@ -388,9 +388,12 @@ int32_t CDebug::Run(int32_t) {
         return -1;
     }
     const bool ran = RunTarget();
+    // A link that failed cannot clear the board's breakpoints either. They are
+    // cleared while the session still counts as running: a Close waiting for
+    // the run would otherwise close the link under the exchange.
+    const bool cleared = !ran || ClearTargetBreakpoints();
     const int32_t result = FinishRun(ran);
-    // A link that failed cannot clear the board's breakpoints either.
-    if (ran && !ClearTargetBreakpoints())
+    if (!cleared)
         WriteMessage(output_, kError, TextOf(zelt::text::RemoveBreakpointFailed));
     return result;
 }
@@ -426,15 +429,15 @@ int32_t CDebug::RunToLine(const char* fileName, int32_t line) {
     }
     WriteMessage(output_, kNote, TextOf(zelt::text::RunningToCursor, name, line + 1));
     const bool ran = RunTarget();
+    // Cleared before the session leaves Running, as after Run.
+    int removeFailure = 0;
+    if (ran && needsTemporary && !ClearTargetBreakpoint(limit - 1, temporary))
+        removeFailure = zelt::text::RemoveTempBreakpointFailed;
+    else if (ran && !ClearTargetBreakpoints())
+        removeFailure = zelt::text::RemoveBreakpointFailed;
     const int32_t result = FinishRun(ran, location.address);
-    if (!ran)
-        return result;
-    if (needsTemporary && !ClearTargetBreakpoint(limit - 1, temporary)) {
-        WriteMessage(output_, kNote, TextOf(zelt::text::RemoveTempBreakpointFailed));
-        return result;
-    }
-    if (!ClearTargetBreakpoints())
-        WriteMessage(output_, kNote, TextOf(zelt::text::RemoveBreakpointFailed));
+    if (removeFailure)
+        WriteMessage(output_, kNote, TextOf(removeFailure));
     return result;
 }
 

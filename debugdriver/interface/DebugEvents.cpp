@@ -3,6 +3,9 @@
 namespace {
 
 template <class... Handlers> struct Overloaded : Handlers... { using Handlers::operator()...; };
+// clang before 17 deduces no aggregate's arguments without a guide (the sanitizer builds use
+// clang).
+template <class... Handlers> Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 } // namespace
 
@@ -38,6 +41,7 @@ CDebugEvent::CDebugEvent(DebugEvent payload)
 }
 
 const DebugEvent* AsDebugEvent(QEvent* event) {
+    TakeOver(event);
     return event && event->type() == CDebugEvent::kTypedType
                ? &static_cast<CDebugEvent*>(event)->Payload()
                : nullptr;

@@ -11,6 +11,7 @@ bool PostWindowEvent(WindowHandle receiver, CWindowMessageEvent* event) {
         delete event;
         return false;
     }
+    HandOver(event);
     QCoreApplication::postEvent(target, event);
     return true;
 }
@@ -30,14 +31,18 @@ intptr_t SendWindowEvent(WindowHandle receiver, CWindowMessageEvent& event) {
     if (!target)
         return 0;
     auto deliver = [target, &event] {
+        TakeOver(&event);
         if (QCoreApplication::instance())
             QCoreApplication::sendEvent(target, &event);
         else
             target->event(&event);
+        HandOver(&event);
     };
+    HandOver(&event);
     if (target->thread() == QThread::currentThread() || !QCoreApplication::instance())
         deliver();
     else
         QMetaObject::invokeMethod(target, deliver, Qt::BlockingQueuedConnection);
+    TakeOver(&event);
     return event.Result();
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "debugdriver/interface/DebugRecords.h"
+#include "debugdriver/interface/ThreadHandOver.h"
 
 #include <QEvent>
 #include <cstdint>
@@ -48,6 +49,7 @@ protected:
 
 // The window message carried by `event`, or null for any other event.
 inline CWindowMessageEvent* AsWindowMessage(QEvent* event) {
+    TakeOver(event);
     return event && (event->type() == CWindowMessageEvent::kType ||
                      event->type() == CWindowMessageEvent::kTypedType)
                ? static_cast<CWindowMessageEvent*>(event)

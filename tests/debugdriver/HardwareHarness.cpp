@@ -12,9 +12,9 @@
 #include <fstream>
 #include <memory>
 #include <poll.h>
-#include <spawn.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -28,6 +28,27 @@ namespace {
 constexpr int kBoardSawViolations = 3;
 
 BoardViolationHandler violationHandler = nullptr;
+
+// Starts `argv` with its standard output on `output`. The board dies with the
+// test program: one ended by a crash or a sanitizer would otherwise leave it
+// serving, and holding CTest's output pipe open until the time limit.
+pid_t SpawnBoundToParent(char** argv, int output, int unused) {
+    if (access(argv[0], X_OK) != 0)
+        return -1;
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    // Only async-signal-safe calls until exec: the parent has threads.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+        _exit(127);
+    dup2(output, STDOUT_FILENO);
+    close(output);
+    close(unused);
+    execve(argv[0], argv, environ);
+    _exit(127);
+}
 
 void EnsureApplication() {
     if (QCoreApplication::instance())
@@ -79,14 +100,9 @@ BoardProcess::BoardProcess(const std::vector<std::string>& arguments) {
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = SpawnBoundToParent(argv.data(), out[1], out[0]);
     close(out[1]);
-    if (spawned != 0) {
+    if (pid_ <= 0) {
         close(out[0]);
         throw std::runtime_error("cannot start " + Program());
     }

@@ -121,6 +121,21 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"SerialBoardKind2", Link::Serial, "2", "QX145", "Verify = 0\r\n"}),
     [](const ::testing::TestParamInfo<LinkCase>& info) { return info.param.name; });
 
+// A board that reads back another byte than it was sent: the session does not
+// come up, and the output names the byte instead of announcing success.
+TEST_F(HardwareSessionTest, AVerifyMismatchAfterTheDownloadFailsTheOpen) {
+    // Address 1 holds 0x6A, the high byte of the fixture's first word (clrf 0x30).
+    HardwareSession session(library,
+                            {Link::Usb, "QX101", {"--corrupt-read", "1"}, "Verify = 1\r\n"});
+    EXPECT_EQ(session->Open(0), 0) << OutputRecorder::Joined();
+    EXPECT_TRUE(OutputRecorder::Contains("++ mismatched: Addr=0x0001, W=0x6a, R=0x95\r\n",
+                                         colour::kWarning))
+        << OutputRecorder::Joined();
+    EXPECT_EQ(CountLines("++ mismatched:"), 1) << OutputRecorder::Joined();
+    EXPECT_EQ(session->IsOpen(), 0);
+    EXPECT_TRUE(session.Frame().Messages(WM_DEBUG_UPDATE).empty());
+}
+
 TEST_F(HardwareSessionTest, ASelectedAscFileIsLaidIntoTheBoardsImage) {
     TempFolder code;
     code.Write("code.ASC", "@100\n12\n34\n");

@@ -129,12 +129,17 @@ fuzz_readers() {
 # The test programs without widgets, run under ASan and UBSan from the clang
 # build the fuzzers use (one build, its objects shared), and the threaded
 # parts (the driver, the simulator's run control, the board, the socket
-# library) under ThreadSanitizer. Any report fails the program.
+# library) under ThreadSanitizer. Every report fails the stage, also one from
+# a program a test starts (the virtual board): the sanitizers write their
+# reports to files in a reports folder, and any file there is a failure.
 asan_tests=(
-    common_tests formats_tests simulator_tests simulator_decode_tests pipexec_tests wireline_tests
-    runner_tests asm_tests vboard_tests dist_tests driver_reader_tests driver_window_message_tests
-    driver_state_tests driver_link_tests settings_tests project_model_tests build_runner_tests
-    build_runner_hostile_tests lcd_model_tests adc_model_tests debugger_files_tests
+    common_tests formats_tests simulator_tests simulator_decode_tests simulator_disassembler_tests
+    pipexec_tests wireline_tests runner_tests asm_tests vboard_tests dist_tests
+    driver_reader_tests driver_window_message_tests driver_state_tests driver_link_tests
+    driver_session_tests driver_open_files_tests driver_halt_tests driver_hardware_tests
+    driver_emulator_tests driver_wire_tests
+    settings_tests project_model_tests build_runner_tests build_runner_hostile_tests
+    lcd_model_tests adc_model_tests debugger_files_tests
 )
 tsan_tests=(
     simulator_tests driver_window_message_tests driver_link_tests driver_state_tests
@@ -142,6 +147,7 @@ tsan_tests=(
     vboard_tests wireline_tests
 )
 clang_build="$root/build-fuzz"
+tsan_build="$root/build-tsan"
 
 # -O1: the sanitizers' own advice; at -O0 the simulator's tests under ASan
 # outlast their time limit and the fuzzers try fewer inputs.
@@ -160,19 +166,53 @@ run_named_tests() {
     (cd "$folder" && ctest -j "$jobs" --no-tests=error --output-on-failure -R "$pattern")
 }
 
-sanitizer_tests() {
+# A fresh, empty folder for the reports of one sanitizer run.
+new_report_folder() {
+    rm -rf "$1"
+    mkdir -p "$1"
+}
+
+# Fails, listing them, when the sanitizers wrote any report into folder $1.
+no_sanitizer_reports() {
+    local folder=$1 reports
+    reports=$(find "$folder" -type f | sort)
+    [ -z "$reports" ] && return 0
+    for report in $reports; do
+        echo "--- $report"
+        cat "$report"
+    done
+    echo "sanitizer reports: $(echo "$reports" | wc -l) (above)"
+    return 1
+}
+
+asan_tests() {
     configure_clang_build
     cmake --build "$clang_build" -j "$jobs" --target "${asan_tests[@]}"
+    local reports="$clang_build/sanitizer-reports" status=0
+    new_report_folder "$reports"
     echo "ASan and UBSan: ${#asan_tests[@]} test programs"
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        run_named_tests "$clang_build" "${asan_tests[@]}"
+    ASAN_OPTIONS="detect_leaks=1:log_path=$reports/asan" \
+        UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan" \
+        run_named_tests "$clang_build" "${asan_tests[@]}" || status=1
+    no_sanitizer_reports "$reports" || status=1
+    return $status
+}
 
-    local tsan_build="$root/build-tsan"
+# Qt's own locks are invisible to ThreadSanitizer (the distribution's Qt is
+# not built with it); tools/dev/tsan.supp says what that leaves to suppress.
+# A report does not stop the program (halt_on_error=0), so one run lists them
+# all and the test still ends, with its board processes.
+tsan_tests() {
     CC=clang CXX=clang++ cmake -S "$root" -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DZELT_SANITIZE_THREAD=ON -DZELT_BUILD_TESTS=ON -DZELT_BUILD_GUI=ON >/dev/null
     cmake --build "$tsan_build" -j "$jobs" --target "${tsan_tests[@]}"
+    local reports="$tsan_build/sanitizer-reports" status=0
+    new_report_folder "$reports"
     echo "TSan: ${#tsan_tests[@]} test programs"
-    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_named_tests "$tsan_build" "${tsan_tests[@]}"
+    TSAN_OPTIONS="halt_on_error=0:exitcode=66:second_deadlock_stack=1:suppressions=$root/tools/dev/tsan.supp:log_path=$reports/tsan" \
+        run_named_tests "$tsan_build" "${tsan_tests[@]}" || status=1
+    no_sanitizer_reports "$reports" || status=1
+    return $status
 }
 
 # Runs the whole suite ZELT_STRESS_ROUNDS times (20 by default), its programs
@@ -246,8 +286,13 @@ case "$mode" in
     test)
         stage tests run_suite
         stage fuzz fuzz_readers
+        stage asan asan_tests
+        stage tsan tsan_tests
         ;;
-    sanitize) stage sanitizers sanitizer_tests ;;
+    sanitize)
+        stage asan asan_tests
+        stage tsan tsan_tests
+        ;;
     bench) "$root/bench/run.sh" "$build" ;;
     stress) stress_suite ;;
     package)

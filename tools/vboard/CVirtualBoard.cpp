@@ -291,7 +291,7 @@ uint8_t CVirtualBoard::ReadProgram(uint32_t address) {
         return address < kOtpBytes ? otp_[address] : 0xFF;
     uint8_t value = 0;
     WithCoreIdle([&] { value = core_.Rom().ReadByte(address); });
-    return value;
+    return setup_.corruptRead == address ? static_cast<uint8_t>(~value) : value;
 }
 
 void CVirtualBoard::WriteProgram(uint32_t address, uint8_t value) {

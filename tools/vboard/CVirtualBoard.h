@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -38,7 +39,8 @@ public:
         std::string otpFile; // empty: an emulator board
         bool hasSignal = false;
         CSignalSource signal;
-        double rate = 10; // ADC samples per second
+        double rate = 10;                    // ADC samples per second
+        std::optional<uint32_t> corruptRead; // read back with its bits inverted
     };
 
     explicit CVirtualBoard(Setup setup);

@@ -96,6 +96,13 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 error = "--fail takes drop, garbage, silent or busy, optionally followed by :N";
                 return false;
             }
+        } else if (argument == "--corrupt-read") {
+            uint64_t address = 0;
+            if (!value(text) || !ParseUnsigned(text, address) || address > 0xFFFFFF) {
+                error = "--corrupt-read takes a program address (a decimal number)";
+                return false;
+            }
+            options.corruptRead = static_cast<uint32_t>(address);
         } else {
             error = "unknown argument: " + argument;
             return false;
@@ -162,6 +169,9 @@ Faults (for testing how the driver copes):
                        garbage  answer with random bytes, and babble
                        silent   stop answering
                      busy answers the first configuration request "busy".
+  --corrupt-read A   Answer every read of program address A (decimal) with
+                     the stored byte's bits inverted, as a bad memory cell
+                     would: the driver's verify after a download must fail.
 
 Checking:
   --strict           (the default) Check every byte the host sends against

@@ -24,7 +24,8 @@ struct Options {
     bool strict = true;
     std::string fpgaFolder; // empty: the installation's Cfg/Fpga
     FailMode fail = FailMode::None;
-    uint64_t failAfter = 20; // status polls of a running target before the fault
+    uint64_t failAfter = 20;             // status polls of a running target before the fault
+    std::optional<uint32_t> corruptRead; // program address read back with its bits inverted
 };
 
 // False with `error` for a bad command line.

@@ -283,6 +283,7 @@ int main(int argc, char** argv) {
         setup.extendedInstructions = *options.extended;
     setup.otpFile = options.otpFile;
     setup.rate = options.rate;
+    setup.corruptRead = options.corruptRead;
     if (!options.signal.empty()) {
         if (!setup.signal.Parse(options.signal, error)) {
             std::fprintf(stderr, "vboard: %s\n", error.c_str());

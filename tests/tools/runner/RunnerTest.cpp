@@ -59,9 +59,10 @@ Result RunRunner(std::vector<std::string> arguments, bool terminal = false) {
     char buffer[4096];
     ssize_t count = 0;
     // A pseudo-terminal reports EIO once the last writer has gone; wait at
-    // most 30 s for output either way.
+    // most 2 min for output either way: under the sanitizers on a loaded
+    // machine, the 100 million cycles to a breakpoint take over 30 s.
     pollfd readable{pipeEnds[0], POLLIN, 0};
-    while (poll(&readable, 1, 30000) > 0 &&
+    while (poll(&readable, 1, 120000) > 0 &&
            (count = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
         result.output.append(buffer, static_cast<size_t>(count));
     }
