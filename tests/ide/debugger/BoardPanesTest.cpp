@@ -3,6 +3,7 @@
 // over the virtual USB link, and the virtual board (its own process on a real
 // local socket) runs the code while it feeds the chip's ADC. The panes see
 // only what the driver's run loop posts to them.
+#include "tests/BoundToTestProcess.h"
 #include "DebugTestSupport.h"
 
 #include "ide/debugger/stopwatch/CStopwatchModel.h"
@@ -48,6 +49,7 @@ public:
                                           QStringLiteral("QX101")} +
                               signalArguments);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        zelt::test::BindToTestProcess(process_);
         process_.start();
         // The first line is printed once the socket listens.
         const bool listening = WaitFor([this] {

@@ -5,6 +5,7 @@
 // window answer during it, and to cancel it.
 #pragma once
 
+#include "tests/BoundToTestProcess.h"
 #include "DebugTestSupport.h"
 
 #include <QProcess>
@@ -18,6 +19,7 @@ public:
         board_.setArguments(
             {QStringLiteral("--serial"), QStringLiteral("--chip"), QStringLiteral("QX107")});
         board_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        zelt::test::BindToTestProcess(board_);
         board_.start();
         // The first line is the pseudo-terminal's path.
         WaitFor([this] {
