@@ -103,7 +103,10 @@ private:
     void BindRegisters();
     void OnStackOverflow();
     void OnStackEmpty();
+    bool FetchSlot(CExecution& execution, bool testBreakpoint, CROM::DecodedWord* word);
+    void FinishInstruction(CExecution& execution);
     int32_t ExecuteOne(CExecution& execution, bool testBreakpoint);
+    void RunUntilStop();
     CROM::DecodedWord PrepareSlot(uint32_t address, bool testBreakpoint);
     bool Decode(uint32_t address, CROM::DecodedWord* slot);
     int Dispatch(CExecution& execution, uint8_t row, uint16_t operand);

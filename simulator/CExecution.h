@@ -10,13 +10,18 @@
 // RESET instruction, the interrupt and sleep handling after an instruction)
 // runs between Store, which hands them to the core, and Load, which takes
 // them back. The operations that take the object are forced inline for the
-// same reason.
+// same reason. The program memory's view is copied in for the same reason,
+// and the core's parts are reached through the one core reference: every
+// further value held here takes a register in the run loop, where the
+// compiler already has few to spare.
 //
-// Lives on the stack of CCore::Step and CCore::Run, on the executing thread.
+// Lives on the stack of CCore::Step, CCore::Run and CCore::RunUntilStop, on
+// the executing thread.
 #pragma once
 
 #include "simulator/CCore.h"
 #include "simulator/CDecodeIndex.h"
+#include "simulator/InstructionRows.h"
 
 #include <cstdint>
 
@@ -38,8 +43,8 @@ public:
     };
 
     explicit CExecution(CCore& core)
-        : pc(core.pc.Read()), ram(core.ram), status(core.status), shadow(core.shadow),
-          intcon(core.intcon), core_(core), cycles_(core.cycleCounter_) {}
+        : pc(core.pc.Read()), code(core.Rom().Code()), core_(core), cycles_(core.cycleCounter_),
+          anyRowOf_(CDecodeIndex::Instance().RowsFor(true)) {}
     CExecution(const CExecution&) = delete;
     CExecution& operator=(const CExecution&) = delete;
 
@@ -70,7 +75,7 @@ public:
     }
     // The second word of a two-word instruction (bits 11..0), stepping over it.
     [[gnu::always_inline]] uint16_t FetchSecondWord() {
-        const uint16_t word = core_.Rom().FetchWord(pc.Read(), true);
+        const uint16_t word = code.FetchWord(pc.Read(), true);
         pc.Advance(2);
         return word;
     }
@@ -112,18 +117,23 @@ public:
     CROM& Rom() { return core_.Rom(); }
 
     CRunPC pc;
-    CRAM& ram;
-    CStatus& status;
-    CMiscShadow& shadow;
-    CINTCon& intcon;
+    // The program memory as the loop reads it (the machine has one while
+    // instructions execute).
+    const CROM::View code;
+    // The core's parts, reached from the one core pointer the loop holds
+    // (copies of their addresses would each take a register).
+    CRAM& Ram() { return core_.ram; }
+    const CRAM& Ram() const { return core_.ram; }
+    CStatus& Status() { return core_.status; }
+    CMiscShadow& Shadow() { return core_.shadow; }
+    CINTCon& Intcon() { return core_.intcon; }
 
 private:
     [[gnu::always_inline]] void SkipNextInstruction() {
         // The next instruction is decoded without regard to the extended-only
         // mark; an unknown word counts as one word.
-        const InstructionInfo* next =
-            CDecodeIndex::Instance().FirstMatch(core_.Rom().FetchWord(pc.Read(), false));
-        if (next != nullptr && next->words == 2) {
+        const uint8_t next = anyRowOf_[code.FetchWord(pc.Read(), false)];
+        if (next != CDecodeIndex::kNoRow && kInstructionRowData[next].words == 2) {
             pc.Advance(4);
             Charge(3);
         } else {
@@ -134,6 +144,8 @@ private:
 
     CCore& core_;
     uint64_t cycles_;
+    // The first matching row of every word, extended instructions included.
+    const uint8_t* const anyRowOf_;
 };
 
 } // namespace pemsim

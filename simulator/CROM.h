@@ -48,39 +48,56 @@ public:
     bool HasStorage() const { return storage_ != nullptr; }
     uint32_t Size() const { return size_; }
 
-    // The word at `address`; with `masked` only its bits 11..0 (the second
-    // word of a two-word instruction).
-    uint16_t FetchWord(uint32_t address, bool masked) const {
-        if (address & 1) [[unlikely]] {
-            Report(ReportKind::Warning, "PC is not an even address.\r\n");
-            address &= ~1u;
-        }
-        if (storage_ == nullptr) [[unlikely]] {
-            Report(ReportKind::Error, "ROM not allocated.\r\n");
-            return 0;
-        }
-        if (address >= size_) {
-            return 0;
-        }
-        // The storage carries one zero byte past the end, so a word at an odd
-        // size's last even address reads its missing high byte as 0.
-        const uint16_t word =
-            static_cast<uint16_t>(storage_[address] | (storage_[address + 1] << 8));
-        return masked ? static_cast<uint16_t>(word & 0x0FFF) : word;
-    }
+    // What the run loop reads of the program memory. The storage and the
+    // slots never move while instructions execute, so the loop keeps a copy
+    // of this view in its registers: read through the object they would be
+    // loaded again after every data memory store, since a byte store may
+    // alias anything.
+    struct View {
+        const uint8_t* storage;
+        const DecodedWord* slots;
+        uint32_t size;
 
+        // The word at `address`; with `masked` only its bits 11..0 (the
+        // second word of a two-word instruction).
+        uint16_t FetchWord(uint32_t address, bool masked) const {
+            if (address & 1) [[unlikely]] {
+                Report(ReportKind::Warning, "PC is not an even address.\r\n");
+                address &= ~1u;
+            }
+            if (storage == nullptr) [[unlikely]] {
+                Report(ReportKind::Error, "ROM not allocated.\r\n");
+                return 0;
+            }
+            if (address >= size) {
+                return 0;
+            }
+            // The storage carries one zero byte past the end, so a word at an
+            // odd size's last even address reads its missing high byte as 0.
+            const uint16_t word =
+                static_cast<uint16_t>(storage[address] | (storage[address + 1] << 8));
+            return masked ? static_cast<uint16_t>(word & 0x0FFF) : word;
+        }
+        // A copy of the slot of `address` when it is ready; else an undecoded word.
+        DecodedWord ReadySlot(uint32_t address) const {
+            if ((address & 1) != 0 || address >= size) {
+                return DecodedWord{};
+            }
+            return slots[address >> 1];
+        }
+        uint8_t ReadByte(uint32_t address) const {
+            return (storage != nullptr && address < size) ? storage[address] : 0;
+        }
+    };
+    View Code() const { return View{storage_.get(), decoded_.get(), size_}; }
+
+    uint16_t FetchWord(uint32_t address, bool masked) const {
+        return Code().FetchWord(address, masked);
+    }
     // The decoded slot of an even address below the size, else null.
     DecodedWord* DecodedAt(uint32_t address) {
         return ((address & 1) == 0 && address < size_) ? &decoded_[address >> 1] : nullptr;
     }
-    // A copy of the slot of `address` when it is ready; else an undecoded word.
-    DecodedWord ReadySlot(uint32_t address) const {
-        if ((address & 1) != 0 || address >= size_) {
-            return DecodedWord{};
-        }
-        return decoded_[address >> 1];
-    }
-
     // A ready slot at `address` becomes decoded but not ready.
     void LookFirst(uint32_t address) {
         DecodedWord* slot = DecodedAt(address);
@@ -89,9 +106,7 @@ public:
         }
     }
 
-    uint8_t ReadByte(uint32_t address) const {
-        return (storage_ != nullptr && address < size_) ? storage_[address] : 0;
-    }
+    uint8_t ReadByte(uint32_t address) const { return Code().ReadByte(address); }
     void WriteByte(uint32_t address, uint8_t value) {
         if (storage_ != nullptr && address < size_) {
             storage_[address] = value;

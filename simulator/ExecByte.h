@@ -42,99 +42,104 @@ template <typename SkipWhen>
 [[gnu::always_inline]] inline int ExecuteAddwf(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     return ReadModifyStore(row, core, operand,
-                           [&](uint8_t f) { return alu::Add(core.status, ReadW(core), f, 0); });
+                           [&](uint8_t f) { return alu::Add(core.Status(), ReadW(core), f, 0); });
 }
 
 [[gnu::always_inline]] inline int ExecuteAddwfc(const InstructionInfo& row, CExecution& core,
                                                 uint16_t operand) {
     return ReadModifyStore(row, core, operand, [&](uint8_t f) {
-        return alu::Add(core.status, ReadW(core), f, core.status.Carry());
+        return alu::Add(core.Status(), ReadW(core), f, core.Status().Carry());
     });
 }
 
 [[gnu::always_inline]] inline int ExecuteAndwf(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     return ReadModifyStore(row, core, operand,
-                           [&](uint8_t f) { return alu::Logic(core.status, ReadW(core) & f); });
+                           [&](uint8_t f) { return alu::Logic(core.Status(), ReadW(core) & f); });
 }
 
 [[gnu::always_inline]] inline int ExecuteIorwf(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     return ReadModifyStore(row, core, operand,
-                           [&](uint8_t f) { return alu::Logic(core.status, ReadW(core) | f); });
+                           [&](uint8_t f) { return alu::Logic(core.Status(), ReadW(core) | f); });
 }
 
 [[gnu::always_inline]] inline int ExecuteXorwf(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     return ReadModifyStore(row, core, operand,
-                           [&](uint8_t f) { return alu::Logic(core.status, f ^ ReadW(core)); });
+                           [&](uint8_t f) { return alu::Logic(core.Status(), f ^ ReadW(core)); });
 }
 
 [[gnu::always_inline]] inline int ExecuteComf(const InstructionInfo& row, CExecution& core,
                                               uint16_t operand) {
     return ReadModifyStore(row, core, operand, [&](uint8_t f) {
-        return alu::Logic(core.status, static_cast<uint8_t>(~f));
+        return alu::Logic(core.Status(), static_cast<uint8_t>(~f));
     });
 }
 
 [[gnu::always_inline]] inline int ExecuteMovf(const InstructionInfo& row, CExecution& core,
                                               uint16_t operand) {
     return ReadModifyStore(row, core, operand,
-                           [&](uint8_t f) { return alu::Logic(core.status, f); });
+                           [&](uint8_t f) { return alu::Logic(core.Status(), f); });
 }
 
 [[gnu::always_inline]] inline int ExecuteDecf(const InstructionInfo& row, CExecution& core,
                                               uint16_t operand) {
     return ReadModifyStore(row, core, operand,
-                           [&](uint8_t f) { return alu::Sub(core.status, f, 1, false); });
+                           [&](uint8_t f) { return alu::Sub(core.Status(), f, 1, false); });
 }
 
 [[gnu::always_inline]] inline int ExecuteIncf(const InstructionInfo& row, CExecution& core,
                                               uint16_t operand) {
     return ReadModifyStore(row, core, operand,
-                           [&](uint8_t f) { return alu::Add(core.status, f, 1, 0); });
+                           [&](uint8_t f) { return alu::Add(core.Status(), f, 1, 0); });
 }
 
 [[gnu::always_inline]] inline int ExecuteRlcf(const InstructionInfo& row, CExecution& core,
                                               uint16_t operand) {
-    return ReadModifyStore(row, core, operand,
-                           [&](uint8_t f) { return alu::RotateLeftThroughCarry(core.status, f); });
+    return ReadModifyStore(row, core, operand, [&](uint8_t f) {
+        return alu::RotateLeftThroughCarry(core.Status(), f);
+    });
 }
 
 [[gnu::always_inline]] inline int ExecuteRlncf(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     return ReadModifyStore(row, core, operand,
-                           [&](uint8_t f) { return alu::RotateLeft(core.status, f); });
+                           [&](uint8_t f) { return alu::RotateLeft(core.Status(), f); });
 }
 
 [[gnu::always_inline]] inline int ExecuteRrcf(const InstructionInfo& row, CExecution& core,
                                               uint16_t operand) {
-    return ReadModifyStore(row, core, operand,
-                           [&](uint8_t f) { return alu::RotateRightThroughCarry(core.status, f); });
+    return ReadModifyStore(row, core, operand, [&](uint8_t f) {
+        return alu::RotateRightThroughCarry(core.Status(), f);
+    });
 }
 
 [[gnu::always_inline]] inline int ExecuteRrncf(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     return ReadModifyStore(row, core, operand,
-                           [&](uint8_t f) { return alu::RotateRight(core.status, f); });
+                           [&](uint8_t f) { return alu::RotateRight(core.Status(), f); });
 }
 
 [[gnu::always_inline]] inline int ExecuteSubwf(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
-    return ReadModifyStore(row, core, operand,
-                           [&](uint8_t f) { return alu::Sub(core.status, f, ReadW(core), false); });
+    return ReadModifyStore(row, core, operand, [&](uint8_t f) {
+        return alu::Sub(core.Status(), f, ReadW(core), false);
+    });
 }
 
 [[gnu::always_inline]] inline int ExecuteSubwfb(const InstructionInfo& row, CExecution& core,
                                                 uint16_t operand) {
-    return ReadModifyStore(row, core, operand,
-                           [&](uint8_t f) { return alu::Sub(core.status, f, ReadW(core), true); });
+    return ReadModifyStore(row, core, operand, [&](uint8_t f) {
+        return alu::Sub(core.Status(), f, ReadW(core), true);
+    });
 }
 
 [[gnu::always_inline]] inline int ExecuteSubfwb(const InstructionInfo& row, CExecution& core,
                                                 uint16_t operand) {
-    return ReadModifyStore(row, core, operand,
-                           [&](uint8_t f) { return alu::Sub(core.status, ReadW(core), f, true); });
+    return ReadModifyStore(row, core, operand, [&](uint8_t f) {
+        return alu::Sub(core.Status(), ReadW(core), f, true);
+    });
 }
 
 [[gnu::always_inline]] inline int ExecuteSwapf(const InstructionInfo& row, CExecution& core,
@@ -194,7 +199,7 @@ template <typename SkipWhen>
                                               uint16_t operand) {
     core.BeginInstruction(row.cycles);
     WriteData(core, FileAddress(core, operand), 0);
-    alu::SetZeroForClear(core.status);
+    alu::SetZeroForClear(core.Status());
     return 1;
 }
 
@@ -210,7 +215,7 @@ template <typename SkipWhen>
     core.BeginInstruction(row.cycles);
     const uint32_t address = FileAddress(core, operand);
     const uint8_t negated = static_cast<uint8_t>(0 - ReadData(core, address));
-    WriteData(core, address, alu::Add(core.status, negated, 0, 0));
+    WriteData(core, address, alu::Add(core.Status(), negated, 0, 0));
     return 1;
 }
 

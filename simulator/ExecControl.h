@@ -34,8 +34,8 @@ inline uint32_t LongTarget(uint16_t operand, uint16_t secondWord) {
 }
 
 [[gnu::always_inline]] inline void RestoreFastRegisters(CExecution& core) {
-    core.status.Restore();
-    core.shadow.Restore();
+    core.Status().Restore();
+    core.Shadow().Restore();
 }
 
 [[gnu::always_inline]] inline int ExecuteBra(const InstructionInfo& row, CExecution& core,
@@ -55,35 +55,35 @@ inline uint32_t LongTarget(uint16_t operand, uint16_t secondWord) {
 
 [[gnu::always_inline]] inline int ExecuteBc(const InstructionInfo&, CExecution& core,
                                             uint16_t operand) {
-    return BranchIf(core, operand, core.status.Flag(CStatus::kC));
+    return BranchIf(core, operand, core.Status().Flag(CStatus::kC));
 }
 [[gnu::always_inline]] inline int ExecuteBnc(const InstructionInfo&, CExecution& core,
                                              uint16_t operand) {
-    return BranchIf(core, operand, !core.status.Flag(CStatus::kC));
+    return BranchIf(core, operand, !core.Status().Flag(CStatus::kC));
 }
 [[gnu::always_inline]] inline int ExecuteBz(const InstructionInfo&, CExecution& core,
                                             uint16_t operand) {
-    return BranchIf(core, operand, core.status.Flag(CStatus::kZ));
+    return BranchIf(core, operand, core.Status().Flag(CStatus::kZ));
 }
 [[gnu::always_inline]] inline int ExecuteBnz(const InstructionInfo&, CExecution& core,
                                              uint16_t operand) {
-    return BranchIf(core, operand, !core.status.Flag(CStatus::kZ));
+    return BranchIf(core, operand, !core.Status().Flag(CStatus::kZ));
 }
 [[gnu::always_inline]] inline int ExecuteBn(const InstructionInfo&, CExecution& core,
                                             uint16_t operand) {
-    return BranchIf(core, operand, core.status.Flag(CStatus::kN));
+    return BranchIf(core, operand, core.Status().Flag(CStatus::kN));
 }
 [[gnu::always_inline]] inline int ExecuteBnn(const InstructionInfo&, CExecution& core,
                                              uint16_t operand) {
-    return BranchIf(core, operand, !core.status.Flag(CStatus::kN));
+    return BranchIf(core, operand, !core.Status().Flag(CStatus::kN));
 }
 [[gnu::always_inline]] inline int ExecuteBov(const InstructionInfo&, CExecution& core,
                                              uint16_t operand) {
-    return BranchIf(core, operand, core.status.Flag(CStatus::kOV));
+    return BranchIf(core, operand, core.Status().Flag(CStatus::kOV));
 }
 [[gnu::always_inline]] inline int ExecuteBnov(const InstructionInfo&, CExecution& core,
                                               uint16_t operand) {
-    return BranchIf(core, operand, !core.status.Flag(CStatus::kOV));
+    return BranchIf(core, operand, !core.Status().Flag(CStatus::kOV));
 }
 
 [[gnu::always_inline]] inline int ExecuteCall(const InstructionInfo& row, CExecution& core,
@@ -92,8 +92,8 @@ inline uint32_t LongTarget(uint16_t operand, uint16_t secondWord) {
     const uint16_t secondWord = core.FetchSecondWord();
     core.Push();
     if (operand & 0x100) {
-        core.status.Save();
-        core.shadow.Save();
+        core.Status().Save();
+        core.Shadow().Save();
     }
     core.pc.Set(LongTarget(operand, secondWord));
     return 1;
@@ -125,7 +125,7 @@ inline uint32_t LongTarget(uint16_t operand, uint16_t secondWord) {
     if (operand & 1) {
         RestoreFastRegisters(core);
     }
-    core.intcon.EnableAfterReturn();
+    core.Intcon().EnableAfterReturn();
     core.OnInterruptControlChanged();
     return 1;
 }
@@ -162,7 +162,8 @@ inline uint32_t LongTarget(uint16_t operand, uint16_t secondWord) {
                                                uint16_t) {
     core.BeginInstruction(row.cycles);
     WriteData(core, sfr::kWDTCON, 0);
-    WriteData(core, sfr::kRCON, static_cast<uint8_t>((core.ram.ReadRaw(sfr::kRCON) & 0xF3) | 0x80));
+    WriteData(core, sfr::kRCON,
+              static_cast<uint8_t>((core.Ram().ReadRaw(sfr::kRCON) & 0xF3) | 0x80));
     core.EnterSleep();
     return 1;
 }
@@ -171,7 +172,7 @@ inline uint32_t LongTarget(uint16_t operand, uint16_t secondWord) {
                                                 uint16_t) {
     core.BeginInstruction(row.cycles);
     WriteData(core, sfr::kWDTCON, 0);
-    WriteData(core, sfr::kRCON, static_cast<uint8_t>(core.ram.ReadRaw(sfr::kRCON) | 0x0C));
+    WriteData(core, sfr::kRCON, static_cast<uint8_t>(core.Ram().ReadRaw(sfr::kRCON) | 0x0C));
     return 1;
 }
 
@@ -179,7 +180,7 @@ inline uint32_t LongTarget(uint16_t operand, uint16_t secondWord) {
                                                uint16_t) {
     core.BeginInstruction(row.cycles);
     core.FullReset();
-    WriteData(core, sfr::kRCON, static_cast<uint8_t>(core.ram.ReadRaw(sfr::kRCON) & 0xEF));
+    WriteData(core, sfr::kRCON, static_cast<uint8_t>(core.Ram().ReadRaw(sfr::kRCON) & 0xEF));
     return 1;
 }
 

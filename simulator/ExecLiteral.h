@@ -22,31 +22,31 @@ template <typename Operation>
 [[gnu::always_inline]] inline int ExecuteAddlw(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     return ChangeW(row, core, operand,
-                   [&](uint8_t w, uint8_t k) { return alu::Add(core.status, w, k, 0); });
+                   [&](uint8_t w, uint8_t k) { return alu::Add(core.Status(), w, k, 0); });
 }
 
 [[gnu::always_inline]] inline int ExecuteAndlw(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     return ChangeW(row, core, operand,
-                   [&](uint8_t w, uint8_t k) { return alu::Logic(core.status, w & k); });
+                   [&](uint8_t w, uint8_t k) { return alu::Logic(core.Status(), w & k); });
 }
 
 [[gnu::always_inline]] inline int ExecuteIorlw(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     return ChangeW(row, core, operand,
-                   [&](uint8_t w, uint8_t k) { return alu::Logic(core.status, w | k); });
+                   [&](uint8_t w, uint8_t k) { return alu::Logic(core.Status(), w | k); });
 }
 
 [[gnu::always_inline]] inline int ExecuteXorlw(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     return ChangeW(row, core, operand,
-                   [&](uint8_t w, uint8_t k) { return alu::Logic(core.status, w ^ k); });
+                   [&](uint8_t w, uint8_t k) { return alu::Logic(core.Status(), w ^ k); });
 }
 
 [[gnu::always_inline]] inline int ExecuteSublw(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     return ChangeW(row, core, operand,
-                   [&](uint8_t w, uint8_t k) { return alu::Sub(core.status, k, w, false); });
+                   [&](uint8_t w, uint8_t k) { return alu::Sub(core.Status(), k, w, false); });
 }
 
 [[gnu::always_inline]] inline int ExecuteMovlw(const InstructionInfo& row, CExecution& core,
@@ -57,7 +57,7 @@ template <typename Operation>
 [[gnu::always_inline]] inline int ExecuteDaw(const InstructionInfo& row, CExecution& core,
                                              uint16_t operand) {
     return ChangeW(row, core, operand,
-                   [&](uint8_t w, uint8_t) { return alu::DecimalAdjust(core.status, w); });
+                   [&](uint8_t w, uint8_t) { return alu::DecimalAdjust(core.Status(), w); });
 }
 
 [[gnu::always_inline]] inline int ExecuteMovlb(const InstructionInfo& row, CExecution& core,
@@ -86,8 +86,8 @@ template <typename Operation>
     // FSR number 3 names no pointer register: the instruction only takes its
     // cycle and its two words.
     if (pointer < 3) {
-        core.ram.WriteRaw(kPointerLow[pointer], static_cast<uint8_t>(value));
-        core.ram.WriteRaw(kPointerHigh[pointer], static_cast<uint8_t>((value >> 8) & 0x0F));
+        core.Ram().WriteRaw(kPointerLow[pointer], static_cast<uint8_t>(value));
+        core.Ram().WriteRaw(kPointerHigh[pointer], static_cast<uint8_t>((value >> 8) & 0x0F));
     }
     return 1;
 }

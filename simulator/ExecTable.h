@@ -23,7 +23,7 @@ template <typename Transfer>
 [[gnu::always_inline]] inline int TableAccess(const InstructionInfo& row, CExecution& core,
                                               uint16_t operand, Transfer transfer) {
     core.BeginInstruction(row.cycles);
-    uint32_t pointer = ReadTablePointer(core.ram);
+    uint32_t pointer = ReadTablePointer(core.Ram());
     switch (operand & 3) {
     case 0:
         transfer(pointer);
@@ -44,7 +44,7 @@ template <typename Transfer>
         transfer(pointer);
         break;
     }
-    WriteTablePointer(core.ram, pointer);
+    WriteTablePointer(core.Ram(), pointer);
     return 1;
 }
 
@@ -52,7 +52,7 @@ template <typename Transfer>
                                                uint16_t operand) {
     return TableAccess(
         row, core, operand, [&](uint32_t address) __attribute__((always_inline)) {
-            core.ram.WriteRaw(sfr::kTABLAT, core.Rom().ReadByte(address));
+            core.Ram().WriteRaw(sfr::kTABLAT, core.code.ReadByte(address));
         });
 }
 
@@ -60,7 +60,7 @@ template <typename Transfer>
                                                uint16_t operand) {
     return TableAccess(
         row, core, operand, [&](uint32_t address) __attribute__((always_inline)) {
-            core.Rom().WriteByte(address, core.ram.ReadRaw(sfr::kTABLAT));
+            core.Rom().WriteByte(address, core.Ram().ReadRaw(sfr::kTABLAT));
         });
 }
 

@@ -39,11 +39,11 @@ void ApplyWriteSideEffect(CCore& core, uint32_t address, uint8_t value);
 
 [[gnu::always_inline]] inline uint8_t ReadData(CExecution& core, uint32_t address) {
     address &= CRAM::kAddressMask;
-    const uint8_t value = core.ram.ReadRaw(address);
+    const uint8_t value = core.Ram().ReadRaw(address);
     if (sfr::HasSideEffect(address)) [[unlikely]] {
         uint32_t target = 0;
-        if (PlainIndirectTarget(core.ram, address, &target)) {
-            return core.ram.ReadRaw(target);
+        if (PlainIndirectTarget(core.Ram(), address, &target)) {
+            return core.Ram().ReadRaw(target);
         }
         core.Store();
         const uint8_t result = ApplyReadSideEffect(core.Machine(), address, value);
@@ -55,11 +55,11 @@ void ApplyWriteSideEffect(CCore& core, uint32_t address, uint8_t value);
 
 [[gnu::always_inline]] inline void WriteData(CExecution& core, uint32_t address, uint8_t value) {
     address &= CRAM::kAddressMask;
-    core.ram.WriteRaw(address, value);
+    core.Ram().WriteRaw(address, value);
     if (sfr::HasSideEffect(address)) [[unlikely]] {
         uint32_t target = 0;
-        if (PlainIndirectTarget(core.ram, address, &target)) {
-            core.ram.WriteRaw(target, value);
+        if (PlainIndirectTarget(core.Ram(), address, &target)) {
+            core.Ram().WriteRaw(target, value);
             return;
         }
         core.Store();
@@ -70,17 +70,18 @@ void ApplyWriteSideEffect(CCore& core, uint32_t address, uint8_t value);
 
 // W: WREG has no side effect, so its side-effect access is the cell itself.
 [[gnu::always_inline]] inline uint8_t ReadW(CExecution& core) {
-    return core.ram.ReadRaw(sfr::kWREG);
+    return core.Ram().ReadRaw(sfr::kWREG);
 }
 [[gnu::always_inline]] inline void WriteW(CExecution& core, uint8_t value) {
-    core.ram.WriteRaw(sfr::kWREG, value);
+    core.Ram().WriteRaw(sfr::kWREG, value);
 }
 
 // The file operand F: offset f (bits 7..0) in the access bank (a = 0, bit 8)
 // or in the bank that BSR selects (a = 1).
 [[gnu::always_inline]] inline uint32_t FileAddress(const CExecution& core, uint16_t operand) {
     const uint8_t offset = static_cast<uint8_t>(operand);
-    return (operand & 0x100) ? core.ram.BankedAddress(offset) : core.ram.AccessBankAddress(offset);
+    return (operand & 0x100) ? core.Ram().BankedAddress(offset)
+                             : core.Ram().AccessBankAddress(offset);
 }
 
 // Stores a result by the d bit (bit 9): 0 to W, 1 to F.

@@ -84,28 +84,109 @@ CROM::DecodedWord CCore::PrepareSlot(uint32_t address, bool testBreakpoint) {
     return word;
 }
 
-// Executes the instruction at the PC; 0 when none was executed (an unknown
-// word, or with `testBreakpoint` a breakpoint that stops the run).
-__attribute__((always_inline)) inline int32_t CCore::ExecuteOne(CExecution& execution,
-                                                                bool testBreakpoint) {
+// The slot to execute at the PC into `word`; false when there is none (an
+// unknown word, or with `testBreakpoint` a breakpoint that stops the run).
+__attribute__((always_inline)) inline bool
+CCore::FetchSlot(CExecution& execution, bool testBreakpoint, CROM::DecodedWord* word) {
     const uint32_t address = execution.pc.Read();
-    CROM::DecodedWord word = rom_->ReadySlot(address);
-    if (word.state != CROM::kReady) [[unlikely]] {
-        word = PrepareSlot(address, testBreakpoint);
-        if (word.state != CROM::kReady) {
-            return 0;
+    *word = execution.code.ReadySlot(address);
+    if (word->state != CROM::kReady) [[unlikely]] {
+        *word = PrepareSlot(address, testBreakpoint);
+        if (word->state != CROM::kReady) {
+            return false;
         }
     }
-    if (Dispatch(execution, word.row, word.operand) == 0) [[unlikely]] {
-        return 0;
-    }
+    return true;
+}
+
+// What follows every executed instruction: the event cycle's work when due.
+__attribute__((always_inline)) inline void CCore::FinishInstruction(CExecution& execution) {
     if (execution.Cycles() >= eventCycle_) [[unlikely]] {
         execution.Store();
         OnEventCycle();
         execution.Load();
     }
+}
+
+// Executes the instruction at the PC; 0 when none was executed (an unknown
+// word, or with `testBreakpoint` a breakpoint that stops the run).
+__attribute__((always_inline)) inline int32_t CCore::ExecuteOne(CExecution& execution,
+                                                                bool testBreakpoint) {
+    CROM::DecodedWord word;
+    if (!FetchSlot(execution, testBreakpoint, &word)) {
+        return 0;
+    }
+    if (Dispatch(execution, word.row, word.operand) == 0) [[unlikely]] {
+        return 0;
+    }
+    FinishInstruction(execution);
     return 1;
 }
+
+// Executes instructions with the breakpoint test until a stop, a breakpoint
+// or an unknown word: ExecuteOne in a loop, with the dispatch repeated at the
+// end of every row's code. A single shared indirect jump would have to
+// predict every row's successor from one place; one jump per row learns each
+// row's own successors, which in a program's loops repeat.
+// clang-format off
+void CCore::RunUntilStop() {
+    CExecution execution(*this);
+    CROM::DecodedWord word;
+#define PEMSIM_NEXT()                                                                  \
+    do {                                                                               \
+        if (stopRequested_.load(std::memory_order_relaxed) ||                          \
+            !FetchSlot(execution, true, &word)) [[unlikely]] {                         \
+            goto stop;                                                                 \
+        }                                                                              \
+        goto* kRowCode[word.row];                                                      \
+    } while (false)
+#define PEMSIM_ROW(n)                                                                  \
+    row##n:                                                                            \
+    if (kInstructionRows[n].executor(kInstructionRows[n], execution, word.operand) == 0) \
+        [[unlikely]] {                                                                 \
+        goto stop;                                                                     \
+    }                                                                                  \
+    FinishInstruction(execution);                                                      \
+    PEMSIM_NEXT();
+#define PEMSIM_LABEL(n) &&row##n
+    static const void* const kRowCode[] = {
+        PEMSIM_LABEL(0),  PEMSIM_LABEL(1),  PEMSIM_LABEL(2),  PEMSIM_LABEL(3),  PEMSIM_LABEL(4),
+        PEMSIM_LABEL(5),  PEMSIM_LABEL(6),  PEMSIM_LABEL(7),  PEMSIM_LABEL(8),  PEMSIM_LABEL(9),
+        PEMSIM_LABEL(10), PEMSIM_LABEL(11), PEMSIM_LABEL(12), PEMSIM_LABEL(13), PEMSIM_LABEL(14),
+        PEMSIM_LABEL(15), PEMSIM_LABEL(16), PEMSIM_LABEL(17), PEMSIM_LABEL(18), PEMSIM_LABEL(19),
+        PEMSIM_LABEL(20), PEMSIM_LABEL(21), PEMSIM_LABEL(22), PEMSIM_LABEL(23), PEMSIM_LABEL(24),
+        PEMSIM_LABEL(25), PEMSIM_LABEL(26), PEMSIM_LABEL(27), PEMSIM_LABEL(28), PEMSIM_LABEL(29),
+        PEMSIM_LABEL(30), PEMSIM_LABEL(31), PEMSIM_LABEL(32), PEMSIM_LABEL(33), PEMSIM_LABEL(34),
+        PEMSIM_LABEL(35), PEMSIM_LABEL(36), PEMSIM_LABEL(37), PEMSIM_LABEL(38), PEMSIM_LABEL(39),
+        PEMSIM_LABEL(40), PEMSIM_LABEL(41), PEMSIM_LABEL(42), PEMSIM_LABEL(43), PEMSIM_LABEL(44),
+        PEMSIM_LABEL(45), PEMSIM_LABEL(46), PEMSIM_LABEL(47), PEMSIM_LABEL(48), PEMSIM_LABEL(49),
+        PEMSIM_LABEL(50), PEMSIM_LABEL(51), PEMSIM_LABEL(52), PEMSIM_LABEL(53), PEMSIM_LABEL(54),
+        PEMSIM_LABEL(55), PEMSIM_LABEL(56), PEMSIM_LABEL(57), PEMSIM_LABEL(58), PEMSIM_LABEL(59),
+        PEMSIM_LABEL(60), PEMSIM_LABEL(61), PEMSIM_LABEL(62), PEMSIM_LABEL(63), PEMSIM_LABEL(64),
+        PEMSIM_LABEL(65), PEMSIM_LABEL(66), PEMSIM_LABEL(67), PEMSIM_LABEL(68), PEMSIM_LABEL(69),
+        PEMSIM_LABEL(70),
+    };
+    static_assert(std::size(kRowCode) == std::size(kInstructionRows), "one label per row");
+    PEMSIM_NEXT();
+    PEMSIM_ROW(0)  PEMSIM_ROW(1)  PEMSIM_ROW(2)  PEMSIM_ROW(3)  PEMSIM_ROW(4)  PEMSIM_ROW(5)
+    PEMSIM_ROW(6)  PEMSIM_ROW(7)  PEMSIM_ROW(8)  PEMSIM_ROW(9)  PEMSIM_ROW(10) PEMSIM_ROW(11)
+    PEMSIM_ROW(12) PEMSIM_ROW(13) PEMSIM_ROW(14) PEMSIM_ROW(15) PEMSIM_ROW(16) PEMSIM_ROW(17)
+    PEMSIM_ROW(18) PEMSIM_ROW(19) PEMSIM_ROW(20) PEMSIM_ROW(21) PEMSIM_ROW(22) PEMSIM_ROW(23)
+    PEMSIM_ROW(24) PEMSIM_ROW(25) PEMSIM_ROW(26) PEMSIM_ROW(27) PEMSIM_ROW(28) PEMSIM_ROW(29)
+    PEMSIM_ROW(30) PEMSIM_ROW(31) PEMSIM_ROW(32) PEMSIM_ROW(33) PEMSIM_ROW(34) PEMSIM_ROW(35)
+    PEMSIM_ROW(36) PEMSIM_ROW(37) PEMSIM_ROW(38) PEMSIM_ROW(39) PEMSIM_ROW(40) PEMSIM_ROW(41)
+    PEMSIM_ROW(42) PEMSIM_ROW(43) PEMSIM_ROW(44) PEMSIM_ROW(45) PEMSIM_ROW(46) PEMSIM_ROW(47)
+    PEMSIM_ROW(48) PEMSIM_ROW(49) PEMSIM_ROW(50) PEMSIM_ROW(51) PEMSIM_ROW(52) PEMSIM_ROW(53)
+    PEMSIM_ROW(54) PEMSIM_ROW(55) PEMSIM_ROW(56) PEMSIM_ROW(57) PEMSIM_ROW(58) PEMSIM_ROW(59)
+    PEMSIM_ROW(60) PEMSIM_ROW(61) PEMSIM_ROW(62) PEMSIM_ROW(63) PEMSIM_ROW(64) PEMSIM_ROW(65)
+    PEMSIM_ROW(66) PEMSIM_ROW(67) PEMSIM_ROW(68) PEMSIM_ROW(69) PEMSIM_ROW(70)
+stop:
+    execution.Store();
+#undef PEMSIM_LABEL
+#undef PEMSIM_ROW
+#undef PEMSIM_NEXT
+}
+// clang-format on
 
 // What follows an instruction when something is due: the sleeping wait, then
 // the interrupt check with timer 0 brought up to date.
@@ -201,12 +282,11 @@ int32_t CCore::Run() {
         // a run continues from the breakpoint it stopped at. After it, only a
         // slot that is not ready can have a breakpoint (CCore::SetBreakpoint).
         CExecution execution(*this);
-        if (ExecuteOne(execution, false) != 0) {
-            while (!stopRequested_.load(std::memory_order_relaxed) &&
-                   ExecuteOne(execution, true) != 0) {
-            }
-        }
+        const int32_t executed = ExecuteOne(execution, false);
         execution.Store();
+        if (executed != 0) {
+            RunUntilStop();
+        }
     }
     EndRunState();
     return 1;
