@@ -8,12 +8,14 @@
 namespace pemsim {
 
 // The shape of ADDWF, ANDWF, RLCF, ...: R = operation(F); store R by d.
+// The operations take the execution as an argument rather than capturing it:
+// a closure holding its address would keep it out of registers in the run loop.
 template <typename Operation>
 [[gnu::always_inline]] inline int ReadModifyStore(const InstructionInfo& row, CExecution& core,
                                                   uint16_t operand, Operation operation) {
     core.BeginInstruction(row.cycles);
     const uint32_t address = FileAddress(core, operand);
-    StoreByDestination(core, operand, address, operation(ReadData(core, address)));
+    StoreByDestination(core, operand, address, operation(core, ReadData(core, address)));
     return 1;
 }
 
@@ -41,111 +43,121 @@ template <typename SkipWhen>
 
 [[gnu::always_inline]] inline int ExecuteAddwf(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
-    return ReadModifyStore(row, core, operand,
-                           [&](uint8_t f) { return alu::Add(core.Status(), ReadW(core), f, 0); });
+    return ReadModifyStore(row, core, operand, [](CExecution& core, uint8_t f) {
+        return alu::Add(core.Status(), ReadW(core), f, 0);
+    });
 }
 
 [[gnu::always_inline]] inline int ExecuteAddwfc(const InstructionInfo& row, CExecution& core,
                                                 uint16_t operand) {
-    return ReadModifyStore(row, core, operand, [&](uint8_t f) {
+    return ReadModifyStore(row, core, operand, [](CExecution& core, uint8_t f) {
         return alu::Add(core.Status(), ReadW(core), f, core.Status().Carry());
     });
 }
 
 [[gnu::always_inline]] inline int ExecuteAndwf(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
-    return ReadModifyStore(row, core, operand,
-                           [&](uint8_t f) { return alu::Logic(core.Status(), ReadW(core) & f); });
+    return ReadModifyStore(row, core, operand, [](CExecution& core, uint8_t f) {
+        return alu::Logic(core.Status(), ReadW(core) & f);
+    });
 }
 
 [[gnu::always_inline]] inline int ExecuteIorwf(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
-    return ReadModifyStore(row, core, operand,
-                           [&](uint8_t f) { return alu::Logic(core.Status(), ReadW(core) | f); });
+    return ReadModifyStore(row, core, operand, [](CExecution& core, uint8_t f) {
+        return alu::Logic(core.Status(), ReadW(core) | f);
+    });
 }
 
 [[gnu::always_inline]] inline int ExecuteXorwf(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
-    return ReadModifyStore(row, core, operand,
-                           [&](uint8_t f) { return alu::Logic(core.Status(), f ^ ReadW(core)); });
+    return ReadModifyStore(row, core, operand, [](CExecution& core, uint8_t f) {
+        return alu::Logic(core.Status(), f ^ ReadW(core));
+    });
 }
 
 [[gnu::always_inline]] inline int ExecuteComf(const InstructionInfo& row, CExecution& core,
                                               uint16_t operand) {
-    return ReadModifyStore(row, core, operand, [&](uint8_t f) {
+    return ReadModifyStore(row, core, operand, [](CExecution& core, uint8_t f) {
         return alu::Logic(core.Status(), static_cast<uint8_t>(~f));
     });
 }
 
 [[gnu::always_inline]] inline int ExecuteMovf(const InstructionInfo& row, CExecution& core,
                                               uint16_t operand) {
-    return ReadModifyStore(row, core, operand,
-                           [&](uint8_t f) { return alu::Logic(core.Status(), f); });
+    return ReadModifyStore(row, core, operand, [](CExecution& core, uint8_t f) {
+        return alu::Logic(core.Status(), f);
+    });
 }
 
 [[gnu::always_inline]] inline int ExecuteDecf(const InstructionInfo& row, CExecution& core,
                                               uint16_t operand) {
-    return ReadModifyStore(row, core, operand,
-                           [&](uint8_t f) { return alu::Sub(core.Status(), f, 1, false); });
+    return ReadModifyStore(row, core, operand, [](CExecution& core, uint8_t f) {
+        return alu::Sub(core.Status(), f, 1, false);
+    });
 }
 
 [[gnu::always_inline]] inline int ExecuteIncf(const InstructionInfo& row, CExecution& core,
                                               uint16_t operand) {
-    return ReadModifyStore(row, core, operand,
-                           [&](uint8_t f) { return alu::Add(core.Status(), f, 1, 0); });
+    return ReadModifyStore(row, core, operand, [](CExecution& core, uint8_t f) {
+        return alu::Add(core.Status(), f, 1, 0);
+    });
 }
 
 [[gnu::always_inline]] inline int ExecuteRlcf(const InstructionInfo& row, CExecution& core,
                                               uint16_t operand) {
-    return ReadModifyStore(row, core, operand, [&](uint8_t f) {
+    return ReadModifyStore(row, core, operand, [](CExecution& core, uint8_t f) {
         return alu::RotateLeftThroughCarry(core.Status(), f);
     });
 }
 
 [[gnu::always_inline]] inline int ExecuteRlncf(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
-    return ReadModifyStore(row, core, operand,
-                           [&](uint8_t f) { return alu::RotateLeft(core.Status(), f); });
+    return ReadModifyStore(row, core, operand, [](CExecution& core, uint8_t f) {
+        return alu::RotateLeft(core.Status(), f);
+    });
 }
 
 [[gnu::always_inline]] inline int ExecuteRrcf(const InstructionInfo& row, CExecution& core,
                                               uint16_t operand) {
-    return ReadModifyStore(row, core, operand, [&](uint8_t f) {
+    return ReadModifyStore(row, core, operand, [](CExecution& core, uint8_t f) {
         return alu::RotateRightThroughCarry(core.Status(), f);
     });
 }
 
 [[gnu::always_inline]] inline int ExecuteRrncf(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
-    return ReadModifyStore(row, core, operand,
-                           [&](uint8_t f) { return alu::RotateRight(core.Status(), f); });
+    return ReadModifyStore(row, core, operand, [](CExecution& core, uint8_t f) {
+        return alu::RotateRight(core.Status(), f);
+    });
 }
 
 [[gnu::always_inline]] inline int ExecuteSubwf(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
-    return ReadModifyStore(row, core, operand, [&](uint8_t f) {
+    return ReadModifyStore(row, core, operand, [](CExecution& core, uint8_t f) {
         return alu::Sub(core.Status(), f, ReadW(core), false);
     });
 }
 
 [[gnu::always_inline]] inline int ExecuteSubwfb(const InstructionInfo& row, CExecution& core,
                                                 uint16_t operand) {
-    return ReadModifyStore(row, core, operand, [&](uint8_t f) {
+    return ReadModifyStore(row, core, operand, [](CExecution& core, uint8_t f) {
         return alu::Sub(core.Status(), f, ReadW(core), true);
     });
 }
 
 [[gnu::always_inline]] inline int ExecuteSubfwb(const InstructionInfo& row, CExecution& core,
                                                 uint16_t operand) {
-    return ReadModifyStore(row, core, operand, [&](uint8_t f) {
+    return ReadModifyStore(row, core, operand, [](CExecution& core, uint8_t f) {
         return alu::Sub(core.Status(), ReadW(core), f, true);
     });
 }
 
 [[gnu::always_inline]] inline int ExecuteSwapf(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
-    return ReadModifyStore(row, core, operand,
-                           [](uint8_t f) { return static_cast<uint8_t>((f << 4) | (f >> 4)); });
+    return ReadModifyStore(row, core, operand, [](CExecution&, uint8_t f) {
+        return static_cast<uint8_t>((f << 4) | (f >> 4));
+    });
 }
 
 [[gnu::always_inline]] inline int ExecuteDecfsz(const InstructionInfo&, CExecution& core,

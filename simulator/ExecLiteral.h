@@ -15,49 +15,55 @@ template <typename Operation>
 [[gnu::always_inline]] inline int ChangeW(const InstructionInfo& row, CExecution& core,
                                           uint16_t operand, Operation operation) {
     core.BeginInstruction(row.cycles);
-    WriteW(core, operation(ReadW(core), Literal(operand)));
+    WriteW(core, operation(core, ReadW(core), Literal(operand)));
     return 1;
 }
 
 [[gnu::always_inline]] inline int ExecuteAddlw(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
-    return ChangeW(row, core, operand,
-                   [&](uint8_t w, uint8_t k) { return alu::Add(core.Status(), w, k, 0); });
+    return ChangeW(row, core, operand, [](CExecution& core, uint8_t w, uint8_t k) {
+        return alu::Add(core.Status(), w, k, 0);
+    });
 }
 
 [[gnu::always_inline]] inline int ExecuteAndlw(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
-    return ChangeW(row, core, operand,
-                   [&](uint8_t w, uint8_t k) { return alu::Logic(core.Status(), w & k); });
+    return ChangeW(row, core, operand, [](CExecution& core, uint8_t w, uint8_t k) {
+        return alu::Logic(core.Status(), w & k);
+    });
 }
 
 [[gnu::always_inline]] inline int ExecuteIorlw(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
-    return ChangeW(row, core, operand,
-                   [&](uint8_t w, uint8_t k) { return alu::Logic(core.Status(), w | k); });
+    return ChangeW(row, core, operand, [](CExecution& core, uint8_t w, uint8_t k) {
+        return alu::Logic(core.Status(), w | k);
+    });
 }
 
 [[gnu::always_inline]] inline int ExecuteXorlw(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
-    return ChangeW(row, core, operand,
-                   [&](uint8_t w, uint8_t k) { return alu::Logic(core.Status(), w ^ k); });
+    return ChangeW(row, core, operand, [](CExecution& core, uint8_t w, uint8_t k) {
+        return alu::Logic(core.Status(), w ^ k);
+    });
 }
 
 [[gnu::always_inline]] inline int ExecuteSublw(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
-    return ChangeW(row, core, operand,
-                   [&](uint8_t w, uint8_t k) { return alu::Sub(core.Status(), k, w, false); });
+    return ChangeW(row, core, operand, [](CExecution& core, uint8_t w, uint8_t k) {
+        return alu::Sub(core.Status(), k, w, false);
+    });
 }
 
 [[gnu::always_inline]] inline int ExecuteMovlw(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
-    return ChangeW(row, core, operand, [](uint8_t, uint8_t k) { return k; });
+    return ChangeW(row, core, operand, [](CExecution&, uint8_t, uint8_t k) { return k; });
 }
 
 [[gnu::always_inline]] inline int ExecuteDaw(const InstructionInfo& row, CExecution& core,
                                              uint16_t operand) {
-    return ChangeW(row, core, operand,
-                   [&](uint8_t w, uint8_t) { return alu::DecimalAdjust(core.Status(), w); });
+    return ChangeW(row, core, operand, [](CExecution& core, uint8_t w, uint8_t) {
+        return alu::DecimalAdjust(core.Status(), w);
+    });
 }
 
 [[gnu::always_inline]] inline int ExecuteMovlb(const InstructionInfo& row, CExecution& core,

@@ -26,14 +26,14 @@ template <typename Transfer>
     uint32_t pointer = ReadTablePointer(core.Ram());
     switch (operand & 3) {
     case 0:
-        transfer(pointer);
+        transfer(core, pointer);
         break;
     case 1:
-        transfer(pointer);
+        transfer(core, pointer);
         pointer += 1;
         break;
     case 2:
-        transfer(pointer);
+        transfer(core, pointer);
         pointer -= 1;
         break;
     default:
@@ -41,7 +41,7 @@ template <typename Transfer>
         // program memory, and must not wrap onto the reset vector; only the
         // stored pointer keeps 24 bits.
         pointer += 1;
-        transfer(pointer);
+        transfer(core, pointer);
         break;
     }
     WriteTablePointer(core.Ram(), pointer);
@@ -51,7 +51,7 @@ template <typename Transfer>
 [[gnu::always_inline]] inline int ExecuteTblrd(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     return TableAccess(
-        row, core, operand, [&](uint32_t address) __attribute__((always_inline)) {
+        row, core, operand, [](CExecution & core, uint32_t address) __attribute__((always_inline)) {
             core.Ram().WriteRaw(sfr::kTABLAT, core.code.ReadByte(address));
         });
 }
@@ -59,7 +59,7 @@ template <typename Transfer>
 [[gnu::always_inline]] inline int ExecuteTblwt(const InstructionInfo& row, CExecution& core,
                                                uint16_t operand) {
     return TableAccess(
-        row, core, operand, [&](uint32_t address) __attribute__((always_inline)) {
+        row, core, operand, [](CExecution & core, uint32_t address) __attribute__((always_inline)) {
             core.Rom().WriteByte(address, core.Ram().ReadRaw(sfr::kTABLAT));
         });
 }
