@@ -123,9 +123,12 @@ __attribute__((always_inline)) inline int32_t CCore::ExecuteOne(CExecution& exec
     return 1;
 }
 
-// Executes instructions with the breakpoint test until a stop, a breakpoint
-// or an unknown word: ExecuteOne in a loop, with the dispatch repeated at the
-// end of every row's code. A single shared indirect jump would have to
+// Executes instructions until a stop, a breakpoint or an unknown word. The
+// first instruction is executed without the breakpoint test, so a run
+// continues from the breakpoint it stopped at, and before any stop request is
+// looked at; after it, only a slot that is not ready can have a breakpoint
+// (CCore::SetBreakpoint). Each instruction is ExecuteOne's, with the dispatch
+// repeated at the end of every row's code. A single shared indirect jump would have to
 // predict every row's successor from one place; one jump per row learns each
 // row's own successors, which in a program's loops repeat.
 // clang-format off
@@ -167,7 +170,10 @@ void CCore::RunUntilStop() {
         PEMSIM_LABEL(70),
     };
     static_assert(std::size(kRowCode) == std::size(kInstructionRows), "one label per row");
-    PEMSIM_NEXT();
+    if (!FetchSlot(execution, false, &word)) {
+        goto stop;
+    }
+    goto* kRowCode[word.row];
     PEMSIM_ROW(0)  PEMSIM_ROW(1)  PEMSIM_ROW(2)  PEMSIM_ROW(3)  PEMSIM_ROW(4)  PEMSIM_ROW(5)
     PEMSIM_ROW(6)  PEMSIM_ROW(7)  PEMSIM_ROW(8)  PEMSIM_ROW(9)  PEMSIM_ROW(10) PEMSIM_ROW(11)
     PEMSIM_ROW(12) PEMSIM_ROW(13) PEMSIM_ROW(14) PEMSIM_ROW(15) PEMSIM_ROW(16) PEMSIM_ROW(17)
@@ -278,15 +284,7 @@ int32_t CCore::Run() {
     if (!rom_) {
         Report(ReportKind::Error, "ROM not allocated.\r\n");
     } else {
-        // The first instruction is executed without the breakpoint test, so
-        // a run continues from the breakpoint it stopped at. After it, only a
-        // slot that is not ready can have a breakpoint (CCore::SetBreakpoint).
-        CExecution execution(*this);
-        const int32_t executed = ExecuteOne(execution, false);
-        execution.Store();
-        if (executed != 0) {
-            RunUntilStop();
-        }
+        RunUntilStop();
     }
     EndRunState();
     return 1;

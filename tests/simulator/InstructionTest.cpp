@@ -1,11 +1,15 @@
 // One instruction at a time through TargetStep: initial state and words in;
 // final data bytes (W, STATUS, SFRs, file registers), PC, messages and the
-// cycles charged out. Cycles are observed the way the program would see them:
+// cycles charged out. Each case runs once more through TargetRun, whose loop
+// carries every row out in code of its own. Cycles are observed the way the program would see them:
 // timer 0 advances 4 counts per charged cycle, so with TMR0L = 256 - 4c the
 // overflow (and with GIE and TMR0IE the interrupt) comes exactly when at
 // least c cycles were charged.
+#include "tests/WaitUntil.h"
 #include "tests/simulator/PemsimFixture.h"
 
+#include <atomic>
+#include <thread>
 #include <utility>
 
 namespace pemsim_test {
@@ -58,6 +62,18 @@ protected:
         Reports().clear();
     }
 
+    void ExpectOutcome(const InstructionCase& c, const std::vector<std::string>& messages) {
+        for (const Byte& byte : c.after) {
+            EXPECT_EQ(Data(byte.address), byte.value) << "data 0x" << std::hex << byte.address;
+        }
+        for (const Byte& byte : c.programAfter) {
+            EXPECT_EQ(ProgramByte(byte.address), byte.value)
+                << "program 0x" << std::hex << byte.address;
+        }
+        EXPECT_EQ(Pc(), c.pcAfter);
+        EXPECT_EQ(messages, c.messages);
+    }
+
     // Whether the step charged at least `cycles` cycles to timer 0.
     bool ChargedAtLeast(const InstructionCase& c, int cycles) {
         Arrange(c);
@@ -74,15 +90,7 @@ TEST_P(InstructionTest, Executes) {
     Arrange(c);
     const bool unknown = !c.messages.empty() && c.messages[0].rfind("Unknown", 0) == 0;
     EXPECT_EQ(Ops().TargetStep(), unknown ? 0 : 1);
-    for (const Byte& byte : c.after) {
-        EXPECT_EQ(Data(byte.address), byte.value) << "data 0x" << std::hex << byte.address;
-    }
-    for (const Byte& byte : c.programAfter) {
-        EXPECT_EQ(ProgramByte(byte.address), byte.value)
-            << "program 0x" << std::hex << byte.address;
-    }
-    EXPECT_EQ(Pc(), c.pcAfter);
-    EXPECT_EQ(ReportTexts(), c.messages);
+    ExpectOutcome(c, ReportTexts());
     if (c.cycles >= 0) {
         int charged = 0;
         while (charged < 4 && ChargedAtLeast(c, charged + 1)) {
@@ -90,6 +98,32 @@ TEST_P(InstructionTest, Executes) {
         }
         EXPECT_EQ(charged, c.cycles) << "cycles";
     }
+}
+
+// The run executes its first instruction without the breakpoint test, so a
+// breakpoint where the step ends stops the run right after the case's
+// instruction, even when that is the instruction's own address.
+TEST_P(InstructionTest, ExecutesAlikeInARun) {
+    const InstructionCase& c = GetParam();
+    Arrange(c);
+    Ops().TargetSetBreakpoint(c.pcAfter, 1);
+    // A run that misses the breakpoint is stopped rather than left to hang.
+    std::atomic<bool> ended{false};
+    std::thread guard([&] {
+        if (!zelt_test::WaitUntil([&] { return ended.load(); })) {
+            Ops().TargetStop();
+        }
+    });
+    EXPECT_EQ(Ops().TargetRun(), 1);
+    ended = true;
+    guard.join();
+    std::vector<std::string> messages;
+    for (const Report& report : Reports()) {
+        if (report.colour != kStopNotice) {
+            messages.push_back(report.text);
+        }
+    }
+    ExpectOutcome(c, messages);
 }
 
 // Opcodes: d (bit 9) = 1 writes the file register, a (bit 8) = 1 is banked.
