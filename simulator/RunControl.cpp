@@ -16,6 +16,18 @@ namespace {
 constexpr auto kSleepPollInterval = std::chrono::milliseconds(100);
 } // namespace
 
+// Every row number of the decode table, for the code made once per row.
+// clang-format off
+#define PEMSIM_FOR_EACH_ROW(X)                                                 \
+    X(0)  X(1)  X(2)  X(3)  X(4)  X(5)  X(6)  X(7)  X(8)  X(9)  X(10) X(11)    \
+    X(12) X(13) X(14) X(15) X(16) X(17) X(18) X(19) X(20) X(21) X(22) X(23)    \
+    X(24) X(25) X(26) X(27) X(28) X(29) X(30) X(31) X(32) X(33) X(34) X(35)    \
+    X(36) X(37) X(38) X(39) X(40) X(41) X(42) X(43) X(44) X(45) X(46) X(47)    \
+    X(48) X(49) X(50) X(51) X(52) X(53) X(54) X(55) X(56) X(57) X(58) X(59)    \
+    X(60) X(61) X(62) X(63) X(64) X(65) X(66) X(67) X(68) X(69) X(70)
+// clang-format on
+static_assert(std::size(kInstructionRows) == 71, "the row list names every row");
+
 // Calls the executor of row `row`. Each case names its row of the constant
 // table, so the compiler turns the call into that executor's inlined body and
 // the dispatch into one jump; it stays exactly the table's executor.
@@ -25,18 +37,7 @@ __attribute__((always_inline)) inline int CCore::Dispatch(CExecution& execution,
 #define PEMSIM_ROW(n) \
     case n: return kInstructionRows[n].executor(kInstructionRows[n], execution, operand);
     switch (row) {
-        PEMSIM_ROW(0)  PEMSIM_ROW(1)  PEMSIM_ROW(2)  PEMSIM_ROW(3)  PEMSIM_ROW(4)  PEMSIM_ROW(5)
-        PEMSIM_ROW(6)  PEMSIM_ROW(7)  PEMSIM_ROW(8)  PEMSIM_ROW(9)  PEMSIM_ROW(10) PEMSIM_ROW(11)
-        PEMSIM_ROW(12) PEMSIM_ROW(13) PEMSIM_ROW(14) PEMSIM_ROW(15) PEMSIM_ROW(16) PEMSIM_ROW(17)
-        PEMSIM_ROW(18) PEMSIM_ROW(19) PEMSIM_ROW(20) PEMSIM_ROW(21) PEMSIM_ROW(22) PEMSIM_ROW(23)
-        PEMSIM_ROW(24) PEMSIM_ROW(25) PEMSIM_ROW(26) PEMSIM_ROW(27) PEMSIM_ROW(28) PEMSIM_ROW(29)
-        PEMSIM_ROW(30) PEMSIM_ROW(31) PEMSIM_ROW(32) PEMSIM_ROW(33) PEMSIM_ROW(34) PEMSIM_ROW(35)
-        PEMSIM_ROW(36) PEMSIM_ROW(37) PEMSIM_ROW(38) PEMSIM_ROW(39) PEMSIM_ROW(40) PEMSIM_ROW(41)
-        PEMSIM_ROW(42) PEMSIM_ROW(43) PEMSIM_ROW(44) PEMSIM_ROW(45) PEMSIM_ROW(46) PEMSIM_ROW(47)
-        PEMSIM_ROW(48) PEMSIM_ROW(49) PEMSIM_ROW(50) PEMSIM_ROW(51) PEMSIM_ROW(52) PEMSIM_ROW(53)
-        PEMSIM_ROW(54) PEMSIM_ROW(55) PEMSIM_ROW(56) PEMSIM_ROW(57) PEMSIM_ROW(58) PEMSIM_ROW(59)
-        PEMSIM_ROW(60) PEMSIM_ROW(61) PEMSIM_ROW(62) PEMSIM_ROW(63) PEMSIM_ROW(64) PEMSIM_ROW(65)
-        PEMSIM_ROW(66) PEMSIM_ROW(67) PEMSIM_ROW(68) PEMSIM_ROW(69) PEMSIM_ROW(70)
+        PEMSIM_FOR_EACH_ROW(PEMSIM_ROW)
     default:
         // A slot only ever holds a row number the decode index gave.
         __builtin_unreachable();
@@ -44,7 +45,6 @@ __attribute__((always_inline)) inline int CCore::Dispatch(CExecution& execution,
 #undef PEMSIM_ROW
 }
 // clang-format on
-static_assert(std::size(kInstructionRows) == 71, "the dispatch has one case per row");
 
 // Fetches and decodes the word at `address` into `slot` (ready); false
 // (reported) when no row takes it.
@@ -128,9 +128,10 @@ __attribute__((always_inline)) inline int32_t CCore::ExecuteOne(CExecution& exec
 // continues from the breakpoint it stopped at, and before any stop request is
 // looked at; after it, only a slot that is not ready can have a breakpoint
 // (CCore::SetBreakpoint). Each instruction is ExecuteOne's, with the dispatch
-// repeated at the end of every row's code. A single shared indirect jump would have to
-// predict every row's successor from one place; one jump per row learns each
-// row's own successors, which in a program's loops repeat.
+// repeated at the end of every row's code (labels as values, a GCC and Clang
+// extension): a single shared indirect jump has to predict every row's
+// successor from one place, while one jump per row learns that row's own
+// successors, which in a program's loops repeat.
 // clang-format off
 void CCore::RunUntilStop() {
     CExecution execution(*this);
@@ -151,41 +152,14 @@ void CCore::RunUntilStop() {
     }                                                                                  \
     FinishInstruction(execution);                                                      \
     PEMSIM_NEXT();
-#define PEMSIM_LABEL(n) &&row##n
-    static const void* const kRowCode[] = {
-        PEMSIM_LABEL(0),  PEMSIM_LABEL(1),  PEMSIM_LABEL(2),  PEMSIM_LABEL(3),  PEMSIM_LABEL(4),
-        PEMSIM_LABEL(5),  PEMSIM_LABEL(6),  PEMSIM_LABEL(7),  PEMSIM_LABEL(8),  PEMSIM_LABEL(9),
-        PEMSIM_LABEL(10), PEMSIM_LABEL(11), PEMSIM_LABEL(12), PEMSIM_LABEL(13), PEMSIM_LABEL(14),
-        PEMSIM_LABEL(15), PEMSIM_LABEL(16), PEMSIM_LABEL(17), PEMSIM_LABEL(18), PEMSIM_LABEL(19),
-        PEMSIM_LABEL(20), PEMSIM_LABEL(21), PEMSIM_LABEL(22), PEMSIM_LABEL(23), PEMSIM_LABEL(24),
-        PEMSIM_LABEL(25), PEMSIM_LABEL(26), PEMSIM_LABEL(27), PEMSIM_LABEL(28), PEMSIM_LABEL(29),
-        PEMSIM_LABEL(30), PEMSIM_LABEL(31), PEMSIM_LABEL(32), PEMSIM_LABEL(33), PEMSIM_LABEL(34),
-        PEMSIM_LABEL(35), PEMSIM_LABEL(36), PEMSIM_LABEL(37), PEMSIM_LABEL(38), PEMSIM_LABEL(39),
-        PEMSIM_LABEL(40), PEMSIM_LABEL(41), PEMSIM_LABEL(42), PEMSIM_LABEL(43), PEMSIM_LABEL(44),
-        PEMSIM_LABEL(45), PEMSIM_LABEL(46), PEMSIM_LABEL(47), PEMSIM_LABEL(48), PEMSIM_LABEL(49),
-        PEMSIM_LABEL(50), PEMSIM_LABEL(51), PEMSIM_LABEL(52), PEMSIM_LABEL(53), PEMSIM_LABEL(54),
-        PEMSIM_LABEL(55), PEMSIM_LABEL(56), PEMSIM_LABEL(57), PEMSIM_LABEL(58), PEMSIM_LABEL(59),
-        PEMSIM_LABEL(60), PEMSIM_LABEL(61), PEMSIM_LABEL(62), PEMSIM_LABEL(63), PEMSIM_LABEL(64),
-        PEMSIM_LABEL(65), PEMSIM_LABEL(66), PEMSIM_LABEL(67), PEMSIM_LABEL(68), PEMSIM_LABEL(69),
-        PEMSIM_LABEL(70),
-    };
+#define PEMSIM_LABEL(n) &&row##n,
+    static const void* const kRowCode[] = {PEMSIM_FOR_EACH_ROW(PEMSIM_LABEL)};
     static_assert(std::size(kRowCode) == std::size(kInstructionRows), "one label per row");
     if (!FetchSlot(execution, false, &word)) {
         goto stop;
     }
     goto* kRowCode[word.row];
-    PEMSIM_ROW(0)  PEMSIM_ROW(1)  PEMSIM_ROW(2)  PEMSIM_ROW(3)  PEMSIM_ROW(4)  PEMSIM_ROW(5)
-    PEMSIM_ROW(6)  PEMSIM_ROW(7)  PEMSIM_ROW(8)  PEMSIM_ROW(9)  PEMSIM_ROW(10) PEMSIM_ROW(11)
-    PEMSIM_ROW(12) PEMSIM_ROW(13) PEMSIM_ROW(14) PEMSIM_ROW(15) PEMSIM_ROW(16) PEMSIM_ROW(17)
-    PEMSIM_ROW(18) PEMSIM_ROW(19) PEMSIM_ROW(20) PEMSIM_ROW(21) PEMSIM_ROW(22) PEMSIM_ROW(23)
-    PEMSIM_ROW(24) PEMSIM_ROW(25) PEMSIM_ROW(26) PEMSIM_ROW(27) PEMSIM_ROW(28) PEMSIM_ROW(29)
-    PEMSIM_ROW(30) PEMSIM_ROW(31) PEMSIM_ROW(32) PEMSIM_ROW(33) PEMSIM_ROW(34) PEMSIM_ROW(35)
-    PEMSIM_ROW(36) PEMSIM_ROW(37) PEMSIM_ROW(38) PEMSIM_ROW(39) PEMSIM_ROW(40) PEMSIM_ROW(41)
-    PEMSIM_ROW(42) PEMSIM_ROW(43) PEMSIM_ROW(44) PEMSIM_ROW(45) PEMSIM_ROW(46) PEMSIM_ROW(47)
-    PEMSIM_ROW(48) PEMSIM_ROW(49) PEMSIM_ROW(50) PEMSIM_ROW(51) PEMSIM_ROW(52) PEMSIM_ROW(53)
-    PEMSIM_ROW(54) PEMSIM_ROW(55) PEMSIM_ROW(56) PEMSIM_ROW(57) PEMSIM_ROW(58) PEMSIM_ROW(59)
-    PEMSIM_ROW(60) PEMSIM_ROW(61) PEMSIM_ROW(62) PEMSIM_ROW(63) PEMSIM_ROW(64) PEMSIM_ROW(65)
-    PEMSIM_ROW(66) PEMSIM_ROW(67) PEMSIM_ROW(68) PEMSIM_ROW(69) PEMSIM_ROW(70)
+    PEMSIM_FOR_EACH_ROW(PEMSIM_ROW)
 stop:
     execution.Store();
 #undef PEMSIM_LABEL
@@ -291,3 +265,5 @@ int32_t CCore::Run() {
 }
 
 } // namespace pemsim
+
+#undef PEMSIM_FOR_EACH_ROW
