@@ -1,12 +1,14 @@
 // The session's flow around its worker, through the IDE's own commands and
 // widgets: Stop Debug while Start Debug waits in the Download Setting dialog,
 // the commands that a starting session refuses, edits of the watch and
-// memory panes while the target runs, and a serial download to the virtual
+// memory panes while the target runs, a serial download to the virtual
 // board that the window answers through and whose progress dialog cancels
-// the start.
+// the start, and Reset and Jump To Cursor over the serial link, which the
+// window answers through as well.
 #include "SerialBoardIde.h"
 
 #include "common/StringTable.h"
+#include "ide/editor/CSView.h"
 #include "ide/debugger/CMemoryModel.h"
 #include "ide/debugger/CMemoryPane.h"
 #include "ide/debugger/CWatchModel.h"
@@ -25,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace zelt {
 namespace {
@@ -210,6 +213,60 @@ TEST_F(SessionFlowTest, SerialDownloadKeepsTheWindowAnsweringAndCancels) {
         << ide.DebugText().toStdString();
     EXPECT_EQ(ide.Frame()->findChild<QDialog*>(QStringLiteral("CProg")), nullptr);
     EXPECT_TRUE(IsEnabled(ide, CommandId::StartDebug));
+}
+
+// Reset and Jump To Cursor over the serial link are paced round trips with
+// the board, run on the session's worker: while each runs, a timer of the
+// window's event loop keeps firing and Step is disabled; afterwards the PC
+// and the current line are where the command put them.
+TEST_F(SessionFlowTest, SerialResetAndJumpToCursorKeepTheWindowAnswering) {
+    test::SerialBoardIde ide;
+    ASSERT_TRUE(ide.BoardReady());
+    ASSERT_TRUE(ide.StartAndBuild());
+    ASSERT_TRUE(ide.Command(CommandId::StartDebug, 300000));
+    ASSERT_TRUE(ide.Session()->SessionOpen()) << ide.DebugText().toStdString();
+    // The timer's ticks in each phase of the worker's call, and whether Step was enabled then.
+    SessionPhase watched = SessionPhase::NoSession;
+    std::map<SessionPhase, int> ticks;
+    bool stepEnabled = false;
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        if (ide.Session()->Phase() != watched)
+            return;
+        ++ticks[watched];
+        stepEnabled |= IsEnabled(ide, CommandId::Step);
+    });
+    heartbeat.start(1);
+    const int resetLine = ide.LineOf(QStringLiteral("goto    Main"));
+    const int loopLine = ide.LineOf(QStringLiteral("movf    TICKS, W, ACCESS"));
+    struct Case {
+        CommandId command;
+        SessionPhase phase;
+        int line; // where the PC goes
+    };
+    const Case cases[] = {{CommandId::JumpToCursor, SessionPhase::Jumping, loopLine},
+                          {CommandId::Reset, SessionPhase::Resetting, resetLine}};
+    // A few rounds: on a busy machine one call may end before the timer fires.
+    for (int round = 0; round < 3; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(static_cast<int>(c.command));
+            ide.PutCaret(loopLine);
+            watched = c.phase;
+            ASSERT_TRUE(ide.CommandAndStop(c.command, 60000)) << ide.DebugText().toStdString();
+            watched = SessionPhase::NoSession;
+            EXPECT_EQ(ide.Driver()->GetPC(), ide.AddressOfLine(c.line));
+            EXPECT_EQ(ide.CaretLine(), c.line);
+            EXPECT_EQ(ide.SourceView()->LinesWithMarker(CSView::kCurrentLineMarker),
+                      QList<int>{c.line});
+        }
+    }
+    heartbeat.stop();
+    for (const Case& c : cases)
+        EXPECT_GE(ticks[c.phase], 1)
+            << "no tick while command " << static_cast<int>(c.command) << " ran";
+    EXPECT_FALSE(stepEnabled);
+    EXPECT_TRUE(IsEnabled(ide, CommandId::Step));
 }
 
 } // namespace
