@@ -3,8 +3,8 @@
 // the commands that a starting session refuses, edits of the watch and
 // memory panes while the target runs, a serial download to the virtual
 // board that the window answers through and whose progress dialog cancels
-// the start, and Reset and Jump To Cursor over the serial link, which the
-// window answers through as well.
+// the start, Reset and Jump To Cursor over the serial link, which the window
+// answers through as well, and the Cancel of the OTP writer's programming.
 #include "SerialBoardIde.h"
 
 #include "common/StringTable.h"
@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -50,6 +51,26 @@ QLineEdit* OpenEditor(QTableView* grid) {
         if (editor->isVisible())
             return editor;
     return nullptr;
+}
+
+// An INHX32 file of `length` bytes of `value` from address 0, whole with its end record.
+QByteArray HexFile(int length, uint8_t value) {
+    QByteArray text;
+    for (int at = 0; at < length; at += 16) {
+        const int count = std::min(16, length - at);
+        QByteArray record;
+        record += static_cast<char>(count);
+        record += static_cast<char>(at >> 8);
+        record += static_cast<char>(at & 0xFF);
+        record += '\0';
+        record += QByteArray(count, static_cast<char>(value));
+        uint8_t sum = 0;
+        for (const char byte : record)
+            sum = static_cast<uint8_t>(sum + static_cast<uint8_t>(byte));
+        record += static_cast<char>(-sum);
+        text += ':' + record.toHex().toUpper() + '\n';
+    }
+    return text + ":00000001FF\n";
 }
 
 bool IsEnabled(DebugIde& ide, CommandId id) {
@@ -267,6 +288,59 @@ TEST_F(SessionFlowTest, SerialResetAndJumpToCursorKeepTheWindowAnswering) {
             << "no tick while command " << static_cast<int>(c.command) << " ran";
     EXPECT_FALSE(stepEnabled);
     EXPECT_TRUE(IsEnabled(ide, CommandId::Step));
+}
+
+// The OTP writer over the serial link: Cancel in the progress dialog during
+// programming ends the write at the next block boundary. The session does
+// not open, the Debug tab says how many bytes the part got and that it may
+// be partly programmed, and the part holds those bytes and none after them.
+TEST_F(SessionFlowTest, CancelDuringSerialOtpProgrammingStopsBetweenBlocks) {
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString part = files.path() + QStringLiteral("/part.bin");
+    const QString code = files.path() + QStringLiteral("/code.hex");
+    constexpr int kCodeBytes = 0x1000;
+    test::WriteText(code, HexFile(kCodeBytes, 0x00));
+    test::SerialBoardIde ide({QStringLiteral("--otp"), part}, 1,
+                             "bSelectFile = 1\r\nstrSelectFile = " + code.toUtf8() + "\r\n");
+    ASSERT_TRUE(ide.BoardReady());
+    ASSERT_TRUE(ide.StartAndBuild());
+    ide.Frame()->OnIdle();
+    ide.Frame()->Action(CommandId::StartDebug)->trigger();
+    // The progress dialog, found by its names; Cancel once a block has gone.
+    QDialog* progress = nullptr;
+    QLabel* bytes = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            progress = ide.Frame()->findChild<QDialog*>(QStringLiteral("CProg"));
+            bytes = progress ? progress->findChild<QLabel*>(QStringLiteral("bytes")) : nullptr;
+            return progress && progress->isVisible() && bytes && !bytes->text().isEmpty();
+        },
+        120000))
+        << ide.DebugText().toStdString();
+    const QString first = bytes->text();
+    ASSERT_TRUE(WaitFor([&] { return bytes->text() != first; }, 60000));
+    QTest::mouseClick(progress->findChild<QPushButton*>(QStringLiteral("cancel")), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return ide.Session()->Phase() == SessionPhase::NoSession; }, 60000))
+        << ide.DebugText().toStdString();
+    EXPECT_FALSE(ide.Session()->SessionExists());
+
+    const QByteArray written = test::ReadText(part);
+    ASSERT_EQ(written.size(), 0x4000);
+    const int programmed = static_cast<int>(written.indexOf('\xFF'));
+    EXPECT_GT(programmed, 0);
+    EXPECT_LT(programmed, kCodeBytes) << "the write went on after the cancel";
+    EXPECT_EQ(programmed % 255, 0) << "a block cut short";
+    EXPECT_EQ(written.mid(programmed), QByteArray(0x4000 - programmed, '\xFF'));
+    const QString said = ide.DebugText();
+    EXPECT_TRUE(said.contains(Text(text::DownloadCancelled))) << said.toStdString();
+    EXPECT_TRUE(said.contains(
+        QString::asprintf(LoadText(text::OtpProgrammingCancelled), programmed, kCodeBytes)
+            .trimmed()))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("OTP操作成功"))) << said.toStdString();
+    EXPECT_EQ(ide.Frame()->findChild<QDialog*>(QStringLiteral("CProg")), nullptr);
+    EXPECT_TRUE(IsEnabled(ide, CommandId::StartDebug));
 }
 
 } // namespace
