@@ -356,9 +356,9 @@ int32_t CCodeDownload::ProgramOtp(bool write) {
     return 0;
 }
 
-// The part cannot be erased, so each block is written whole or not at all: a
-// cancel is taken before each block and after the last, and says how much of
-// the part now holds the code.
+// The part cannot be erased: a cancel is taken between blocks only (before
+// each and after the last), never inside one, and tells how many bytes of the
+// code the part now holds.
 bool CCodeDownload::WriteOtp(const uint8_t* bytes, uint32_t first, uint32_t length) {
     const Output output = debug_.output_;
     for (uint32_t done = 0;; done += static_cast<uint32_t>(kBlockBytes)) {
