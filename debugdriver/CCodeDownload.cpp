@@ -326,14 +326,8 @@ int32_t CCodeDownload::ProgramOtp(bool write) {
     StepProgress();
     if (write) {
         SetProgressText(TextOf(zelt::text::ImportedNowChecking, length / 1024 + 1));
-        if (!memory_.WriteProgram(first, image.data() + first, length)) {
-            WriteMessage(output, kError, TextOf(zelt::text::ProgrammingFailed));
+        if (!WriteOtp(image.data() + first, first, length))
             return -1;
-        }
-        if (Cancelled()) {
-            WriteMessage(output, kNotice, TextOf(zelt::text::DownloadCancelled));
-            return -1;
-        }
         if (!verify)
             return 0;
         StepProgress();
@@ -360,4 +354,29 @@ int32_t CCodeDownload::ProgramOtp(bool write) {
     }
     WriteMessage(output, kNotice, TextOf(zelt::text::CheckPassed));
     return 0;
+}
+
+// The part cannot be erased: a cancel is taken between blocks only (before
+// each and after the last), never inside one, and tells how many bytes of the
+// code the part now holds.
+bool CCodeDownload::WriteOtp(const uint8_t* bytes, uint32_t first, uint32_t length) {
+    const Output output = debug_.output_;
+    for (uint32_t done = 0;; done += static_cast<uint32_t>(kBlockBytes)) {
+        done = std::min(done, length);
+        ShowBytes(done, length);
+        if (Cancelled()) {
+            WriteMessage(output, kNotice, TextOf(zelt::text::DownloadCancelled));
+            WriteMessage(output, kWarning,
+                         TextOf(zelt::text::OtpProgrammingCancelled, static_cast<unsigned>(done),
+                                static_cast<unsigned>(length)));
+            return false;
+        }
+        if (done == length)
+            return true;
+        const size_t count = std::min<size_t>(kBlockBytes, length - done);
+        if (!memory_.WriteProgram(first + done, bytes + done, count)) {
+            WriteMessage(output, kError, TextOf(zelt::text::ProgrammingFailed));
+            return false;
+        }
+    }
 }

@@ -6,7 +6,8 @@
 // A short-lived helper over the session's data (paths, code segments, debug
 // information, output) and a memory port, run on the caller's thread (the
 // IDE's session worker; the dialogs are shown on the GUI thread). Cancel is
-// read before each block, so a cancelled transfer ends within one block.
+// read before each block of a download, its verification and the OTP
+// programming write, so a cancelled transfer ends within one block.
 #pragma once
 
 #include "debugdriver/CodeFileReaders.h"
@@ -46,6 +47,8 @@ private:
     int32_t DownloadImage();
     int32_t BlankCheck();
     int32_t ProgramOtp(bool write);
+    // Writes `length` bytes at `first` in blocks; false on a failure or a cancel.
+    bool WriteOtp(const uint8_t* bytes, uint32_t first, uint32_t length);
     // Compares `read` with `expected` from `address` on and returns the
     // differences found; each is reported, at most `limit` of them (0: no
     // limit), and one more ends the comparison with `limitMessage`.

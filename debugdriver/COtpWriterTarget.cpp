@@ -17,14 +17,13 @@ bool COtpWriterTarget::Open(int32_t) {
                         zelt::text::ConnectedToOtpWriter);
 }
 
-template <typename Transfer>
-bool COtpWriterTarget::WithLongTimeouts(size_t length, Transfer transfer) {
+template <typename Transfer> bool COtpWriterTarget::WithLongTimeouts(bool slow, Transfer transfer) {
     USB& usb = control_.Link().Usb();
-    const bool large = length > kBlockBytes && control_.Link().IsUsb();
-    if (large)
+    const bool longer = slow && control_.Link().IsUsb();
+    if (longer)
         usb.SetTimeouts(kLongTimeoutMs, kLongTimeoutMs);
     const bool ok = transfer();
-    if (large) {
+    if (longer) {
         const std::string reason = usb.ErrorText();
         usb.SetTimeouts(USB::kDefaultTimeoutMs, USB::kDefaultTimeoutMs);
         usb.SetErrorText(reason);
@@ -33,7 +32,7 @@ bool COtpWriterTarget::WithLongTimeouts(size_t length, Transfer transfer) {
 }
 
 bool COtpWriterTarget::ReadProgram(uint32_t address, uint8_t* buffer, size_t length) {
-    return WithLongTimeouts(length, [&] {
+    return WithLongTimeouts(length > kBlockBytes, [&] {
         for (size_t done = 0; done < length; done += kBlockBytes)
             if (!control_.ReadProgramBlock(address + static_cast<uint32_t>(done), buffer + done,
                                            std::min(kBlockBytes, length - done)))
@@ -42,8 +41,10 @@ bool COtpWriterTarget::ReadProgram(uint32_t address, uint8_t* buffer, size_t len
     });
 }
 
+// Programming writes the part block by block (a cancel may come between
+// blocks), and each block takes the writer its time whatever its length.
 bool COtpWriterTarget::WriteProgram(uint32_t address, const uint8_t* bytes, size_t length) {
-    return WithLongTimeouts(length, [&] {
+    return WithLongTimeouts(true, [&] {
         for (size_t done = 0; done < length; done += kBlockBytes)
             if (!control_.WriteProgramBlock(address + static_cast<uint32_t>(done), bytes + done,
                                             std::min(kBlockBytes, length - done)))

@@ -1,7 +1,8 @@
 // The OTP writer as a target back end: the same link and connect step as
 // the emulator board, program memory read and written in blocks (whatever
 // the space), and nothing else: it neither executes nor holds breakpoints.
-// Large blocks get 20 s transfer timeouts, as programming a part takes time.
+// Large reads and every write get 20 s transfer timeouts, as programming a
+// part takes time.
 //
 // Owned by CDebug; used on the caller's thread.
 #pragma once
@@ -41,6 +42,6 @@ public:
     bool WriteRegister(uint32_t, uint8_t) override { return false; }
 
 private:
-    // Runs `transfer` with the long timeouts when the block is large.
-    template <typename Transfer> bool WithLongTimeouts(size_t length, Transfer transfer);
+    // Runs `transfer` with the long timeouts when it is `slow` (on the USB link).
+    template <typename Transfer> bool WithLongTimeouts(bool slow, Transfer transfer);
 };

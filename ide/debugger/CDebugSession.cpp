@@ -393,7 +393,9 @@ void CDebugSession::RequestStop() {
         return;
     case SessionPhase::Running:
     case SessionPhase::Stepping:
-    case SessionPhase::Downloading: {
+    case SessionPhase::Downloading:
+    case SessionPhase::Resetting:
+    case SessionPhase::Jumping: {
         CDebugInterface* driver = driver_;
         worker_->Interrupt([driver] {
             if (driver->IsRunning())
@@ -645,15 +647,12 @@ void CDebugSession::JumpToCursor() {
     int line = -1;
     if (!driver_ || phase_.load() != SessionPhase::Stopped || !CursorPosition(&file, &line))
         return;
-    int32_t result = 0;
-    {
-        TargetLockScope lock(*this, kLockTimeoutMs);
-        if (!lock.Locked())
-            return;
-        result = driver_->JumpToLine(file.toStdString().c_str(), line);
-    }
-    if (result != 0)
-        StopRefresh();
+    // Over the serial link the PC's write is a paced round trip: on the worker.
+    CommitOpenEdits();
+    const std::string path = file.toStdString();
+    CallOnWorker(SessionPhase::Jumping, [path, line](CDebugInterface& driver) {
+        return driver.JumpToLine(path.c_str(), line) != 0;
+    });
 }
 
 void CDebugSession::RunToAddress(int address) {
@@ -675,26 +674,16 @@ void CDebugSession::RunToAddress(int address) {
 void CDebugSession::JumpToAddress(int address) {
     if (!driver_ || phase_.load() != SessionPhase::Stopped)
         return;
-    {
-        TargetLockScope lock(*this, kLockTimeoutMs);
-        if (!lock.Locked() || driver_->SetPC(address) == 0)
-            return;
-    }
-    StopRefresh();
+    CommitOpenEdits();
+    CallOnWorker(SessionPhase::Jumping,
+                 [address](CDebugInterface& driver) { return driver.SetPC(address) != 0; });
 }
 
 void CDebugSession::Reset() {
-    if (!PrepareRun())
-        return;
-    int32_t result = -1;
-    {
-        TargetLockScope lock(*this, kLockTimeoutMs);
-        if (!lock.Locked())
-            return;
-        result = driver_->Reset(-1);
-    }
-    if (result != -1)
-        StopRefresh();
+    // A board's reset waits for the board to answer again: on the worker.
+    if (PrepareRun())
+        CallOnWorker(SessionPhase::Resetting,
+                     [](CDebugInterface& driver) { return driver.Reset(-1) != -1; });
 }
 
 void CDebugSession::StopRunning() {

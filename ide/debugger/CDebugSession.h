@@ -6,14 +6,16 @@
 // The main frame owns the session and hands it a DebugHost; the session owns
 // the driver library while a session exists, the creation record, the watch
 // and memory models and their panes' widgets, and its worker (CDebugWorker).
-// Every driver call that may take long (Open with its download, Download,
-// Run, Step, Run to cursor, Close) runs on the worker, one at a time, and
-// its end comes back to the GUI thread as a queued call; Halt runs on the
+// Every driver call that a command makes and that may take long (Open with
+// its download, Download, Run, Step, Run to cursor, Reset, Jump To Cursor
+// and Jump to an address, Close; each a paced round trip over the serial
+// link) runs on the worker, one at a time, in a phase of its own, and its
+// end comes back to the GUI thread as a queued call; Halt runs on the
 // worker's side thread. The session's phase (SessionPhase.h), kept on the
 // GUI thread, decides which command may act: nothing acts on a session that
 // is starting or stopping, and the short calls made on the GUI thread (the
-// Stop refresh, the panes' reads and writes, Reset, Jump) only happen while
-// the target is stopped.
+// Stop refresh, the panes' reads and writes) only happen while the target
+// is stopped.
 #pragma once
 
 #include "common/ManualResetEvent.h"
@@ -81,6 +83,8 @@ public:
     void RunToCursor();
     void JumpToCursor();
     // Run to and jump to a program address (the disassembly's cursor).
+    // Reset and the jumps, like the runs, return at once; the Stop refresh
+    // follows once the worker's call has ended (StopRefreshed).
     void RunToAddress(int address);
     void JumpToAddress(int address);
     void StopRunning();

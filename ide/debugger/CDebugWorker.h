@@ -1,7 +1,8 @@
 // The debug session's worker: the one thread on which the driver's long
 // calls run (Open with its download, Download, Run, Step, Run to cursor,
-// Close), one after another, never two at once; and a side thread for the
-// one call that must reach a driver busy on the worker, Halt.
+// Reset, the jumps of the PC, Close), one after another, never two at once;
+// and a side thread for the one call that must reach a driver busy on the
+// worker, Halt.
 //
 // Owned by the session, created with the session's driver and ended before
 // the driver's library is unloaded. Post and Interrupt are called on the GUI

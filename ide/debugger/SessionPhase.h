@@ -3,10 +3,10 @@
 // half-open session, a running target or a closing driver by chance.
 //
 // NoSession -> Starting (Open with its download runs on the session's
-// worker) -> Stopped; Stopped -> Running / Stepping / Downloading (a driver
-// call on the worker) -> Stopped; any phase with a driver -> Stopping (Close
-// on the worker) -> NoSession. Values only; the session keeps the current
-// phase on the GUI thread.
+// worker) -> Stopped; Stopped -> Running / Stepping / Downloading /
+// Resetting / Jumping (a driver call on the worker) -> Stopped; any phase with a driver -> Stopping
+// (Close on the worker) -> NoSession. Values only; the session keeps the current phase on the GUI
+// thread.
 #pragma once
 
 namespace zelt {
@@ -18,6 +18,8 @@ enum class SessionPhase {
     Running,     // Run or Run to cursor runs on the worker
     Stepping,    // one Step (or Continue Step's current one) runs on the worker
     Downloading, // DownLoad Code runs on the worker
+    Resetting,   // Reset runs on the worker
+    Jumping,     // Jump To Cursor (or to an address) moves the PC on the worker
     Stopping,    // Stop Debug: a start is cancelled or a run halted, then Close
 };
 
@@ -44,6 +46,8 @@ constexpr PhaseRules RulesOf(SessionPhase phase) {
         return {false, true, false, true, false, false, true};
     case SessionPhase::Stepping:
     case SessionPhase::Downloading:
+    case SessionPhase::Resetting:
+    case SessionPhase::Jumping:
         return {false, true, false, false, false, false, true};
     case SessionPhase::Stopping:
         return {false, false, false, false, false, false, true};

@@ -3,14 +3,18 @@
 // link to boards of kind 1 and 2 and over the serial link, the
 // configuration of an unconfigured board, the run loop's polls and samples,
 // and the blocks of a download and of the OTP writer's blank check,
-// programming and verification. A recording tap sits between the driver and
-// the strict virtual board, which also checks every frame itself.
+// programming (and its cancel between blocks) and verification. A recording
+// tap sits between the driver and the strict virtual board, which also
+// checks every frame itself.
 #include "HardwareHarness.h"
 #include "DirectDriver.h"
 #include "WireTap.h"
 
+#include "common/OutputColour.h"
 #include "common/TextIds.h"
 #include "debugdriver/CDebug.h"
+#include "debugdriver/CDriverDialogs.h"
+#include "debugdriver/DriverText.h"
 #include "debugdriver/CEmuDebugCtrl.h"
 #include "debugdriver/DriverSettings.h"
 #include "debugdriver/interface/WindowMessage.h"
@@ -507,6 +511,89 @@ TEST(WireFrames, TheOtpWriterChecksProgramsAndVerifiesInBlocks) {
                 << address << ": " << wire.Rest();
         EXPECT_TRUE(wire.AtEnd()) << wire.Rest();
     }
+}
+
+// The user: accepts the download settings and presses Cancel in the progress
+// dialog once it shows `cancelAt` bytes done; keeps the bytes it was shown.
+class CancellingUser : public CDriverDialogs {
+public:
+    explicit CancellingUser(uint64_t cancelAt) : cancelAt_(cancelAt) {}
+    bool ConfirmDownloadSettings(WindowHandle) override { return true; }
+    bool ConfirmStopWhileSleeping(WindowHandle) override { return true; }
+    std::unique_ptr<CProgressSink> OpenProgress(WindowHandle) override {
+        return std::make_unique<Sink>(*this);
+    }
+    std::vector<uint64_t> shown; // the bytes done, each time they were shown
+    uint64_t total = 0;
+
+private:
+    class Sink : public CProgressSink {
+    public:
+        explicit Sink(CancellingUser& user) : user_(user) {}
+        void SetRange(int, int) override {}
+        void SetStep(int) override {}
+        void SetPos(int) override {}
+        void StepIt() override {}
+        void SetText(const std::string&) override {}
+        void SetBytes(uint64_t done, uint64_t total) override {
+            user_.shown.push_back(done);
+            user_.total = total;
+        }
+        bool IsCancelled() override {
+            return !user_.shown.empty() && user_.shown.back() >= user_.cancelAt_;
+        }
+
+    private:
+        CancellingUser& user_;
+    };
+    uint64_t cancelAt_;
+};
+
+// Cancel during programming: the write ends at the next block boundary, the
+// board gets no block after it (and no read-back), the operation fails and
+// says that the part may be partly programmed, and the part holds exactly
+// the blocks written.
+TEST(WireFrames, CancelDuringOtpProgrammingStopsAtABlockBoundary) {
+    OutputRecorder::Clear();
+    constexpr size_t kBlocksBeforeCancel = 3;
+    CancellingUser user(kBlocksBeforeCancel * 255);
+    CDriverDialogs::Install(&user);
+    TempFolder part;
+    part.Write("part.bin", std::string(0x4000, '\xFF'));
+    // big.hex fills the part from address 0 up to 0x3FF6: 65 blocks.
+    const std::string code = FixturePath("big.hex");
+    TappedSession session("Target = 1\r\nVerify = 1\r\nbSelectFile = 1\r\nstrSelectFile = " + code +
+                              "\r\n",
+                          {"--otp", part.Path() + "/part.bin"});
+    EXPECT_EQ(session.Debug().Open(0), 0);
+    CDriverDialogs::Install(nullptr);
+    EXPECT_FALSE(session.Debug().IsOpen());
+
+    WireReader wire(session.Tap().Take(2));
+    EXPECT_TRUE(wire.Next({0xE0, 0xE0})) << wire.Rest();
+    const auto blocks = Blocks(0, 0x3FF6);
+    for (size_t i = 0; i < kBlocksBeforeCancel; ++i)
+        ASSERT_TRUE(wire.NextWriteBlock(blocks[i].first, blocks[i].second)) << wire.Rest();
+    EXPECT_TRUE(wire.AtEnd()) << "after the cancel: " << wire.Rest();
+
+    const std::vector<uint64_t> shown = {0, 255, 510, 765};
+    EXPECT_EQ(user.shown, shown);
+    EXPECT_EQ(user.total, 0x3FF6u);
+    const std::string bytes = part.Read("part.bin");
+    ASSERT_EQ(bytes.size(), 0x4000u);
+    EXPECT_NE(static_cast<uint8_t>(bytes[764]), 0xFF) << "the last block written";
+    EXPECT_EQ(bytes.find_first_not_of('\xFF', 765), std::string::npos) << "a block past the cancel";
+
+    const std::string joined = OutputRecorder::Joined();
+    using driver::TextOf;
+    EXPECT_TRUE(OutputRecorder::Contains(TextOf(zelt::text::DownloadCancelled),
+                                         zelt::OutputColour::kNotice))
+        << joined;
+    EXPECT_TRUE(OutputRecorder::Contains(TextOf(zelt::text::OtpProgrammingCancelled, 765u, 0x3FF6u),
+                                         zelt::OutputColour::kWarning))
+        << joined;
+    EXPECT_EQ(joined.find("OTP操作成功"), std::string::npos) << joined;
+    EXPECT_EQ(joined.find(TextOf(zelt::text::CheckPassed)), std::string::npos) << joined;
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // emulator target over the serial link, with the virtual board as its own
 // process on a pseudo-terminal. The serial protocol paces every byte, so the
 // download at Start Debug takes tens of seconds: long enough to watch the
-// window answer during it, and to cancel it.
+// window answer during it, and to cancel it. The board's arguments, the
+// target and further debug settings may be given (an OTP writer: "--otp",
+// target 1).
 #pragma once
 
 #include "tests/BoundToTestProcess.h"
@@ -14,10 +16,11 @@ namespace zelt::test {
 
 class SerialBoardIde : public DebugIde {
 public:
-    SerialBoardIde() {
+    explicit SerialBoardIde(const QStringList& boardArguments = {QStringLiteral("--chip"),
+                                                                 QStringLiteral("QX107")},
+                            int target = 0, const QByteArray& settings = {}) {
         board_.setProgram(DistIdeDir() + QStringLiteral("vboard"));
-        board_.setArguments(
-            {QStringLiteral("--serial"), QStringLiteral("--chip"), QStringLiteral("QX107")});
+        board_.setArguments(QStringList{QStringLiteral("--serial")} + boardArguments);
         board_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         zelt::test::BindToTestProcess(board_);
         board_.start();
@@ -29,11 +32,13 @@ public:
         if (board_.canReadLine())
             terminal_ = QString::fromUtf8(board_.readLine()).trimmed();
         qputenv("ZELTM16_COM1", terminal_.toLocal8Bit());
-        const QString settings = ProgramDir() + QStringLiteral("ZELTMicroDebug.ini");
-        QFile::remove(settings);
-        WriteText(settings, QByteArrayLiteral(";ZELTMicro Debug settings\r\n\r\nTarget = 0\r\n"
-                                              "nPortType = 0\r\nnPort = 0\r\n"
-                                              "nBaudRate = 115200\r\nVerify = 0\r\n"));
+        const QString settingsFile = ProgramDir() + QStringLiteral("ZELTMicroDebug.ini");
+        QFile::remove(settingsFile);
+        WriteText(settingsFile,
+                  ";ZELTMicro Debug settings\r\n\r\nTarget = " + QByteArray::number(target) +
+                      "\r\nnPortType = 0\r\nnPort = 0\r\n"
+                      "nBaudRate = 115200\r\nVerify = 0\r\n" +
+                      settings);
     }
 
     ~SerialBoardIde() {

@@ -1,12 +1,14 @@
 // The session's flow around its worker, through the IDE's own commands and
 // widgets: Stop Debug while Start Debug waits in the Download Setting dialog,
 // the commands that a starting session refuses, edits of the watch and
-// memory panes while the target runs, and a serial download to the virtual
+// memory panes while the target runs, a serial download to the virtual
 // board that the window answers through and whose progress dialog cancels
-// the start.
+// the start, Reset and Jump To Cursor over the serial link, which the window
+// answers through as well, and the Cancel of the OTP writer's programming.
 #include "SerialBoardIde.h"
 
 #include "common/StringTable.h"
+#include "ide/editor/CSView.h"
 #include "ide/debugger/CMemoryModel.h"
 #include "ide/debugger/CMemoryPane.h"
 #include "ide/debugger/CWatchModel.h"
@@ -19,12 +21,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace zelt {
 namespace {
@@ -47,6 +51,26 @@ QLineEdit* OpenEditor(QTableView* grid) {
         if (editor->isVisible())
             return editor;
     return nullptr;
+}
+
+// An INHX32 file of `length` bytes of `value` from address 0, whole with its end record.
+QByteArray HexFile(int length, uint8_t value) {
+    QByteArray text;
+    for (int at = 0; at < length; at += 16) {
+        const int count = std::min(16, length - at);
+        QByteArray record;
+        record += static_cast<char>(count);
+        record += static_cast<char>(at >> 8);
+        record += static_cast<char>(at & 0xFF);
+        record += '\0';
+        record += QByteArray(count, static_cast<char>(value));
+        uint8_t sum = 0;
+        for (const char byte : record)
+            sum = static_cast<uint8_t>(sum + static_cast<uint8_t>(byte));
+        record += static_cast<char>(-sum);
+        text += ':' + record.toHex().toUpper() + '\n';
+    }
+    return text + ":00000001FF\n";
 }
 
 bool IsEnabled(DebugIde& ide, CommandId id) {
@@ -208,6 +232,113 @@ TEST_F(SessionFlowTest, SerialDownloadKeepsTheWindowAnsweringAndCancels) {
     EXPECT_FALSE(ide.Session()->SessionExists());
     EXPECT_TRUE(ide.DebugText().contains(Text(text::DownloadCancelled)))
         << ide.DebugText().toStdString();
+    EXPECT_EQ(ide.Frame()->findChild<QDialog*>(QStringLiteral("CProg")), nullptr);
+    EXPECT_TRUE(IsEnabled(ide, CommandId::StartDebug));
+}
+
+// Reset and Jump To Cursor over the serial link are paced round trips with
+// the board, run on the session's worker: while each runs, a timer of the
+// window's event loop keeps firing and Step is disabled; afterwards the PC
+// and the current line are where the command put them.
+TEST_F(SessionFlowTest, SerialResetAndJumpToCursorKeepTheWindowAnswering) {
+    test::SerialBoardIde ide;
+    ASSERT_TRUE(ide.BoardReady());
+    ASSERT_TRUE(ide.StartAndBuild());
+    ASSERT_TRUE(ide.Command(CommandId::StartDebug, 300000));
+    ASSERT_TRUE(ide.Session()->SessionOpen()) << ide.DebugText().toStdString();
+    // The timer's ticks in each phase of the worker's call, and whether Step was enabled then.
+    SessionPhase watched = SessionPhase::NoSession;
+    std::map<SessionPhase, int> ticks;
+    bool stepEnabled = false;
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        if (ide.Session()->Phase() != watched)
+            return;
+        ++ticks[watched];
+        stepEnabled |= IsEnabled(ide, CommandId::Step);
+    });
+    heartbeat.start(1);
+    const int resetLine = ide.LineOf(QStringLiteral("goto    Main"));
+    const int loopLine = ide.LineOf(QStringLiteral("movf    TICKS, W, ACCESS"));
+    struct Case {
+        CommandId command;
+        SessionPhase phase;
+        int line; // where the PC goes
+    };
+    const Case cases[] = {{CommandId::JumpToCursor, SessionPhase::Jumping, loopLine},
+                          {CommandId::Reset, SessionPhase::Resetting, resetLine}};
+    // A few rounds: on a busy machine one call may end before the timer fires.
+    for (int round = 0; round < 3; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(static_cast<int>(c.command));
+            ide.PutCaret(loopLine);
+            watched = c.phase;
+            ASSERT_TRUE(ide.CommandAndStop(c.command, 60000)) << ide.DebugText().toStdString();
+            watched = SessionPhase::NoSession;
+            EXPECT_EQ(ide.Driver()->GetPC(), ide.AddressOfLine(c.line));
+            EXPECT_EQ(ide.CaretLine(), c.line);
+            EXPECT_EQ(ide.SourceView()->LinesWithMarker(CSView::kCurrentLineMarker),
+                      QList<int>{c.line});
+        }
+    }
+    heartbeat.stop();
+    for (const Case& c : cases)
+        EXPECT_GE(ticks[c.phase], 1)
+            << "no tick while command " << static_cast<int>(c.command) << " ran";
+    EXPECT_FALSE(stepEnabled);
+    EXPECT_TRUE(IsEnabled(ide, CommandId::Step));
+}
+
+// The OTP writer over the serial link: Cancel in the progress dialog during
+// programming ends the write at the next block boundary. The session does
+// not open, the Debug tab says how many bytes the part got and that it may
+// be partly programmed, and the part holds those bytes and none after them.
+TEST_F(SessionFlowTest, CancelDuringSerialOtpProgrammingStopsBetweenBlocks) {
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString part = files.path() + QStringLiteral("/part.bin");
+    const QString code = files.path() + QStringLiteral("/code.hex");
+    constexpr int kCodeBytes = 0x1000;
+    test::WriteText(code, HexFile(kCodeBytes, 0x00));
+    test::SerialBoardIde ide({QStringLiteral("--otp"), part}, 1,
+                             "bSelectFile = 1\r\nstrSelectFile = " + code.toUtf8() + "\r\n");
+    ASSERT_TRUE(ide.BoardReady());
+    ASSERT_TRUE(ide.StartAndBuild());
+    ide.Frame()->OnIdle();
+    ide.Frame()->Action(CommandId::StartDebug)->trigger();
+    // The progress dialog, found by its names; Cancel once a block has gone.
+    QDialog* progress = nullptr;
+    QLabel* bytes = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            progress = ide.Frame()->findChild<QDialog*>(QStringLiteral("CProg"));
+            bytes = progress ? progress->findChild<QLabel*>(QStringLiteral("bytes")) : nullptr;
+            return progress && progress->isVisible() && bytes && !bytes->text().isEmpty();
+        },
+        120000))
+        << ide.DebugText().toStdString();
+    const QString first = bytes->text();
+    ASSERT_TRUE(WaitFor([&] { return bytes->text() != first; }, 60000));
+    QTest::mouseClick(progress->findChild<QPushButton*>(QStringLiteral("cancel")), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return ide.Session()->Phase() == SessionPhase::NoSession; }, 60000))
+        << ide.DebugText().toStdString();
+    EXPECT_FALSE(ide.Session()->SessionExists());
+
+    const QByteArray written = test::ReadText(part);
+    ASSERT_EQ(written.size(), 0x4000);
+    const int programmed = static_cast<int>(written.indexOf('\xFF'));
+    EXPECT_GT(programmed, 0);
+    EXPECT_LT(programmed, kCodeBytes) << "the write went on after the cancel";
+    EXPECT_EQ(programmed % 255, 0) << "a block cut short";
+    EXPECT_EQ(written.mid(programmed), QByteArray(0x4000 - programmed, '\xFF'));
+    const QString said = ide.DebugText();
+    EXPECT_TRUE(said.contains(Text(text::DownloadCancelled))) << said.toStdString();
+    EXPECT_TRUE(said.contains(
+        QString::asprintf(LoadText(text::OtpProgrammingCancelled), programmed, kCodeBytes)
+            .trimmed()))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("OTP操作成功"))) << said.toStdString();
     EXPECT_EQ(ide.Frame()->findChild<QDialog*>(QStringLiteral("CProg")), nullptr);
     EXPECT_TRUE(IsEnabled(ide, CommandId::StartDebug));
 }

@@ -155,11 +155,22 @@ TEST_F(StopwatchDisassemblyTest, CyclesOfAKnownLoopAndAListingThatFollowsThePc) 
     EXPECT_EQ(ide.Project().OscillatorHz, 8000000);
     EXPECT_TRUE(watch.LapText().contains(QStringLiteral("8.000 µs")));
 
-    // Ctrl+Shift+F10 moves the PC to Main; Ctrl+F10 runs to Loop (MOVLW, MOVWF: 2 cycles).
+    // Reset: the target's counter went back, so the lap counts from the reset.
+    ASSERT_TRUE(ide.CommandAndStop(CommandId::Reset));
+    EXPECT_EQ(rows.Pc(), 0);
+    EXPECT_EQ(watch.LapCycles(), 0u);
+    EXPECT_EQ(watch.TotalCycles(), 0u);
+
+    // Ctrl+Shift+F10 moves the PC to Main (on the session's worker); Ctrl+F10
+    // runs to Loop (MOVLW, MOVWF: 2 cycles).
+    std::vector<SessionPhase> phases;
+    QObject::connect(ide.Session(), &CDebugSession::PhaseChanged,
+                     [&phases](SessionPhase phase) { phases.push_back(phase); });
     int stops = ide.Session()->StopRefreshCount();
     PressOnRow(*listing, static_cast<uint32_t>(main), Qt::CTRL | Qt::SHIFT | Qt::Key_F10);
     ASSERT_TRUE(ide.WaitForStop(stops));
     EXPECT_EQ(rows.Pc(), main);
+    EXPECT_EQ(phases, (std::vector<SessionPhase>{SessionPhase::Jumping, SessionPhase::Stopped}));
     stops = ide.Session()->StopRefreshCount();
     PressOnRow(*listing, static_cast<uint32_t>(loop), Qt::CTRL | Qt::Key_F10);
     ASSERT_TRUE(ide.WaitForStop(stops));
