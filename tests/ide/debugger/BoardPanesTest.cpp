@@ -11,8 +11,9 @@
 #include "ide/debugger/adc/AdcAnalysis.h"
 #include "ide/debugger/adc/AdcConversion.h"
 #include "ide/debugger/adc/CADCPanebar.h"
-#include "ide/debugger/lcd/CLCDPanebar.h"
 #include "ide/debugger/lcd/CLCDTable.h"
+#include "ide/debugger/lcd/CLcdModel.h"
+#include "ide/debugger/lcd/CLcdPane.h"
 #include "ide/shell/CStatusPanes.h"
 #include "common/StringTable.h"
 
@@ -103,7 +104,11 @@ public:
                 return pane;
         return nullptr;
     }
-    CLCDPanebar* LcdPane() { return Frame()->findChild<CLCDPanebar*>(); }
+    // The LCD/LED pane, shown as the View menu shows it.
+    CLcdPane* LcdPane() {
+        Frame()->ShowPane(kLcdPaneId, true);
+        return Frame()->findChild<CLcdPane*>();
+    }
 
     // Start Debug on the board; false with the debug output on failure.
     ::testing::AssertionResult StartOnBoard() {
@@ -155,21 +160,21 @@ char SevenSegmentDigit(unsigned pattern) {
 }
 
 // What the six digits of the pane's first line read, from their lit segments.
-std::string ShownNumber(const CLCDPanebar& pane) {
+std::string ShownNumber(const CLcdModel& lcd) {
     std::string text;
     for (int digit = 0; digit < 6; ++digit) {
         unsigned pattern = 0;
         for (int segment = 0; segment < 7; ++segment)
-            pattern |= pane.Display().DigitAt(0, digit).lit[segment] ? 1u << segment : 0u;
+            pattern |= lcd.Display().DigitAt(0, digit).lit[segment] ? 1u << segment : 0u;
         text += SevenSegmentDigit(pattern);
     }
     return text;
 }
 
-bool SymbolLit(const CLCDPanebar& pane, const std::string& name) {
+bool SymbolLit(const CLcdModel& lcd, const std::string& name) {
     for (int i = 0; i < kLcdMaxSymbols; ++i)
-        if (pane.Display().SymbolAt(0, i).name == name)
-            return pane.Display().SymbolAt(0, i).lit;
+        if (lcd.Display().SymbolAt(0, i).name == name)
+            return lcd.Display().SymbolAt(0, i).lit;
     return false;
 }
 
@@ -189,29 +194,29 @@ TEST_F(BoardPanesTest, TheDisplayExampleShowsTheBoardsAdcResultOnTheLcdPane) {
     ASSERT_TRUE(board.Listening()) << "the virtual board did not start";
     BoardIde ide;
     ASSERT_TRUE(ide.StartAndBuild());
-    CLCDPanebar* lcd = ide.LcdPane();
-    ASSERT_NE(lcd, nullptr);
+    CLcdPane* pane = ide.LcdPane();
+    ASSERT_NE(pane, nullptr);
+    CLcdModel& lcd = pane->Model();
     // The user loads the example's truth table, starts debugging on the board
     // and switches the pane to simulation.
-    lcd->Table()->SetPathText(ide.ProjectDir() + QStringLiteral("QX101.lcd"));
-    ASSERT_TRUE(lcd->Table()->Import());
+    lcd.SetDisplayFile(ide.ProjectDir() + QStringLiteral("QX101.lcd"));
+    ASSERT_TRUE(lcd.Import());
     ASSERT_TRUE(ide.StartOnBoard());
     EXPECT_TRUE(ide.DebugText().contains(QStringLiteral("Connect to IDE successfully.")))
         << ide.DebugText().toStdString();
-    lcd->setVisible(true);
-    lcd->raise();
-    lcd->ToggleMode();
-    ASSERT_TRUE(lcd->IsSimulation());
-    EXPECT_EQ(ShownNumber(*lcd), "??????") << "nothing is lit before the program runs";
+    ide.Frame()->ShowPane(kLcdPaneId, true);
+    pane->ContextMenu()->actions().value(0)->trigger();
+    ASSERT_TRUE(lcd.IsSimulation());
+    EXPECT_EQ(ShownNumber(lcd), "??????") << "nothing is lit before the program runs";
 
     ASSERT_TRUE(ide.Run());
-    const bool shown = WaitFor([&] { return ShownNumber(*lcd) == "012345"; });
-    const std::string seen = ShownNumber(*lcd);
-    const bool running = SymbolLit(*lcd, "RUN");
+    const bool shown = WaitFor([&] { return ShownNumber(lcd) == "012345"; });
+    const std::string seen = ShownNumber(lcd);
+    const bool running = SymbolLit(lcd, "RUN");
     ASSERT_TRUE(ide.StopRunning());
     EXPECT_TRUE(shown) << "the LCD pane shows " << seen << "\n" << ide.DebugText().toStdString();
     EXPECT_TRUE(running) << "the symbol RUN is not lit";
-    EXPECT_FALSE(SymbolLit(*lcd, "LOW"));
+    EXPECT_FALSE(SymbolLit(lcd, "LOW"));
     // The board counts no cycles: the stopwatch says so rather than guess.
     const CStopwatchModel& stopwatch = ide.Frame()->findChild<CStopwatchPane*>()->Model();
     EXPECT_FALSE(stopwatch.CanTell());
@@ -237,15 +242,16 @@ TEST_F(BoardPanesTest, TheSimulatorLightsTheLcdPaneWhateverTheOrder) {
         ASSERT_TRUE(ide.StartAndBuild());
         // The installation's display file is the one to find.
         ASSERT_TRUE(QFile::remove(ide.ProjectDir() + QStringLiteral("QX101.lcd")));
-        CLCDPanebar* lcd = ide.Frame()->findChild<CLCDPanebar*>();
-        ASSERT_NE(lcd, nullptr);
-        QAction* mode = lcd->ContextMenu()->actions().value(0);
+        CLcdPane* pane = ide.LcdPane();
+        ASSERT_NE(pane, nullptr);
+        const CLcdModel& lcd = pane->Model();
+        QAction* mode = pane->ContextMenu()->actions().value(0);
         ASSERT_NE(mode, nullptr);
         if (order == Order::SimuModeFirst)
             mode->trigger();
 
         ASSERT_TRUE(ide.Command(CommandId::StartDebug));
-        EXPECT_EQ(QFileInfo(lcd->Table()->PathText()).canonicalFilePath(),
+        EXPECT_EQ(QFileInfo(lcd.DisplayFile()).canonicalFilePath(),
                   QFileInfo(install + QStringLiteral("INC/LCD/QX101.lcd")).canonicalFilePath());
         if (order == Order::ImportAfterTheRun)
             mode->trigger();
@@ -257,14 +263,14 @@ TEST_F(BoardPanesTest, TheSimulatorLightsTheLcdPaneWhateverTheOrder) {
             mode->trigger();
         if (order == Order::ImportAfterTheRun) {
             mode->trigger(); // back to Edit Mode, where Import is offered
-            ASSERT_TRUE(lcd->Table()->ImportButton()->isEnabled());
-            lcd->Table()->ImportButton()->click();
+            ASSERT_TRUE(pane->Table()->ImportButton()->isEnabled());
+            pane->Table()->ImportButton()->click();
             mode->trigger();
         }
-        ASSERT_TRUE(lcd->IsSimulation());
-        const std::string shown = ShownNumber(*lcd);
+        ASSERT_TRUE(lcd.IsSimulation());
+        const std::string shown = ShownNumber(lcd);
         EXPECT_EQ(shown.find('?'), std::string::npos) << "the LCD pane shows " << shown;
-        EXPECT_TRUE(SymbolLit(*lcd, "RUN"));
+        EXPECT_TRUE(SymbolLit(lcd, "RUN"));
     }
 }
 
