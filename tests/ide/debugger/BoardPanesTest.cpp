@@ -82,6 +82,12 @@ private:
     QString endpoint_;
 };
 
+// The LCD/LED pane, shown as the View menu shows it.
+CLcdPane* ShownLcdPane(DebugIde& ide) {
+    ide.Frame()->ShowPane(kLcdPaneId, true);
+    return ide.Frame()->findChild<CLcdPane*>();
+}
+
 // An IDE set up for the emulator over USB, with the installation's segment
 // maps where both the driver and the display pane look for them.
 class BoardIde : public DebugIde {
@@ -103,11 +109,6 @@ public:
             if (pane->Channel() == 1)
                 return pane;
         return nullptr;
-    }
-    // The LCD/LED pane, shown as the View menu shows it.
-    CLcdPane* LcdPane() {
-        Frame()->ShowPane(kLcdPaneId, true);
-        return Frame()->findChild<CLcdPane*>();
     }
 
     // Start Debug on the board; false with the debug output on failure.
@@ -194,7 +195,7 @@ TEST_F(BoardPanesTest, TheDisplayExampleShowsTheBoardsAdcResultOnTheLcdPane) {
     ASSERT_TRUE(board.Listening()) << "the virtual board did not start";
     BoardIde ide;
     ASSERT_TRUE(ide.StartAndBuild());
-    CLcdPane* pane = ide.LcdPane();
+    CLcdPane* pane = ShownLcdPane(ide);
     ASSERT_NE(pane, nullptr);
     CLcdModel& lcd = pane->Model();
     // The user loads the example's truth table, starts debugging on the board
@@ -242,7 +243,7 @@ TEST_F(BoardPanesTest, TheSimulatorLightsTheLcdPaneWhateverTheOrder) {
         ASSERT_TRUE(ide.StartAndBuild());
         // The installation's display file is the one to find.
         ASSERT_TRUE(QFile::remove(ide.ProjectDir() + QStringLiteral("QX101.lcd")));
-        CLcdPane* pane = ide.LcdPane();
+        CLcdPane* pane = ShownLcdPane(ide);
         ASSERT_NE(pane, nullptr);
         const CLcdModel& lcd = pane->Model();
         QAction* mode = pane->ContextMenu()->actions().value(0);
