@@ -82,9 +82,10 @@ private:
     QString endpoint_;
 };
 
-// The LCD/LED pane, shown as the View menu shows it.
+// The LCD/LED pane, shown through the View menu's "LCD Window".
 CLcdPane* ShownLcdPane(DebugIde& ide) {
-    ide.Frame()->ShowPane(kLcdPaneId, true);
+    if (!ide.Frame()->IsPaneVisible(kLcdPaneId) && !ide.Command(CommandId::LcdWindow))
+        return nullptr;
     return ide.Frame()->findChild<CLcdPane*>();
 }
 
@@ -205,7 +206,7 @@ TEST_F(BoardPanesTest, TheDisplayExampleShowsTheBoardsAdcResultOnTheLcdPane) {
     ASSERT_TRUE(ide.StartOnBoard());
     EXPECT_TRUE(ide.DebugText().contains(QStringLiteral("Connect to IDE successfully.")))
         << ide.DebugText().toStdString();
-    ide.Frame()->ShowPane(kLcdPaneId, true);
+    ASSERT_EQ(ShownLcdPane(ide), pane);
     pane->ContextMenu()->actions().value(0)->trigger();
     ASSERT_TRUE(lcd.IsSimulation());
     EXPECT_EQ(ShownNumber(lcd), "??????") << "nothing is lit before the program runs";
@@ -226,12 +227,13 @@ TEST_F(BoardPanesTest, TheDisplayExampleShowsTheBoardsAdcResultOnTheLcdPane) {
 
 // On the simulator, which samples no display RAM while running, the pane
 // shows the display as each stop leaves it, whatever the order in which the
-// user switches to Simu Mode, starts debugging and imports the display file;
-// the file is the chip's own from the installation, without browsing.
+// user switches to Simu Mode, starts debugging and imports the display file,
+// and also when the pane was hidden while the target ran; the file is the
+// chip's own from the installation, without browsing.
 TEST_F(BoardPanesTest, TheSimulatorLightsTheLcdPaneWhateverTheOrder) {
-    enum class Order { SimuModeFirst, SimuModeLast, ImportAfterTheRun };
-    for (const Order order :
-         {Order::SimuModeFirst, Order::SimuModeLast, Order::ImportAfterTheRun}) {
+    enum class Order { SimuModeFirst, SimuModeLast, ImportAfterTheRun, HiddenDuringTheRun };
+    for (const Order order : {Order::SimuModeFirst, Order::SimuModeLast, Order::ImportAfterTheRun,
+                              Order::HiddenDuringTheRun}) {
         SCOPED_TRACE(static_cast<int>(order));
         DebugIde ide(QStringLiteral("Display"));
         const QString install = ide.ProgramDir() + QStringLiteral("../");
@@ -248,10 +250,14 @@ TEST_F(BoardPanesTest, TheSimulatorLightsTheLcdPaneWhateverTheOrder) {
         const CLcdModel& lcd = pane->Model();
         QAction* mode = pane->ContextMenu()->actions().value(0);
         ASSERT_NE(mode, nullptr);
-        if (order == Order::SimuModeFirst)
+        if (order == Order::SimuModeFirst || order == Order::HiddenDuringTheRun)
             mode->trigger();
 
         ASSERT_TRUE(ide.Command(CommandId::StartDebug));
+        if (order == Order::HiddenDuringTheRun && ide.Frame()->IsPaneVisible(kLcdPaneId)) {
+            ASSERT_TRUE(ide.Command(CommandId::LcdWindow));
+        }
+        EXPECT_EQ(ide.Frame()->IsPaneVisible(kLcdPaneId), order != Order::HiddenDuringTheRun);
         EXPECT_EQ(QFileInfo(lcd.DisplayFile()).canonicalFilePath(),
                   QFileInfo(install + QStringLiteral("INC/LCD/QX101.lcd")).canonicalFilePath());
         if (order == Order::ImportAfterTheRun)
@@ -262,6 +268,9 @@ TEST_F(BoardPanesTest, TheSimulatorLightsTheLcdPaneWhateverTheOrder) {
             << ide.DebugText().toStdString();
         if (order == Order::SimuModeLast)
             mode->trigger();
+        if (order == Order::HiddenDuringTheRun) {
+            ASSERT_EQ(ShownLcdPane(ide), pane);
+        }
         if (order == Order::ImportAfterTheRun) {
             mode->trigger(); // back to Edit Mode, where Import is offered
             ASSERT_TRUE(pane->Table()->ImportButton()->isEnabled());
