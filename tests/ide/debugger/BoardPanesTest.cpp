@@ -14,6 +14,7 @@
 #include "ide/debugger/lcd/CLCDTable.h"
 #include "ide/debugger/lcd/CLcdModel.h"
 #include "ide/debugger/lcd/CLcdPane.h"
+#include "tests/ide/debugger/lcd/LcdTestSupport.h"
 #include "ide/shell/CStatusPanes.h"
 #include "common/StringTable.h"
 
@@ -34,6 +35,8 @@ namespace zelt {
 namespace {
 
 using test::DebugIde;
+using test::ShownNumber;
+using test::SymbolLit;
 using test::WaitFor;
 
 // The virtual board as its own process, listening on a socket in `folder`;
@@ -148,37 +151,6 @@ class BoardPanesTest : public ::testing::Test {
 protected:
     void SetUp() override { test::Application(); }
 };
-
-// The hexadecimal digit a seven-segment pattern shows (bit 0 segment A ...
-// bit 6 segment G), as the display example's table draws them; '?' for any
-// other pattern.
-char SevenSegmentDigit(unsigned pattern) {
-    static constexpr unsigned kPatterns[16] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07,
-                                               0x7F, 0x6F, 0x77, 0x7C, 0x39, 0x5E, 0x79, 0x71};
-    for (int i = 0; i < 16; ++i)
-        if (kPatterns[i] == pattern)
-            return "0123456789ABCDEF"[i];
-    return '?';
-}
-
-// What the six digits of the pane's first line read, from their lit segments.
-std::string ShownNumber(const CLcdModel& lcd) {
-    std::string text;
-    for (int digit = 0; digit < 6; ++digit) {
-        unsigned pattern = 0;
-        for (int segment = 0; segment < 7; ++segment)
-            pattern |= lcd.Display().DigitAt(0, digit).lit[segment] ? 1u << segment : 0u;
-        text += SevenSegmentDigit(pattern);
-    }
-    return text;
-}
-
-bool SymbolLit(const CLcdModel& lcd, const std::string& name) {
-    for (int i = 0; i < kLcdMaxSymbols; ++i)
-        if (lcd.Display().SymbolAt(0, i).name == name)
-            return lcd.Display().SymbolAt(0, i).lit;
-    return false;
-}
 
 // The board's socket lives in this folder: a short name keeps its path within
 // the length a local socket address allows.

@@ -6,6 +6,7 @@
 #include "common/settings/SettingsText.h"
 #include "ide/debugger/lcd/CLcdModel.h"
 #include "ide/settings/CSettingIni.h"
+#include "tests/ide/debugger/lcd/LcdTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,24 +30,9 @@ QByteArray ReadBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The hexadecimal digit a seven-segment pattern shows (bit 0 segment A ...
-// bit 6 segment G); '?' for any other pattern.
-char SevenSegmentDigit(unsigned pattern) {
-    static constexpr unsigned kPatterns[16] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07,
-                                               0x7F, 0x6F, 0x77, 0x7C, 0x39, 0x5E, 0x79, 0x71};
-    const auto found = std::find(std::begin(kPatterns), std::end(kPatterns), pattern);
-    return found == std::end(kPatterns) ? '?' : "0123456789ABCDEF"[found - kPatterns];
-}
-
 // What the six digits of the first line read, and which symbols are lit.
 std::string Shown(const CLcdModel& model) {
-    std::string text;
-    for (int digit = 0; digit < 6; ++digit) {
-        unsigned pattern = 0;
-        for (int segment = 0; segment < 7; ++segment)
-            pattern |= model.Display().DigitAt(0, digit).lit[segment] ? 1u << segment : 0u;
-        text += SevenSegmentDigit(pattern);
-    }
+    std::string text = test::ShownNumber(model);
     for (int i = 0; i < model.Settings().ShownSymbols(0); ++i)
         if (model.Display().SymbolAt(0, i).lit)
             text += " " + model.Display().SymbolAt(0, i).name;
