@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,23 @@ TEST_F(LcdPaneTest, WithoutSettingIniThereIsNoBandAndAnEightByEightGrid) {
     EXPECT_TRUE(pane_->Table()->ImportButton()->isEnabled());
     EXPECT_EQ(pane_->windowTitle(), QStringLiteral("LCD/LED simu"));
     EXPECT_EQ(pane_->accessibleName(), pane_->windowTitle());
+}
+
+// The dock the frame puts the pane in takes its title from the pane, also
+// when the user changes the language.
+TEST_F(LcdPaneTest, TheTitleFollowsTheLanguage) {
+    QTranslator chinese;
+    ASSERT_TRUE(chinese.load(QStringLiteral(":/i18n/LcdPane_zh_CN.qm")));
+    QStringList titles;
+    QObject::connect(pane_.get(), &QWidget::windowTitleChanged,
+                     [&titles](const QString& title) { titles << title; });
+    QCoreApplication::installTranslator(&chinese);
+    EXPECT_TRUE(WaitFor([&] { return titles.contains(QStringLiteral("LCD/LED仿真")); }))
+        << titles.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(pane_->accessibleName(), QStringLiteral("LCD/LED仿真"));
+    EXPECT_EQ(pane_->ContextMenu()->title(), QStringLiteral("LCD/LED窗口菜单"));
+    QCoreApplication::removeTranslator(&chinese);
+    EXPECT_TRUE(WaitFor([&] { return pane_->windowTitle() == QStringLiteral("LCD/LED simu"); }));
 }
 
 TEST_F(LcdPaneTest, TheGridFollowsTheModelsCountsCellsAndFile) {
