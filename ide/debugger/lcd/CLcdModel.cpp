@@ -7,7 +7,6 @@
 #include "common/settings/SettingsText.h"
 #include "ide/debugger/lcd/LcdFile.h"
 #include "ide/debugger/lcd/LcdReference.h"
-#include "ide/debugger/lcd/SegmentMap.h"
 #include "ide/settings/CSettingIni.h"
 
 #include <QDir>
@@ -45,12 +44,17 @@ CLcdModel::~CLcdModel() {
 
 // ---- the chip ----------------------------------------------------------------
 
+void CLcdModel::SetInstallationFolder(const QString& folder) {
+    installationFolder_ = folder;
+    ReadSegmentMap();
+}
+
 void CLcdModel::SetProject(const QString& processor, const QString& projectDirectory) {
-    const bool newChip = processor != processor_;
     processor_ = processor;
     projectDirectory_ = projectDirectory;
-    // An import rebinds by itself; otherwise a running simulation follows the new chip's map.
-    if (!ImportChipDisplayFile() && newChip && IsSimulation())
+    ReadSegmentMap();
+    // An import rebinds by itself; otherwise a running simulation follows the chip's map.
+    if (!ImportChipDisplayFile() && IsSimulation())
         BindSegmentMap();
 }
 
@@ -84,12 +88,13 @@ QString CLcdModel::SegmentMapFile() const {
                                                  processor_.toStdString(), settings_.IsLedMode()));
 }
 
-std::vector<uint32_t> CLcdModel::DisplayRamAddresses() const {
+void CLcdModel::ReadSegmentMap() {
     std::string text;
     if (processor_.isEmpty() ||
         !ReadWholeFile(SegmentMapFile().toStdString(), text, nullptr, kMaxSegmentMapBytes))
-        return {};
-    return SegmentMapAddresses(text);
+        text.clear();
+    map_ = ParseSegmentMap(text);
+    addresses_ = SegmentMapAddresses(text);
 }
 
 // ---- the truth table -----------------------------------------------------------
@@ -125,6 +130,7 @@ void CLcdModel::Rebuild(const LcdSettings& settings, CLcdCellStore cells,
     cells_ = std::move(cells);
     display_ = CLcdDisplay(settings_);
     display_.SetShownSymbolNames(names);
+    ReadSegmentMap(); // LED mode may have changed
     if (simulation)
         BindSegmentMap();
     emit Rebuilt();
@@ -194,12 +200,7 @@ void CLcdModel::SetSimulation(bool simulation) {
 
 // A missing map binds nothing: everything stays unlit.
 void CLcdModel::BindSegmentMap() {
-    std::vector<SegmentRow> map;
-    std::string text;
-    if (!processor_.isEmpty() &&
-        ReadWholeFile(SegmentMapFile().toStdString(), text, nullptr, kMaxSegmentMapBytes))
-        map = ParseSegmentMap(text);
-    display_.EnterSimulation(map, cells_);
+    display_.EnterSimulation(map_, cells_);
     if (!lastSample_.empty())
         display_.Decode(lastSample_.data(), lastSample_.size());
 }

@@ -23,6 +23,7 @@
 #include "ide/debugger/lcd/CLcdCellStore.h"
 #include "ide/debugger/lcd/CLcdDisplay.h"
 #include "ide/debugger/lcd/LcdSettings.h"
+#include "ide/debugger/lcd/SegmentMap.h"
 
 #include <QObject>
 #include <QString>
@@ -48,20 +49,23 @@ public:
     // ---- the chip
     // The installation folder (default: the parent of the program folder),
     // where the segment maps and the installed display files lie.
-    void SetInstallationFolder(const QString& folder) { installationFolder_ = folder; }
+    void SetInstallationFolder(const QString& folder);
     // The project's processor and folder, set by the debug session. Unless
     // the user chose another display file, the chip's own is imported
-    // (ChipDisplayFile); in simulation mode the new chip's map is bound.
+    // (ChipDisplayFile); in simulation mode the chip's map is bound again.
     void SetProject(const QString& processor, const QString& projectDirectory);
     const QString& Processor() const { return processor_; }
     const QString& ProjectDirectory() const { return projectDirectory_; }
     // The chip's display file: the project's copy "<chip>.lcd", else the
     // installation's "INC/LCD/<chip>.lcd"; empty when neither exists.
     QString ChipDisplayFile() const;
-    // The chip's segment map below the installation's "Cfg/Register/".
+    // The chip's segment map below the installation's "Cfg/Register/",
+    // read when the chip or the installation is set and when the table is
+    // rebuilt (LED mode may change); a missing one binds nothing and names
+    // no address.
     QString SegmentMapFile() const;
     // The display-RAM addresses the segment map reads, one per row.
-    std::vector<uint32_t> DisplayRamAddresses() const;
+    const std::vector<uint32_t>& DisplayRamAddresses() const { return addresses_; }
 
     // ---- the truth table
     const LcdSettings& Settings() const { return settings_; }
@@ -112,6 +116,7 @@ signals:
 private:
     void Rebuild(const LcdSettings& settings, CLcdCellStore cells,
                  const std::vector<std::string>& names);
+    void ReadSegmentMap();
     void BindSegmentMap();
     bool ImportChipDisplayFile();
     bool CanEdit() const { return !IsSimulation(); }
@@ -125,6 +130,8 @@ private:
     QString projectDirectory_;
     QString displayFile_;
     QString chipDisplayFile_; // the file SetProject imported, while DisplayFile names it
+    std::vector<SegmentRow> map_;
+    std::vector<uint32_t> addresses_;
     std::vector<uint8_t> lastSample_;
 };
 
