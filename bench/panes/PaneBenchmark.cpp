@@ -9,7 +9,8 @@
 #include "ide/debugger/adc/CADCPanebar.h"
 #include "ide/debugger/adc/CAdcWavePlot.h"
 #include "ide/debugger/lcd/CLCDGraph.h"
-#include "ide/debugger/lcd/CLCDPanebar.h"
+#include "ide/debugger/lcd/CLcdModel.h"
+#include "ide/debugger/lcd/CLcdPane.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -161,16 +162,17 @@ void ComparePlots() {
 }
 
 void MeasureLcdPane(const zelt::CSettingIni& settingFile) {
-    zelt::CLCDPanebar pane(33046, zelt::CLCDPanebar::kTitle, settingFile);
-    zelt::LcdSettings settings = pane.Settings();
+    const auto model = std::make_shared<zelt::CLcdModel>(settingFile);
+    zelt::CLcdPane pane(model);
+    zelt::LcdSettings settings = model->Settings();
     settings.com = 8;
     settings.seg = 40;
     settings.lines[0] = {1, 16, 16};
     settings.lines[1] = {1, 16, 16};
-    pane.ApplySettings(settings);
+    model->ApplySettings(settings);
     pane.resize(1400, 700);
     pane.show();
-    pane.ToggleMode(); // simulation: symbols drawn as lit or unlit text
+    model->ToggleMode(); // simulation: symbols drawn as lit or unlit text
     QCoreApplication::processEvents();
     const double compose = MeanMs(200, [&] { pane.Graph()->Compose(); });
     const double repaint = MeanMs(200, [&] { pane.Graph()->repaint(); });

@@ -6,13 +6,15 @@
 // Run: pane_showcase [picture.png [adc-dialog.png lcd-dialog.png]]
 #include "common/StringTable.h"
 #include "ide/debugger/adc/CADCPanebar.h"
-#include "ide/debugger/lcd/CLCDPanebar.h"
+#include "ide/debugger/lcd/CLcdModel.h"
+#include "ide/debugger/lcd/CLcdPane.h"
 #include "ide/debugger/adc/CAdcSetDlg.h"
 #include "ide/debugger/lcd/CLCDTable.h"
 #include "ide/debugger/lcd/CLcdSetDlg.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QLocale>
 #include <QMainWindow>
 #include <QTemporaryDir>
@@ -54,23 +56,28 @@ int main(int argc, char** argv) {
     window.resize(1280, 900);
     auto* adc =
         new zelt::CADCPanebar(1, 33036, zelt::CADCPanebar::kAdc1Title, settingFile, &window);
-    auto* lcd = new zelt::CLCDPanebar(33046, zelt::CLCDPanebar::kTitle, settingFile, &window);
+    const auto lcdModel = std::make_shared<zelt::CLcdModel>(settingFile);
+    auto* lcdDock =
+        new QDockWidget(QCoreApplication::translate("CLcdPane", zelt::CLcdPane::kTitle), &window);
+    auto* lcd = new zelt::CLcdPane(lcdModel, lcdDock);
+    lcdDock->setWidget(lcd);
     window.addDockWidget(Qt::TopDockWidgetArea, adc);
-    window.addDockWidget(Qt::BottomDockWidgetArea, lcd);
+    window.addDockWidget(Qt::BottomDockWidgetArea, lcdDock);
     window.setCentralWidget(new QWidget(&window));
     window.centralWidget()->setMaximumHeight(0);
     window.show();
 
     // The display example: six digits, four symbols, the QX101's segment map.
-    lcd->SetInstallationFolder(QStringLiteral(ZELT_DIST_DIR));
-    lcd->SetProject(QStringLiteral("QX101"), QStringLiteral(ZELT_SOURCE_DIR "/examples/Display"));
-    lcd->Table()->SetPathText(QStringLiteral(ZELT_SOURCE_DIR "/examples/Display/QX101.lcd"));
-    lcd->Table()->Import();
-    lcd->ToggleMode();
+    lcdModel->SetInstallationFolder(QStringLiteral(ZELT_DIST_DIR));
+    lcdModel->SetProject(QStringLiteral("QX101"),
+                         QStringLiteral(ZELT_SOURCE_DIR "/examples/Display"));
+    lcdModel->SetDisplayFile(QStringLiteral(ZELT_SOURCE_DIR "/examples/Display/QX101.lcd"));
+    lcdModel->Import();
+    lcdModel->ToggleMode();
     // "123.456" with ADC and RUN lit: byte s drives digit s + 1, bit b segment b.
     static const std::vector<uint8_t> display = {0x06, 0x5B, 0x4F | 0x80, 0x66,
                                                  0x6D, 0x7D, 0x05,        0x00};
-    lcd->OnData(display.data(), display.size());
+    lcdModel->TakeSample(display);
 
     // 3 s of samples, 2 ms apart, posted from another thread as the run loop does.
     std::thread feeder([adc] {
@@ -91,13 +98,13 @@ int main(int argc, char** argv) {
     if (argc > 3) {
         const QString adcPicture = QString::fromLocal8Bit(argv[2]);
         const QString lcdPicture = QString::fromLocal8Bit(argv[3]);
-        QTimer::singleShot(1200, [adc, lcd, adcPicture, lcdPicture] {
+        QTimer::singleShot(1200, [adc, lcd, lcdModel, adcPicture, lcdPicture] {
             adc->SettingsDialog()->ShowValues();
             adc->SettingsDialog()->show();
             adc->SettingsDialog()->grab().save(adcPicture);
             adc->SettingsDialog()->hide();
             const int segMaximum = zelt::CurrentLanguage() == zelt::Language::Chinese ? 52 : 42;
-            zelt::CLcdSetDlg dialog(lcd->Settings(), segMaximum, lcd);
+            zelt::CLcdSetDlg dialog(lcdModel->Settings(), segMaximum, lcd);
             dialog.show();
             dialog.grab().save(lcdPicture);
         });

@@ -7,7 +7,7 @@
 #include "ide/editor/CChildFrame.h"
 #include "ide/debugger/adc/CADCPanebar.h"
 #include "ide/debugger/disassembly/CDisassemblyPane.h"
-#include "ide/debugger/lcd/CLCDPanebar.h"
+#include "ide/debugger/lcd/CLcdModel.h"
 #include "ide/debugger/stopwatch/CStopwatchPane.h"
 #include "ide/editor/CDoc.h"
 #include "ide/editor/CEditorOptions.h"
@@ -178,11 +178,9 @@ void CFrm::CreateDebugSession() {
     host.setPcText = [this](const QString& text) { SetPcText(text); };
     host.setAdcCode = [this](int channel, unsigned code) { SetAdcCode(channel, code); };
     host.prepareDisplayPanes = [this](const QString& processor, const QString& projectDirectory) {
-        static_cast<CLCDPanebar*>(lcdPane_)->SetProject(processor, projectDirectory);
+        lcdModel_->SetProject(processor, projectDirectory);
     };
-    host.displayRamAddresses = [this] {
-        return static_cast<CLCDPanebar*>(lcdPane_)->DisplayRamAddresses();
-    };
+    host.displayRamAddresses = [this] { return lcdModel_->DisplayRamAddresses(); };
     host.extendedFamily = [this] {
         const CProcessor* processor =
             app_->Processors().Find(ProjectTree()->Project().ProcessorDesc());
@@ -191,9 +189,7 @@ void CFrm::CreateDebugSession() {
     debugSession_ =
         new CDebugSession(std::move(host), app_->Settings(), app_->Settings().Directory(), this);
     CreateStopwatchAndDisassembly();
-    auto* lcd = static_cast<CLCDPanebar*>(lcdPane_);
-    connect(debugSession_, &CDebugSession::DisplaySampled, lcd,
-            [lcd](const std::vector<uint8_t>& bytes) { lcd->OnData(bytes.data(), bytes.size()); });
+    connect(debugSession_, &CDebugSession::DisplaySampled, lcdModel_.get(), &CLcdModel::TakeSample);
     connect(debugSession_, &CDebugSession::AdcSampled, this,
             [this](int channel, unsigned intervalMs, unsigned code) {
                 if (channel >= 1 && channel <= static_cast<int>(adcTraces_.size()))

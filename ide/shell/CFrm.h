@@ -41,6 +41,7 @@ class CSView;
 class CBuildController;
 class CDebugSession;
 class CFindDialog;
+class CLcdModel;
 
 // Control identifiers of the docking panes; the layout is saved under them.
 enum PaneId {
@@ -142,6 +143,7 @@ private:
     void CreateToolBars();
     void DockPanes();
     void CreateStopwatchAndDisassembly();
+    QDockWidget* MakeLcdPane();
     void ConnectComponents();
     void RestoreLayout();
     void SaveLayout();
@@ -211,6 +213,8 @@ private:
     QDockWidget* registersPane_ = nullptr;
     // The ADC channels' traces live with the frame, not with a session or a pane.
     std::array<std::shared_ptr<CAdcTrace>, 2> adcTraces_;
+    // So does the LCD model, which the LCD pane draws.
+    std::shared_ptr<CLcdModel> lcdModel_;
     QDockWidget* adc1Pane_ = nullptr;
     QDockWidget* adc2Pane_ = nullptr;
     QDockWidget* lcdPane_ = nullptr;

@@ -3,7 +3,8 @@
 #include "ide/shell/CFrm.h"
 
 #include "ide/debugger/adc/CADCPanebar.h"
-#include "ide/debugger/lcd/CLCDPanebar.h"
+#include "ide/debugger/lcd/CLcdModel.h"
+#include "ide/debugger/lcd/CLcdPane.h"
 #include "ide/debugger/CDebugSession.h"
 #include "ide/editor/EditorCommands.h"
 #include "ide/project/ui/BuildCommands.h"
@@ -309,13 +310,14 @@ void CFrm::CreatePanes() {
                                 settingIni.Path(), this);
     adc2Pane_ = new CADCPanebar(adcTraces_[1], kAdc2PaneId, CADCPanebar::kAdc2Title,
                                 settingIni.Path(), this);
-    auto* lcdPane = new CLCDPanebar(kLcdPaneId, CLCDPanebar::kTitle, settingIni, this);
-    lcdPane->SetInstallationFolder(QDir::cleanPath(
+    // The LCD model lives with the frame, as the traces do: the session's chip
+    // and samples reach it whether or not its pane was ever shown.
+    lcdModel_ = std::make_shared<CLcdModel>(settingIni);
+    lcdModel_->SetInstallationFolder(QDir::cleanPath(
         QString::fromStdString(app_->Settings().Directory()) + QStringLiteral("/..")));
-    lcdPane_ = lcdPane;
+    lcdPane_ = MakeLcdPane();
     adc1Pane_->setWindowIcon(PaneIcon(kAdc1PaneId));
     adc2Pane_->setWindowIcon(PaneIcon(kAdc2PaneId));
-    lcdPane_->setWindowIcon(PaneIcon(kLcdPaneId));
     filesPane_->setWindowIcon(PaneIcon(kFilesPaneId));
     referencePane_->setWindowIcon(PaneIcon(kReferencePaneId));
     outputBar_->setWindowIcon(PaneIcon(kOutputPaneId));
@@ -327,6 +329,23 @@ void CFrm::CreatePanes() {
         books.push_back(
             {QString::fromStdString(book.Title), QString::fromStdString(book.FullPath)});
     referencePane_->SetBooks(books);
+}
+
+// The LCD/LED pane, drawing the frame's model, in a dock of its own that
+// carries the pane's title.
+QDockWidget* CFrm::MakeLcdPane() {
+    auto* dock = new QDockWidget(this);
+    dock->setObjectName(QStringLiteral("Pane%1").arg(kLcdPaneId));
+    auto* pane = new CLcdPane(lcdModel_, dock);
+    dock->setWidget(pane);
+    const auto followTitle = [dock, pane] {
+        dock->setWindowTitle(pane->windowTitle());
+        dock->setAccessibleName(pane->windowTitle());
+    };
+    followTitle();
+    connect(pane, &QWidget::windowTitleChanged, dock, followTitle);
+    dock->setWindowIcon(PaneIcon(kLcdPaneId));
+    return dock;
 }
 
 void CFrm::DockPanes() {

@@ -1,6 +1,6 @@
 #include "ide/debugger/lcd/CLCDGraph.h"
 
-#include "ide/debugger/lcd/CLcdDisplay.h"
+#include "ide/debugger/lcd/CLcdModel.h"
 
 #include <QFont>
 #include <QKeyEvent>
@@ -37,7 +37,7 @@ QFont SymbolFont() {
 
 } // namespace
 
-CLCDGraph::CLCDGraph(CLcdDisplay& display, QWidget* parent) : QWidget(parent), display_(display) {
+CLCDGraph::CLCDGraph(CLcdModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
 }
@@ -148,13 +148,13 @@ QImage CLCDGraph::Compose() const {
     image.fill(Qt::white);
     QPainter painter(&image);
     for (int line = 0; line < 2; ++line)
-        if (display_.Settings().lines[line].IsShown())
+        if (model_.Settings().lines[line].IsShown())
             PaintLine(painter, line);
     return image;
 }
 
 void CLCDGraph::PaintLine(QPainter& painter, int line) const {
-    const LcdSettings& settings = display_.Settings();
+    const LcdSettings& settings = model_.Settings();
     const int y0 = LineTop(settings, line);
     const int digits = settings.ShownDigits(line);
     const int symbols = settings.ShownSymbols(line);
@@ -166,7 +166,7 @@ void CLCDGraph::PaintLine(QPainter& painter, int line) const {
 
     painter.setPen(Qt::NoPen);
     for (int k = 0; k < digits; ++k) {
-        const CLcdDisplay::Digit& digit = display_.DigitAt(line, k);
+        const CLcdDisplay::Digit& digit = model_.Display().DigitAt(line, k);
         for (int r = 0; r < CLcdDisplay::kRegions; ++r) {
             painter.setBrush(digit.lit[r] ? kLit : kUnlit);
             painter.drawPolygon(RegionPolygon(r, DigitX(k, symbols), y0));
@@ -174,9 +174,9 @@ void CLCDGraph::PaintLine(QPainter& painter, int line) const {
     }
 
     painter.setFont(SymbolFont());
-    const bool simulation = display_.IsSimulation();
+    const bool simulation = model_.IsSimulation();
     for (int i = 0; i < symbols; ++i) {
-        const CLcdDisplay::Symbol& symbol = display_.SymbolAt(line, i);
+        const CLcdDisplay::Symbol& symbol = model_.Display().SymbolAt(line, i);
         const QRect box = SymbolRect(i, digits, symbols, y0);
         const QString name = QString::fromStdString(symbol.name);
         if (simulation) {
@@ -199,9 +199,9 @@ void CLCDGraph::paintEvent(QPaintEvent*) {
 }
 
 void CLCDGraph::mousePressEvent(QMouseEvent* event) {
-    if (display_.IsSimulation())
+    if (model_.IsSimulation())
         return;
-    const LcdSettings& settings = display_.Settings();
+    const LcdSettings& settings = model_.Settings();
     for (int line = 0; line < 2; ++line) {
         for (int i = 0; i < settings.ShownSymbols(line); ++i) {
             if (SymbolRect(i, settings.ShownDigits(line), settings.ShownSymbols(line),
@@ -216,8 +216,8 @@ void CLCDGraph::mousePressEvent(QMouseEvent* event) {
 }
 
 void CLCDGraph::EditSymbol(int line, int index) {
-    const LcdSettings& settings = display_.Settings();
-    if (display_.IsSimulation() || index < 0 || index >= settings.ShownSymbols(line))
+    const LcdSettings& settings = model_.Settings();
+    if (model_.IsSimulation() || index < 0 || index >= settings.ShownSymbols(line))
         return;
     if (!editor_) {
         editor_ = new QLineEdit(this);
@@ -228,7 +228,7 @@ void CLCDGraph::EditSymbol(int line, int index) {
     editIndex_ = index;
     editor_->setGeometry(SymbolRect(index, settings.ShownDigits(line), settings.ShownSymbols(line),
                                     LineTop(settings, line)));
-    editor_->setText(QString::fromStdString(display_.SymbolAt(line, index).name));
+    editor_->setText(QString::fromStdString(model_.Display().SymbolAt(line, index).name));
     editor_->show();
     editor_->setFocus();
     editor_->selectAll();
@@ -263,13 +263,11 @@ void CLCDGraph::FinishEdit(bool moveToNext) {
     const int line = editLine_;
     const int index = editIndex_;
     editLine_ = editIndex_ = -1;
-    display_.SetSymbolName(line, index, editor_->text().toStdString());
     editor_->hide();
-    update();
-    emit SymbolNameChanged();
+    model_.SetSymbolName(line, index, editor_->text().toStdString());
     if (!moveToNext)
         return;
-    const LcdSettings& settings = display_.Settings();
+    const LcdSettings& settings = model_.Settings();
     if (index + 1 < settings.ShownSymbols(line))
         EditSymbol(line, index + 1);
     else if (line == 0 && settings.ShownSymbols(1) > 0)

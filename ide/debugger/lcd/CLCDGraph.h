@@ -1,9 +1,10 @@
 // The drawing of the LCD/LED pane: for each shown line a black band with its
-// seven-segment digits and its named symbols, painted from the display
-// model with the pane's fixed geometry. The whole drawing is composed in an
-// off-screen image and copied in one step. In edit mode a click on a symbol
-// opens an edit box for its name (Enter or leaving stores it, Tab moves on).
-// Owned by the pane, which owns the display model; GUI thread only.
+// seven-segment digits and its named symbols, painted from the LCD model's
+// display state with the pane's fixed geometry. The whole drawing is
+// composed in an off-screen image and copied in one step. In edit mode a
+// click on a symbol opens an edit box for its name (Enter or leaving sends
+// it to the model, Tab moves on). Repainted by the pane, which owns it and
+// shares the model; GUI thread only.
 #pragma once
 
 #include <QImage>
@@ -16,7 +17,7 @@ class QPainter;
 
 namespace zelt {
 
-class CLcdDisplay;
+class CLcdModel;
 struct LcdSettings;
 
 class CLCDGraph : public QWidget {
@@ -25,7 +26,7 @@ public:
     static const QColor kLit;
     static const QColor kUnlit;
 
-    CLCDGraph(CLcdDisplay& display, QWidget* parent = nullptr);
+    explicit CLCDGraph(CLcdModel& model, QWidget* parent = nullptr);
 
     // Geometry, in the drawing's coordinates.
     static int BandWidth(int digits, int symbols);
@@ -45,9 +46,6 @@ public:
     void EditSymbol(int line, int index);
     QLineEdit* NameEditor() const { return editor_; }
 
-signals:
-    void SymbolNameChanged();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -57,7 +55,7 @@ private:
     void PaintLine(QPainter& painter, int line) const;
     void FinishEdit(bool moveToNext);
 
-    CLcdDisplay& display_;
+    CLcdModel& model_;
     QLineEdit* editor_ = nullptr;
     int editLine_ = -1;
     int editIndex_ = -1;

@@ -1,14 +1,9 @@
 #include "ide/debugger/lcd/CLCDTable.h"
 
-#include "common/BoundedFile.h"
 #include "common/StringTable.h"
-#include "debugdriver/interface/WindowMessage.h"
-#include "ide/debugger/lcd/LcdMessages.h"
-#include "ide/debugger/lcd/LcdReference.h"
+#include "ide/debugger/lcd/CLcdModel.h"
 
-#include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -81,10 +76,9 @@ protected:
 
 } // namespace
 
-CLCDTable::CLCDTable(QObject* pane, QWidget* parent) : QWidget(parent), pane_(pane) {
+CLCDTable::CLCDTable(CLcdModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     grid_ = new CCellGrid(this);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     grid_->setItemDelegate(new CCellDelegate(this));
     grid_->verticalHeader()->hide();
     grid_->verticalHeader()->setDefaultSectionSize(kRowHeight);
@@ -97,9 +91,18 @@ CLCDTable::CLCDTable(QObject* pane, QWidget* parent) : QWidget(parent), pane_(pa
     connect(browse_, &QPushButton::clicked, this, &CLCDTable::Browse);
     connect(import_, &QPushButton::clicked, this, &CLCDTable::ImportAndReport);
     connect(export_, &QPushButton::clicked, this, &CLCDTable::Export);
-    connect(reset_, &QPushButton::clicked, this,
-            [this] { SendWindowMessage(HandleOf(pane_), kLcdClearMessage, 0, 0); });
+    connect(reset_, &QPushButton::clicked, &model_, &CLcdModel::ClearDisplay);
+    connect(path_, &QLineEdit::textEdited, &model_, &CLcdModel::SetDisplayFile);
+    connect(&model_, &CLcdModel::DisplayFileChanged, this, [this] {
+        if (path_->text() != model_.DisplayFile())
+            path_->setText(model_.DisplayFile());
+    });
+    connect(&model_, &CLcdModel::CellChanged, this, &CLCDTable::ShowCell);
+    connect(&model_, &CLcdModel::ModeChanged, this, &CLCDTable::FollowMode);
+    path_->setText(model_.DisplayFile());
     Retranslate();
+    FollowMode();
+    FollowModel();
 }
 
 void CLCDTable::Retranslate() {
@@ -121,37 +124,36 @@ void CLCDTable::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-void CLCDTable::Configure(const LcdSettings& settings) {
-    const CLcdCellStore kept = GridCells();
-    settings_ = settings.Clamped();
-    const bool led = settings_.IsLedMode();
+void CLCDTable::FollowModel() {
+    const LcdSettings& settings = model_.Settings();
+    const bool led = settings.IsLedMode();
     grid_->clear();
-    grid_->setRowCount(settings_.com);
-    grid_->setColumnCount(settings_.seg + 1);
+    grid_->setRowCount(settings.com);
+    grid_->setColumnCount(settings.seg + 1);
     QStringList headers{led ? QStringLiteral("LED+\\LED-") : QStringLiteral("SEG\\COM")};
-    for (int s = 0; s < settings_.seg; ++s)
+    for (int s = 0; s < settings.seg; ++s)
         headers << (led ? QStringLiteral("LED+%1") : QStringLiteral("SEG%1")).arg(s);
     grid_->setHorizontalHeaderLabels(headers);
     grid_->setColumnWidth(0, kLabelColumnWidth);
-    for (int s = 1; s <= settings_.seg; ++s)
+    for (int s = 1; s <= settings.seg; ++s)
         grid_->setColumnWidth(s, kSegColumnWidth);
-    for (int c = 0; c < settings_.com; ++c) {
+    for (int c = 0; c < settings.com; ++c) {
         auto* label =
             new QTableWidgetItem((led ? QStringLiteral("LED-%1") : QStringLiteral("COM%1")).arg(c));
         label->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         grid_->setItem(c, 0, label);
-        for (int s = 0; s < settings_.seg; ++s) {
+        for (int s = 0; s < settings.seg; ++s) {
             auto* cell = new QTableWidgetItem;
             cell->setTextAlignment(Qt::AlignCenter);
             grid_->setItem(c, s + 1, cell);
+            ShowCell(c, s);
         }
     }
-    ShowCells(kept);
     LayOut();
 }
 
 int CLCDTable::GridHeight() const {
-    return kRowHeight * settings_.com + (settings_.seg >= 15 ? 45 : 25);
+    return kRowHeight * model_.Settings().com + (model_.Settings().seg >= 15 ? 45 : 25);
 }
 
 void CLCDTable::LayOut() {
@@ -174,116 +176,50 @@ std::string CLCDTable::CellText(int com, int seg) const {
     return item ? item->text().toStdString() : std::string();
 }
 
-void CLCDTable::SetCellText(int com, int seg, const std::string& text) {
-    if (com < 0 || seg < 0 || com >= grid_->rowCount() || seg + 1 >= grid_->columnCount())
-        return;
+void CLCDTable::ShowCell(int com, int seg) {
     if (QTableWidgetItem* item = grid_->item(com, seg + 1))
-        item->setText(QString::fromStdString(text));
+        item->setText(QString::fromStdString(model_.Cells().Cell(com, seg)));
 }
 
-CLcdCellStore CLCDTable::GridCells() const {
-    CLcdCellStore cells;
-    for (int c = 0; c < grid_->rowCount(); ++c)
-        for (int s = 0; s + 1 < grid_->columnCount(); ++s)
-            cells.SetCell(c, s, CellText(c, s));
-    return cells;
-}
-
-void CLCDTable::ShowCells(const CLcdCellStore& cells) {
-    for (int c = 0; c < grid_->rowCount(); ++c)
-        for (int s = 0; s + 1 < grid_->columnCount(); ++s)
-            SetCellText(c, s, cells.Cell(c, s));
-}
-
+// An invalid text never reaches the item: the model refuses it and the grid
+// keeps showing the cell as it was.
 bool CLCDTable::CommitCellText(int com, int seg, const QString& text) {
-    const std::string utf8 = text.toStdString();
-    if (!IsValidCellText(utf8, settings_.ShownDigitTotal(), settings_.ShownSymbolTotal()))
-        return false;
-    SetCellText(com, seg, text.toUpper().toStdString());
-    return true;
+    return model_.SetCell(com, seg, text.toStdString());
 }
 
-void CLCDTable::SetReadOnly(bool readOnly) {
-    readOnly_ = readOnly;
-    grid_->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
-                                    : QAbstractItemView::DoubleClicked |
-                                          QAbstractItemView::EditKeyPressed);
-    browse_->setEnabled(!readOnly);
-    import_->setEnabled(!readOnly);
-    export_->setEnabled(!readOnly);
-    reset_->setEnabled(readOnly);
-    path_->setReadOnly(!readOnly);
-}
-
-QString CLCDTable::PathText() const {
-    return path_->text();
-}
-void CLCDTable::SetPathText(const QString& path) {
-    path_->setText(path);
+void CLCDTable::FollowMode() {
+    readOnly_ = model_.IsSimulation();
+    grid_->setEditTriggers(readOnly_ ? QAbstractItemView::NoEditTriggers
+                                     : QAbstractItemView::DoubleClicked |
+                                           QAbstractItemView::EditKeyPressed);
+    browse_->setEnabled(!readOnly_);
+    import_->setEnabled(!readOnly_);
+    export_->setEnabled(!readOnly_);
+    reset_->setEnabled(readOnly_);
+    path_->setReadOnly(!readOnly_);
 }
 
 void CLCDTable::Browse() {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open"), projectDirectory_,
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open"), model_.ProjectDirectory(),
                                                       QString::fromLatin1(kFileFilter));
     if (!path.isEmpty())
-        path_->setText(path);
-}
-
-bool CLCDTable::Import(QString* reason) {
-    const LcdSettings current = settings_;
-    const LcdImport empty = ImportLcdText(std::string_view(), current, names_, cells_);
-    cells_ = empty.cells;
-    names_ = empty.names;
-    std::string text;
-    std::string error;
-    if (path_->text().isEmpty() ||
-        ReadBoundedFile(QFile::encodeName(path_->text()).toStdString(), FileKind::LcdSettings, text,
-                        &error) != FileRefusal::None) {
-        if (reason)
-            *reason = QString::fromStdString(error);
-        return false;
-    }
-    const LcdImport result = ImportLcdText(text, current, names_, cells_);
-    cells_ = result.cells;
-    names_ = result.names;
-    ShowCells(cells_);
-    if (!result.complete) {
-        if (reason)
-            *reason = QString::asprintf(
-                LoadText(text::LcdImportIncomplete),
-                QDir::toNativeSeparators(path_->text()).toUtf8().constData(), result.stopLine);
-        return false;
-    }
-    settings_ = result.settings;
-    SendWindowMessage(HandleOf(pane_), kLcdRebuildMessage, 0, 0);
-    return true;
+        model_.SetDisplayFile(path);
 }
 
 void CLCDTable::ImportAndReport() {
     QString reason;
-    if (!Import(&reason) && !reason.isEmpty())
+    if (!model_.Import(&reason) && !reason.isEmpty())
         QMessageBox::warning(this, QString::fromUtf8(LoadText(text::LcdImport)), reason);
 }
 
 void CLCDTable::Export() {
-    SendWindowMessage(HandleOf(pane_), kLcdCollectNamesMessage, 0, 0);
-    QString path = QFileDialog::getSaveFileName(this, tr("Save As"), projectDirectory_,
+    QString path = QFileDialog::getSaveFileName(this, tr("Save As"), model_.ProjectDirectory(),
                                                 QString::fromLatin1(kFileFilter));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".lcd");
-    ExportTo(path);
-}
-
-bool CLCDTable::ExportTo(const QString& path) {
-    const std::string text =
-        LcdFileText(LoadText(text::LcdFileHeading), settings_, names_, GridCells());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return false;
-    return file.write(text.data(), static_cast<qint64>(text.size())) ==
-           static_cast<qint64>(text.size());
+    model_.ExportTo(path);
 }
 
 } // namespace zelt

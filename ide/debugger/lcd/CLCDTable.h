@@ -3,18 +3,17 @@
 // display elements lit by that pixel; below it the path of a ".lcd" file,
 // "...", "Import", "Output" and "Display Data Reset".
 //
-// Cells are edited with a double-click (edit mode only) and checked when the
-// edit ends: an invalid text is dropped. Import reads the file into the
-// table's own cell store and name list and then asks the pane to rebuild
-// (WM_LCD_REBUILD); export first asks the pane for the symbol names
-// (WM_LCD_COLLECT_NAMES). Owned by the pane; GUI thread only.
+// It shows the LCD model's table and display file and sends the user's
+// edits to the model: a cell edited with a double-click (edit mode only) is
+// checked by the model when the edit ends, and an invalid text is dropped;
+// the buttons import, export and clear through the model. It follows the
+// model's cells, display file and mode by itself, its counts when the pane
+// tells it (FollowModel). Owned by the pane; GUI thread only.
 #pragma once
 
-#include "ide/debugger/lcd/CLcdCellStore.h"
-#include "ide/debugger/lcd/LcdFile.h"
-#include "ide/debugger/lcd/LcdSettings.h"
-
 #include <QWidget>
+
+#include <string>
 
 class QLineEdit;
 class QPushButton;
@@ -22,44 +21,23 @@ class QTableWidget;
 
 namespace zelt {
 
+class CLcdModel;
+
 class CLCDTable : public QWidget {
     Q_OBJECT
 public:
-    // `pane` receives the table's window messages.
-    CLCDTable(QObject* pane, QWidget* parent = nullptr);
+    CLCDTable(CLcdModel& model, QWidget* parent = nullptr);
 
-    // Rows, columns and headers for `settings`; `digitTotal`/`symbolTotal`
-    // bound the references the cell editor accepts.
-    void Configure(const LcdSettings& settings);
+    // Rows, columns, headers and cells for the model's counts.
+    void FollowModel();
     int GridHeight() const;
 
     // The cell of COM `com`, SEG `seg` as the grid shows it ("" outside it).
     std::string CellText(int com, int seg) const;
-    void SetCellText(int com, int seg, const std::string& text);
-    CLcdCellStore GridCells() const;
-    void ShowCells(const CLcdCellStore& cells);
-
-    // The cell editor's rule: stores the upper-case text when it is valid.
+    // What the cell editor does when an edit ends.
     bool CommitCellText(int com, int seg, const QString& text);
 
-    void SetReadOnly(bool readOnly);
     bool IsReadOnly() const { return readOnly_; }
-
-    QString PathText() const;
-    void SetPathText(const QString& path);
-    void SetProjectDirectory(const QString& folder) { projectDirectory_ = folder; }
-
-    // The counts the table was built for; a complete import replaces them.
-    const LcdSettings& Settings() const { return settings_; }
-    // The store and names that import filled and export writes.
-    CLcdCellStore& Cells() { return cells_; }
-    LcdNames& Names() { return names_; }
-
-    // Import from the path box; false when the file is missing or refused, or an invalid
-    // line stopped it, with the reason in `reason` when given.
-    bool Import(QString* reason = nullptr);
-    // Export to `path` without asking; false when the file cannot be written.
-    bool ExportTo(const QString& path);
 
     QTableWidget* Grid() const { return grid_; }
     QPushButton* BrowseButton() const { return browse_; }
@@ -72,6 +50,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void ShowCell(int com, int seg);
+    void FollowMode();
     void Browse();
     // The Import button: imports and tells the user when nothing or only part was taken.
     void ImportAndReport();
@@ -79,12 +59,8 @@ private:
     void Retranslate();
     void LayOut();
 
-    QObject* pane_;
-    LcdSettings settings_;
-    CLcdCellStore cells_;
-    LcdNames names_;
+    CLcdModel& model_;
     bool readOnly_ = false;
-    QString projectDirectory_;
     QTableWidget* grid_;
     QLineEdit* path_;
     QPushButton* browse_;

@@ -1,9 +1,9 @@
-// The display state of the LCD/LED pane: the elements of both lines (ten
+// The display state of the LCD model: the elements of both lines (ten
 // regions per digit, named symbols), the state table fed by the display-RAM
 // bytes, and which state each element follows. In edit mode every element
 // follows the display-all flag (lit); in simulation mode the elements named
 // by the truth table follow the state-table values their bits drive.
-// No painting here. GUI thread only; owned by the pane.
+// No painting here. GUI thread only; owned by the LCD model (CLcdModel).
 #pragma once
 
 #include "ide/debugger/lcd/CLcdCellStore.h"

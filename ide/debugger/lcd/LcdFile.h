@@ -1,4 +1,4 @@
-// The ".lcd" file: the pane's counts, the symbol names and the truth-table
+// The ".lcd" file: the LCD model's counts, the symbol names and the truth-table
 // cells. Export writes the whole file; import reads it line by line and
 // stops at the first invalid line, keeping what it read before.
 #pragma once

@@ -1,4 +1,4 @@
-// The eight counts of the LCD/LED pane, kept in Setting.ini section
+// The eight counts of the LCD model, kept in Setting.ini section
 // "LcdSetting": the truth table's COM and SEG counts and, for each of the
 // two display lines, whether it is shown and its digits and symbols. COM =
 // SEG = 9 is LED mode. Plain data.

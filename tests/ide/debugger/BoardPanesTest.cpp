@@ -11,8 +11,10 @@
 #include "ide/debugger/adc/AdcAnalysis.h"
 #include "ide/debugger/adc/AdcConversion.h"
 #include "ide/debugger/adc/CADCPanebar.h"
-#include "ide/debugger/lcd/CLCDPanebar.h"
 #include "ide/debugger/lcd/CLCDTable.h"
+#include "ide/debugger/lcd/CLcdModel.h"
+#include "ide/debugger/lcd/CLcdPane.h"
+#include "tests/ide/debugger/lcd/LcdTestSupport.h"
 #include "ide/shell/CStatusPanes.h"
 #include "common/StringTable.h"
 
@@ -33,6 +35,8 @@ namespace zelt {
 namespace {
 
 using test::DebugIde;
+using test::ShownNumber;
+using test::SymbolLit;
 using test::WaitFor;
 
 // The virtual board as its own process, listening on a socket in `folder`;
@@ -81,6 +85,13 @@ private:
     QString endpoint_;
 };
 
+// The LCD/LED pane, shown through the View menu's "LCD Window".
+CLcdPane* ShownLcdPane(DebugIde& ide) {
+    if (!ide.Frame()->IsPaneVisible(kLcdPaneId) && !ide.Command(CommandId::LcdWindow))
+        return nullptr;
+    return ide.Frame()->findChild<CLcdPane*>();
+}
+
 // An IDE set up for the emulator over USB, with the installation's segment
 // maps where both the driver and the display pane look for them.
 class BoardIde : public DebugIde {
@@ -103,7 +114,6 @@ public:
                 return pane;
         return nullptr;
     }
-    CLCDPanebar* LcdPane() { return Frame()->findChild<CLCDPanebar*>(); }
 
     // Start Debug on the board; false with the debug output on failure.
     ::testing::AssertionResult StartOnBoard() {
@@ -142,37 +152,6 @@ protected:
     void SetUp() override { test::Application(); }
 };
 
-// The hexadecimal digit a seven-segment pattern shows (bit 0 segment A ...
-// bit 6 segment G), as the display example's table draws them; '?' for any
-// other pattern.
-char SevenSegmentDigit(unsigned pattern) {
-    static constexpr unsigned kPatterns[16] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07,
-                                               0x7F, 0x6F, 0x77, 0x7C, 0x39, 0x5E, 0x79, 0x71};
-    for (int i = 0; i < 16; ++i)
-        if (kPatterns[i] == pattern)
-            return "0123456789ABCDEF"[i];
-    return '?';
-}
-
-// What the six digits of the pane's first line read, from their lit segments.
-std::string ShownNumber(const CLCDPanebar& pane) {
-    std::string text;
-    for (int digit = 0; digit < 6; ++digit) {
-        unsigned pattern = 0;
-        for (int segment = 0; segment < 7; ++segment)
-            pattern |= pane.Display().DigitAt(0, digit).lit[segment] ? 1u << segment : 0u;
-        text += SevenSegmentDigit(pattern);
-    }
-    return text;
-}
-
-bool SymbolLit(const CLCDPanebar& pane, const std::string& name) {
-    for (int i = 0; i < kLcdMaxSymbols; ++i)
-        if (pane.Display().SymbolAt(0, i).name == name)
-            return pane.Display().SymbolAt(0, i).lit;
-    return false;
-}
-
 // The board's socket lives in this folder: a short name keeps its path within
 // the length a local socket address allows.
 QString BoardFolderTemplate() {
@@ -189,29 +168,29 @@ TEST_F(BoardPanesTest, TheDisplayExampleShowsTheBoardsAdcResultOnTheLcdPane) {
     ASSERT_TRUE(board.Listening()) << "the virtual board did not start";
     BoardIde ide;
     ASSERT_TRUE(ide.StartAndBuild());
-    CLCDPanebar* lcd = ide.LcdPane();
-    ASSERT_NE(lcd, nullptr);
+    CLcdPane* pane = ShownLcdPane(ide);
+    ASSERT_NE(pane, nullptr);
+    CLcdModel& lcd = pane->Model();
     // The user loads the example's truth table, starts debugging on the board
     // and switches the pane to simulation.
-    lcd->Table()->SetPathText(ide.ProjectDir() + QStringLiteral("QX101.lcd"));
-    ASSERT_TRUE(lcd->Table()->Import());
+    lcd.SetDisplayFile(ide.ProjectDir() + QStringLiteral("QX101.lcd"));
+    ASSERT_TRUE(lcd.Import());
     ASSERT_TRUE(ide.StartOnBoard());
     EXPECT_TRUE(ide.DebugText().contains(QStringLiteral("Connect to IDE successfully.")))
         << ide.DebugText().toStdString();
-    lcd->setVisible(true);
-    lcd->raise();
-    lcd->ToggleMode();
-    ASSERT_TRUE(lcd->IsSimulation());
-    EXPECT_EQ(ShownNumber(*lcd), "??????") << "nothing is lit before the program runs";
+    ASSERT_EQ(ShownLcdPane(ide), pane);
+    pane->ContextMenu()->actions().value(0)->trigger();
+    ASSERT_TRUE(lcd.IsSimulation());
+    EXPECT_EQ(ShownNumber(lcd), "??????") << "nothing is lit before the program runs";
 
     ASSERT_TRUE(ide.Run());
-    const bool shown = WaitFor([&] { return ShownNumber(*lcd) == "012345"; });
-    const std::string seen = ShownNumber(*lcd);
-    const bool running = SymbolLit(*lcd, "RUN");
+    const bool shown = WaitFor([&] { return ShownNumber(lcd) == "012345"; });
+    const std::string seen = ShownNumber(lcd);
+    const bool running = SymbolLit(lcd, "RUN");
     ASSERT_TRUE(ide.StopRunning());
     EXPECT_TRUE(shown) << "the LCD pane shows " << seen << "\n" << ide.DebugText().toStdString();
     EXPECT_TRUE(running) << "the symbol RUN is not lit";
-    EXPECT_FALSE(SymbolLit(*lcd, "LOW"));
+    EXPECT_FALSE(SymbolLit(lcd, "LOW"));
     // The board counts no cycles: the stopwatch says so rather than guess.
     const CStopwatchModel& stopwatch = ide.Frame()->findChild<CStopwatchPane*>()->Model();
     EXPECT_FALSE(stopwatch.CanTell());
@@ -220,12 +199,13 @@ TEST_F(BoardPanesTest, TheDisplayExampleShowsTheBoardsAdcResultOnTheLcdPane) {
 
 // On the simulator, which samples no display RAM while running, the pane
 // shows the display as each stop leaves it, whatever the order in which the
-// user switches to Simu Mode, starts debugging and imports the display file;
-// the file is the chip's own from the installation, without browsing.
+// user switches to Simu Mode, starts debugging and imports the display file,
+// and also when the pane was hidden while the target ran; the file is the
+// chip's own from the installation, without browsing.
 TEST_F(BoardPanesTest, TheSimulatorLightsTheLcdPaneWhateverTheOrder) {
-    enum class Order { SimuModeFirst, SimuModeLast, ImportAfterTheRun };
-    for (const Order order :
-         {Order::SimuModeFirst, Order::SimuModeLast, Order::ImportAfterTheRun}) {
+    enum class Order { SimuModeFirst, SimuModeLast, ImportAfterTheRun, HiddenDuringTheRun };
+    for (const Order order : {Order::SimuModeFirst, Order::SimuModeLast, Order::ImportAfterTheRun,
+                              Order::HiddenDuringTheRun}) {
         SCOPED_TRACE(static_cast<int>(order));
         DebugIde ide(QStringLiteral("Display"));
         const QString install = ide.ProgramDir() + QStringLiteral("../");
@@ -237,15 +217,20 @@ TEST_F(BoardPanesTest, TheSimulatorLightsTheLcdPaneWhateverTheOrder) {
         ASSERT_TRUE(ide.StartAndBuild());
         // The installation's display file is the one to find.
         ASSERT_TRUE(QFile::remove(ide.ProjectDir() + QStringLiteral("QX101.lcd")));
-        CLCDPanebar* lcd = ide.Frame()->findChild<CLCDPanebar*>();
-        ASSERT_NE(lcd, nullptr);
-        QAction* mode = lcd->ContextMenu()->actions().value(0);
+        CLcdPane* pane = ShownLcdPane(ide);
+        ASSERT_NE(pane, nullptr);
+        const CLcdModel& lcd = pane->Model();
+        QAction* mode = pane->ContextMenu()->actions().value(0);
         ASSERT_NE(mode, nullptr);
-        if (order == Order::SimuModeFirst)
+        if (order == Order::SimuModeFirst || order == Order::HiddenDuringTheRun)
             mode->trigger();
 
         ASSERT_TRUE(ide.Command(CommandId::StartDebug));
-        EXPECT_EQ(QFileInfo(lcd->Table()->PathText()).canonicalFilePath(),
+        if (order == Order::HiddenDuringTheRun && ide.Frame()->IsPaneVisible(kLcdPaneId)) {
+            ASSERT_TRUE(ide.Command(CommandId::LcdWindow));
+        }
+        EXPECT_EQ(ide.Frame()->IsPaneVisible(kLcdPaneId), order != Order::HiddenDuringTheRun);
+        EXPECT_EQ(QFileInfo(lcd.DisplayFile()).canonicalFilePath(),
                   QFileInfo(install + QStringLiteral("INC/LCD/QX101.lcd")).canonicalFilePath());
         if (order == Order::ImportAfterTheRun)
             mode->trigger();
@@ -255,16 +240,19 @@ TEST_F(BoardPanesTest, TheSimulatorLightsTheLcdPaneWhateverTheOrder) {
             << ide.DebugText().toStdString();
         if (order == Order::SimuModeLast)
             mode->trigger();
+        if (order == Order::HiddenDuringTheRun) {
+            ASSERT_EQ(ShownLcdPane(ide), pane);
+        }
         if (order == Order::ImportAfterTheRun) {
             mode->trigger(); // back to Edit Mode, where Import is offered
-            ASSERT_TRUE(lcd->Table()->ImportButton()->isEnabled());
-            lcd->Table()->ImportButton()->click();
+            ASSERT_TRUE(pane->Table()->ImportButton()->isEnabled());
+            pane->Table()->ImportButton()->click();
             mode->trigger();
         }
-        ASSERT_TRUE(lcd->IsSimulation());
-        const std::string shown = ShownNumber(*lcd);
+        ASSERT_TRUE(lcd.IsSimulation());
+        const std::string shown = ShownNumber(lcd);
         EXPECT_EQ(shown.find('?'), std::string::npos) << "the LCD pane shows " << shown;
-        EXPECT_TRUE(SymbolLit(*lcd, "RUN"));
+        EXPECT_TRUE(SymbolLit(lcd, "RUN"));
     }
 }
 

@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
-    <name>CLCDPanebar</name>
+    <name>CLcdPane</name>
     <message>
         <source>LCD/LED simu</source>
         <translation>LCD/LED仿真</translation>
@@ -16,7 +16,7 @@
     </message>
 </context>
 <context>
-    <name>zelt::CLCDPanebar</name>
+    <name>zelt::CLcdPane</name>
     <message>
         <source>Display drawing</source>
         <translation>显示图形</translation>

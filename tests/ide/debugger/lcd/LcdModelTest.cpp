@@ -1,6 +1,6 @@
-// The LCD/LED pane's models without a window: element references and the
-// cell checks, the ".lcd" file, the segment map, the display state and the
-// Setting.ini section.
+// The LCD data under the model: element references and the cell checks,
+// the ".lcd" file, the segment map, the display state and the Setting.ini
+// section.
 #include "ide/settings/CSettingIni.h"
 #include "ide/debugger/lcd/CLcdDisplay.h"
 #include "ide/debugger/lcd/LcdFile.h"

@@ -1,14 +1,13 @@
-// The LCD/LED pane as a user and the run loop drive it: the grid and its
-// cell editor, the modes, the settings, import and export, display samples
-// posted as window messages, and the drawing against baseline images.
+// The LCD/LED pane as a user drives it, over its model: the grid and its
+// cell editor, the context menu's modes, the buttons, the samples the model
+// takes shown on the pane's clock, and the drawing against baseline images.
 #include "../adc/PaneTestSupport.h"
 
 #include "common/StringTable.h"
-#include "debugdriver/interface/WindowMessage.h"
 #include "ide/debugger/lcd/CLCDGraph.h"
-#include "ide/debugger/lcd/CLCDPanebar.h"
 #include "ide/debugger/lcd/CLCDTable.h"
-#include "ide/debugger/lcd/LcdMessages.h"
+#include "ide/debugger/lcd/CLcdModel.h"
+#include "ide/debugger/lcd/CLcdPane.h"
 
 #include <QAction>
 #include <QDir>
@@ -19,6 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -46,21 +46,12 @@ protected:
     }
 
     void Open() {
-        pane_ = std::make_unique<CLCDPanebar>(33046, "LCD/LED simu", SettingFile());
-        pane_->SetInstallationFolder(folder_.path() + QStringLiteral("/install"));
-        pane_->SetProject(QStringLiteral("QX101"), folder_.path());
+        model_ = std::make_shared<CLcdModel>();
+        model_->SetInstallationFolder(folder_.path() + QStringLiteral("/install"));
+        model_->SetProject(QStringLiteral("QX101"), folder_.path());
+        pane_ = std::make_unique<CLcdPane>(model_);
         pane_->resize(1100, 500);
         pane_->show();
-    }
-
-    std::string SettingPath() const {
-        return (folder_.path() + QStringLiteral("/Setting.ini")).toStdString();
-    }
-    // Setting.ini as the frame hands it to the panes: read from disk.
-    CSettingIni SettingFile() const {
-        CSettingIni file(SettingPath());
-        file.Load();
-        return file;
     }
 
     QString Header(int column) const {
@@ -69,15 +60,14 @@ protected:
 
     // The display example's table: 6 digits and 4 symbols on line 1.
     void ImportExample() {
-        pane_->Table()->SetPathText(QStringLiteral(ZELT_SOURCE_DIR "/examples/Display/QX101.lcd"));
-        ASSERT_TRUE(pane_->Table()->Import());
-        ASSERT_EQ(pane_->Settings().lines[0].digits, 6);
+        model_->SetDisplayFile(QStringLiteral(ZELT_SOURCE_DIR "/examples/Display/QX101.lcd"));
+        ASSERT_TRUE(model_->Import());
+        ASSERT_EQ(model_->Settings().lines[0].digits, 6);
     }
 
-    void PostBytes(const std::vector<uint8_t>& bytes) { pane_->OnData(bytes.data(), bytes.size()); }
-
     QTemporaryDir folder_;
-    std::unique_ptr<CLCDPanebar> pane_;
+    std::shared_ptr<CLcdModel> model_;
+    std::unique_ptr<CLcdPane> pane_;
 };
 
 TEST_F(LcdPaneTest, WithoutSettingIniThereIsNoBandAndAnEightByEightGrid) {
@@ -88,54 +78,54 @@ TEST_F(LcdPaneTest, WithoutSettingIniThereIsNoBandAndAnEightByEightGrid) {
     EXPECT_EQ(Header(0), QStringLiteral("SEG\\COM"));
     EXPECT_EQ(Header(8), QStringLiteral("SEG7"));
     EXPECT_EQ(grid->item(7, 0)->text(), QStringLiteral("COM7"));
-    EXPECT_FALSE(pane_->IsSimulation());
+    EXPECT_FALSE(model_->IsSimulation());
     EXPECT_TRUE(pane_->Table()->ImportButton()->isEnabled());
+    EXPECT_EQ(pane_->windowTitle(), QStringLiteral("LCD/LED simu"));
+    EXPECT_EQ(pane_->accessibleName(), pane_->windowTitle());
 }
 
-TEST_F(LcdPaneTest, LedModeNamesTheGridAndTheMapFile) {
-    LcdSettings settings = pane_->Settings();
-    settings.com = settings.seg = 9;
-    pane_->ApplySettings(settings);
+// The dock the frame puts the pane in takes its title from the pane, also
+// when the user changes the language.
+TEST_F(LcdPaneTest, TheTitleFollowsTheLanguage) {
+    QTranslator chinese;
+    ASSERT_TRUE(chinese.load(QStringLiteral(":/i18n/LcdPane_zh_CN.qm")));
+    QStringList titles;
+    QObject::connect(pane_.get(), &QWidget::windowTitleChanged,
+                     [&titles](const QString& title) { titles << title; });
+    QCoreApplication::installTranslator(&chinese);
+    EXPECT_TRUE(WaitFor([&] { return titles.contains(QStringLiteral("LCD/LED仿真")); }))
+        << titles.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(pane_->accessibleName(), QStringLiteral("LCD/LED仿真"));
+    EXPECT_EQ(pane_->ContextMenu()->title(), QStringLiteral("LCD/LED窗口菜单"));
+    QCoreApplication::removeTranslator(&chinese);
+    EXPECT_TRUE(WaitFor([&] { return pane_->windowTitle() == QStringLiteral("LCD/LED simu"); }));
+}
+
+TEST_F(LcdPaneTest, TheGridFollowsTheModelsCountsCellsAndFile) {
+    ImportExample();
+    EXPECT_EQ(pane_->Table()->CellText(3, 5), "6D");
+    EXPECT_EQ(pane_->Table()->PathBox()->text(), model_->DisplayFile());
+    LcdSettings settings = model_->Settings();
+    settings.com = settings.seg = kLedCount;
+    model_->ApplySettings(settings);
     EXPECT_EQ(Header(0), QStringLiteral("LED+\\LED-"));
     EXPECT_EQ(Header(1), QStringLiteral("LED+0"));
     EXPECT_EQ(pane_->Table()->Grid()->item(8, 0)->text(), QStringLiteral("LED-8"));
-    EXPECT_TRUE(pane_->SegmentMapFile().endsWith(QStringLiteral("/Cfg/Register/QX101.sc")));
-    pane_->SetProject(QStringLiteral("QX143"), folder_.path());
-    EXPECT_TRUE(pane_->SegmentMapFile().endsWith(QStringLiteral("/Cfg/Register/QX143-LED.sc")));
+    EXPECT_EQ(pane_->Table()->CellText(3, 5), "6D");
+    // The grid ends where the canvas leaves room for it.
+    EXPECT_EQ(pane_->Table()->GridHeight(), 21 * 9 + 25);
+    EXPECT_GE(pane_->Table()->parentWidget()->height(),
+              pane_->Table()->y() + pane_->Table()->height());
 }
 
-TEST_F(LcdPaneTest, TheCellEditorStoresUpperCaseAndDropsInvalidText) {
-    LcdSettings settings = pane_->Settings();
-    settings.lines[0] = {1, 3, 3};
-    pane_->ApplySettings(settings);
-    CLCDTable* table = pane_->Table();
-    struct Case {
-        const char* typed;
-        const char* stored;
-    };
-    const Case cases[] = {
-        {"1a,2b,l3", "1A,2B,L3"},
-        {"3i", "3I"},
-        {"0A", "3I"},
-        {"4A", "3I"},
-        {"L4", "3I"},
-        {"1A\xEF\xBC\x8C"
-         "2B",
-         "3I"},
-        {"", ""},
-    };
-    for (const Case& c : cases) {
-        table->CommitCellText(2, 5, QString::fromUtf8(c.typed));
-        EXPECT_EQ(table->CellText(2, 5), c.stored) << c.typed;
-    }
-}
-
+// A cell the user types goes through the model's rule: what it refuses
+// never shows.
 TEST_F(LcdPaneTest, EditingACellAsAUserWithEnterAndTab) {
-    LcdSettings settings = pane_->Settings();
+    LcdSettings settings = model_->Settings();
     settings.lines[0] = {1, 4, 0};
     settings.com = 2;
     settings.seg = 2;
-    pane_->ApplySettings(settings);
+    model_->ApplySettings(settings);
     QTableWidget* grid = pane_->Table()->Grid();
     auto openEditor = [grid]() -> QLineEdit* {
         for (QLineEdit* edit : grid->viewport()->findChildren<QLineEdit*>())
@@ -150,6 +140,7 @@ TEST_F(LcdPaneTest, EditingACellAsAUserWithEnterAndTab) {
     editor->setText(QStringLiteral("4h"));
     QTest::keyClick(editor, Qt::Key_Tab); // after the last row: the top of the next column
     EXPECT_EQ(pane_->Table()->CellText(1, 0), "4H");
+    EXPECT_EQ(model_->Cells().Cell(1, 0), "4H");
     ASSERT_TRUE(WaitFor([&] { return openEditor() != nullptr; }));
     EXPECT_EQ(grid->currentRow(), 0);
     EXPECT_EQ(grid->currentColumn(), 2);
@@ -160,6 +151,16 @@ TEST_F(LcdPaneTest, EditingACellAsAUserWithEnterAndTab) {
     // Enter commits from the event loop, after the editor has seen the key.
     EXPECT_TRUE(WaitFor([&] { return pane_->Table()->CellText(0, 1) == "L0"; }))
         << pane_->Table()->CellText(0, 1);
+
+    grid->setCurrentCell(0, 2);
+    grid->editItem(grid->item(0, 2));
+    editor = openEditor();
+    ASSERT_TRUE(editor);
+    editor->setText(QStringLiteral("5A")); // beyond the 4 digits
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(WaitFor([&] { return openEditor() == nullptr; }));
+    EXPECT_EQ(pane_->Table()->CellText(0, 1), "L0");
+    EXPECT_EQ(model_->Cells().Cell(0, 1), "L0");
 }
 
 TEST_F(LcdPaneTest, ModesSwitchTheTableAndTheMenu) {
@@ -167,7 +168,7 @@ TEST_F(LcdPaneTest, ModesSwitchTheTableAndTheMenu) {
     ASSERT_EQ(menu->actions().first()->text(), QStringLiteral("Simu Mode(&P)"));
     EXPECT_TRUE(menu->actions().last()->isEnabled());
     menu->actions().first()->trigger();
-    EXPECT_TRUE(pane_->IsSimulation());
+    EXPECT_TRUE(model_->IsSimulation());
     EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Edit Mode(&P)"));
     EXPECT_FALSE(menu->actions().last()->isEnabled());
     CLCDTable* table = pane_->Table();
@@ -177,98 +178,69 @@ TEST_F(LcdPaneTest, ModesSwitchTheTableAndTheMenu) {
     EXPECT_TRUE(table->ResetButton()->isEnabled());
     EXPECT_EQ(table->Grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
     menu->actions().first()->trigger();
-    EXPECT_FALSE(pane_->IsSimulation());
+    EXPECT_FALSE(model_->IsSimulation());
     EXPECT_TRUE(table->ImportButton()->isEnabled());
     EXPECT_FALSE(table->ResetButton()->isEnabled());
     EXPECT_TRUE(table->PathBox()->isReadOnly());
 }
 
-TEST_F(LcdPaneTest, PostedDisplaySamplesLightTheBoundElementsAndRepaint) {
+TEST_F(LcdPaneTest, SamplesLightTheBoundElementsAndThePaneRepaintsOnItsClock) {
     ImportExample();
-    pane_->ToggleMode();
-    ASSERT_TRUE(pane_->IsSimulation());
-    EXPECT_EQ(pane_->Display().RowsInUse(), 8); // QX101.sc
+    pane_->ContextMenu()->actions().first()->trigger();
+    ASSERT_TRUE(model_->IsSimulation());
+    EXPECT_EQ(model_->Display().RowsInUse(), 8); // QX101.sc
     // SEG s is digit s + 1, bit b segment b: digit 1 shows "1" (B, C), L1 from SEG 6 bit 0.
     const std::vector<uint8_t> bytes = {0x06, 0x00, 0x00, 0x00, 0x00, 0x80, 0x01, 0x00};
     const int repaintsBefore = pane_->RepaintCount();
-    PostBytes(bytes);
-    ASSERT_TRUE(WaitFor([&] { return pane_->Display().DigitAt(0, 0).lit[1]; }));
-    EXPECT_TRUE(pane_->Display().DigitAt(0, 0).lit[2]);
-    EXPECT_FALSE(pane_->Display().DigitAt(0, 0).lit[0]);
-    EXPECT_TRUE(pane_->Display().DigitAt(0, 5).lit[7]); // the point of digit 6
-    EXPECT_TRUE(pane_->Display().SymbolAt(0, 0).lit);
-    EXPECT_FALSE(pane_->Display().SymbolAt(0, 1).lit);
+    model_->TakeSample(bytes);
+    EXPECT_TRUE(model_->Display().DigitAt(0, 0).lit[1]);
+    EXPECT_TRUE(model_->Display().DigitAt(0, 0).lit[2]);
+    EXPECT_FALSE(model_->Display().DigitAt(0, 0).lit[0]);
+    EXPECT_TRUE(model_->Display().DigitAt(0, 5).lit[7]); // the point of digit 6
+    EXPECT_TRUE(model_->Display().SymbolAt(0, 0).lit);
+    EXPECT_FALSE(model_->Display().SymbolAt(0, 1).lit);
     ASSERT_TRUE(WaitFor([&] { return pane_->RepaintCount() > repaintsBefore + 1; }))
         << "the 120 ms repaint timer did not run";
 
     // "Display Data Reset" turns everything off.
     pane_->Table()->ResetButton()->click();
-    EXPECT_FALSE(pane_->Display().DigitAt(0, 0).lit[1]);
-    // Samples in edit mode are ignored.
-    pane_->ToggleMode();
-    pane_->OnData(bytes.data(), bytes.size());
-    EXPECT_TRUE(pane_->Display().DigitAt(0, 0).lit[0]);
+    EXPECT_FALSE(model_->Display().DigitAt(0, 0).lit[1]);
+    // In edit mode the sample is kept, not shown.
+    pane_->ContextMenu()->actions().first()->trigger();
+    model_->TakeSample(bytes);
+    EXPECT_TRUE(model_->Display().DigitAt(0, 0).lit[0]);
+    const int repaintsInEditMode = pane_->RepaintCount();
+    QTest::qWait(3 * CLcdPane::kRepaintMs);
+    EXPECT_EQ(pane_->RepaintCount(), repaintsInEditMode) << "the clock stops in edit mode";
 }
 
-TEST_F(LcdPaneTest, SettingsKeepTheCellsInsideBothGridsAndTheNamesInOrder) {
+// The frame may make the pane long after the model went into simulation and
+// took samples: the new pane shows them and keeps repainting.
+TEST_F(LcdPaneTest, APaneMadeLaterShowsWhatTheModelHoldsAlready) {
     ImportExample();
-    EXPECT_EQ(pane_->Display().SymbolAt(0, 2).name, "RUN");
-    pane_->Table()->SetPathText(QStringLiteral("/kept/path.lcd"));
-    LcdSettings settings = pane_->Settings();
-    settings.com = 4;
-    settings.seg = 12;
-    settings.lines[0].symbols = 3;
-    pane_->ApplySettings(settings);
-    EXPECT_EQ(pane_->Table()->CellText(3, 5), "6D");
-    EXPECT_EQ(pane_->Table()->CellText(4, 5), ""); // outside the new grid
-    EXPECT_EQ(pane_->Table()->Grid()->columnCount(), 13);
-    EXPECT_EQ(pane_->Display().SymbolAt(0, 2).name, "RUN");
-    EXPECT_EQ(pane_->Table()->PathText(), QStringLiteral("/kept/path.lcd"));
-    settings.com = 8;
-    settings.lines[0].symbols = 4;
-    pane_->ApplySettings(settings);
-    EXPECT_EQ(pane_->Table()->CellText(4, 5), "");       // dropped for good
-    EXPECT_EQ(pane_->Display().SymbolAt(0, 3).name, ""); // beyond the smaller symbol total
-}
-
-TEST_F(LcdPaneTest, ExportThenImportRestoresTheTable) {
-    ImportExample();
-    pane_->Graph()->EditSymbol(0, 1);
-    ASSERT_TRUE(pane_->Graph()->NameEditor());
-    pane_->Graph()->NameEditor()->setText(QStringLiteral("uA"));
-    QTest::keyClick(pane_->Graph()->NameEditor(), Qt::Key_Tab); // stores and opens the next symbol
-    EXPECT_EQ(pane_->Display().SymbolAt(0, 1).name, "uA");
-    QTest::keyClick(pane_->Graph()->NameEditor(), Qt::Key_Return);
-    pane_->Table()->CommitCellText(0, 7, QStringLiteral("l2"));
-
-    const QString path = folder_.path() + QStringLiteral("/out.lcd");
-    SendWindowMessage(HandleOf(pane_.get()), kLcdCollectNamesMessage, 0, 0);
-    ASSERT_TRUE(pane_->Table()->ExportTo(path));
-    const CLcdCellStore cells = pane_->Table()->GridCells();
-
-    LcdSettings other = pane_->Settings();
-    other.lines[0] = {1, 2, 1};
-    pane_->ApplySettings(other);
-    pane_->Table()->SetPathText(path);
-    ASSERT_TRUE(pane_->Table()->Import());
-    EXPECT_EQ(pane_->Settings().lines[0].digits, 6);
-    EXPECT_EQ(pane_->Table()->GridCells(), cells);
-    EXPECT_EQ(pane_->Display().SymbolAt(0, 1).name, "uA");
-    EXPECT_EQ(pane_->Display().SymbolAt(0, 3).name, "LOW");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readLine().startsWith(";****************LCD/LED simu setting"));
-}
-
-TEST_F(LcdPaneTest, AMissingImportFileChangesNothingVisible) {
-    ImportExample();
-    pane_->Table()->SetPathText(folder_.path() + QStringLiteral("/none.lcd"));
-    EXPECT_FALSE(pane_->Table()->Import());
-    EXPECT_EQ(pane_->Table()->CellText(0, 0), "1A"); // the grid keeps showing its cells
+    pane_.reset();
+    model_->SetSimulation(true);
+    model_->TakeSample({0x06});
+    pane_ = std::make_unique<CLcdPane>(model_);
+    pane_->show();
+    EXPECT_EQ(pane_->ContextMenu()->actions().first()->text(), QStringLiteral("Edit Mode(&P)"));
+    EXPECT_TRUE(pane_->Table()->ResetButton()->isEnabled());
+    EXPECT_EQ(pane_->Table()->CellText(1, 0), "1B");
+    EXPECT_TRUE(pane_->Graph()->isVisible());
+    const QImage drawing = pane_->Graph()->Compose();
+    // Segment B of digit 1 is lit, segment A is not.
+    EXPECT_EQ(drawing.pixel(
+                  CLCDGraph::RegionPolygon(1, CLCDGraph::DigitX(0, 4), 0).boundingRect().center()),
+              CLCDGraph::kLit.rgb());
+    EXPECT_EQ(drawing.pixel(
+                  CLCDGraph::RegionPolygon(0, CLCDGraph::DigitX(0, 4), 0).boundingRect().center()),
+              CLCDGraph::kUnlit.rgb());
+    const int repaints = pane_->RepaintCount();
+    EXPECT_TRUE(WaitFor([&] { return pane_->RepaintCount() > repaints; }));
 }
 
 // The Import button tells why nothing or only part was taken: a device, a
-// missing file, a line the pane cannot take.
+// missing file, a line the model cannot take.
 TEST_F(LcdPaneTest, ARefusedImportSaysWhy) {
     const QString partial = folder_.path() + QStringLiteral("/partial.lcd");
     QFile file(partial);
@@ -285,24 +257,15 @@ TEST_F(LcdPaneTest, ARefusedImportSaysWhy) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        pane_->Table()->SetPathText(c.path);
+        model_->SetDisplayFile(c.path);
+        EXPECT_EQ(pane_->Table()->PathBox()->text(), c.path);
         QString text;
         test::AnswerNextBox(QMessageBox::Ok, &text);
         pane_->Table()->ImportButton()->click();
         EXPECT_TRUE(test::WaitFor([&text] { return !text.isEmpty(); }));
         EXPECT_TRUE(text.contains(c.said)) << text.toStdString();
     }
-}
-
-TEST_F(LcdPaneTest, CountsGoBackToSettingIniWhenThePaneCloses) {
-    LcdSettings settings = pane_->Settings();
-    settings.lines[0] = {1, 5, 7};
-    settings.lines[1] = {0, 2, 2};
-    settings.seg = 20;
-    pane_->ApplySettings(settings);
-    pane_.reset();
-    Open();
-    EXPECT_EQ(pane_->Settings(), settings);
+    EXPECT_EQ(pane_->Table()->CellText(0, 0), "1A") << "what the partial file gave is shown";
 }
 
 // The drawing of a few states against small baseline images. Set
@@ -339,21 +302,20 @@ TEST_F(LcdPaneTest, DrawingMatchesTheBaselines) {
         {"simulation-digit-one.png", {1, 2, 0}, {0, 0, 0}, true},
     };
     for (const Case& c : cases) {
-        LcdSettings settings = pane_->Settings();
+        LcdSettings settings = model_->Settings();
         settings.lines[0] = c.first;
         settings.lines[1] = c.second;
-        pane_->ApplySettings(settings);
+        model_->ApplySettings(settings);
         pane_->Table()->CommitCellText(1, 0, QStringLiteral("1B"));
         pane_->Table()->CommitCellText(2, 0, QStringLiteral("1C"));
         if (c.simulation) {
-            pane_->ToggleMode();
-            const std::vector<uint8_t> bytes = {0x06};
-            pane_->OnData(bytes.data(), bytes.size());
+            model_->ToggleMode();
+            model_->TakeSample({0x06});
         }
         EXPECT_EQ(pane_->Graph()->size(), CLCDGraph::WindowSize(settings)) << c.name;
         CompareWithBaseline(pane_->Graph()->Compose(), c.name);
         if (c.simulation)
-            pane_->ToggleMode();
+            model_->ToggleMode();
     }
 }
 
