@@ -4,11 +4,9 @@
 #include "common/StringTable.h"
 #include "ide/editor/NativePath.h"
 #include "ide/debugger/CDebugSession.h"
+#include "ide/debugger/CDebuggerData.h"
+#include "ide/debugger/DebugPanes.h"
 #include "ide/editor/CChildFrame.h"
-#include "ide/debugger/adc/CADCPanebar.h"
-#include "ide/debugger/disassembly/CDisassemblyPane.h"
-#include "ide/debugger/lcd/CLCDPanebar.h"
-#include "ide/debugger/stopwatch/CStopwatchPane.h"
 #include "ide/editor/CDoc.h"
 #include "ide/editor/CEditorOptions.h"
 #include "ide/editor/CSView.h"
@@ -102,7 +100,7 @@ CFrm::CFrm(CApp* app, QWidget* parent) : QMainWindow(parent), app_(app) {
     // The components come first: the frame hosts the commands they declare.
     CreateCaptionBar();
     CreateStatusBar();
-    CreatePanes();
+    HostPanes(ShellPanes());
     CreateDebugSession();
     CreateActions();
     CreateMenus();
@@ -111,10 +109,7 @@ CFrm::CFrm(CApp* app, QWidget* parent) : QMainWindow(parent), app_(app) {
     ConnectComponents();
     RestoreLayout();
     // The debugging panes and toolbar appear only during a debug session.
-    for (int id : {kMemoryPaneId, kRegistersPaneId, kAdc1PaneId, kAdc2PaneId, kLcdPaneId})
-        ShowPane(id, false);
-    stopwatchPane_->hide();
-    disassemblyPane_->hide();
+    SettlePanesAtStart();
     ShowDebugToolbar(false);
 
     idleTimer_ = new QTimer(this);
@@ -123,24 +118,6 @@ CFrm::CFrm(CApp* app, QWidget* parent) : QMainWindow(parent), app_(app) {
     idleTimer_->start();
     qApp->installEventFilter(this);
     OnIdle();
-}
-
-// Panes that take everything from the session's stops; the View menu lists them.
-void CFrm::CreateStopwatchAndDisassembly() {
-    stopwatchPane_ =
-        new CStopwatchPane(*debugSession_, ProjectTree()->Project(), statusBar(), this);
-    const auto processor = [this] {
-        return app_->Processors().Find(ProjectTree()->Project().ProcessorDesc());
-    };
-    CDisassemblyPane::Chip chip;
-    chip.programBytes = [processor] {
-        const CProcessor* found = processor();
-        return found && !found->RomRange.empty()
-                   ? static_cast<uint32_t>(found->RomRange.front().End + 1)
-                   : 0u;
-    };
-    chip.extended = [processor] { return processor() && processor()->IsFamily16C(); };
-    disassemblyPane_ = new CDisassemblyPane(*debugSession_, std::move(chip), this);
 }
 
 CFrm::~CFrm() {
@@ -152,16 +129,15 @@ CFrm::~CFrm() {
 }
 
 void CFrm::CreateDebugSession() {
+    const std::string programFolder = app_->Settings().Directory();
+    debuggerData_ = new CDebuggerData(programFolder + "Setting.ini", this);
+    ShowSettingFileProblem(debuggerData_->SettingFile().LoadProblem());
     DebugHost host;
     host.window = this;
     host.project = &ProjectTree()->Project();
-    host.outputBar = outputBar_;
-    host.registersPane = registersPane_;
-    host.memoryPane = memoryPane_;
-    host.adc1Pane = adc1Pane_;
-    host.adc2Pane = adc2Pane_;
-    host.lcdPane = lcdPane_;
-    host.outputPane = outputBar_;
+    host.outputBar = OutputBar();
+    host.paneShown = [this](int paneId) { return IsPaneVisible(paneId); };
+    host.showPane = [this](int paneId, bool show) { ShowPane(paneId, show); };
     // The menu and toolbar the session fills and shows; CreateMenus and
     // CreateToolBars place them.
     debugBar_ = new QToolBar(tr("Debug Toolbar"), this);
@@ -177,28 +153,35 @@ void CFrm::CreateDebugSession() {
     host.activeView = [this] { return ActiveSourceView(); };
     host.setPcText = [this](const QString& text) { SetPcText(text); };
     host.setAdcCode = [this](int channel, unsigned code) { SetAdcCode(channel, code); };
-    host.prepareDisplayPanes = [this](const QString& processor, const QString& projectDirectory) {
-        static_cast<CLCDPanebar*>(lcdPane_)->SetProject(processor, projectDirectory);
+    CDebuggerData* data = debuggerData_;
+    host.prepareDisplayPanes = [data](const QString& processor, const QString& projectDirectory) {
+        data->SetDisplayProject(processor, projectDirectory);
     };
-    host.displayRamAddresses = [this] {
-        return static_cast<CLCDPanebar*>(lcdPane_)->DisplayRamAddresses();
+    host.displayRamAddresses = [data] { return data->DisplayRamAddresses(); };
+    const auto processor = [this] {
+        return app_->Processors().Find(ProjectTree()->Project().ProcessorDesc());
     };
-    host.extendedFamily = [this] {
-        const CProcessor* processor =
-            app_->Processors().Find(ProjectTree()->Project().ProcessorDesc());
-        return processor && processor->IsFamily16C();
+    host.extendedFamily = [processor] { return processor() && processor()->IsFamily16C(); };
+    debugSession_ = new CDebugSession(host, app_->Settings(), programFolder, this);
+    debuggerData_->Attach(*debugSession_);
+
+    DebugPaneHost panes;
+    panes.session = debugSession_;
+    panes.data = debuggerData_;
+    panes.settings = &app_->Settings();
+    panes.project = &ProjectTree()->Project();
+    panes.statusBar = statusBar();
+    panes.installationFolder =
+        QDir::cleanPath(QString::fromStdString(programFolder) + QStringLiteral("/.."))
+            .toStdString();
+    panes.programBytes = [processor] {
+        const CProcessor* found = processor();
+        return found && !found->RomRange.empty()
+                   ? static_cast<uint32_t>(found->RomRange.front().End + 1)
+                   : 0u;
     };
-    debugSession_ =
-        new CDebugSession(std::move(host), app_->Settings(), app_->Settings().Directory(), this);
-    CreateStopwatchAndDisassembly();
-    auto* lcd = static_cast<CLCDPanebar*>(lcdPane_);
-    connect(debugSession_, &CDebugSession::DisplaySampled, lcd,
-            [lcd](const std::vector<uint8_t>& bytes) { lcd->OnData(bytes.data(), bytes.size()); });
-    connect(debugSession_, &CDebugSession::AdcSampled, this,
-            [this](int channel, unsigned intervalMs, unsigned code) {
-                if (channel >= 1 && channel <= static_cast<int>(adcTraces_.size()))
-                    adcTraces_[channel - 1]->Take(intervalMs, code);
-            });
+    panes.extendedFamily = host.extendedFamily;
+    HostPanes(DebugPanes(panes));
     SetDebugSessionQuery([this] { return debugSession_ && debugSession_->SessionExists(); });
     SetTargetStateSource([this] {
         switch (debugSession_ ? debugSession_->CurrentState() : CDebugSession::State::NoSession) {
@@ -216,7 +199,8 @@ void CFrm::CreateDebugSession() {
 }
 
 CProjectTree* CFrm::ProjectTree() const {
-    return filesPane_ ? filesPane_->Tree() : nullptr;
+    CFilesPane* files = FilesPane();
+    return files ? files->Tree() : nullptr;
 }
 
 bool CFrm::EndDebugging() {
@@ -269,7 +253,7 @@ void CFrm::ConnectComponents() {
                            }
                    },
                    [this](int hint) { UpdateAllDocuments(hint); }, [this] { UpdateCaptionBar(); }});
-    app_->Builder().Attach(&tree->Project(), outputBar_,
+    app_->Builder().Attach(&tree->Project(), OutputBar(),
                            {[this] { return SaveAllDocuments(); },
                             [this](int hint) { UpdateAllDocuments(hint); },
                             [this] { ShowPane(kOutputPaneId, true); },
@@ -277,7 +261,7 @@ void CFrm::ConnectComponents() {
                                 SetChecksumText(checksum);
                                 SetCodeText(code);
                             }});
-    outputBar_->SetHost(
+    OutputBar()->SetHost(
         {[this](const QString& path) { return OpenDocumentFile(path); },
          [this](const QString& name) { return ProjectTree()->FindProjectFileByName(name); }});
 }
@@ -397,44 +381,6 @@ void CFrm::AddRecentFile(const QString& path) {
     while (files.size() > kRecentFileCount)
         files.removeLast();
     profile.setValue(QStringLiteral("Recent File List/Files"), files);
-}
-
-// ---- panes --------------------------------------------------------------
-
-QDockWidget* CFrm::Pane(int paneId) const {
-    switch (paneId) {
-    case kFilesPaneId:
-        return filesPane_;
-    case kReferencePaneId:
-        return referencePane_;
-    case kOutputPaneId:
-        return outputBar_;
-    case kMemoryPaneId:
-        return memoryPane_;
-    case kRegistersPaneId:
-        return registersPane_;
-    case kAdc1PaneId:
-        return adc1Pane_;
-    case kAdc2PaneId:
-        return adc2Pane_;
-    case kLcdPaneId:
-        return lcdPane_;
-    default:
-        return nullptr;
-    }
-}
-
-void CFrm::ShowPane(int paneId, bool show) {
-    if (QDockWidget* pane = Pane(paneId)) {
-        pane->setVisible(show);
-        if (show)
-            pane->raise();
-    }
-}
-
-bool CFrm::IsPaneVisible(int paneId) const {
-    const QDockWidget* pane = Pane(paneId);
-    return pane && pane->isVisible();
 }
 
 void CFrm::ShowDebugToolbar(bool show) {
@@ -643,9 +589,14 @@ void CFrm::OnNextPane(bool forward) {
     QList<QWidget*> panes;
     if (QMdiSubWindow* window = ActiveChild())
         panes << window->widget();
-    for (QDockWidget* dock : findChildren<QDockWidget*>())
-        if (dock->isVisible() && dock->widget())
-            panes << dock->widget();
+    for (const HostedPane& pane : panes_) {
+        QWidget* content = pane.dock->isVisible() ? pane.dock->widget() : nullptr;
+        // A content that is a dock itself takes the focus in its own content.
+        if (auto* inner = qobject_cast<QDockWidget*>(content))
+            content = inner->widget();
+        if (content)
+            panes << content;
+    }
     if (panes.isEmpty())
         return;
     int current = -1;
@@ -655,8 +606,9 @@ void CFrm::OnNextPane(bool forward) {
             current = i;
     const int next = (current + (forward ? 1 : panes.size() - 1)) % panes.size();
     QWidget* target = panes[next < 0 ? 0 : next];
-    if (auto* dock = qobject_cast<QDockWidget*>(target->parentWidget()))
-        dock->raise();
+    for (const HostedPane& pane : panes_)
+        if (pane.dock->isAncestorOf(target))
+            pane.dock->raise();
     target->setFocus(Qt::ShortcutFocusReason);
 }
 
@@ -700,8 +652,8 @@ void CFrm::FillDisplayWindowMenu() {
     for (QToolBar* bar : findChildren<QToolBar*>())
         displayWindowMenu_->addAction(bar->toggleViewAction());
     displayWindowMenu_->addSeparator();
-    for (QDockWidget* dock : findChildren<QDockWidget*>())
-        displayWindowMenu_->addAction(dock->toggleViewAction());
+    for (const HostedPane& pane : panes_)
+        displayWindowMenu_->addAction(pane.dock->toggleViewAction());
 }
 
 void CFrm::FillUserToolsMenu() {

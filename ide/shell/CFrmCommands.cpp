@@ -2,19 +2,14 @@
 // panes and the saved layout.
 #include "ide/shell/CFrm.h"
 
-#include "ide/debugger/adc/CADCPanebar.h"
-#include "ide/debugger/lcd/CLCDPanebar.h"
 #include "ide/debugger/CDebugSession.h"
 #include "ide/editor/EditorCommands.h"
 #include "ide/project/ui/BuildCommands.h"
-#include "ide/project/ui/CFilesPane.h"
 #include "ide/project/ui/CProjectTree.h"
 #include "ide/project/ui/ProjectCommands.h"
 #include "ide/output/COutputBar.h"
 #include "ide/shell/CApp.h"
 #include "ide/shell/CCaptionBar.h"
-#include "ide/shell/CPlaceholderPane.h"
-#include "ide/shell/CReferencePane.h"
 #include "ide/shell/ShellIcons.h"
 #include "ide/settings/CGlobalSettings.h"
 
@@ -35,14 +30,6 @@
 #include <QVBoxLayout>
 
 namespace zelt {
-namespace {
-
-QDockWidget* MakePlaceholderPane(QMainWindow* frame, int id, const char* title) {
-    return new CPlaceholderPane(id, title, frame);
-}
-
-} // namespace
-
 void CFrm::CreateActions() {
     // Each component's table; the menus and toolbars then place them by id.
     CProjectTree* tree = ProjectTree();
@@ -54,10 +41,11 @@ void CFrm::CreateActions() {
     HostCommands(ProjectCommands({tree, [this] { return EndDebugging(); }}), tree);
     BuildCommandHost build;
     build.builder = &app_->Builder();
-    build.output = outputBar_;
+    build.output = OutputBar();
     build.projectOpen = [tree] { return tree->Project().IsOpen(); };
     HostCommands(BuildCommands(std::move(build)), this);
     HostCommands(debugSession_->Commands(), debugSession_);
+    HostCommands(PaneCommands(), this);
     for (size_t id = 0; id < actions_.size(); ++id)
         if (!actions_[id])
             qFatal("command %d is declared by no component", static_cast<int>(id));
@@ -129,6 +117,7 @@ void CFrm::CreateMenus() {
 
     viewMenu_ = bar->addMenu(tr("View(&V)"));
     displayWindowMenu_ = viewMenu_->addMenu(tr("Display Window(&T)"));
+    displayWindowMenu_->setObjectName(QStringLiteral("DisplayWindowMenu"));
     connect(displayWindowMenu_, &QMenu::aboutToShow, this, &CFrm::FillDisplayWindowMenu);
     add(viewMenu_, {CommandId::StatusBar});
     viewMenu_->addSeparator();
@@ -276,79 +265,20 @@ void CFrm::CreateStatusBar() {
     statusBar()->showMessage(tr("Ready"));
 }
 
-void CFrm::CreatePanes() {
-    filesPane_ = new CFilesPane(app_->Processors(), app_->Settings(), this);
-    referencePane_ = new CReferencePane(this);
-    outputBar_ = new COutputBar(this);
-    memoryPane_ = MakePlaceholderPane(this, kMemoryPaneId,
-                                      QT_TRANSLATE_NOOP("CPlaceholderPane", "RAM Window"));
-    registersPane_ = MakePlaceholderPane(this, kRegistersPaneId,
-                                         QT_TRANSLATE_NOOP("CPlaceholderPane", "Watch Window"));
-    // The debugging panes keep their counts in Setting.ini beside Global.ini;
-    // the file is read once for all three.
-    CSettingIni settingIni(app_->Settings().Directory() + "Setting.ini");
-    settingIni.Load();
-    if (!settingIni.LoadProblem().empty()) {
-        // Said once, when the window is up: the file was moved aside, so the
-        // next start reads a new one. Not modal, so nothing waits on it.
-        const QString problem = QString::fromStdString(settingIni.LoadProblem())
-                                    .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        QTimer::singleShot(0, this, [this, problem] {
-            auto* box =
-                new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(),
-                                problem, QMessageBox::Ok, this);
-            box->setAttribute(Qt::WA_DeleteOnClose);
-            box->setAccessibleName(QStringLiteral("Setting.ini"));
-            box->open();
-        });
-    }
-    // Both channels start from the one section of Setting.ini.
-    for (int channel : {1, 2})
-        adcTraces_[channel - 1] = std::make_shared<CAdcTrace>(channel, ReadAdcSettings(settingIni));
-    adc1Pane_ = new CADCPanebar(adcTraces_[0], kAdc1PaneId, CADCPanebar::kAdc1Title,
-                                settingIni.Path(), this);
-    adc2Pane_ = new CADCPanebar(adcTraces_[1], kAdc2PaneId, CADCPanebar::kAdc2Title,
-                                settingIni.Path(), this);
-    auto* lcdPane = new CLCDPanebar(kLcdPaneId, CLCDPanebar::kTitle, settingIni, this);
-    lcdPane->SetInstallationFolder(QDir::cleanPath(
-        QString::fromStdString(app_->Settings().Directory()) + QStringLiteral("/..")));
-    lcdPane_ = lcdPane;
-    adc1Pane_->setWindowIcon(PaneIcon(kAdc1PaneId));
-    adc2Pane_->setWindowIcon(PaneIcon(kAdc2PaneId));
-    lcdPane_->setWindowIcon(PaneIcon(kLcdPaneId));
-    filesPane_->setWindowIcon(PaneIcon(kFilesPaneId));
-    referencePane_->setWindowIcon(PaneIcon(kReferencePaneId));
-    outputBar_->setWindowIcon(PaneIcon(kOutputPaneId));
-    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks |
-                   QMainWindow::AllowNestedDocks);
-    setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);
-    std::vector<CReferencePane::Book> books;
-    for (const ReferenceBookEntry& book : app_->Settings().Books)
-        books.push_back(
-            {QString::fromStdString(book.Title), QString::fromStdString(book.FullPath)});
-    referencePane_->SetBooks(books);
-}
-
-void CFrm::DockPanes() {
-    // First placement; a saved layout replaces it in RestoreLayout.
-    addDockWidget(Qt::LeftDockWidgetArea, filesPane_);
-    tabifyDockWidget(filesPane_, referencePane_);
-    filesPane_->raise();
-    addDockWidget(Qt::BottomDockWidgetArea, outputBar_);
-    addDockWidget(Qt::BottomDockWidgetArea, memoryPane_);
-    splitDockWidget(outputBar_, memoryPane_, Qt::Vertical);
-    addDockWidget(Qt::RightDockWidgetArea, registersPane_);
-    addDockWidget(Qt::BottomDockWidgetArea, adc1Pane_);
-    splitDockWidget(adc1Pane_, outputBar_, Qt::Vertical);
-    tabifyDockWidget(adc1Pane_, adc2Pane_);
-    tabifyDockWidget(adc1Pane_, lcdPane_);
-    addDockWidget(Qt::RightDockWidgetArea, disassemblyPane_);
-    tabifyDockWidget(registersPane_, disassemblyPane_);
-    addDockWidget(Qt::RightDockWidgetArea, stopwatchPane_);
-    splitDockWidget(registersPane_, stopwatchPane_, Qt::Vertical);
-    resizeDocks({filesPane_}, {200}, Qt::Horizontal);
-    resizeDocks({outputBar_}, {150}, Qt::Vertical);
-    resizeDocks({registersPane_}, {250}, Qt::Horizontal);
+void CFrm::ShowSettingFileProblem(const std::string& problem) {
+    if (problem.empty())
+        return;
+    // Said once, when the window is up: the file was moved aside, so the
+    // next start reads a new one. Not modal, so nothing waits on it.
+    const QString text =
+        QString::fromStdString(problem).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QTimer::singleShot(0, this, [this, text] {
+        auto* box = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(),
+                                    text, QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setAccessibleName(QStringLiteral("Setting.ini"));
+        box->open();
+    });
 }
 
 void CFrm::CreateCaptionBar() {

@@ -98,12 +98,11 @@ public:
     }
 
     CADCPanebar* AdcPane() {
-        for (CADCPanebar* pane : Frame()->findChildren<CADCPanebar*>())
-            if (pane->Channel() == 1)
-                return pane;
-        return nullptr;
+        return qobject_cast<CADCPanebar*>(OpenPane(CommandId::AdcWindow, kAdc1PaneId));
     }
-    CLCDPanebar* LcdPane() { return Frame()->findChild<CLCDPanebar*>(); }
+    CLCDPanebar* LcdPane() {
+        return qobject_cast<CLCDPanebar*>(OpenPane(CommandId::LcdWindow, kLcdPaneId));
+    }
 
     // Start Debug on the board; false with the debug output on failure.
     ::testing::AssertionResult StartOnBoard() {
@@ -198,8 +197,7 @@ TEST_F(BoardPanesTest, TheDisplayExampleShowsTheBoardsAdcResultOnTheLcdPane) {
     ASSERT_TRUE(ide.StartOnBoard());
     EXPECT_TRUE(ide.DebugText().contains(QStringLiteral("Connect to IDE successfully.")))
         << ide.DebugText().toStdString();
-    lcd->setVisible(true);
-    lcd->raise();
+    ide.Frame()->ShowPane(kLcdPaneId, true);
     lcd->ToggleMode();
     ASSERT_TRUE(lcd->IsSimulation());
     EXPECT_EQ(ShownNumber(*lcd), "??????") << "nothing is lit before the program runs";
@@ -237,7 +235,7 @@ TEST_F(BoardPanesTest, TheSimulatorLightsTheLcdPaneWhateverTheOrder) {
         ASSERT_TRUE(ide.StartAndBuild());
         // The installation's display file is the one to find.
         ASSERT_TRUE(QFile::remove(ide.ProjectDir() + QStringLiteral("QX101.lcd")));
-        CLCDPanebar* lcd = ide.Frame()->findChild<CLCDPanebar*>();
+        auto* lcd = qobject_cast<CLCDPanebar*>(ide.OpenPane(CommandId::LcdWindow, kLcdPaneId));
         ASSERT_NE(lcd, nullptr);
         QAction* mode = lcd->ContextMenu()->actions().value(0);
         ASSERT_NE(mode, nullptr);
@@ -288,8 +286,7 @@ TEST_F(BoardPanesTest, TheAdcPaneRecordsTheBoardsNoiseAndReportsItsEnob) {
     ASSERT_NE(adc, nullptr);
     ASSERT_TRUE(ide.StartOnBoard());
     // The run loop posts samples to the pane only while it is shown.
-    adc->setVisible(true);
-    adc->raise();
+    ide.Frame()->ShowPane(kAdc1PaneId, true);
     ASSERT_TRUE(adc->isVisible());
     const AdcSettings settings = adc->Settings();
     const double expected =
