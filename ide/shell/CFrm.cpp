@@ -23,6 +23,7 @@
 #include "ide/shell/CCaptionBar.h"
 #include "ide/shell/ShellIcons.h"
 #include "ide/shell/CKeyboardLocks.h"
+#include "ide/shell/CRecentFiles.h"
 #include "ide/shell/CReferencePane.h"
 #include "ide/shell/dialogs/CAboutDialog.h"
 #include "ide/shell/dialogs/CCalendarDialog.h"
@@ -67,7 +68,6 @@ QString PathText(int id, const QString& path) {
 }
 
 constexpr int kIdleIntervalMs = 100;
-constexpr int kRecentFileCount = 8;
 constexpr int kRecentProjectLimit = 12;
 
 QString Native(const std::string& text) {
@@ -97,6 +97,7 @@ CFrm::CFrm(CApp* app, QWidget* parent) : QMainWindow(parent), app_(app) {
     // Drawn when the window system first asks for it.
     setWindowIcon(DeferredIcon([] { return QIcon(Logo(64)); }));
     setAcceptDrops(true);
+    recentFiles_ = new CRecentFiles(this);
     // The components come first: the frame hosts the commands they declare.
     CreateCaptionBar();
     CreateStatusBar();
@@ -372,15 +373,8 @@ bool CFrm::CloseAllDocuments() {
 }
 
 void CFrm::AddRecentFile(const QString& path) {
-    if (IsProjectPath(path))
-        return;
-    QSettings profile = CApp::Profile();
-    QStringList files = profile.value(QStringLiteral("Recent File List/Files")).toStringList();
-    files.removeAll(path);
-    files.prepend(path);
-    while (files.size() > kRecentFileCount)
-        files.removeLast();
-    profile.setValue(QStringLiteral("Recent File List/Files"), files);
+    if (!IsProjectPath(path))
+        recentFiles_->Add(path);
 }
 
 void CFrm::ShowDebugToolbar(bool show) {
@@ -634,9 +628,8 @@ void CFrm::FillRecentProjectMenu() {
 
 void CFrm::FillRecentFileMenu() {
     recentFileMenu_->clear();
-    const QStringList files =
-        CApp::Profile().value(QStringLiteral("Recent File List/Files")).toStringList();
-    for (int i = 0; i < files.size() && i < kRecentFileCount; ++i) {
+    const QStringList& files = recentFiles_->Files();
+    for (int i = 0; i < files.size() && i < CRecentFiles::kCount; ++i) {
         QString shown = QDir::toNativeSeparators(files[i]);
         shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
         const QString path = files[i];
@@ -744,6 +737,7 @@ void CFrm::closeEvent(QCloseEvent* event) {
     if (debugSession_)
         debugSession_->Stop();
     SaveLayout();
+    recentFiles_->Flush();
     idleTimer_->stop();
     event->accept();
 }

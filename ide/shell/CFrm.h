@@ -40,6 +40,7 @@ class CDoc;
 class CFilesPane;
 class COutputBar;
 class CProjectTree;
+class CRecentFiles;
 class CReferencePane;
 class CSView;
 class CBuildController;
@@ -232,6 +233,7 @@ private:
     QMenu* helpMenu_ = nullptr;
     QMenu* recentProjectMenu_ = nullptr;
     QMenu* recentFileMenu_ = nullptr;
+    CRecentFiles* recentFiles_ = nullptr;
     QMenu* displayWindowMenu_ = nullptr;
     QMenu* userCommandMenu_ = nullptr;
     QMenu* userToolsMenu_ = nullptr;

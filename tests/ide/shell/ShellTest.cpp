@@ -622,6 +622,35 @@ TEST_F(ShellTest, PaneLayoutIsKeptAcrossStarts) {
     Close(*app);
 }
 
+// The entries of File > Recent File as the menu shows them when opened.
+QStringList RecentFileEntries(CFrm* frame) {
+    QStringList entries;
+    for (QAction* item : frame->menuBar()->actions().value(0)->menu()->actions()) {
+        if (!item->menu() || item->text() != QStringLiteral("Recent File"))
+            continue;
+        emit item->menu()->aboutToShow();
+        for (QAction* entry : item->menu()->actions())
+            entries << entry->text();
+    }
+    return entries;
+}
+
+// File > Recent File lists the source opened last first, at once and after
+// the next start.
+TEST_F(ShellTest, RecentFilesAreKeptAcrossStarts) {
+    const QString source = dir_.path() + QStringLiteral("/Recent.asm");
+    test::WriteText(source, QByteArrayLiteral("    nop\r\n"));
+    const QString entry = QStringLiteral("1 ") + QDir::toNativeSeparators(source);
+    {
+        auto app = Start(false, true, {source});
+        EXPECT_EQ(RecentFileEntries(app->Frame()).value(0), entry);
+        Close(*app);
+    }
+    auto app = Start(false, true);
+    EXPECT_EQ(RecentFileEntries(app->Frame()).value(0), entry);
+    Close(*app);
+}
+
 // The panes a debug session shows cost nothing at start: each is made, with
 // its caption and accessible name in the interface language, when the user
 // first chooses it in View > Display Window.
