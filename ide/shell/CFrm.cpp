@@ -103,10 +103,12 @@ CFrm::CFrm(CApp* app, QWidget* parent) : QMainWindow(parent), app_(app) {
     CreateStatusBar();
     HostPanes(ShellPanes());
     CreateDebugSession();
+    // Placed before the menus and toolbars exist: each tab group lays the
+    // window out again, and the fewer it holds, the cheaper that is.
+    DockPanes();
     CreateActions();
     CreateMenus();
     CreateToolBars();
-    DockPanes();
     ConnectComponents();
     RestoreLayout();
     // The debugging panes and toolbar appear only during a debug session.
