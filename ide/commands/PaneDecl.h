@@ -38,8 +38,8 @@ enum PaneId {
 };
 
 // Declared with designated initializers; what a pane does not need is left out:
-//   {.id = kMemoryPaneId, .context = "DebugPanes",
-//    .title = QT_TRANSLATE_NOOP("DebugPanes", "RAM Window"), .icon = CommandIcon("ram-window"),
+//   {.id = kMemoryPaneId, .context = "CFrm",
+//    .title = QT_TRANSLATE_NOOP("CFrm", "RAM Window"), .icon = CommandIcon("ram-window"),
 //    .area = Qt::BottomDockWidgetArea, .below = kOutputPaneId, .command = CommandId::RamWindow,
 //    .commandText = QT_TRANSLATE_NOOP("CFrm", "RAM Window"), .factory = ...}
 struct PaneDecl {

@@ -1,6 +1,7 @@
 // The debugger's panes in one table. The Watch and RAM panes draw the
-// session's models, the ADC waves the debugger's traces; the LCD/LED pane
-// keeps its display itself for now, so its wiring stays in MakeLcdPane.
+// session's models and are named as the commands that show them; the ADC
+// waves draw the debugger's traces; the LCD/LED pane keeps its display
+// itself for now, so its wiring stays in MakeLcdPane.
 #include "ide/debugger/DebugPanes.h"
 
 #include "ide/commands/CommandDecl.h"
@@ -48,8 +49,8 @@ PaneTable DebugPanes(const DebugPaneHost& host) {
     CDebugSession& session = *host.session;
     return {
         {.id = kMemoryPaneId,
-         .context = "DebugPanes",
-         .title = QT_TRANSLATE_NOOP("DebugPanes", "RAM Window"),
+         .context = "CFrm",
+         .title = QT_TRANSLATE_NOOP("CFrm", "RAM Window"),
          .icon = CommandIcon("ram-window"),
          .below = kOutputPaneId,
          .hiddenAtStart = true,
@@ -60,8 +61,8 @@ PaneTable DebugPanes(const DebugPaneHost& host) {
                  return new CMemoryPane(session, *session.MemoryModel(), *settings, parent);
              }},
         {.id = kRegistersPaneId,
-         .context = "DebugPanes",
-         .title = QT_TRANSLATE_NOOP("DebugPanes", "Watch Window"),
+         .context = "CFrm",
+         .title = QT_TRANSLATE_NOOP("CFrm", "Watch Window"),
          .icon = CommandIcon("watch-window"),
          .area = Qt::RightDockWidgetArea,
          .extent = 250,

@@ -85,17 +85,6 @@
     </message>
 </context>
 <context>
-    <name>DebugPanes</name>
-    <message>
-        <source>Watch Window</source>
-        <translation>观察窗口</translation>
-    </message>
-    <message>
-        <source>RAM Window</source>
-        <translation>RAM 窗口</translation>
-    </message>
-</context>
-<context>
     <name>zelt::CBreakpointsDialog</name>
     <message>
         <source>Breakpoints</source>
