@@ -476,7 +476,7 @@ void CDebugSession::HidePanesAtEnd() {
         visible |= PaneShown(paneId) ? bit : 0;
     DebugProfile().setValue(QStringLiteral("Settings/DebugWindow_Visible"), visible);
     for (int paneId : {kMemoryPaneId, kRegistersPaneId, kAdc1PaneId, kAdc2PaneId, kLcdPaneId})
-        if (PaneShown(paneId))
+        if (host_.showPane)
             host_.showPane(paneId, false);
     if (host_.debugToolBar)
         host_.debugToolBar->setVisible(false);

@@ -5,7 +5,6 @@
 #include "ide/editor/NativePath.h"
 #include "ide/debugger/CDebugSession.h"
 #include "ide/debugger/CDebuggerData.h"
-#include "ide/debugger/DebugPanes.h"
 #include "ide/editor/CChildFrame.h"
 #include "ide/editor/CDoc.h"
 #include "ide/editor/CEditorOptions.h"
@@ -103,6 +102,7 @@ CFrm::CFrm(CApp* app, QWidget* parent) : QMainWindow(parent), app_(app) {
     CreateStatusBar();
     HostPanes(ShellPanes());
     CreateDebugSession();
+    HostDebugPanes();
     // Placed before the menus and toolbars exist: each tab group lays the
     // window out again, and the fewer it holds, the cheaper that is.
     DockPanes();
@@ -161,30 +161,12 @@ void CFrm::CreateDebugSession() {
         data->SetDisplayProject(processor, projectDirectory);
     };
     host.displayRamAddresses = [data] { return data->DisplayRamAddresses(); };
-    const auto processor = [this] {
-        return app_->Processors().Find(ProjectTree()->Project().ProcessorDesc());
+    host.extendedFamily = [this] {
+        const CProcessor* processor = ProjectProcessor();
+        return processor && processor->IsFamily16C();
     };
-    host.extendedFamily = [processor] { return processor() && processor()->IsFamily16C(); };
     debugSession_ = new CDebugSession(host, app_->Settings(), programFolder, this);
     debuggerData_->Attach(*debugSession_);
-
-    DebugPaneHost panes;
-    panes.session = debugSession_;
-    panes.data = debuggerData_;
-    panes.settings = &app_->Settings();
-    panes.project = &ProjectTree()->Project();
-    panes.statusBar = statusBar();
-    panes.installationFolder =
-        QDir::cleanPath(QString::fromStdString(programFolder) + QStringLiteral("/.."))
-            .toStdString();
-    panes.programBytes = [processor] {
-        const CProcessor* found = processor();
-        return found && !found->RomRange.empty()
-                   ? static_cast<uint32_t>(found->RomRange.front().End + 1)
-                   : 0u;
-    };
-    panes.extendedFamily = host.extendedFamily;
-    HostPanes(DebugPanes(panes));
     SetDebugSessionQuery([this] { return debugSession_ && debugSession_->SessionExists(); });
     SetTargetStateSource([this] {
         switch (debugSession_ ? debugSession_->CurrentState() : CDebugSession::State::NoSession) {
@@ -199,6 +181,10 @@ void CFrm::CreateDebugSession() {
         }
         return TargetState::NotConnected;
     });
+}
+
+const CProcessor* CFrm::ProjectProcessor() const {
+    return app_->Processors().Find(ProjectTree()->Project().ProcessorDesc());
 }
 
 CProjectTree* CFrm::ProjectTree() const {

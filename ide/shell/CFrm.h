@@ -39,6 +39,7 @@ class CChildFrame;
 class CDoc;
 class CFilesPane;
 class COutputBar;
+class CProcessor;
 class CProjectTree;
 class CRecentFiles;
 class CReferencePane;
@@ -104,6 +105,8 @@ public:
     QMenu* UserCommandMenu() const { return userCommandMenu_; }
     CCaptionBar* CaptionBar() const { return captionBar_; }
     CProjectTree* ProjectTree() const;
+    // The open project's processor in the processor list; null when it is not listed.
+    const CProcessor* ProjectProcessor() const;
     QMdiArea* DocumentArea() const { return mdiArea_; }
     QToolBar* StandardToolBar() const { return standardBar_; }
     QToolBar* BookmarkToolBar() const { return bookmarkBar_; }
@@ -131,6 +134,8 @@ private:
     void HostPanes(const PaneTable& table);
     // The frame's own panes (CFrmPanes.cpp).
     PaneTable ShellPanes();
+    // The debugger's panes (DebugPanes.h) over the session and its data (CFrmPanes.cpp).
+    void HostDebugPanes();
     // The toggles of the panes that declare one (CFrmPanes.cpp).
     CommandTable PaneCommands();
     void CreateDebugSession();

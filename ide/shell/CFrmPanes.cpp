@@ -3,13 +3,18 @@
 // rest of the IDE reaches them by id.
 #include "ide/shell/CFrm.h"
 
+#include "ide/debugger/DebugPanes.h"
 #include "ide/output/COutputBar.h"
+#include "ide/project/model/CProcessor.h"
+#include "ide/project/model/CProcessorCfg.h"
 #include "ide/project/ui/CFilesPane.h"
+#include "ide/project/ui/CProjectTree.h"
 #include "ide/shell/CApp.h"
 #include "ide/shell/CPaneDock.h"
 #include "ide/shell/CReferencePane.h"
 #include "ide/settings/CGlobalSettings.h"
 
+#include <QDir>
 #include <QDockWidget>
 
 namespace zelt {
@@ -63,6 +68,29 @@ PaneTable CFrm::ShellPanes() {
          .createdAtStart = true,
          .factory = [](QWidget* parent) { return new COutputBar(parent); }},
     };
+}
+
+void CFrm::HostDebugPanes() {
+    DebugPaneHost host;
+    host.session = debugSession_;
+    host.data = debuggerData_;
+    host.settings = &app_->Settings();
+    host.project = &ProjectTree()->Project();
+    host.statusBar = statusBar();
+    host.installationFolder = QDir::cleanPath(QString::fromStdString(app_->Settings().Directory()) +
+                                              QStringLiteral("/.."))
+                                  .toStdString();
+    host.programBytes = [this] {
+        const CProcessor* processor = ProjectProcessor();
+        return processor && !processor->RomRange.empty()
+                   ? static_cast<uint32_t>(processor->RomRange.front().End + 1)
+                   : 0u;
+    };
+    host.extendedFamily = [this] {
+        const CProcessor* processor = ProjectProcessor();
+        return processor && processor->IsFamily16C();
+    };
+    HostPanes(DebugPanes(host));
 }
 
 void CFrm::HostPanes(const PaneTable& table) {
