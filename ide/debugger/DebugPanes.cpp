@@ -10,9 +10,7 @@
 #include "ide/debugger/CMemoryPane.h"
 #include "ide/debugger/CWatchPane.h"
 #include "ide/debugger/adc/CADCPanebar.h"
-#include "ide/debugger/disassembly/CDisassemblyPane.h"
 #include "ide/debugger/lcd/CLCDPanebar.h"
-#include "ide/debugger/stopwatch/CStopwatchPane.h"
 
 #include <QPointer>
 
@@ -99,32 +97,6 @@ PaneTable DebugPanes(const DebugPaneHost& host) {
          .command = CommandId::LcdWindow,
          .commandText = QT_TRANSLATE_NOOP("CFrm", "LCD Window"),
          .factory = [host](QWidget* parent) { return MakeLcdPane(host, parent); }},
-        // Counts every stop and shows its figure in the status bar while
-        // hidden: made at start.
-        {.id = kStopwatchPaneId,
-         .context = "zelt::CStopwatchPane",
-         .title = QT_TRANSLATE_NOOP("zelt::CStopwatchPane", "Stopwatch"),
-         .area = Qt::RightDockWidgetArea,
-         .below = kRegistersPaneId,
-         .hiddenAtStart = true,
-         .createdAtStart = true,
-         .objectName = "StopwatchPane",
-         .factory =
-             [host](QWidget* parent) {
-                 return new CStopwatchPane(*host.session, *host.project, host.statusBar, parent);
-             }},
-        {.id = kDisassemblyPaneId,
-         .context = "zelt::CDisassemblyPane",
-         .title = QT_TRANSLATE_NOOP("zelt::CDisassemblyPane", "Disassembly"),
-         .area = Qt::RightDockWidgetArea,
-         .tabWith = kRegistersPaneId,
-         .hiddenAtStart = true,
-         .objectName = "DisassemblyPane",
-         .factory =
-             [host](QWidget* parent) {
-                 return new CDisassemblyPane(*host.session,
-                                             {host.programBytes, host.extendedFamily}, parent);
-             }},
     };
 }
 

@@ -1,7 +1,9 @@
 // The debugger's docking panes (DebugPanes.cpp): Watch, RAM, the two ADC
-// waves, LCD/LED, Stopwatch and Disassembly, each drawing the session's
-// models or the debugger's data (CDebuggerData). Every one but the
-// Stopwatch is made when first shown.
+// waves and LCD/LED, each drawing the session's models or the debugger's
+// data (CDebuggerData), made when first shown; and what every debugging
+// pane's factory may use (DebugPaneHost), also the Stopwatch's and the
+// Disassembly's, which their own components declare (StopwatchPanes.h,
+// DisassemblyPanes.h).
 //
 // GUI thread only. What the host names outlives the panes.
 #pragma once

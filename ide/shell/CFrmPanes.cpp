@@ -4,6 +4,8 @@
 #include "ide/shell/CFrm.h"
 
 #include "ide/debugger/DebugPanes.h"
+#include "ide/debugger/disassembly/DisassemblyPanes.h"
+#include "ide/debugger/stopwatch/StopwatchPanes.h"
 #include "ide/output/COutputBar.h"
 #include "ide/project/model/CProcessor.h"
 #include "ide/project/model/CProcessorCfg.h"
@@ -91,6 +93,8 @@ void CFrm::HostDebugPanes() {
         return processor && processor->IsFamily16C();
     };
     HostPanes(DebugPanes(host));
+    HostPanes(StopwatchPanes(host));
+    HostPanes(DisassemblyPanes(host));
 }
 
 void CFrm::HostPanes(const PaneTable& table) {
