@@ -3,6 +3,7 @@
 #include "common/OutputColour.h"
 #include "common/StringTable.h"
 #include "debugdriver/interface/DebugEvents.h"
+#include "ide/commands/PaneDecl.h"
 #include "ide/debugger/BreakpointTransfer.h"
 #include "ide/debugger/CBreakpointsDialog.h"
 #include "ide/debugger/CDebugMessageReceiver.h"

@@ -23,7 +23,6 @@
 #include "debugdriver/interface/CDebugInterface.h"
 #include "debugdriver/interface/DebugEvents.h"
 #include "ide/commands/CommandDecl.h"
-#include "ide/commands/PaneDecl.h"
 #include "ide/debugger/DebugHost.h"
 #include "ide/debugger/ITargetAccess.h"
 #include "ide/debugger/SessionPhase.h"

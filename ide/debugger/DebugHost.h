@@ -43,11 +43,11 @@ struct DebugHost {
     // True when the project's processor belongs to the family with the
     // extended instructions (Open's flag).
     std::function<bool()> extendedFamily;
-    // Tells the LCD/LED pane the session's chip and project folder, where it
-    // finds the chip's segment map, before the driver starts posting samples.
+    // Tells the LCD/LED display the session's chip and project folder, where
+    // it finds the chip's segment map, before the driver starts posting samples.
     std::function<void(const QString& processor, const QString& projectDirectory)>
         prepareDisplayPanes;
-    // The display-RAM addresses the LCD/LED pane shows, read at each stop.
+    // The display-RAM addresses the LCD/LED display shows, read at each stop.
     std::function<std::vector<uint32_t>()> displayRamAddresses;
 };
 
