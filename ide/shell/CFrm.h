@@ -126,21 +126,22 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // Construction, in the order of creation (CFrmCommands.cpp, CFrm.cpp).
+    // Construction, in the order of creation (CFrmCommands.cpp, CFrmPanes.cpp,
+    // CFrm.cpp; the layout in CFrmLayout.cpp).
     // The components come before the commands they declare.
     void CreateCaptionBar();
     void CreateStatusBar();
-    // Makes one dock per declared pane (CFrmPanes.cpp).
-    void HostPanes(const PaneTable& table);
     // The frame's own panes (CFrmPanes.cpp).
     PaneTable ShellPanes();
-    // The debugger's panes (DebugPanes.h) over the session and its data (CFrmPanes.cpp).
-    void HostDebugPanes();
-    // The toggles of the panes that declare one (CFrmPanes.cpp).
-    CommandTable PaneCommands();
+    // Makes one dock per declared pane (CFrmPanes.cpp).
+    void HostPanes(const PaneTable& table);
     void CreateDebugSession();
     // Tells, once the window is up, that Setting.ini could not be read.
     void ShowSettingFileProblem(const std::string& problem);
+    // The debugger's panes (DebugPanes.h) over the session and its data (CFrmPanes.cpp).
+    void HostDebugPanes();
+    // The first placement of the panes, by their declarations (CFrmPanes.cpp).
+    void DockPanes();
     // Collects every component's commands (CFrmCommands.cpp).
     void CreateActions();
     // Makes one action per declared command, enabled and checked by the
@@ -148,14 +149,15 @@ private:
     void HostCommands(const CommandTable& table, QObject* owner);
     // The frame's own commands (CFrmShellCommands.cpp).
     CommandTable ShellCommands();
+    // The toggles of the panes that declare one (CFrmPanes.cpp).
+    CommandTable PaneCommands();
     void CreateMenus();
     void CreateToolBars();
-    void DockPanes();
+    void ConnectComponents();
+    void RestoreLayout();
     // The panes shown by a debug session only are hidden whatever the saved
     // layout says; from then on a pane shown makes its content.
     void SettlePanesAtStart();
-    void ConnectComponents();
-    void RestoreLayout();
     void SaveLayout();
 
     // Command handlers (CFrm.cpp).
