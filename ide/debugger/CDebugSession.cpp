@@ -3,15 +3,14 @@
 #include "common/OutputColour.h"
 #include "common/StringTable.h"
 #include "debugdriver/interface/DebugEvents.h"
+#include "ide/commands/PaneDecl.h"
 #include "ide/debugger/BreakpointTransfer.h"
 #include "ide/debugger/CBreakpointsDialog.h"
 #include "ide/debugger/CDebugMessageReceiver.h"
 #include "ide/debugger/CDebugWorker.h"
 #include "ide/debugger/CMemImportExport.h"
 #include "ide/debugger/CMemoryModel.h"
-#include "ide/debugger/CMemoryPane.h"
 #include "ide/debugger/CWatchModel.h"
-#include "ide/debugger/CWatchPane.h"
 #include "ide/debugger/DebugProfile.h"
 #include "ide/debugger/DriverSettingsCall.h"
 #include "ide/debugger/EditorMarks.h"
@@ -27,14 +26,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QThread>
-#include <QAbstractItemDelegate>
-#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 
@@ -56,10 +52,9 @@ constexpr auto kContinueStepPeriod = std::chrono::milliseconds(10);
 constexpr int kCloseWaitMs = 30000;
 constexpr int kDialogCancelPeriodMs = 20;
 
-constexpr int kVisibleRegisters = 0x1;
-constexpr int kVisibleAdc1 = 0x4;
-constexpr int kVisibleMemory = 0x8;
-constexpr int kVisibleLcd = 0x10;
+// The panes whose visibility "DebugWindow_Visible" keeps, with their bits.
+constexpr std::pair<int, int> kRememberedPanes[] = {
+    {kRegistersPaneId, 0x1}, {kAdc1PaneId, 0x4}, {kMemoryPaneId, 0x8}, {kLcdPaneId, 0x10}};
 
 std::atomic<CDebugSession*> g_session{nullptr};
 
@@ -134,12 +129,6 @@ CDebugSession::CDebugSession(DebugHost host, CGlobalSettings& settings,
     watchModel_->SetAutoUpdate(settings_.RegAutoUpdate != 0);
     memoryModel_ = std::make_unique<CMemoryModel>(*this);
     memoryModel_->SetAutoUpdate(settings_.MemAutoUpdate != 0);
-    watchPane_ = new CWatchPane(*this, *watchModel_, host_.registersPane);
-    memoryPane_ = new CMemoryPane(*this, *memoryModel_, settings_, host_.memoryPane);
-    if (host_.registersPane)
-        host_.registersPane->setWidget(watchPane_);
-    if (host_.memoryPane)
-        host_.memoryPane->setWidget(memoryPane_);
     if (host_.userCommandMenu)
         connect(host_.userCommandMenu, &QMenu::aboutToShow, this,
                 &CDebugSession::FillUserCommandMenu);
@@ -469,35 +458,29 @@ void CDebugSession::FinishStop() {
         emit SessionEnded();
 }
 
+bool CDebugSession::PaneShown(int paneId) const {
+    return host_.paneShown && host_.paneShown(paneId);
+}
+
+// The panes the last session left on show come back with the next one.
 void CDebugSession::ShowPanesAtStart() {
     if (host_.debugToolBar)
         host_.debugToolBar->setVisible(true);
     const int visible =
         DebugProfile().value(QStringLiteral("Settings/DebugWindow_Visible"), 3).toInt();
-    const auto show = [](QDockWidget* pane, bool on) {
-        if (pane && on) {
-            pane->setVisible(true);
-            pane->raise();
-        }
-    };
-    show(host_.registersPane, visible & kVisibleRegisters);
-    show(host_.adc1Pane, visible & kVisibleAdc1);
-    show(host_.memoryPane, visible & kVisibleMemory);
-    show(host_.lcdPane, visible & kVisibleLcd);
+    for (const auto& [paneId, bit] : kRememberedPanes)
+        if ((visible & bit) && host_.showPane)
+            host_.showPane(paneId, true);
 }
 
 void CDebugSession::HidePanesAtEnd() {
-    const auto shown = [](QDockWidget* pane) { return pane && pane->isVisible(); };
     int visible = 0;
-    visible |= shown(host_.registersPane) ? kVisibleRegisters : 0;
-    visible |= shown(host_.adc1Pane) ? kVisibleAdc1 : 0;
-    visible |= shown(host_.memoryPane) ? kVisibleMemory : 0;
-    visible |= shown(host_.lcdPane) ? kVisibleLcd : 0;
+    for (const auto& [paneId, bit] : kRememberedPanes)
+        visible |= PaneShown(paneId) ? bit : 0;
     DebugProfile().setValue(QStringLiteral("Settings/DebugWindow_Visible"), visible);
-    for (QDockWidget* pane :
-         {host_.memoryPane, host_.registersPane, host_.adc1Pane, host_.adc2Pane, host_.lcdPane})
-        if (pane)
-            pane->setVisible(false);
+    for (int paneId : {kMemoryPaneId, kRegistersPaneId, kAdc1PaneId, kAdc2PaneId, kLcdPaneId})
+        if (host_.showPane)
+            host_.showPane(paneId, false);
     if (host_.debugToolBar)
         host_.debugToolBar->setVisible(false);
 }
@@ -523,30 +506,19 @@ void CDebugSession::ClearEditorLink() {
 // Every event of the driver comes to the one receiver; the sample handles
 // only say which samples are wanted: those of the panes on show.
 void CDebugSession::ChooseSamples() {
-    const auto wanted = [this](QDockWidget* pane) -> WindowHandle {
-        return pane && pane->isVisible() ? HandleOf(receiver_) : nullptr;
+    const auto wanted = [this](int paneId) -> WindowHandle {
+        return PaneShown(paneId) ? HandleOf(receiver_) : nullptr;
     };
-    createInfo_.adcWindow1 = wanted(host_.adc1Pane);
-    createInfo_.adcWindow2 = wanted(host_.adc2Pane);
-    createInfo_.lcdWindow = wanted(host_.lcdPane);
-}
-
-// A value still being typed when the target is sent off is written first:
-// the cells are read-only once it runs.
-void CDebugSession::CommitOpenEdits() {
-    for (QTableView* grid : {watchPane_->Grid(), memoryPane_->Grid()}) {
-        QWidget* editor = grid->indexWidget(grid->currentIndex());
-        if (!editor)
-            continue;
-        emit grid->itemDelegate()->commitData(editor);
-        emit grid->itemDelegate()->closeEditor(editor);
-    }
+    createInfo_.adcWindow1 = wanted(kAdc1PaneId);
+    createInfo_.adcWindow2 = wanted(kAdc2PaneId);
+    createInfo_.lcdWindow = wanted(kLcdPaneId);
 }
 
 bool CDebugSession::PrepareRun() {
     if (!driver_ || phase_.load() != SessionPhase::Stopped)
         return false;
-    CommitOpenEdits();
+    // A value still being typed is written first: the cells are read-only once it runs.
+    emit EditsDue();
     ChooseSamples();
     if (!traceCleared_.load()) {
         host_.updateAllDocuments(ViewHint::kClearTraceMarkers);
@@ -648,7 +620,7 @@ void CDebugSession::JumpToCursor() {
     if (!driver_ || phase_.load() != SessionPhase::Stopped || !CursorPosition(&file, &line))
         return;
     // Over the serial link the PC's write is a paced round trip: on the worker.
-    CommitOpenEdits();
+    emit EditsDue();
     const std::string path = file.toStdString();
     CallOnWorker(SessionPhase::Jumping, [path, line](CDebugInterface& driver) {
         return driver.JumpToLine(path.c_str(), line) != 0;
@@ -674,7 +646,7 @@ void CDebugSession::RunToAddress(int address) {
 void CDebugSession::JumpToAddress(int address) {
     if (!driver_ || phase_.load() != SessionPhase::Stopped)
         return;
-    CommitOpenEdits();
+    emit EditsDue();
     CallOnWorker(SessionPhase::Jumping,
                  [address](CDebugInterface& driver) { return driver.SetPC(address) != 0; });
 }
@@ -735,9 +707,9 @@ void CDebugSession::SetMemoryAutoUpdate(bool on) {
 
 void CDebugSession::RefreshPanes(bool force) {
     watchModel_->MarkNeedsRefresh();
-    watchModel_->Refresh(force, host_.registersPane && host_.registersPane->isVisible());
+    watchModel_->Refresh(force, PaneShown(kRegistersPaneId));
     memoryModel_->MarkNeedsRefresh();
-    memoryModel_->Refresh(force, host_.memoryPane && host_.memoryPane->isVisible());
+    memoryModel_->Refresh(force, PaneShown(kMemoryPaneId));
     SampleDisplayRam();
 }
 

@@ -5,7 +5,10 @@
 //
 // The main frame owns the session and hands it a DebugHost; the session owns
 // the driver library while a session exists, the creation record, the watch
-// and memory models and their panes' widgets, and its worker (CDebugWorker).
+// and memory models and its worker (CDebugWorker), but no widget: the panes
+// that draw its models are declared apart (DebugPanes.h) and made by the
+// frame when first shown; the session asks the host, by pane id, which are
+// on show.
 // Every driver call that a command makes and that may take long (Open with
 // its download, Download, Run, Step, Run to cursor, Reset, Jump To Cursor
 // and Jump to an address, Close; each a paced round trip over the serial
@@ -41,9 +44,7 @@ class CDebugMessageReceiver;
 class CDebugWorker;
 class CGlobalSettings;
 class CMemoryModel;
-class CMemoryPane;
 class CWatchModel;
-class CWatchPane;
 
 class CDebugSession : public QObject, public ITargetAccess {
     Q_OBJECT
@@ -61,8 +62,9 @@ public:
     SessionPhase Phase() const { return phase_.load(); }
     bool SessionExists() const { return driver_ != nullptr; }
     bool ContinuousStepping() const { return continuousStepping_.load(); }
-    // Every command of the debugger (the Debug menu and toolbar, the
-    // debugging panes) with its text, icon, handler and rule (DebugCommands.cpp).
+    // Every command of the debugger (the Debug menu and toolbar; the
+    // debugging panes' toggles come with the panes) with its text, icon, handler and rule
+    // (DebugCommands.cpp).
     const CommandTable& Commands() const { return commands_; }
 
     // The commands. Start loads the driver and has the worker open the
@@ -105,8 +107,6 @@ public:
 
     CWatchModel* WatchModel() const { return watchModel_.get(); }
     CMemoryModel* MemoryModel() const { return memoryModel_.get(); }
-    CWatchPane* WatchPane() const { return watchPane_; }
-    CMemoryPane* MemoryPane() const { return memoryPane_; }
     const DEBUG_CREATE_INFO& CreateInfo() const { return createInfo_; }
     std::string DriverLibraryPath() const;
     // Driver calls queued or running on the worker (tests wait for 0).
@@ -148,6 +148,9 @@ signals:
     void AdcSampled(int channel, unsigned intervalMs, unsigned code);
     // The display-RAM bytes of the chip's segment map.
     void DisplaySampled(const std::vector<uint8_t>& bytes);
+    // The target is about to run: a value still being typed in a pane is
+    // written now, since the cells are read-only while it runs.
+    void EditsDue();
 
 private:
     void OnWindowMessage(CWindowMessageEvent& message);
@@ -170,7 +173,7 @@ private:
     void HidePanesAtEnd();
     void InstallEditorLink();
     void ClearEditorLink();
-    void CommitOpenEdits();
+    bool PaneShown(int paneId) const;
     bool PrepareRun();
     void StopRefresh();
     void ShowSourceLine(int pc);
@@ -210,8 +213,6 @@ private:
     int stopRefreshes_ = 0;
     std::unique_ptr<CWatchModel> watchModel_;
     std::unique_ptr<CMemoryModel> memoryModel_;
-    CWatchPane* watchPane_ = nullptr;
-    CMemoryPane* memoryPane_ = nullptr;
     CDebugMessageReceiver* receiver_ = nullptr;
     // The receiver as the driver's and the workers' threads address it.
     std::atomic<WindowHandle> receiverHandle_{nullptr};

@@ -44,6 +44,8 @@ CMemoryPane::CMemoryPane(CDebugSession& session, CMemoryModel& model, CGlobalSet
     : QWidget(parent), session_(session), model_(model), settings_(settings),
       label_(new QLabel(this)), address_(new QLineEdit(this)), grid_(new QTableView(this)) {
     setObjectName(QStringLiteral("MemoryPane"));
+    connect(&session, &CDebugSession::EditsDue, this,
+            [this] { CValueDelegate::CommitOpenEditor(*grid_); });
     QFont font(QStringLiteral("Arial"), 9);
     label_->setFont(font);
     address_->setFont(font);

@@ -79,4 +79,12 @@ bool CValueDelegate::eventFilter(QObject* object, QEvent* event) {
     return QStyledItemDelegate::eventFilter(object, event);
 }
 
+void CValueDelegate::CommitOpenEditor(QAbstractItemView& grid) {
+    QWidget* editor = grid.indexWidget(grid.currentIndex());
+    if (!editor)
+        return;
+    emit grid.itemDelegate()->commitData(editor);
+    emit grid.itemDelegate()->closeEditor(editor);
+}
+
 } // namespace zelt

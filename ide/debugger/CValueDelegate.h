@@ -8,6 +8,8 @@
 
 #include <QStyledItemDelegate>
 
+class QAbstractItemView;
+
 #include <functional>
 
 namespace zelt {
@@ -30,6 +32,8 @@ protected:
 public:
     // True when `c` may be typed into a cell of `kind` in `base`.
     static bool Accepts(Kind kind, DisplayBase base, QChar c);
+    // Writes and closes the editor open in `grid`'s current cell, if any.
+    static void CommitOpenEditor(QAbstractItemView& grid);
 
 private:
     std::function<Kind(int)> kindOf_;

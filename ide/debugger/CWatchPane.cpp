@@ -27,6 +27,8 @@ CWatchPane::CWatchPane(CDebugSession& session, CWatchModel& model, QWidget* pare
     : QWidget(parent), session_(session), model_(model), tabs_(new QTabWidget(this)),
       grid_(new QTableView(tabs_)) {
     setObjectName(QStringLiteral("WatchPane"));
+    connect(&session, &CDebugSession::EditsDue, this,
+            [this] { CValueDelegate::CommitOpenEditor(*grid_); });
     grid_->setObjectName(QStringLiteral("WatchGrid"));
     grid_->setModel(&model_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);

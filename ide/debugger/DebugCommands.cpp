@@ -1,35 +1,14 @@
-// The debugger's commands in one table: the Debug menu and toolbar and the
-// toggles of the debugging panes. The rules read the session's phase
-// (SessionPhase.h) first, the driver's own answers only in a phase that lets
-// the command act.
+// The debugger's commands in one table: the Debug menu and toolbar (the
+// debugging panes' toggles come with the panes, DebugPanes.cpp). The rules
+// read the session's phase (SessionPhase.h) first, the driver's own answers
+// only in a phase that lets the command act.
 #include "ide/debugger/CDebugSession.h"
 
 #include "ide/project/model/CProjectMan.h"
 
 #include <QCoreApplication>
-#include <QDockWidget>
 
 namespace zelt {
-namespace {
-
-// A pane toggle: shows a hidden pane in front of its tab group, hides a shown one.
-CommandDecl PaneToggle(CommandId id, const char* text, const char* icon, QDockWidget* pane) {
-    return {.id = id,
-            .text = text,
-            .icon = CommandIcon(icon),
-            .handler =
-                [pane] {
-                    if (!pane)
-                        return;
-                    const bool show = !pane->isVisible();
-                    pane->setVisible(show);
-                    if (show)
-                        pane->raise();
-                },
-            .checked = [pane] { return pane && pane->isVisible(); }};
-}
-
-} // namespace
 
 CommandTable CDebugSession::MakeCommands() {
     const auto projectOpen = [this] { return host_.project && host_.project->IsOpen(); };
@@ -152,16 +131,6 @@ CommandTable CDebugSession::MakeCommands() {
          .icon = CommandIcon("breakpoint-list"),
          .handler = [this] { OnBreakpointList(); },
          .enabled = projectOpen},
-        PaneToggle(CommandId::WatchWindow, QT_TRANSLATE_NOOP("CFrm", "Watch Window"),
-                   "watch-window", host_.registersPane),
-        PaneToggle(CommandId::RamWindow, QT_TRANSLATE_NOOP("CFrm", "RAM Window"), "ram-window",
-                   host_.memoryPane),
-        PaneToggle(CommandId::AdcWindow, QT_TRANSLATE_NOOP("CFrm", "ADC Window"), "adc-window",
-                   host_.adc1Pane),
-        PaneToggle(CommandId::Adc2Window, QT_TRANSLATE_NOOP("CFrm", "ADC2 Window"), "adc2-window",
-                   host_.adc2Pane),
-        PaneToggle(CommandId::LcdWindow, QT_TRANSLATE_NOOP("CFrm", "LCD Window"), "lcd-window",
-                   host_.lcdPane),
     };
 }
 

@@ -9,7 +9,6 @@
 #include <functional>
 #include <vector>
 
-class QDockWidget;
 class QMenu;
 class QToolBar;
 class QWidget;
@@ -25,15 +24,12 @@ struct DebugHost {
     QWidget* window = nullptr; // parent of the session's dialogs and message boxes
     CProjectMan* project = nullptr;
     COutputBar* outputBar = nullptr;
-    QDockWidget* registersPane = nullptr;
-    QDockWidget* memoryPane = nullptr;
-    QDockWidget* adc1Pane = nullptr;
-    QDockWidget* adc2Pane = nullptr;
-    QDockWidget* lcdPane = nullptr;
-    QDockWidget* outputPane = nullptr;
     QToolBar* debugToolBar = nullptr;
     QMenu* userCommandMenu = nullptr;
 
+    // Whether the pane of `paneId` (PaneDecl.h) is on show; shows or hides it.
+    std::function<bool(int paneId)> paneShown;
+    std::function<void(int paneId, bool show)> showPane;
     // UpdateAllDocuments of the frame: a view hint (ViewHints.h) to every view.
     std::function<void(int hint)> updateAllDocuments;
     // Opens a file as a document, or activates its open document; null on failure.

@@ -4,11 +4,8 @@
 #include "common/StringTable.h"
 #include "ide/editor/NativePath.h"
 #include "ide/debugger/CDebugSession.h"
+#include "ide/debugger/CDebuggerData.h"
 #include "ide/editor/CChildFrame.h"
-#include "ide/debugger/adc/CADCPanebar.h"
-#include "ide/debugger/disassembly/CDisassemblyPane.h"
-#include "ide/debugger/lcd/CLcdModel.h"
-#include "ide/debugger/stopwatch/CStopwatchPane.h"
 #include "ide/editor/CDoc.h"
 #include "ide/editor/CEditorOptions.h"
 #include "ide/editor/CSView.h"
@@ -25,6 +22,7 @@
 #include "ide/shell/CCaptionBar.h"
 #include "ide/shell/ShellIcons.h"
 #include "ide/shell/CKeyboardLocks.h"
+#include "ide/shell/CRecentFiles.h"
 #include "ide/shell/CReferencePane.h"
 #include "ide/shell/dialogs/CAboutDialog.h"
 #include "ide/shell/dialogs/CCalendarDialog.h"
@@ -69,7 +67,6 @@ QString PathText(int id, const QString& path) {
 }
 
 constexpr int kIdleIntervalMs = 100;
-constexpr int kRecentFileCount = 8;
 constexpr int kRecentProjectLimit = 12;
 
 QString Native(const std::string& text) {
@@ -99,22 +96,23 @@ CFrm::CFrm(CApp* app, QWidget* parent) : QMainWindow(parent), app_(app) {
     // Drawn when the window system first asks for it.
     setWindowIcon(DeferredIcon([] { return QIcon(Logo(64)); }));
     setAcceptDrops(true);
+    recentFiles_ = new CRecentFiles(this);
     // The components come first: the frame hosts the commands they declare.
     CreateCaptionBar();
     CreateStatusBar();
-    CreatePanes();
+    HostPanes(ShellPanes());
     CreateDebugSession();
+    HostDebugPanes();
+    // Placed before the menus and toolbars exist: each tab group lays the
+    // window out again, and the fewer it holds, the cheaper that is.
+    DockPanes();
     CreateActions();
     CreateMenus();
     CreateToolBars();
-    DockPanes();
     ConnectComponents();
     RestoreLayout();
     // The debugging panes and toolbar appear only during a debug session.
-    for (int id : {kMemoryPaneId, kRegistersPaneId, kAdc1PaneId, kAdc2PaneId, kLcdPaneId})
-        ShowPane(id, false);
-    stopwatchPane_->hide();
-    disassemblyPane_->hide();
+    SettlePanesAtStart();
     ShowDebugToolbar(false);
 
     idleTimer_ = new QTimer(this);
@@ -123,24 +121,6 @@ CFrm::CFrm(CApp* app, QWidget* parent) : QMainWindow(parent), app_(app) {
     idleTimer_->start();
     qApp->installEventFilter(this);
     OnIdle();
-}
-
-// Panes that take everything from the session's stops; the View menu lists them.
-void CFrm::CreateStopwatchAndDisassembly() {
-    stopwatchPane_ =
-        new CStopwatchPane(*debugSession_, ProjectTree()->Project(), statusBar(), this);
-    const auto processor = [this] {
-        return app_->Processors().Find(ProjectTree()->Project().ProcessorDesc());
-    };
-    CDisassemblyPane::Chip chip;
-    chip.programBytes = [processor] {
-        const CProcessor* found = processor();
-        return found && !found->RomRange.empty()
-                   ? static_cast<uint32_t>(found->RomRange.front().End + 1)
-                   : 0u;
-    };
-    chip.extended = [processor] { return processor() && processor()->IsFamily16C(); };
-    disassemblyPane_ = new CDisassemblyPane(*debugSession_, std::move(chip), this);
 }
 
 CFrm::~CFrm() {
@@ -152,16 +132,15 @@ CFrm::~CFrm() {
 }
 
 void CFrm::CreateDebugSession() {
+    const std::string programFolder = app_->Settings().Directory();
+    debuggerData_ = new CDebuggerData(programFolder + "Setting.ini", InstallationFolder(), this);
+    ShowSettingFileProblem(debuggerData_->SettingFile().LoadProblem());
     DebugHost host;
     host.window = this;
     host.project = &ProjectTree()->Project();
-    host.outputBar = outputBar_;
-    host.registersPane = registersPane_;
-    host.memoryPane = memoryPane_;
-    host.adc1Pane = adc1Pane_;
-    host.adc2Pane = adc2Pane_;
-    host.lcdPane = lcdPane_;
-    host.outputPane = outputBar_;
+    host.outputBar = OutputBar();
+    host.paneShown = [this](int paneId) { return IsPaneVisible(paneId); };
+    host.showPane = [this](int paneId, bool show) { ShowPane(paneId, show); };
     // The menu and toolbar the session fills and shows; CreateMenus and
     // CreateToolBars place them.
     debugBar_ = new QToolBar(tr("Debug Toolbar"), this);
@@ -177,24 +156,18 @@ void CFrm::CreateDebugSession() {
     host.activeView = [this] { return ActiveSourceView(); };
     host.setPcText = [this](const QString& text) { SetPcText(text); };
     host.setAdcCode = [this](int channel, unsigned code) { SetAdcCode(channel, code); };
-    host.prepareDisplayPanes = [this](const QString& processor, const QString& projectDirectory) {
-        lcdModel_->SetProject(processor, projectDirectory);
+    CLcdModel* display = debuggerData_->LcdModel().get();
+    host.prepareDisplayPanes = [display](const QString& processor,
+                                         const QString& projectDirectory) {
+        display->SetProject(processor, projectDirectory);
     };
-    host.displayRamAddresses = [this] { return lcdModel_->DisplayRamAddresses(); };
+    host.displayRamAddresses = [display] { return display->DisplayRamAddresses(); };
     host.extendedFamily = [this] {
-        const CProcessor* processor =
-            app_->Processors().Find(ProjectTree()->Project().ProcessorDesc());
+        const CProcessor* processor = ProjectProcessor();
         return processor && processor->IsFamily16C();
     };
-    debugSession_ =
-        new CDebugSession(std::move(host), app_->Settings(), app_->Settings().Directory(), this);
-    CreateStopwatchAndDisassembly();
-    connect(debugSession_, &CDebugSession::DisplaySampled, lcdModel_.get(), &CLcdModel::TakeSample);
-    connect(debugSession_, &CDebugSession::AdcSampled, this,
-            [this](int channel, unsigned intervalMs, unsigned code) {
-                if (channel >= 1 && channel <= static_cast<int>(adcTraces_.size()))
-                    adcTraces_[channel - 1]->Take(intervalMs, code);
-            });
+    debugSession_ = new CDebugSession(host, app_->Settings(), programFolder, this);
+    debuggerData_->Attach(*debugSession_);
     SetDebugSessionQuery([this] { return debugSession_ && debugSession_->SessionExists(); });
     SetTargetStateSource([this] {
         switch (debugSession_ ? debugSession_->CurrentState() : CDebugSession::State::NoSession) {
@@ -211,8 +184,13 @@ void CFrm::CreateDebugSession() {
     });
 }
 
+const CProcessor* CFrm::ProjectProcessor() const {
+    return app_->Processors().Find(ProjectTree()->Project().ProcessorDesc());
+}
+
 CProjectTree* CFrm::ProjectTree() const {
-    return filesPane_ ? filesPane_->Tree() : nullptr;
+    CFilesPane* files = FilesPane();
+    return files ? files->Tree() : nullptr;
 }
 
 bool CFrm::EndDebugging() {
@@ -265,7 +243,7 @@ void CFrm::ConnectComponents() {
                            }
                    },
                    [this](int hint) { UpdateAllDocuments(hint); }, [this] { UpdateCaptionBar(); }});
-    app_->Builder().Attach(&tree->Project(), outputBar_,
+    app_->Builder().Attach(&tree->Project(), OutputBar(),
                            {[this] { return SaveAllDocuments(); },
                             [this](int hint) { UpdateAllDocuments(hint); },
                             [this] { ShowPane(kOutputPaneId, true); },
@@ -273,7 +251,7 @@ void CFrm::ConnectComponents() {
                                 SetChecksumText(checksum);
                                 SetCodeText(code);
                             }});
-    outputBar_->SetHost(
+    OutputBar()->SetHost(
         {[this](const QString& path) { return OpenDocumentFile(path); },
          [this](const QString& name) { return ProjectTree()->FindProjectFileByName(name); }});
 }
@@ -384,53 +362,8 @@ bool CFrm::CloseAllDocuments() {
 }
 
 void CFrm::AddRecentFile(const QString& path) {
-    if (IsProjectPath(path))
-        return;
-    QSettings profile = CApp::Profile();
-    QStringList files = profile.value(QStringLiteral("Recent File List/Files")).toStringList();
-    files.removeAll(path);
-    files.prepend(path);
-    while (files.size() > kRecentFileCount)
-        files.removeLast();
-    profile.setValue(QStringLiteral("Recent File List/Files"), files);
-}
-
-// ---- panes --------------------------------------------------------------
-
-QDockWidget* CFrm::Pane(int paneId) const {
-    switch (paneId) {
-    case kFilesPaneId:
-        return filesPane_;
-    case kReferencePaneId:
-        return referencePane_;
-    case kOutputPaneId:
-        return outputBar_;
-    case kMemoryPaneId:
-        return memoryPane_;
-    case kRegistersPaneId:
-        return registersPane_;
-    case kAdc1PaneId:
-        return adc1Pane_;
-    case kAdc2PaneId:
-        return adc2Pane_;
-    case kLcdPaneId:
-        return lcdPane_;
-    default:
-        return nullptr;
-    }
-}
-
-void CFrm::ShowPane(int paneId, bool show) {
-    if (QDockWidget* pane = Pane(paneId)) {
-        pane->setVisible(show);
-        if (show)
-            pane->raise();
-    }
-}
-
-bool CFrm::IsPaneVisible(int paneId) const {
-    const QDockWidget* pane = Pane(paneId);
-    return pane && pane->isVisible();
+    if (!IsProjectPath(path))
+        recentFiles_->Add(path);
 }
 
 void CFrm::ShowDebugToolbar(bool show) {
@@ -639,9 +572,14 @@ void CFrm::OnNextPane(bool forward) {
     QList<QWidget*> panes;
     if (QMdiSubWindow* window = ActiveChild())
         panes << window->widget();
-    for (QDockWidget* dock : findChildren<QDockWidget*>())
-        if (dock->isVisible() && dock->widget())
-            panes << dock->widget();
+    for (const HostedPane& pane : panes_) {
+        QWidget* content = pane.dock->isVisible() ? pane.dock->widget() : nullptr;
+        // A content that is a dock itself takes the focus in its own content.
+        if (auto* inner = qobject_cast<QDockWidget*>(content))
+            content = inner->widget();
+        if (content)
+            panes << content;
+    }
     if (panes.isEmpty())
         return;
     int current = -1;
@@ -651,8 +589,9 @@ void CFrm::OnNextPane(bool forward) {
             current = i;
     const int next = (current + (forward ? 1 : panes.size() - 1)) % panes.size();
     QWidget* target = panes[next < 0 ? 0 : next];
-    if (auto* dock = qobject_cast<QDockWidget*>(target->parentWidget()))
-        dock->raise();
+    for (const HostedPane& pane : panes_)
+        if (pane.dock->isAncestorOf(target))
+            pane.dock->raise();
     target->setFocus(Qt::ShortcutFocusReason);
 }
 
@@ -678,9 +617,8 @@ void CFrm::FillRecentProjectMenu() {
 
 void CFrm::FillRecentFileMenu() {
     recentFileMenu_->clear();
-    const QStringList files =
-        CApp::Profile().value(QStringLiteral("Recent File List/Files")).toStringList();
-    for (int i = 0; i < files.size() && i < kRecentFileCount; ++i) {
+    const QStringList& files = recentFiles_->Files();
+    for (int i = 0; i < files.size() && i < CRecentFiles::kCount; ++i) {
         QString shown = QDir::toNativeSeparators(files[i]);
         shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
         const QString path = files[i];
@@ -696,8 +634,8 @@ void CFrm::FillDisplayWindowMenu() {
     for (QToolBar* bar : findChildren<QToolBar*>())
         displayWindowMenu_->addAction(bar->toggleViewAction());
     displayWindowMenu_->addSeparator();
-    for (QDockWidget* dock : findChildren<QDockWidget*>())
-        displayWindowMenu_->addAction(dock->toggleViewAction());
+    for (const HostedPane& pane : panes_)
+        displayWindowMenu_->addAction(pane.dock->toggleViewAction());
 }
 
 void CFrm::FillUserToolsMenu() {
@@ -788,6 +726,7 @@ void CFrm::closeEvent(QCloseEvent* event) {
     if (debugSession_)
         debugSession_->Stop();
     SaveLayout();
+    recentFiles_->Flush();
     idleTimer_->stop();
     event->accept();
 }

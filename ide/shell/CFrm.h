@@ -1,15 +1,19 @@
 // The main window of the IDE: tabbed source documents, the docking panes,
 // the menu bar, the Standard, Bookmark and Debug toolbars, the status bar and
-// the caption bar. It owns every pane and hosts the commands: each component
-// declares its own (CommandDecl: text, icon, shortcut, handler, rules), the
-// frame makes their actions, lays them out in menus and toolbars by id, and
-// asks the declared rules on idle (UpdateCommandStates).
+// the caption bar. It hosts the commands and the panes the components
+// declare: commands (CommandDecl: text, icon, shortcut, handler, rules) become
+// actions laid out in menus and toolbars by id, whose rules are asked on idle
+// (UpdateCommandStates); panes (PaneDecl) become docks laid out by their
+// declarations, whose content is made when each is first shown (CPaneDock).
+// The frame knows the panes by id only, apart from its own Files, Reference
+// and Output panes.
 //
 // GUI thread only. The application object (CApp) owns the global settings,
 // the processor list and the build runner and outlives the frame.
 #pragma once
 
 #include "ide/commands/CommandDecl.h"
+#include "ide/commands/PaneDecl.h"
 #include "ide/shell/CStatusPanes.h"
 
 #include <QMainWindow>
@@ -19,6 +23,7 @@
 #include <vector>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -28,32 +33,21 @@ class QDockWidget;
 
 namespace zelt {
 
-class CAdcTrace;
 class CApp;
 class CCaptionBar;
 class CChildFrame;
 class CDoc;
 class CFilesPane;
 class COutputBar;
+class CProcessor;
 class CProjectTree;
+class CRecentFiles;
 class CReferencePane;
 class CSView;
 class CBuildController;
 class CDebugSession;
+class CDebuggerData;
 class CFindDialog;
-class CLcdModel;
-
-// Control identifiers of the docking panes; the layout is saved under them.
-enum PaneId {
-    kFilesPaneId = 32803,
-    kReferencePaneId = 32792,
-    kOutputPaneId = 32804,
-    kMemoryPaneId = 125,
-    kRegistersPaneId = 122,
-    kAdc1PaneId = 33036,
-    kAdc2PaneId = 123,
-    kLcdPaneId = 33046,
-};
 
 class CFrm : public QMainWindow {
     Q_OBJECT
@@ -75,9 +69,13 @@ public:
     bool SaveAllDocuments();
     bool CloseAllDocuments();
 
+    // Shows (in front of its tab group, its content made if need be) or hides a pane.
     void ShowPane(int paneId, bool show);
     bool IsPaneVisible(int paneId) const;
+    // The dock of a declared pane; null for an unknown id.
     QDockWidget* Pane(int paneId) const;
+    // What the pane shows; null while it has never been shown.
+    QWidget* PaneContent(int paneId) const;
     void ShowDebugToolbar(bool show);
 
     void SetChecksumText(const QString& text);
@@ -99,14 +97,16 @@ public:
     void OnIdle();
 
     QAction* Action(CommandId id) const { return actions_[static_cast<int>(id)]; }
-    COutputBar* OutputBar() const { return outputBar_; }
-    CFilesPane* FilesPane() const { return filesPane_; }
-    CReferencePane* ReferencePane() const { return referencePane_; }
+    COutputBar* OutputBar() const;
+    CFilesPane* FilesPane() const;
+    CReferencePane* ReferencePane() const;
     CStatusPanes* StatusPanes() const { return statusPanes_; }
     CDebugSession* DebugSession() const { return debugSession_; }
     QMenu* UserCommandMenu() const { return userCommandMenu_; }
     CCaptionBar* CaptionBar() const { return captionBar_; }
     CProjectTree* ProjectTree() const;
+    // The open project's processor in the processor list; null when it is not listed.
+    const CProcessor* ProjectProcessor() const;
     QMdiArea* DocumentArea() const { return mdiArea_; }
     QToolBar* StandardToolBar() const { return standardBar_; }
     QToolBar* BookmarkToolBar() const { return bookmarkBar_; }
@@ -126,12 +126,22 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // Construction, in the order of creation (CFrmCommands.cpp, CFrm.cpp).
+    // Construction, in the order of creation (CFrmCommands.cpp, CFrmPanes.cpp,
+    // CFrm.cpp; the layout in CFrmLayout.cpp).
     // The components come before the commands they declare.
     void CreateCaptionBar();
     void CreateStatusBar();
-    void CreatePanes();
+    // The frame's own panes (CFrmPanes.cpp).
+    PaneTable ShellPanes();
+    // Makes one dock per declared pane (CFrmPanes.cpp).
+    void HostPanes(const PaneTable& table);
     void CreateDebugSession();
+    // Tells, once the window is up, that Setting.ini could not be read.
+    void ShowSettingFileProblem(const std::string& problem);
+    // The debugger's panes (DebugPanes.h) over the session and its data (CFrmPanes.cpp).
+    void HostDebugPanes();
+    // The first placement of the panes, by their declarations (CFrmPanes.cpp).
+    void DockPanes();
     // Collects every component's commands (CFrmCommands.cpp).
     void CreateActions();
     // Makes one action per declared command, enabled and checked by the
@@ -139,14 +149,17 @@ private:
     void HostCommands(const CommandTable& table, QObject* owner);
     // The frame's own commands (CFrmShellCommands.cpp).
     CommandTable ShellCommands();
+    // The toggles of the panes that declare one (CFrmPanes.cpp).
+    CommandTable PaneCommands();
     void CreateMenus();
     void CreateToolBars();
-    void DockPanes();
-    void CreateStopwatchAndDisassembly();
-    QDockWidget* MakeLcdPane();
     void ConnectComponents();
     void RestoreLayout();
+    // The panes shown by a debug session only are hidden whatever the saved
+    // layout says; from then on a pane shown makes its content.
+    void SettlePanesAtStart();
     void SaveLayout();
+    QString InstallationFolder() const;
 
     // Command handlers (CFrm.cpp).
     void OnFileOpen();
@@ -206,20 +219,12 @@ private:
     QMdiArea* mdiArea_ = nullptr;
     CCaptionBar* captionBar_ = nullptr;
     CStatusPanes* statusPanes_ = nullptr;
-    CFilesPane* filesPane_ = nullptr;
-    CReferencePane* referencePane_ = nullptr;
-    COutputBar* outputBar_ = nullptr;
-    QDockWidget* memoryPane_ = nullptr;
-    QDockWidget* registersPane_ = nullptr;
-    // The ADC channels' traces live with the frame, not with a session or a pane.
-    std::array<std::shared_ptr<CAdcTrace>, 2> adcTraces_;
-    // So does the LCD model, which the LCD pane draws.
-    std::shared_ptr<CLcdModel> lcdModel_;
-    QDockWidget* adc1Pane_ = nullptr;
-    QDockWidget* adc2Pane_ = nullptr;
-    QDockWidget* lcdPane_ = nullptr;
-    QDockWidget* stopwatchPane_ = nullptr;
-    QDockWidget* disassemblyPane_ = nullptr;
+    struct HostedPane {
+        PaneDecl decl;
+        QDockWidget* dock;
+    };
+    // In the order of the tables: the order of first placement and of the View menu.
+    std::vector<HostedPane> panes_;
     QToolBar* standardBar_ = nullptr;
     QToolBar* bookmarkBar_ = nullptr;
     QToolBar* debugBar_ = nullptr;
@@ -236,11 +241,13 @@ private:
     QMenu* helpMenu_ = nullptr;
     QMenu* recentProjectMenu_ = nullptr;
     QMenu* recentFileMenu_ = nullptr;
+    CRecentFiles* recentFiles_ = nullptr;
     QMenu* displayWindowMenu_ = nullptr;
     QMenu* userCommandMenu_ = nullptr;
     QMenu* userToolsMenu_ = nullptr;
     QTimer* idleTimer_ = nullptr;
     CDebugSession* debugSession_ = nullptr;
+    CDebuggerData* debuggerData_ = nullptr;
     // The document frame stays the active one while the focus is in a pane.
     QPointer<QMdiSubWindow> activeChild_;
     std::function<TargetState()> targetStateSource_;

@@ -1,21 +1,15 @@
-// Construction of the main frame: its commands, menus, toolbars, status bar,
-// panes and the saved layout.
+// Construction of the main frame: its commands, menus, toolbars and status
+// bar (the panes are in CFrmPanes.cpp, the saved layout in CFrmLayout.cpp).
 #include "ide/shell/CFrm.h"
 
-#include "ide/debugger/adc/CADCPanebar.h"
-#include "ide/debugger/lcd/CLcdModel.h"
-#include "ide/debugger/lcd/CLcdPane.h"
 #include "ide/debugger/CDebugSession.h"
 #include "ide/editor/EditorCommands.h"
 #include "ide/project/ui/BuildCommands.h"
-#include "ide/project/ui/CFilesPane.h"
 #include "ide/project/ui/CProjectTree.h"
 #include "ide/project/ui/ProjectCommands.h"
 #include "ide/output/COutputBar.h"
 #include "ide/shell/CApp.h"
 #include "ide/shell/CCaptionBar.h"
-#include "ide/shell/CPlaceholderPane.h"
-#include "ide/shell/CReferencePane.h"
 #include "ide/shell/ShellIcons.h"
 #include "ide/settings/CGlobalSettings.h"
 
@@ -27,7 +21,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QSettings>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
@@ -36,14 +29,6 @@
 #include <QVBoxLayout>
 
 namespace zelt {
-namespace {
-
-QDockWidget* MakePlaceholderPane(QMainWindow* frame, int id, const char* title) {
-    return new CPlaceholderPane(id, title, frame);
-}
-
-} // namespace
-
 void CFrm::CreateActions() {
     // Each component's table; the menus and toolbars then place them by id.
     CProjectTree* tree = ProjectTree();
@@ -55,10 +40,11 @@ void CFrm::CreateActions() {
     HostCommands(ProjectCommands({tree, [this] { return EndDebugging(); }}), tree);
     BuildCommandHost build;
     build.builder = &app_->Builder();
-    build.output = outputBar_;
+    build.output = OutputBar();
     build.projectOpen = [tree] { return tree->Project().IsOpen(); };
     HostCommands(BuildCommands(std::move(build)), this);
     HostCommands(debugSession_->Commands(), debugSession_);
+    HostCommands(PaneCommands(), this);
     for (size_t id = 0; id < actions_.size(); ++id)
         if (!actions_[id])
             qFatal("command %d is declared by no component", static_cast<int>(id));
@@ -130,6 +116,7 @@ void CFrm::CreateMenus() {
 
     viewMenu_ = bar->addMenu(tr("View(&V)"));
     displayWindowMenu_ = viewMenu_->addMenu(tr("Display Window(&T)"));
+    displayWindowMenu_->setObjectName(QStringLiteral("DisplayWindowMenu"));
     connect(displayWindowMenu_, &QMenu::aboutToShow, this, &CFrm::FillDisplayWindowMenu);
     add(viewMenu_, {CommandId::StatusBar});
     viewMenu_->addSeparator();
@@ -277,97 +264,20 @@ void CFrm::CreateStatusBar() {
     statusBar()->showMessage(tr("Ready"));
 }
 
-void CFrm::CreatePanes() {
-    filesPane_ = new CFilesPane(app_->Processors(), app_->Settings(), this);
-    referencePane_ = new CReferencePane(this);
-    outputBar_ = new COutputBar(this);
-    memoryPane_ = MakePlaceholderPane(this, kMemoryPaneId,
-                                      QT_TRANSLATE_NOOP("CPlaceholderPane", "RAM Window"));
-    registersPane_ = MakePlaceholderPane(this, kRegistersPaneId,
-                                         QT_TRANSLATE_NOOP("CPlaceholderPane", "Watch Window"));
-    // The debugging panes keep their counts in Setting.ini beside Global.ini;
-    // the file is read once for all three.
-    CSettingIni settingIni(app_->Settings().Directory() + "Setting.ini");
-    settingIni.Load();
-    if (!settingIni.LoadProblem().empty()) {
-        // Said once, when the window is up: the file was moved aside, so the
-        // next start reads a new one. Not modal, so nothing waits on it.
-        const QString problem = QString::fromStdString(settingIni.LoadProblem())
-                                    .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        QTimer::singleShot(0, this, [this, problem] {
-            auto* box =
-                new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(),
-                                problem, QMessageBox::Ok, this);
-            box->setAttribute(Qt::WA_DeleteOnClose);
-            box->setAccessibleName(QStringLiteral("Setting.ini"));
-            box->open();
-        });
-    }
-    // Both channels start from the one section of Setting.ini.
-    for (int channel : {1, 2})
-        adcTraces_[channel - 1] = std::make_shared<CAdcTrace>(channel, ReadAdcSettings(settingIni));
-    adc1Pane_ = new CADCPanebar(adcTraces_[0], kAdc1PaneId, CADCPanebar::kAdc1Title,
-                                settingIni.Path(), this);
-    adc2Pane_ = new CADCPanebar(adcTraces_[1], kAdc2PaneId, CADCPanebar::kAdc2Title,
-                                settingIni.Path(), this);
-    // The LCD model lives with the frame, as the traces do: the session's chip
-    // and samples reach it whether or not its pane was ever shown.
-    lcdModel_ = std::make_shared<CLcdModel>(settingIni);
-    lcdModel_->SetInstallationFolder(QDir::cleanPath(
-        QString::fromStdString(app_->Settings().Directory()) + QStringLiteral("/..")));
-    lcdPane_ = MakeLcdPane();
-    adc1Pane_->setWindowIcon(PaneIcon(kAdc1PaneId));
-    adc2Pane_->setWindowIcon(PaneIcon(kAdc2PaneId));
-    filesPane_->setWindowIcon(PaneIcon(kFilesPaneId));
-    referencePane_->setWindowIcon(PaneIcon(kReferencePaneId));
-    outputBar_->setWindowIcon(PaneIcon(kOutputPaneId));
-    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks |
-                   QMainWindow::AllowNestedDocks);
-    setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);
-    std::vector<CReferencePane::Book> books;
-    for (const ReferenceBookEntry& book : app_->Settings().Books)
-        books.push_back(
-            {QString::fromStdString(book.Title), QString::fromStdString(book.FullPath)});
-    referencePane_->SetBooks(books);
-}
-
-// The LCD/LED pane, drawing the frame's model, in a dock of its own that
-// carries the pane's title.
-QDockWidget* CFrm::MakeLcdPane() {
-    auto* dock = new QDockWidget(this);
-    dock->setObjectName(QStringLiteral("Pane%1").arg(kLcdPaneId));
-    auto* pane = new CLcdPane(lcdModel_, dock);
-    dock->setWidget(pane);
-    const auto followTitle = [dock, pane] {
-        dock->setWindowTitle(pane->windowTitle());
-        dock->setAccessibleName(pane->windowTitle());
-    };
-    followTitle();
-    connect(pane, &QWidget::windowTitleChanged, dock, followTitle);
-    dock->setWindowIcon(PaneIcon(kLcdPaneId));
-    return dock;
-}
-
-void CFrm::DockPanes() {
-    // First placement; a saved layout replaces it in RestoreLayout.
-    addDockWidget(Qt::LeftDockWidgetArea, filesPane_);
-    tabifyDockWidget(filesPane_, referencePane_);
-    filesPane_->raise();
-    addDockWidget(Qt::BottomDockWidgetArea, outputBar_);
-    addDockWidget(Qt::BottomDockWidgetArea, memoryPane_);
-    splitDockWidget(outputBar_, memoryPane_, Qt::Vertical);
-    addDockWidget(Qt::RightDockWidgetArea, registersPane_);
-    addDockWidget(Qt::BottomDockWidgetArea, adc1Pane_);
-    splitDockWidget(adc1Pane_, outputBar_, Qt::Vertical);
-    tabifyDockWidget(adc1Pane_, adc2Pane_);
-    tabifyDockWidget(adc1Pane_, lcdPane_);
-    addDockWidget(Qt::RightDockWidgetArea, disassemblyPane_);
-    tabifyDockWidget(registersPane_, disassemblyPane_);
-    addDockWidget(Qt::RightDockWidgetArea, stopwatchPane_);
-    splitDockWidget(registersPane_, stopwatchPane_, Qt::Vertical);
-    resizeDocks({filesPane_}, {200}, Qt::Horizontal);
-    resizeDocks({outputBar_}, {150}, Qt::Vertical);
-    resizeDocks({registersPane_}, {250}, Qt::Horizontal);
+void CFrm::ShowSettingFileProblem(const std::string& problem) {
+    if (problem.empty())
+        return;
+    // Said once, when the window is up: the file was moved aside, so the
+    // next start reads a new one. Not modal, so nothing waits on it.
+    const QString text =
+        QString::fromStdString(problem).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QTimer::singleShot(0, this, [this, text] {
+        auto* box = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(),
+                                    text, QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setAccessibleName(QStringLiteral("Setting.ini"));
+        box->open();
+    });
 }
 
 void CFrm::CreateCaptionBar() {
@@ -405,62 +315,6 @@ void CFrm::CreateCaptionBar() {
     layout->addWidget(captionBar_);
     layout->addWidget(mdiArea_, 1);
     setCentralWidget(centre);
-}
-
-void CFrm::RestoreLayout() {
-    QSettings settings = CApp::Profile();
-    settings.beginGroup(QStringLiteral("Settings"));
-    if (!restoreGeometry(settings.value(QStringLiteral("FrameGeometry")).toByteArray()))
-        resize(1280, 820);
-    const QStringList userBars = settings.value(QStringLiteral("UserToolbars")).toStringList();
-    for (const QString& entry : userBars) {
-        const QStringList parts = entry.split(QLatin1Char('|'));
-        QToolBar* bar = AddUserToolBar(parts.value(0));
-        for (const QString& id : parts.mid(1)) {
-            const int index = id.toInt();
-            if (index >= 0 && index < static_cast<int>(CommandId::Count))
-                bar->addAction(actions_[index]);
-        }
-    }
-    restoreState(settings.value(QStringLiteral("FrameState")).toByteArray());
-    statusBar()->setVisible(settings.value(QStringLiteral("StatusBar"), true).toBool());
-    settings.endGroup();
-}
-
-void CFrm::SaveLayout() {
-    QSettings settings = CApp::Profile();
-    settings.beginGroup(QStringLiteral("Settings"));
-    settings.setValue(QStringLiteral("FrameGeometry"), saveGeometry());
-    settings.setValue(QStringLiteral("FrameState"), saveState());
-    settings.setValue(QStringLiteral("StatusBar"), statusBar()->isVisible());
-    QStringList userBars;
-    for (QToolBar* bar : userBars_) {
-        QStringList parts{bar->windowTitle()};
-        for (QAction* action : bar->actions()) {
-            const int index = static_cast<int>(std::find(actions_.begin(), actions_.end(), action) -
-                                               actions_.begin());
-            if (index < static_cast<int>(CommandId::Count))
-                parts << QString::number(index);
-        }
-        userBars << parts.join(QLatin1Char('|'));
-    }
-    settings.setValue(QStringLiteral("UserToolbars"), userBars);
-    settings.endGroup();
-}
-
-QToolBar* CFrm::AddUserToolBar(const QString& title) {
-    auto* bar = new QToolBar(title, this);
-    bar->setObjectName(QStringLiteral("UserToolbar%1").arg(userBars_.size() + 1));
-    bar->setIconSize(QSize(16, 16));
-    addToolBar(Qt::TopToolBarArea, bar);
-    userBars_ << bar;
-    return bar;
-}
-
-void CFrm::RemoveUserToolBar(QToolBar* bar) {
-    userBars_.removeAll(bar);
-    removeToolBar(bar);
-    bar->deleteLater();
 }
 
 QList<QAction*> CFrm::AllCommandActions() const {

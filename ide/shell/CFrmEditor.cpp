@@ -53,13 +53,13 @@ void CFrm::InstallEditorHost() {
     host.saveAll = [this] { return SaveAllDocuments(); };
     host.clearSearchResults = [this] {
         ShowPane(kOutputPaneId, true);
-        outputBar_->ClearFindResults();
+        OutputBar()->ClearFindResults();
     };
     host.addSearchResult = [this](const QString& row, int start, int end) {
-        outputBar_->AddFindResult(row, start, end);
+        OutputBar()->AddFindResult(row, start, end);
     };
     host.setSearchResultsUpdating = [this](bool enabled) {
-        outputBar_->FindList()->setUpdatesEnabled(enabled);
+        OutputBar()->FindList()->setUpdatesEnabled(enabled);
     };
     host.addRecentFile = [this](const QString& path) { AddRecentFile(path); };
     host.showContextMenu = [this](const QPoint& pos, bool debugSession) {

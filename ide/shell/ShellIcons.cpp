@@ -1,8 +1,5 @@
 #include "ide/shell/ShellIcons.h"
 
-#include "ide/commands/CommandDecl.h"
-#include "ide/shell/CFrm.h"
-
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -27,30 +24,6 @@ std::vector<QPixmap> Frames(const char* name, int count) {
 }
 
 } // namespace
-
-QIcon PaneIcon(int paneId) {
-    switch (paneId) {
-    case kFilesPaneId:
-        return CommandIcon("open");
-    case kReferencePaneId:
-        return CommandIcon("reference-pane");
-    case kOutputPaneId:
-        return CommandIcon("output-pane");
-    // The debugging panes wear the icons of the commands that show them.
-    case kMemoryPaneId:
-        return CommandIcon("ram-window");
-    case kRegistersPaneId:
-        return CommandIcon("watch-window");
-    case kAdc1PaneId:
-        return CommandIcon("adc-window");
-    case kAdc2PaneId:
-        return CommandIcon("adc2-window");
-    case kLcdPaneId:
-        return CommandIcon("lcd-window");
-    default:
-        return QIcon();
-    }
-}
 
 std::vector<QPixmap> RunningFrames() {
     return Frames("running", 8);

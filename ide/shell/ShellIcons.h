@@ -1,6 +1,6 @@
-// The shell's own pictures from its SVG resources: the docking panes' icons,
-// the frames of the target-state animation and the application's logo.
-// Commands bring their icons with their declarations (CommandDecl).
+// The shell's own pictures from its SVG resources: the frames of the
+// target-state animation and the application's logo. Commands and panes
+// bring their icons with their declarations (CommandDecl, PaneDecl).
 //
 // GUI thread only (they make pixmaps).
 #pragma once
@@ -12,8 +12,6 @@
 
 namespace zelt {
 
-// Icon of a docking pane, by the pane's control identifier; null for others.
-QIcon PaneIcon(int paneId);
 // Frames of the target-state animation, 22 by 16 pixels each.
 std::vector<QPixmap> RunningFrames();
 std::vector<QPixmap> SleepingFrames();

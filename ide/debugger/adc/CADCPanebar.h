@@ -4,13 +4,13 @@
 // Data and Set from its context menu ("AdcPane View").
 //
 // The pane draws its channel's trace (CAdcTrace: record, pause, settings),
-// which the frame owns and feeds with the session's samples; the plot and
+// which CDebuggerData owns and feeds with the session's samples; the plot and
 // the three text lines only show it, and the commands change it. Redraws are
 // batched on a 40 ms timer, so a fast sample stream costs one repaint per
 // tick. The first channel's pane writes the settings back to Setting.ini
-// when it is destroyed. The frame and the pane share the trace; a pane
+// when it is destroyed. CDebuggerData and the pane share the trace; a pane
 // made from Setting.ini alone (the tests) has a trace of its own.
-// Owned by the main frame; GUI thread only.
+// Made when first shown, owned by its dock in the main frame; GUI thread only.
 #pragma once
 
 #include "debugdriver/interface/DebugRecords.h"

@@ -78,6 +78,8 @@ CDisassemblyPane::CDisassemblyPane(CDebugSession& session, Chip chip, QWidget* p
         if (CDebugInterface* driver = session_.Driver())
             StoreOwnBreakpoints(*driver);
     });
+    // Made during a session (first shown then): the listing is read when shown.
+    stale_ = session_.SessionOpen();
     Retranslate();
 }
 
@@ -103,8 +105,12 @@ void CDisassemblyPane::showEvent(QShowEvent* event) {
     if (!stale_ || session_.TargetBusy())
         return;
     TargetLockScope lock(session_, kLockTimeoutMs);
-    if (lock.Locked())
-        Refresh();
+    if (!lock.Locked())
+        return;
+    // No stop seen yet: the pane was made after the last one.
+    if (pc_ < 0 && session_.Driver())
+        pc_ = session_.Driver()->GetPC();
+    Refresh();
 }
 
 // The caller holds the target lock (the session does while it tells of a stop).

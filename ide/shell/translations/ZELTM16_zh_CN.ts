@@ -272,29 +272,6 @@
     </message>
 </context>
 <context>
-    <name>CPlaceholderPane</name>
-    <message>
-        <source>RAM Window</source>
-        <translation>RAM 窗口</translation>
-    </message>
-    <message>
-        <source>Watch Window</source>
-        <translation>观察窗口</translation>
-    </message>
-    <message>
-        <source>ADC wave</source>
-        <translation>ADC 波形</translation>
-    </message>
-    <message>
-        <source>ADC2 WAVE</source>
-        <translation>ADC2 波形</translation>
-    </message>
-    <message>
-        <source>LCD/LED simu</source>
-        <translation>LCD/LED 模拟</translation>
-    </message>
-</context>
-<context>
     <name>zelt::CAboutDialog</name>
     <message>
         <source>About ZELT IDE</source>

@@ -87,9 +87,7 @@ private:
 
 // The LCD/LED pane, shown through the View menu's "LCD Window".
 CLcdPane* ShownLcdPane(DebugIde& ide) {
-    if (!ide.Frame()->IsPaneVisible(kLcdPaneId) && !ide.Command(CommandId::LcdWindow))
-        return nullptr;
-    return ide.Frame()->findChild<CLcdPane*>();
+    return qobject_cast<CLcdPane*>(ide.OpenPane(CommandId::LcdWindow, kLcdPaneId));
 }
 
 // An IDE set up for the emulator over USB, with the installation's segment
@@ -109,10 +107,7 @@ public:
     }
 
     CADCPanebar* AdcPane() {
-        for (CADCPanebar* pane : Frame()->findChildren<CADCPanebar*>())
-            if (pane->Channel() == 1)
-                return pane;
-        return nullptr;
+        return qobject_cast<CADCPanebar*>(OpenPane(CommandId::AdcWindow, kAdc1PaneId));
     }
 
     // Start Debug on the board; false with the debug output on failure.
@@ -276,8 +271,7 @@ TEST_F(BoardPanesTest, TheAdcPaneRecordsTheBoardsNoiseAndReportsItsEnob) {
     ASSERT_NE(adc, nullptr);
     ASSERT_TRUE(ide.StartOnBoard());
     // The run loop posts samples to the pane only while it is shown.
-    adc->setVisible(true);
-    adc->raise();
+    ide.Frame()->ShowPane(kAdc1PaneId, true);
     ASSERT_TRUE(adc->isVisible());
     const AdcSettings settings = adc->Settings();
     const double expected =

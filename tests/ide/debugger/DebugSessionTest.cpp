@@ -394,8 +394,9 @@ TEST_F(DebugSessionTest, MemoryGridTakesTypedBytes) {
               QStringLiteral("0048"));
 
     // Typing into a cell: characters outside the base are dropped; Down commits and moves on.
-    QTableView* grid = ide.Session()->MemoryPane()->Grid();
-    ide.Frame()->ShowPane(kMemoryPaneId, true);
+    auto* pane = qobject_cast<CMemoryPane*>(ide.OpenPane(CommandId::RamWindow, kMemoryPaneId));
+    ASSERT_NE(pane, nullptr);
+    QTableView* grid = pane->Grid();
     grid->setFocus();
     grid->setCurrentIndex(memory->index(0, 1));
     QLineEdit* editor = nullptr;
@@ -418,7 +419,7 @@ TEST_F(DebugSessionTest, UpdateAllWindowsReadsTheMemoryViewAgain) {
     ASSERT_TRUE(ide.StartAndBuild());
     ide.App().Settings().MemBarAddr = 0x40;
     ASSERT_TRUE(ide.Command(CommandId::StartDebug));
-    ide.Frame()->ShowPane(kMemoryPaneId, true);
+    ASSERT_NE(ide.OpenPane(CommandId::RamWindow, kMemoryPaneId), nullptr);
     CMemoryModel* memory = ide.Session()->MemoryModel();
     ASSERT_FALSE(memory->AutoUpdate());
     ASSERT_TRUE(ide.Command(CommandId::UpdateAllWindows));
@@ -538,7 +539,7 @@ TEST_F(DebugSessionTest, EachLanguageShowsItsOwnDialogAndPaneTexts) {
             EXPECT_EQ(operations, c.operations);
             EXPECT_EQ(spaces, c.spaces);
 
-            CADCPanebar* adc = ide.Frame()->findChild<CADCPanebar*>();
+            auto* adc = qobject_cast<CADCPanebar*>(ide.OpenPane(CommandId::AdcWindow, kAdc1PaneId));
             ASSERT_NE(adc, nullptr);
             EXPECT_TRUE(adc->AnalysisText().startsWith(c.analysis))
                 << adc->AnalysisText().toStdString();

@@ -93,6 +93,16 @@ public:
     CProjectMan& Project() { return Frame()->ProjectTree()->Project(); }
     QString DebugText() { return Frame()->OutputBar()->DebugText(); }
 
+    // Opens a pane by its command, as the Debug toolbar does, unless it is
+    // shown; its content (made when first shown).
+    QWidget* OpenPane(CommandId command, int paneId) {
+        if (Frame()->Pane(paneId)->isHidden()) {
+            Frame()->OnIdle();
+            Frame()->Action(command)->trigger();
+        }
+        return Frame()->PaneContent(paneId);
+    }
+
     // Triggers a Debug command as the menu does, after the idle pass that
     // enables it; Start and Stop Debug end on the session's worker, and the
     // command counts as done once the session is neither starting nor stopping.

@@ -82,6 +82,7 @@ int main() {
 
     // The Disassembly pane over a full 64 KiB of program memory: the listing
     // made, shown and scrolled to its end.
+    ide.Frame()->ShowPane(kDisassemblyPaneId, true);
     auto* listing = ide.Frame()->findChild<CDisassemblyPane*>();
     std::vector<uint8_t> program(65536);
     uint32_t seed = 12345;

@@ -134,11 +134,15 @@ TEST_F(SessionFlowTest, ValuesAreReadOnlyWhileTheTargetRuns) {
     ide.App().Settings().MemBarSize = 16;
     ASSERT_TRUE(ide.Command(CommandId::StartDebug));
     ASSERT_TRUE(ide.Session()->SessionOpen()) << ide.DebugText().toStdString();
-    ide.Frame()->ShowPane(kMemoryPaneId, true);
     CMemoryModel* memory = ide.Session()->MemoryModel();
     CWatchModel* watch = ide.Session()->WatchModel();
-    QTableView* memoryGrid = ide.Session()->MemoryPane()->Grid();
-    QTableView* watchGrid = ide.Session()->WatchPane()->Grid();
+    auto* memoryPane =
+        qobject_cast<CMemoryPane*>(ide.OpenPane(CommandId::RamWindow, kMemoryPaneId));
+    auto* watchPane =
+        qobject_cast<CWatchPane*>(ide.OpenPane(CommandId::WatchWindow, kRegistersPaneId));
+    ASSERT_TRUE(memoryPane && watchPane);
+    QTableView* memoryGrid = memoryPane->Grid();
+    QTableView* watchGrid = watchPane->Grid();
     ASSERT_GT(watch->rowCount(), 0);
     const QModelIndex cell = memory->index(0, 1);
     const QModelIndex value = watch->index(0, CWatchModel::kValueColumn);

@@ -28,25 +28,6 @@ namespace {
 using test::DebugIde;
 using test::WaitFor;
 
-// The pane's entry in View > Display Window, as the menu shows it.
-QAction* DisplayWindowEntry(CFrm* frame, const QString& title) {
-    for (QAction* top : frame->menuBar()->actions()) {
-        QMenu* view = top->menu();
-        if (!view)
-            continue;
-        for (QAction* item : view->actions()) {
-            QMenu* sub = item->menu();
-            if (!sub || !item->text().startsWith(QStringLiteral("Display Window")))
-                continue;
-            emit sub->aboutToShow();
-            for (QAction* entry : sub->actions())
-                if (entry->text() == title)
-                    return entry;
-        }
-    }
-    return nullptr;
-}
-
 class StopwatchDisassemblyTest : public ::testing::Test {
 protected:
     void SetUp() override { test::Application(); }
@@ -101,7 +82,7 @@ TEST_F(StopwatchDisassemblyTest, CyclesOfAKnownLoopAndAListingThatFollowsThePc) 
     ASSERT_TRUE(ide.StartAndBuild());
     CFrm* frame = ide.Frame();
     for (const char* title : {"Stopwatch", "Disassembly"}) {
-        QAction* entry = DisplayWindowEntry(frame, QString::fromLatin1(title));
+        QAction* entry = test::DisplayWindowEntry(frame, QString::fromLatin1(title));
         ASSERT_NE(entry, nullptr) << title;
         entry->trigger();
     }
@@ -192,6 +173,9 @@ TEST_F(StopwatchDisassemblyTest, TheChineseInterfaceNamesThePanesInChinese) {
         DebugIde ide(QStringLiteral("Stopwatch"), true);
         ASSERT_TRUE(ide.StartAndBuild());
         CFrm* frame = ide.Frame();
+        QAction* entry = test::DisplayWindowEntry(frame, QStringLiteral("反汇编"));
+        ASSERT_NE(entry, nullptr);
+        entry->trigger();
         auto* stopwatch = frame->findChild<CStopwatchPane*>();
         auto* listing = frame->findChild<CDisassemblyPane*>();
         ASSERT_TRUE(stopwatch && listing);

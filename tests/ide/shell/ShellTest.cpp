@@ -622,6 +622,101 @@ TEST_F(ShellTest, PaneLayoutIsKeptAcrossStarts) {
     Close(*app);
 }
 
+// The entries of File > Recent File as the menu shows them when opened.
+QStringList RecentFileEntries(CFrm* frame) {
+    QStringList entries;
+    for (QAction* item : frame->menuBar()->actions().value(0)->menu()->actions()) {
+        if (!item->menu() || item->text() != QStringLiteral("Recent File"))
+            continue;
+        emit item->menu()->aboutToShow();
+        for (QAction* entry : item->menu()->actions())
+            entries << entry->text();
+    }
+    return entries;
+}
+
+// File > Recent File lists the source opened last first, at once and after
+// the next start.
+TEST_F(ShellTest, RecentFilesAreKeptAcrossStarts) {
+    const QString source = dir_.path() + QStringLiteral("/Recent.asm");
+    test::WriteText(source, QByteArrayLiteral("    nop\r\n"));
+    const QString entry = QStringLiteral("1 ") + QDir::toNativeSeparators(source);
+    {
+        auto app = Start(false, true, {source});
+        EXPECT_EQ(RecentFileEntries(app->Frame()).value(0), entry);
+        Close(*app);
+    }
+    auto app = Start(false, true);
+    EXPECT_EQ(RecentFileEntries(app->Frame()).value(0), entry);
+    Close(*app);
+}
+
+// The panes a debug session shows cost nothing at start: each is made, with
+// its caption and accessible name in the interface language, when the user
+// first chooses it in View > Display Window.
+TEST_F(ShellTest, HiddenPanesAreMadeWhenFirstShown) {
+    struct Case {
+        int pane;
+        const char* english;
+        const char* chinese;
+    };
+    const Case cases[] = {
+        {kMemoryPaneId, "RAM Window", "RAM 窗口"},   {kRegistersPaneId, "Watch Window", "观察窗口"},
+        {kAdc1PaneId, "ADC wave", "ADC波形"},        {kAdc2PaneId, "ADC2 WAVE", "ADC2波形"},
+        {kLcdPaneId, "LCD/LED simu", "LCD/LED仿真"}, {kDisassemblyPaneId, "Disassembly", "反汇编"},
+    };
+    struct EnglishAgain {
+        ~EnglishAgain() { CApp::InstallLanguage(Language::English); }
+    } englishAgain;
+    for (const Language language : {Language::English, Language::Chinese}) {
+        CApp::InstallLanguage(language);
+        auto app = Start(false, true);
+        CFrm* frame = app->Frame();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.english);
+            const QString title =
+                QString::fromUtf8(language == Language::Chinese ? c.chinese : c.english);
+            EXPECT_EQ(frame->PaneContent(c.pane), nullptr);
+            EXPECT_EQ(frame->Pane(c.pane)->widget(), nullptr);
+            QAction* entry = test::DisplayWindowEntry(frame, title);
+            ASSERT_NE(entry, nullptr);
+            entry->trigger();
+            QWidget* content = frame->PaneContent(c.pane);
+            ASSERT_NE(content, nullptr);
+            EXPECT_TRUE(content->isVisible());
+            EXPECT_EQ(frame->Pane(c.pane)->windowTitle(), title);
+            EXPECT_EQ(frame->Pane(c.pane)->accessibleName(), title);
+        }
+        Close(*app);
+    }
+}
+
+// A debugging pane the user placed comes back where the saved layout has it,
+// made when it is next shown.
+TEST_F(ShellTest, ADebuggingPaneComesBackWhereTheSavedLayoutHasIt) {
+    {
+        auto app = Start(false, true);
+        CFrm* frame = app->Frame();
+        QAction* entry = test::DisplayWindowEntry(frame, QStringLiteral("RAM Window"));
+        ASSERT_NE(entry, nullptr);
+        entry->trigger();
+        // Docked on the left, as the user drags it there.
+        frame->addDockWidget(Qt::LeftDockWidgetArea, frame->Pane(kMemoryPaneId));
+        ASSERT_TRUE(frame->IsPaneVisible(kMemoryPaneId));
+        Close(*app);
+    }
+    auto app = Start(false, true);
+    CFrm* frame = app->Frame();
+    EXPECT_FALSE(frame->IsPaneVisible(kMemoryPaneId));
+    EXPECT_EQ(frame->PaneContent(kMemoryPaneId), nullptr);
+    frame->OnIdle();
+    frame->Action(CommandId::RamWindow)->trigger();
+    EXPECT_TRUE(frame->IsPaneVisible(kMemoryPaneId));
+    EXPECT_NE(frame->PaneContent(kMemoryPaneId), nullptr);
+    EXPECT_EQ(frame->dockWidgetArea(frame->Pane(kMemoryPaneId)), Qt::LeftDockWidgetArea);
+    Close(*app);
+}
+
 TEST(NewProjectDialog, NameAndPathAreRequired) {
     test::Application();
     CProcessorCfg processors;

@@ -161,3 +161,23 @@ inline void EditText(const QModelIndex& index, const QString& text) {
 }
 
 } // namespace zelt::test
+
+#include <QAction>
+#include <QMenu>
+
+namespace zelt::test {
+
+// A pane's entry in View > Display Window of `frame`, as the menu shows it
+// when opened; null when no pane has the title.
+inline QAction* DisplayWindowEntry(QWidget* frame, const QString& title) {
+    auto* menu = frame->findChild<QMenu*>(QStringLiteral("DisplayWindowMenu"));
+    if (!menu)
+        return nullptr;
+    emit menu->aboutToShow();
+    for (QAction* entry : menu->actions())
+        if (entry->text() == title)
+            return entry;
+    return nullptr;
+}
+
+} // namespace zelt::test
