@@ -88,42 +88,60 @@ fuzz_readers() {
     configure_clang_build
     cmake --build "$fuzz_build" -j "$jobs" --target zelt_fuzzers
     echo "fuzz seed: $seed (replay with ZELT_FUZZ_SEED=$seed)"
-    local failed=0 passed=0
+    # One fuzzer per core: each runs for its time whatever the others do, so
+    # the stage takes the fuzzing time divided by the cores.
+    local failed=0 passed=0 running=0
     for fuzzer in "$fuzz_build"/fuzz/*; do
         [ -x "$fuzzer" ] || continue
-        local name corpus kept
-        name=$(basename "$fuzzer")
-        kept=$(find "$root/tests" -type d -path "*/fuzz/$name" | head -n 1)
-        if [ -z "$kept" ]; then
-            echo "fuzz $name: FAILED (no kept corpus tests/**/fuzz/$name/)"
-            failed=$((failed + 1))
-            continue
+        fuzz_one "$fuzzer" "$seed" "$seconds" &
+        running=$((running + 1))
+        if [ "$running" -ge "$jobs" ]; then
+            if wait -n; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+            running=$((running - 1))
         fi
-        corpus=$(mktemp -d)
-        cp -r "$kept"/. "$corpus"/
-        # Inputs grow up to 64 KiB (tests/fuzz/LargeInputMutator.cpp), each with 5 s:
-        # a linear reader takes a fraction of a second on them under the sanitizers, a
-        # quadratic one times out.
-        if "$fuzzer" "$corpus" -seed="$seed" -max_total_time="$seconds" -rss_limit_mb=1024 -timeout=5 -max_len=65536 \
-            -artifact_prefix="$fuzz_build/" >"$fuzz_build/$name.log" 2>&1; then
-            echo "fuzz $name: ok"
-            passed=$((passed + 1))
-            if [ "${ZELT_FUZZ_KEEP:-0}" = 1 ]; then
-                local merged
-                merged=$(mktemp -d)
-                "$fuzzer" -merge=1 "$merged" "$kept" "$corpus" >>"$fuzz_build/$name.log" 2>&1 &&
-                    rm -f "$kept"/* && cp "$merged"/* "$kept"/
-                rm -rf "$merged"
-            fi
-        else
-            echo "fuzz $name: FAILED with seed $seed (see $fuzz_build/$name.log)"
-            tail -n 30 "$fuzz_build/$name.log"
-            failed=$((failed + 1))
-        fi
-        rm -rf "$corpus"
+    done
+    while [ "$running" -gt 0 ]; do
+        if wait -n; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+        running=$((running - 1))
     done
     echo "fuzzers: $passed passed, $failed failed"
     [ "$failed" -eq 0 ]
+}
+
+# Runs one fuzzer for $3 seconds with seed $2 on a copy of its kept corpus and
+# prints how it ended; fails when it found a fault or has no kept corpus.
+fuzz_one() {
+    local fuzzer=$1 seed=$2 seconds=$3 fuzz_build="$clang_build"
+    local name corpus kept status=0
+    name=$(basename "$fuzzer")
+    kept=$(find "$root/tests" -type d -path "*/fuzz/$name" | head -n 1)
+    if [ -z "$kept" ]; then
+        echo "fuzz $name: FAILED (no kept corpus tests/**/fuzz/$name/)"
+        return 1
+    fi
+    corpus=$(mktemp -d)
+    cp -r "$kept"/. "$corpus"/
+    # Inputs grow up to 64 KiB (tests/fuzz/LargeInputMutator.cpp), each with 5 s:
+    # a linear reader takes a fraction of a second on them under the sanitizers, a
+    # quadratic one times out.
+    if "$fuzzer" "$corpus" -seed="$seed" -max_total_time="$seconds" -rss_limit_mb=1024 -timeout=5 -max_len=65536 \
+        -artifact_prefix="$fuzz_build/$name-" >"$fuzz_build/$name.log" 2>&1; then
+        echo "fuzz $name: ok"
+        if [ "${ZELT_FUZZ_KEEP:-0}" = 1 ]; then
+            local merged
+            merged=$(mktemp -d)
+            "$fuzzer" -merge=1 "$merged" "$kept" "$corpus" >>"$fuzz_build/$name.log" 2>&1 &&
+                rm -f "$kept"/* && cp "$merged"/* "$kept"/
+            rm -rf "$merged"
+        fi
+    else
+        # One block, so that a fuzzer running beside it does not split it.
+        echo "fuzz $name: FAILED with seed $seed (see $fuzz_build/$name.log)
+$(tail -n 30 "$fuzz_build/$name.log")"
+        status=1
+    fi
+    rm -rf "$corpus"
+    return $status
 }
 
 # The test programs without widgets, run under ASan and UBSan from the clang
