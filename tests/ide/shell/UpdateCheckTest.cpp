@@ -1,6 +1,7 @@
 // The update check against a server on 127.0.0.1 that misbehaves: a reply
 // without end, one that trickles, and hostile contents.
 #include "ide/shell/CUpdateCheck.h"
+#include "ide/shell/UpdateFetch.h"
 #include "tests/ide/project/ui/UiTestSupport.h"
 
 #include <QDir>
@@ -78,9 +79,15 @@ void AnswerNo(Answer* answer) {
     QTimer::singleShot(0, *poll);
 }
 
+// The download library where the program finds it in the installation.
+QString InstalledFetchLibrary() {
+    return QStringLiteral(ZELT_DIST_DIR "/IDE/") + QLatin1String(kUpdateFetchLibrary);
+}
+
 Outcome RunCheck(const CHostileServer& server, const QString& program, int timeLimitMs,
-                 Answer* answer = nullptr) {
-    CUpdateCheck check(server.Address(), program, QStringLiteral("1.0.0"), timeLimitMs);
+                 Answer* answer = nullptr, const QString& fetchLibrary = InstalledFetchLibrary()) {
+    CUpdateCheck check(server.Address(), program, QStringLiteral("1.0.0"), timeLimitMs,
+                       fetchLibrary);
     if (answer)
         AnswerNo(answer);
     bool finished = false;
