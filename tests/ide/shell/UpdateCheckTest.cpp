@@ -183,4 +183,18 @@ TEST(UpdateCheckLimits, ShowsOnlyCheckedPlainText) {
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("update.txt")});
 }
 
+// An installation without its download library: the check ends as a failed
+// fetch, and nothing is asked or written.
+TEST(UpdateCheckLimits, EndsQuietlyWithoutItsDownloadLibrary) {
+    test::Application();
+    const QTemporaryDir program;
+    const QString folder = program.path() + QLatin1Char('/');
+    CHostileServer server("Connection: close\r\n",
+                          [](QTcpSocket* socket) { WriteAndClose(socket, "9.9.9\r\nnewer\r\n"); });
+    EXPECT_EQ(RunCheck(server, folder, CUpdateCheck::kDefaultTimeLimitMs, nullptr,
+                       folder + QLatin1String(kUpdateFetchLibrary)),
+              Outcome::FetchFailed);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+}
+
 } // namespace zelt
