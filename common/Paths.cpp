@@ -11,6 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Defined by the build in each program and library of the installation
+// (cmake/Zelt.cmake); absent, the address is null, in the test programs.
+extern "C" __attribute__((weak, visibility("hidden"))) const char zeltFileVersionStamp[];
+
 namespace zelt {
 namespace {
 
@@ -35,6 +39,18 @@ bool DropLastFolder(std::string& folder) {
         return false;
     folder.resize(slash + 1);
     return true;
+}
+
+constexpr std::string_view kMarker = "@@ZELT-FILE-VERSION@@";
+constexpr size_t kLongestVersion = 32;
+
+// The version of the text that follows a stamp's marker, "x.x.x" when it is
+// not closed within kLongestVersion characters.
+std::string StampVersion(std::string_view afterMarker) {
+    const size_t end = afterMarker.substr(0, kLongestVersion + 2).find("@@");
+    return end == std::string_view::npos || end > kLongestVersion
+               ? std::string("x.x.x")
+               : std::string(afterMarker.substr(0, end));
 }
 
 } // namespace
@@ -155,9 +171,7 @@ std::string FileVersionText(std::string_view program) {
     // in blocks, keeping the tail of each so a stamp across two blocks is found.
     // The IDE reads its own stamp at start, a megabyte into the file; small
     // blocks stay in the cache, where a megabyte block first costs its pages.
-    static constexpr std::string_view kMarker = "@@ZELT-FILE-VERSION@@";
     static constexpr size_t kBlock = 1u << 16;
-    static constexpr size_t kLongestVersion = 32;
     FILE* file = std::fopen(ToNativeSeparators(program).c_str(), "rb");
     if (!file)
         return "x.x.x";
@@ -174,9 +188,7 @@ std::string FileVersionText(std::string_view program) {
                 const size_t more = std::fread(block.data(), 1, kLongestVersion + 2, file);
                 window.append(block.data(), more);
             }
-            const size_t end = window.find("@@", first);
-            if (end != std::string::npos && end - first <= kLongestVersion)
-                version = window.substr(first, end - first);
+            version = StampVersion(std::string_view(window).substr(first));
             break;
         }
         const size_t keep = std::min(window.size(), kMarker.size() - 1);
@@ -184,6 +196,19 @@ std::string FileVersionText(std::string_view program) {
     }
     std::fclose(file);
     return version;
+}
+
+std::string RunningProgramVersionText() {
+    if (zeltFileVersionStamp != nullptr) {
+        const std::string_view stamp(zeltFileVersionStamp);
+        if (stamp.starts_with(kMarker))
+            return StampVersion(stamp.substr(kMarker.size()));
+    }
+    char buffer[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length <= 0)
+        return "x.x.x";
+    return FileVersionText(std::string_view(buffer, static_cast<size_t>(length)));
 }
 
 } // namespace zelt

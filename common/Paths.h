@@ -41,6 +41,11 @@ bool EnsureDirectory(std::string_view path);
 // "x.x.x" when the file carries no stamp or cannot be read.
 std::string FileVersionText(std::string_view program);
 
+// The stamp of the running program, as FileVersionText() reads it from the
+// program's file: taken from the program's own memory when it was built with
+// a stamp, so that a start does not read a megabyte of the file to find it.
+std::string RunningProgramVersionText();
+
 // "\" and "/" both become "/".
 std::string ToNativeSeparators(std::string_view path);
 

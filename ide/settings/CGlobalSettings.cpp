@@ -8,10 +8,8 @@
 #include "common/TextUtil.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <ctime>
-#include <unistd.h>
 
 namespace zelt {
 namespace {
@@ -25,17 +23,9 @@ constexpr size_t kMaxPathBytes = 4096; // a path or address longer than this nam
 constexpr size_t kMaxNameBytes = 256;  // font names and book titles are cut here
 constexpr size_t kMaxBooks = 1000;
 
-std::string ReadRunningProgramVersion() {
-    char buffer[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length <= 0)
-        return "x.x.x";
-    return FileVersionText(std::string_view(buffer, static_cast<size_t>(length)));
-}
-
 // The program file does not change while it runs; read its stamp once.
 const std::string& RunningProgramVersion() {
-    static const std::string version = ReadRunningProgramVersion();
+    static const std::string version = RunningProgramVersionText();
     return version;
 }
 

@@ -1,17 +1,17 @@
 #include "ide/shell/CUpdateCheck.h"
 
+#include "common/Paths.h"
 #include "common/settings/SettingsText.h"
+#include "ide/shell/UpdateFetch.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QLibrary>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QThread>
-#include <QTimer>
 #include <QUrl>
 
 namespace zelt {
@@ -33,9 +33,12 @@ long long DigitsValue(QString text) {
 } // namespace
 
 CUpdateCheck::CUpdateCheck(QString serverName, QString programDirectory, QString installedVersion,
-                           int timeLimitMs)
+                           int timeLimitMs, QString fetchLibrary)
     : serverName_(std::move(serverName)), programDirectory_(std::move(programDirectory)),
-      installedVersion_(std::move(installedVersion)), timeLimitMs_(timeLimitMs) {}
+      installedVersion_(std::move(installedVersion)), timeLimitMs_(timeLimitMs),
+      fetchLibrary_(fetchLibrary.isEmpty() ? QString::fromStdString(ProgramDirectory()) +
+                                                 QLatin1String(kUpdateFetchLibrary)
+                                           : std::move(fetchLibrary)) {}
 
 CUpdateCheck::~CUpdateCheck() {
     if (thread_) {
@@ -94,57 +97,26 @@ std::optional<QStringList> CUpdateCheck::CheckedLines(const QByteArray& body) {
 void CUpdateCheck::Start() {
     if (serverName_.isEmpty())
         return;
+    QLibrary library(fetchLibrary_);
+    const auto start =
+        reinterpret_cast<StartUpdateFetchFunction>(library.resolve(kStartUpdateFetchSymbol));
+    if (!start) {
+        // An installation without its download library: the check ends
+        // silently, as when the server cannot be reached.
+        outcome_ = Outcome::FetchFailed;
+        QMetaObject::invokeMethod(this, &CUpdateCheck::Finished, Qt::QueuedConnection);
+        return;
+    }
+    // The library stays loaded: the fetch's code runs on the worker thread
+    // until that thread ends, and QLibrary unloads only when asked.
     thread_ = new QThread(this);
-    auto* network = new QNetworkAccessManager;
-    network->moveToThread(thread_);
-    connect(thread_, &QThread::finished, network, &QObject::deleteLater);
     const QUrl url(serverName_ + QStringLiteral("ZELTIDE/ZELTIDE_Setup.txt"));
-    QMetaObject::invokeMethod(
-        network, [this, network, url] { Fetch(network, url); }, Qt::QueuedConnection);
-    thread_->start();
-}
-
-void CUpdateCheck::Fetch(QNetworkAccessManager* network, const QUrl& url) {
-    QNetworkRequest request(url);
-    request.setTransferTimeout(timeLimitMs_);
-    request.setMaximumRedirectsAllowed(3);
-    QNetworkReply* reply = network->get(request);
-    // Qt keeps no more than this between two reads of ours.
-    reply->setReadBufferSize(kMaxReplyBytes + 1);
-    auto body = std::make_shared<QByteArray>();
-    auto ending = std::make_shared<Outcome>(Outcome::Running);
-    const auto stop = [reply, ending](Outcome why) {
-        if (*ending == Outcome::Running)
-            *ending = why;
-        reply->abort();
-    };
-    auto* deadline = new QTimer(reply);
-    deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, reply, [stop] { stop(Outcome::TimedOut); });
-    deadline->start(timeLimitMs_);
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, stop] {
-        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kMaxReplyBytes)
-            stop(Outcome::TooLarge);
-    });
-    const auto take = [reply, body, stop] {
-        *body += reply->read(kMaxReplyBytes + 1 - body->size());
-        if (body->size() > kMaxReplyBytes)
-            stop(Outcome::TooLarge);
-    };
-    connect(reply, &QNetworkReply::readyRead, reply, take);
-    connect(reply, &QNetworkReply::finished, network, [this, reply, body, ending, take] {
-        if (*ending == Outcome::Running)
-            take();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        Outcome fetched = *ending;
-        if (fetched == Outcome::Running && reply->error() != QNetworkReply::NoError)
-            fetched = Outcome::FetchFailed;
-        reply->deleteLater();
-        const QByteArray kept = fetched == Outcome::Running ? *body : QByteArray();
+    start(thread_, url, timeLimitMs_, [this](const QByteArray& body, int status, Outcome fetched) {
         QMetaObject::invokeMethod(
-            this, [this, kept, status, fetched] { OnReply(kept, status, fetched); },
+            this, [this, body, status, fetched] { OnReply(body, status, fetched); },
             Qt::QueuedConnection);
     });
+    thread_->start();
 }
 
 void CUpdateCheck::OnReply(const QByteArray& body, int status, Outcome fetched) {

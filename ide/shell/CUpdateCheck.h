@@ -10,7 +10,9 @@
 // user answers Yes. The default server address is plain http, so the reply
 // may come from anyone on the way: nothing in it is run or shown as markup.
 //
-// The fetch runs on a worker thread of its own; the question and the start of
+// The fetch is in a library loaded when the check starts (UpdateFetch.h);
+// without it the check ends as a failed fetch. The fetch runs on a worker
+// thread of its own; the question and the start of
 // the updater are handed to the GUI thread. Any failure ends the check
 // silently. Owned by the application object.
 #pragma once
@@ -22,9 +24,7 @@
 #include <memory>
 #include <optional>
 
-class QNetworkAccessManager;
 class QThread;
-class QUrl;
 
 namespace zelt {
 
@@ -41,8 +41,10 @@ public:
     static constexpr int kMaxReplyLines = 24;
     static constexpr int kMaxLineChars = 160;
 
+    // `fetchLibrary` is the download library's path; empty: the one beside
+    // the program.
     CUpdateCheck(QString serverName, QString programDirectory, QString installedVersion,
-                 int timeLimitMs = kDefaultTimeLimitMs);
+                 int timeLimitMs = kDefaultTimeLimitMs, QString fetchLibrary = QString());
     ~CUpdateCheck() override;
 
     void Start();
@@ -63,14 +65,13 @@ signals:
     void Finished();
 
 private:
-    // On the worker thread: the bounded fetch, handed to OnReply.
-    void Fetch(QNetworkAccessManager* network, const QUrl& url);
     void OnReply(const QByteArray& body, int status, Outcome fetched);
 
     QString serverName_;
     QString programDirectory_;
     QString installedVersion_;
     int timeLimitMs_;
+    QString fetchLibrary_;
     Outcome outcome_ = Outcome::Running;
     QThread* thread_ = nullptr;
 };

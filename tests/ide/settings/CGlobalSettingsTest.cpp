@@ -93,6 +93,8 @@ TEST_F(GlobalSettingsTest, FileWrittenBySaveRoundTripsByteForByte) {
 TEST_F(GlobalSettingsTest, VersionTextIsTheRunningProgramsStamp) {
     CGlobalSettings settings(folder.Path());
     EXPECT_NE(settings.VersionText, "x.x.x");
+    // Taken from the program's memory, it is what its file says.
+    EXPECT_EQ(settings.VersionText, FileVersionText(ProgramDirectory() + "settings_tests"));
     EXPECT_TRUE(settings.ToText().starts_with(
         "; ZELTMicro IDE Global Settings\r\n\r\nZELTMicroIDE = " + settings.VersionText +
         "\r\n\r\n; 0=English,1=Chinese\r\n"));

@@ -17,6 +17,7 @@
 #include "ide/shell/CFrm.h"
 #include "ide/shell/CStatusPanes.h"
 #include "ide/shell/CUpdateCheck.h"
+#include "ide/shell/UpdateFetch.h"
 #include "ide/project/model/CProcessorCfg.h"
 #include "ide/project/ui/CNewProject.h"
 #include "ide/shell/dialogs/CLunarDate.h"
@@ -786,7 +787,9 @@ TEST(UpdateCheck, AsksWhenTheServerOffersANewerVersion) {
     });
     QTemporaryDir program;
     CUpdateCheck check(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()),
-                       program.path() + QLatin1Char('/'), QStringLiteral("1.0.0"));
+                       program.path() + QLatin1Char('/'), QStringLiteral("1.0.0"),
+                       CUpdateCheck::kDefaultTimeLimitMs,
+                       QStringLiteral(ZELT_DIST_DIR "/IDE/") + QLatin1String(kUpdateFetchLibrary));
     QString question;
     test::AnswerNextMessageBox(QMessageBox::No, &question);
     bool finished = false;

@@ -1,6 +1,7 @@
 // The update check against a server on 127.0.0.1 that misbehaves: a reply
 // without end, one that trickles, and hostile contents.
 #include "ide/shell/CUpdateCheck.h"
+#include "ide/shell/UpdateFetch.h"
 #include "tests/ide/project/ui/UiTestSupport.h"
 
 #include <QDir>
@@ -78,9 +79,15 @@ void AnswerNo(Answer* answer) {
     QTimer::singleShot(0, *poll);
 }
 
+// The download library where the program finds it in the installation.
+QString InstalledFetchLibrary() {
+    return QStringLiteral(ZELT_DIST_DIR "/IDE/") + QLatin1String(kUpdateFetchLibrary);
+}
+
 Outcome RunCheck(const CHostileServer& server, const QString& program, int timeLimitMs,
-                 Answer* answer = nullptr) {
-    CUpdateCheck check(server.Address(), program, QStringLiteral("1.0.0"), timeLimitMs);
+                 Answer* answer = nullptr, const QString& fetchLibrary = InstalledFetchLibrary()) {
+    CUpdateCheck check(server.Address(), program, QStringLiteral("1.0.0"), timeLimitMs,
+                       fetchLibrary);
     if (answer)
         AnswerNo(answer);
     bool finished = false;
@@ -174,6 +181,20 @@ TEST(UpdateCheckLimits, ShowsOnlyCheckedPlainText) {
     EXPECT_EQ(lines.size(), CUpdateCheck::kMaxReplyLines + 1);   // after the last line end
     EXPECT_EQ(lines[2].size(), CUpdateCheck::kMaxLineChars + 1); // with its CR
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("update.txt")});
+}
+
+// An installation without its download library: the check ends as a failed
+// fetch, and nothing is asked or written.
+TEST(UpdateCheckLimits, EndsQuietlyWithoutItsDownloadLibrary) {
+    test::Application();
+    const QTemporaryDir program;
+    const QString folder = program.path() + QLatin1Char('/');
+    CHostileServer server("Connection: close\r\n",
+                          [](QTcpSocket* socket) { WriteAndClose(socket, "9.9.9\r\nnewer\r\n"); });
+    EXPECT_EQ(RunCheck(server, folder, CUpdateCheck::kDefaultTimeLimitMs, nullptr,
+                       folder + QLatin1String(kUpdateFetchLibrary)),
+              Outcome::FetchFailed);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
 }
 
 } // namespace zelt
