@@ -47,7 +47,8 @@ TEST_F(DriverSessionTest, OpenDownloadsVerifiesAndAnnouncesTheTarget) {
     EXPECT_STREQ(session->GetBanner(), "No additional target information.");
 
     ASSERT_EQ(session->Open(0), 1) << OutputRecorder::Joined();
-    EXPECT_STREQ(session->GetBanner(), "-- ZELT集成开发环境的调试模块, 版本号为： 1.0.0.");
+    // The banner has a text in each language, as every message does.
+    EXPECT_STREQ(session->GetBanner(), "-- ZELT IDE debug module, version 1.0.0.");
     EXPECT_TRUE(OutputRecorder::Contains("Load Pemsim driver successfully.\r\n", colour::kNote));
     EXPECT_TRUE(OutputRecorder::Contains("Load debug file successfully.\r\n", colour::kNote));
     EXPECT_FALSE(OutputRecorder::AnyInColour(colour::kError)) << OutputRecorder::Joined();
