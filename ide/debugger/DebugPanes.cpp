@@ -54,6 +54,8 @@ PaneTable DebugPanes(const DebugPaneHost& host) {
          .context = "CADCPanebar",
          .title = CADCPanebar::kAdc1Title,
          .icon = CommandIcon("adc-window"),
+         // The wave, the display and its table need the window's width.
+         .below = kOutputPaneId,
          .hiddenAtStart = true,
          .command = CommandId::AdcWindow,
          .commandText = QT_TRANSLATE_NOOP("CFrm", "ADC Window"),
