@@ -32,7 +32,7 @@ int main(int argc, char* argv[]) {
     files->addItem(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("(none)"));
     dock->setWidget(files);
     window.addDockWidget(Qt::LeftDockWidgetArea, dock);
-    window.resize(1024, 700);
+    window.resize(1280, 820);
     window.show();
     if (qEnvironmentVariable("ZELTM16_STARTUP_PROBE") == QLatin1String("exit"))
         new zelt::CFirstFrameProbe(&window, "bare window shown");
