@@ -2,17 +2,14 @@
 
 #include "common/Paths.h"
 #include "common/StringTable.h"
+#include "ide/commands/CommandDecl.h"
 #include "ide/project/ui/NativeNames.h"
 
 #include <QApplication>
 #include <QBrush>
 #include <QDir>
-#include <QFileIconProvider>
-#include <QFileInfo>
 #include <QFont>
-#include <QHash>
 #include <QPainter>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -34,25 +31,6 @@ QIcon RootIcon() {
     p.drawLine(9, 16, 19, 16);
     p.drawLine(9, 20, 21, 20);
     return QIcon(pixmap);
-}
-
-// A name that is not UTF-8 names no file as text: its icon is the plain one.
-// One icon per extension, shared by every file that has it: looked up per
-// file, a project of thousands of files decoded as many pictures and kept
-// them all.
-QIcon FileIcon(const std::string& path) {
-    static QHash<QString, QIcon> byExtension;
-    const bool named = IsUtf8(path);
-    const QFileInfo info(named ? DecodedName(path) : QString());
-    const QString key = named ? QStringLiteral(".") + info.suffix().toLower() : QString();
-    if (const auto found = byExtension.constFind(key); found != byExtension.constEnd())
-        return *found;
-    const QFileIconProvider icons;
-    QIcon icon = named ? icons.icon(info) : QIcon();
-    if (icon.isNull())
-        icon = icons.icon(QFileIconProvider::File);
-    byExtension.insert(key, icon);
-    return icon;
 }
 
 } // namespace
@@ -85,7 +63,10 @@ struct CProjectItemModel::Node {
 CProjectItemModel::CProjectItemModel(CProjectMan& project, const CGlobalSettings& settings,
                                      QObject* parent)
     : QAbstractItemModel(parent), project_(project), settings_(settings), rootIcon_(RootIcon()),
-      folderIcon_(QApplication::style()->standardIcon(QStyle::SP_DirIcon)) {}
+      // The tree's own pictures, drawn when first shown: the style's folder and
+      // the file-type icons load a set of PNGs each (the folder alone cost more
+      // than drawing the rest of the tree), and the style's are not themed here.
+      folderIcon_(CommandIcon("folder")), fileIcon_(CommandIcon("file")) {}
 
 CProjectItemModel::~CProjectItemModel() = default;
 
@@ -162,7 +143,7 @@ CProjectItemModel::Node* CProjectItemModel::AppendFileNode(Node* folder, Project
     auto node = std::make_unique<Node>();
     node->kind = Kind::File;
     node->file = &file;
-    node->icon = FileIcon(file.Path);
+    node->icon = fileIcon_;
     Node* made = node.get();
     Insert(folder, static_cast<int>(folder->children.size()), std::move(node), announce);
     fileNodes_.insert(&file, made);

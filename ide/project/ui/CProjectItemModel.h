@@ -109,6 +109,7 @@ private:
     std::string builtFor_; // the project file the rows were built for
     QIcon rootIcon_;
     QIcon folderIcon_;
+    QIcon fileIcon_;
 };
 
 } // namespace zelt
