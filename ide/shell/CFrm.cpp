@@ -652,6 +652,12 @@ void CFrm::FillUserToolsMenu() {
 // ---- events -------------------------------------------------------------
 
 bool CFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (!firstFramePainted_ && watched == this && event->type() == QEvent::Paint) {
+        firstFramePainted_ = true;
+        // What the first frame does not show waits until it is on the screen,
+        // behind whatever its painting queued.
+        QCoreApplication::postEvent(this, new QEvent(LatePanesEvent()), Qt::LowEventPriority);
+    }
     if (event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_CapsLock:
@@ -672,6 +678,19 @@ bool CFrm::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+QEvent::Type CFrm::LatePanesEvent() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+bool CFrm::event(QEvent* event) {
+    if (event->type() == LatePanesEvent()) {
+        PlaceLatePanes();
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void CFrm::changeEvent(QEvent* event) {

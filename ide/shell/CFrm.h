@@ -120,6 +120,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -142,6 +143,15 @@ private:
     void HostDebugPanes();
     // The first placement of the panes, by their declarations (CFrmPanes.cpp).
     void DockPanes();
+    struct HostedPane;
+    std::vector<int> PanesPlacedAfterFirstFrame() const;
+    bool IsLate(int paneId) const;
+    void PlacePane(const HostedPane& pane);
+    void SettleTabGroupsAndExtents(const std::vector<const HostedPane*>& placed);
+    bool IsPlaced(QDockWidget* dock) const;
+    // Places the panes whose placement waits for the first frame.
+    void PlaceLatePanes();
+    static QEvent::Type LatePanesEvent();
     // Collects every component's commands (CFrmCommands.cpp).
     void CreateActions();
     // Makes one action per declared command, enabled and checked by the
@@ -225,6 +235,8 @@ private:
     };
     // In the order of the tables: the order of first placement and of the View menu.
     std::vector<HostedPane> panes_;
+    std::vector<int> latePanes_; // ids of the panes PlaceLatePanes has yet to place
+    bool firstFramePainted_ = false;
     QToolBar* standardBar_ = nullptr;
     QToolBar* bookmarkBar_ = nullptr;
     QToolBar* debugBar_ = nullptr;

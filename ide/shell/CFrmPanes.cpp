@@ -19,6 +19,9 @@
 #include <QDir>
 #include <QDockWidget>
 
+#include <algorithm>
+#include <utility>
+
 namespace zelt {
 namespace {
 
@@ -137,24 +140,67 @@ void CFrm::DockPanes() {
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks |
                    QMainWindow::AllowNestedDocks);
     setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);
-    for (const HostedPane& pane : panes_) {
-        const PaneDecl& decl = pane.decl;
-        if (decl.tabWith) {
-            tabifyDockWidget(Pane(decl.tabWith), pane.dock);
-            continue;
-        }
-        addDockWidget(decl.area, pane.dock);
-        if (decl.below)
-            splitDockWidget(Pane(decl.below), pane.dock, Qt::Vertical);
-    }
-    // The first of each tab group stays in front.
+    latePanes_ = PanesPlacedAfterFirstFrame();
+    std::vector<const HostedPane*> placed;
     for (const HostedPane& pane : panes_)
-        if (pane.decl.tabWith)
-            Pane(pane.decl.tabWith)->raise();
-    for (const HostedPane& pane : panes_) {
-        const Qt::DockWidgetArea area = pane.decl.area;
-        if (pane.decl.extent > 0)
-            resizeDocks({pane.dock}, {pane.decl.extent},
+        if (!IsLate(pane.decl.id)) {
+            PlacePane(pane);
+            placed.push_back(&pane);
+        }
+    SettleTabGroupsAndExtents(placed);
+}
+
+// The panes that start hidden are placed once the first frame is up, or when
+// one of them is shown before that: every tab group and split they form lays
+// the whole window out again, which the first frame does not need. Only a
+// pane of the frame's own dock can say when it is first shown; a pane placed
+// at start has the pane it joins placed at start too.
+std::vector<int> CFrm::PanesPlacedAfterFirstFrame() const {
+    std::vector<int> late;
+    for (const HostedPane& pane : panes_)
+        if (pane.decl.hiddenAtStart && qobject_cast<CPaneDock*>(pane.dock))
+            late.push_back(pane.decl.id);
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const HostedPane& pane : panes_) {
+            if (std::find(late.begin(), late.end(), pane.decl.id) != late.end())
+                continue;
+            for (const int joined : {pane.decl.tabWith, pane.decl.below}) {
+                const auto found = std::find(late.begin(), late.end(), joined);
+                if (found != late.end()) {
+                    late.erase(found);
+                    changed = true;
+                }
+            }
+        }
+    }
+    return late;
+}
+
+bool CFrm::IsLate(int paneId) const {
+    return std::find(latePanes_.begin(), latePanes_.end(), paneId) != latePanes_.end();
+}
+
+void CFrm::PlacePane(const HostedPane& pane) {
+    const PaneDecl& decl = pane.decl;
+    if (decl.tabWith) {
+        tabifyDockWidget(Pane(decl.tabWith), pane.dock);
+        return;
+    }
+    addDockWidget(decl.area, pane.dock);
+    if (decl.below)
+        splitDockWidget(Pane(decl.below), pane.dock, Qt::Vertical);
+}
+
+void CFrm::SettleTabGroupsAndExtents(const std::vector<const HostedPane*>& placed) {
+    // The first of each tab group stays in front.
+    for (const HostedPane* pane : placed)
+        if (pane->decl.tabWith)
+            Pane(pane->decl.tabWith)->raise();
+    for (const HostedPane* pane : placed) {
+        const Qt::DockWidgetArea area = pane->decl.area;
+        if (pane->decl.extent > 0)
+            resizeDocks({pane->dock}, {pane->decl.extent},
                         area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea
                             ? Qt::Horizontal
                             : Qt::Vertical);
@@ -168,6 +214,30 @@ void CFrm::SettlePanesAtStart() {
         if (auto* shell = qobject_cast<CPaneDock*>(pane.dock))
             shell->HoldContent(false);
     }
+    // Hidden now, so that placing them later shows nothing; a saved layout
+    // has placed those it knows.
+    std::erase_if(latePanes_, [this](int id) { return IsPlaced(Pane(id)); });
+    for (const int id : latePanes_)
+        static_cast<CPaneDock*>(Pane(id))->PlaceBeforeShown([this] { PlaceLatePanes(); });
+}
+
+bool CFrm::IsPlaced(QDockWidget* dock) const {
+    return dock->isFloating() || dockWidgetArea(dock) != Qt::NoDockWidgetArea;
+}
+
+// All of them in the order of their tables, whichever asks first, so that
+// the splits and tab groups come out as if they had been made at start.
+void CFrm::PlaceLatePanes() {
+    const std::vector<int> ids = std::exchange(latePanes_, {});
+    std::vector<const HostedPane*> placed;
+    for (const HostedPane& pane : panes_) {
+        if (std::find(ids.begin(), ids.end(), pane.decl.id) == ids.end())
+            continue;
+        static_cast<CPaneDock*>(pane.dock)->PlaceBeforeShown(nullptr);
+        PlacePane(pane);
+        placed.push_back(&pane);
+    }
+    SettleTabGroupsAndExtents(placed);
 }
 
 QDockWidget* CFrm::Pane(int paneId) const {

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <utility>
+
 namespace zelt {
 
 CPaneDock::CPaneDock(const PaneDecl& decl, QWidget* parent)
@@ -35,6 +37,10 @@ QWidget* CPaneDock::EnsureContent() {
 }
 
 void CPaneDock::setVisible(bool visible) {
+    if (visible && place_) {
+        const std::function<void()> place = std::exchange(place_, nullptr);
+        place();
+    }
     if (visible && !held_)
         EnsureContent();
     QDockWidget::setVisible(visible);

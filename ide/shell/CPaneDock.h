@@ -29,6 +29,10 @@ public:
     // construction and its saved layout show panes it hides again at once.
     void HoldContent(bool hold) { held_ = hold; }
 
+    // `place` puts the dock in its first place in the window, called once,
+    // before the dock is first shown; a null function cancels it.
+    void PlaceBeforeShown(std::function<void()> place) { place_ = std::move(place); }
+
     void setVisible(bool visible) override;
 
 protected:
@@ -41,6 +45,7 @@ private:
     const char* context_;
     const char* title_;
     std::function<QWidget*(QWidget*)> factory_;
+    std::function<void()> place_;
     QWidget* content_ = nullptr;
     bool held_ = true;
 };

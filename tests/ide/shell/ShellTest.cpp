@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -688,6 +689,62 @@ TEST_F(ShellTest, HiddenPanesAreMadeWhenFirstShown) {
             EXPECT_EQ(frame->Pane(c.pane)->windowTitle(), title);
             EXPECT_EQ(frame->Pane(c.pane)->accessibleName(), title);
         }
+        Close(*app);
+    }
+}
+
+// The panes that start hidden take their declared places once the first
+// frame is up, or at once when one of them is shown before that: the ADC
+// group below the Output pane with ADC2 and the LCD/LED pane as its tabs,
+// the disassembly behind the Watch pane, nothing shown that was hidden.
+TEST_F(ShellTest, PanesHiddenAtStartTakeTheirDeclaredPlaces) {
+    // A tab group lists only its shown members, so each group is shown whole.
+    const auto expectDeclaredPlaces = [](CFrm* frame) {
+        for (const CommandId command : {CommandId::AdcWindow, CommandId::Adc2Window,
+                                        CommandId::LcdWindow, CommandId::WatchWindow})
+            if (!frame->Action(command)->isChecked())
+                frame->Action(command)->trigger();
+        frame->ShowPane(kDisassemblyPaneId, true);
+        EXPECT_EQ(frame->dockWidgetArea(frame->Pane(kAdc1PaneId)), Qt::BottomDockWidgetArea);
+        EXPECT_EQ(frame->dockWidgetArea(frame->Pane(kRegistersPaneId)), Qt::RightDockWidgetArea);
+        const QList<QDockWidget*> adcGroup = frame->tabifiedDockWidgets(frame->Pane(kAdc1PaneId));
+        EXPECT_TRUE(adcGroup.contains(frame->Pane(kAdc2PaneId)));
+        EXPECT_TRUE(adcGroup.contains(frame->Pane(kLcdPaneId)));
+        EXPECT_TRUE(frame->tabifiedDockWidgets(frame->Pane(kRegistersPaneId))
+                        .contains(frame->Pane(kDisassemblyPaneId)));
+    };
+    // As for a new user: no saved layout places them.
+    const auto forgetLayout = [] { CApp::Profile().remove(QStringLiteral("Settings/FrameState")); };
+    {
+        SCOPED_TRACE("shown before the first frame");
+        forgetLayout();
+        auto app = Start(false, true);
+        CFrm* frame = app->Frame();
+        EXPECT_EQ(frame->dockWidgetArea(frame->Pane(kLcdPaneId)), Qt::NoDockWidgetArea);
+        frame->OnIdle();
+        frame->Action(CommandId::LcdWindow)->trigger();
+        EXPECT_TRUE(frame->IsPaneVisible(kLcdPaneId));
+        EXPECT_EQ(frame->dockWidgetArea(frame->Pane(kLcdPaneId)), Qt::BottomDockWidgetArea);
+        expectDeclaredPlaces(frame);
+        Close(*app);
+    }
+    {
+        SCOPED_TRACE("after the first frame");
+        forgetLayout();
+        auto app = Start(false, true);
+        CFrm* frame = app->Frame();
+        ASSERT_TRUE(test::WaitFor([frame] {
+            return frame->dockWidgetArea(frame->Pane(kLcdPaneId)) != Qt::NoDockWidgetArea;
+        }));
+        for (const int pane : {kMemoryPaneId, kRegistersPaneId, kAdc1PaneId, kAdc2PaneId,
+                               kLcdPaneId, kDisassemblyPaneId, kStopwatchPaneId}) {
+            EXPECT_NE(frame->dockWidgetArea(frame->Pane(pane)), Qt::NoDockWidgetArea)
+                << pane << " floating " << frame->Pane(pane)->isFloating() << " parent "
+                << (frame->Pane(pane)->parentWidget() == frame);
+            EXPECT_FALSE(frame->IsPaneVisible(pane)) << pane;
+        }
+        frame->OnIdle();
+        expectDeclaredPlaces(frame);
         Close(*app);
     }
 }
