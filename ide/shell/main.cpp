@@ -4,6 +4,7 @@
 #include "ide/shell/CApp.h"
 #include "ide/shell/CFirstFrameProbe.h"
 #include "ide/shell/CFrm.h"
+#include "ide/shell/CStandardIconCache.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -118,6 +119,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QApplication application(argc, argv);
+    QApplication::setStyle(new zelt::CStandardIconCache);
     QApplication::setOrganizationName(QStringLiteral("ZELTMicro"));
     QApplication::setApplicationName(QStringLiteral("ZELTM16"));
     QApplication::setApplicationDisplayName(zelt::CApp::ApplicationTitle());

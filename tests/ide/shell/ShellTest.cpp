@@ -15,6 +15,7 @@
 #include "ide/shell/CApp.h"
 #include "ide/shell/CCaptionBar.h"
 #include "ide/shell/CFrm.h"
+#include "ide/shell/CStandardIconCache.h"
 #include "ide/shell/CStatusPanes.h"
 #include "ide/shell/CUpdateCheck.h"
 #include "ide/shell/UpdateFetch.h"
@@ -35,6 +36,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStyleFactory>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -773,6 +775,22 @@ TEST_F(ShellTest, ADebuggingPaneComesBackWhereTheSavedLayoutHasIt) {
     EXPECT_NE(frame->PaneContent(kMemoryPaneId), nullptr);
     EXPECT_EQ(frame->dockWidgetArea(frame->Pane(kMemoryPaneId)), Qt::LeftDockWidgetArea);
     Close(*app);
+}
+
+// Each standard picture is made once and looks as the style draws it.
+TEST(StandardIconCache, MakesEachPictureOnceAsTheStyleDrawsIt) {
+    test::Application();
+    CStandardIconCache cache;
+    const std::unique_ptr<QStyle> plain(QStyleFactory::create(cache.baseStyle()->name()));
+    for (const QStyle::StandardPixmap picture :
+         {QStyle::SP_TitleBarCloseButton, QStyle::SP_TitleBarNormalButton,
+          QStyle::SP_TitleBarMaxButton, QStyle::SP_DockWidgetCloseButton,
+          QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_DirIcon}) {
+        SCOPED_TRACE(static_cast<int>(picture));
+        const QIcon first = cache.standardIcon(picture);
+        EXPECT_EQ(cache.standardIcon(picture).cacheKey(), first.cacheKey());
+        EXPECT_EQ(first.pixmap(16).toImage(), plain->standardIcon(picture).pixmap(16).toImage());
+    }
 }
 
 TEST(NewProjectDialog, NameAndPathAreRequired) {
