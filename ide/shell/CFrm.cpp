@@ -84,6 +84,12 @@ QsciPrinter& Printer() {
     return printer;
 }
 
+// Posted to the frame after its first frame to place the panes that wait for it.
+QEvent::Type LatePanesEvent() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
 bool IsProjectPath(const QString& path) {
     return path.endsWith(QLatin1String(".zpj"), Qt::CaseInsensitive);
 }
@@ -678,11 +684,6 @@ bool CFrm::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-QEvent::Type CFrm::LatePanesEvent() {
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
 }
 
 bool CFrm::event(QEvent* event) {

@@ -151,7 +151,6 @@ private:
     bool IsPlaced(QDockWidget* dock) const;
     // Places the panes whose placement waits for the first frame.
     void PlaceLatePanes();
-    static QEvent::Type LatePanesEvent();
     // Collects every component's commands (CFrmCommands.cpp).
     void CreateActions();
     // Makes one action per declared command, enabled and checked by the
