@@ -86,6 +86,52 @@ function(zelt_add_translation target ts_file)
     qt_add_resources(${target} ${target}_translations PREFIX /i18n BASE ${CMAKE_CURRENT_BINARY_DIR} FILES ${qm_files})
 endfunction()
 
+# A component's pictures: every icons/*.svg beside its CMakeLists.txt as a
+# resource below :/icons/, and each of them drawn by zelt-bake-icons at the
+# sizes the window draws it at when it starts, as uncompressed resources the
+# program reads in place (ide/commands/BakedPicture.h). Commands are drawn
+# at 16x16, or 32x32 on a screen of twice the density; BAKE "<regex>=WxH[,WxH...]"
+# gives the pictures whose whole name matches the regular expression other sizes.
+#   zelt_add_icons(zelt_shell BAKE "logo=20x20,40x40")
+function(zelt_add_icons target)
+    cmake_parse_arguments(ARG "" "" "BAKE" ${ARGN})
+    file(GLOB svgs RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS icons/*.svg)
+    qt_add_resources(${target} ${target}_icons PREFIX /icons BASE icons FILES ${svgs})
+    set(folder "${CMAKE_CURRENT_BINARY_DIR}/baked_icons")
+    set(pictures)
+    set(baked)
+    foreach(svg IN LISTS svgs)
+        get_filename_component(name "${svg}" NAME_WE)
+        set(sizes "16x16,32x32")
+        foreach(rule IN LISTS ARG_BAKE)
+            string(REGEX MATCH "^(.*)=([0-9x,]+)$" matched "${rule}")
+            if(NOT matched)
+                message(FATAL_ERROR "zelt_add_icons: not <regex>=WxH[,WxH...]: ${rule}")
+            endif()
+            set(rule_sizes "${CMAKE_MATCH_2}")
+            if(name MATCHES "^(${CMAKE_MATCH_1})$")
+                set(sizes "${rule_sizes}")
+            endif()
+        endforeach()
+        list(APPEND pictures "${CMAKE_CURRENT_SOURCE_DIR}/${svg}=${sizes}")
+        string(REPLACE "," ";" size_list "${sizes}")
+        foreach(size IN LISTS size_list)
+            list(APPEND baked "${folder}/${name}.${size}.argb")
+        endforeach()
+    endforeach()
+    if(NOT baked)
+        return()
+    endif()
+    add_custom_command(OUTPUT ${baked}
+        COMMAND zelt-bake-icons "${folder}" ${pictures}
+        DEPENDS zelt-bake-icons ${svgs}
+        COMMENT "Baking the pictures of ${target}"
+        VERBATIM)
+    # Stored as they are: the program wraps the pixels without a copy or zlib.
+    qt_add_resources(${target} ${target}_baked_icons PREFIX /icons BASE "${folder}"
+        FILES ${baked} OPTIONS --no-compress)
+endfunction()
+
 # The Qt Widgets headers every window, dialog and pane includes, compiled once
 # into one precompiled header that the IDE's libraries and the GUI test
 # programs reuse: parsing them took most of each such file's compile time.

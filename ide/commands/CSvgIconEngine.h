@@ -2,14 +2,19 @@
 // size asked for. The toolkit's own SVG icons parse the file when the icon is
 // made (to check it) and again to draw it; a window with a hundred commands
 // pays that before it can show, although most of them appear only in menus.
+// The sizes the window draws at start were baked when the program was built
+// (BakedPicture.h) and are taken as they are; any other size parses the SVG.
 //
-// The parsed picture is kept after the first request; the pixmaps drawn from
+// The parsed picture is kept after the first request that needs it; the pixmaps drawn from
 // it are kept in an ordinary pixmap icon, which also makes the disabled and
 // selected looks the way every other icon gets them. isNull() answers false
 // without reading: a command's picture is a resource of the program.
 //
 // GUI thread only, like QIcon itself.
 #pragma once
+
+#include "ide/commands/BakedPicture.h"
+#include "ide/commands/SvgPicture.h"
 
 #include <QIcon>
 #include <QIconEngine>
@@ -48,13 +53,11 @@ private:
     CSvgIconEngine(const CSvgIconEngine& other) = default;
 
     QPixmap Draw(QSize size) {
+        if (QPixmap baked = BakedPicture(path_, size); !baked.isNull())
+            return baked;
         if (!renderer_)
             renderer_ = std::make_shared<QSvgRenderer>(path_);
-        QPixmap pixmap(size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        renderer_->render(&painter);
-        return pixmap;
+        return DrawSvg(*renderer_, size);
     }
 
     QString path_;

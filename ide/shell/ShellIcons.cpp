@@ -1,18 +1,19 @@
 #include "ide/shell/ShellIcons.h"
 
-#include <QPainter>
+#include "ide/commands/BakedPicture.h"
+#include "ide/commands/SvgPicture.h"
+
 #include <QSvgRenderer>
 
 namespace zelt {
 namespace {
 
 QPixmap Render(const QString& name, QSize size) {
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(QStringLiteral(":/icons/%1.svg").arg(name));
-    QPainter painter(&pixmap);
-    renderer.render(&painter);
-    return pixmap;
+    const QString path = QStringLiteral(":/icons/%1.svg").arg(name);
+    if (QPixmap baked = BakedPicture(path, size); !baked.isNull())
+        return baked;
+    QSvgRenderer renderer(path);
+    return DrawSvg(renderer, size);
 }
 
 std::vector<QPixmap> Frames(const char* name, int count) {

@@ -1,6 +1,8 @@
 // The shell's own pictures from its SVG resources: the frames of the
 // target-state animation and the application's logo. Commands and panes
-// bring their icons with their declarations (CommandDecl, PaneDecl).
+// bring their icons with their declarations (CommandDecl, PaneDecl). The
+// frames, and the logo at the sizes the window draws it at, were baked when
+// the program was built (zelt_add_icons() in ide/shell/CMakeLists.txt).
 //
 // GUI thread only (they make pixmaps).
 #pragma once
