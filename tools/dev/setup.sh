@@ -31,8 +31,9 @@ packages=(
 # Running the IDE: a virtual display where there is none, and a font with
 # Chinese glyphs for the Chinese interface.
 [ "$mode" = run ] && packages+=(xvfb xauth fonts-wqy-microhei)
-# The benchmarks compare with gpsim and with a Qt Charts plot.
-[ "$mode" = bench ] && packages+=(gpsim qt6-charts-dev libqt6opengl6-dev)
+# The benchmarks compare with gpsim and with a Qt Charts plot, and time the
+# IDE's start on a virtual display.
+[ "$mode" = bench ] && packages+=(gpsim qt6-charts-dev libqt6opengl6-dev xvfb)
 # weasyprint writes the PDF manual; the manual's pictures are taken under a
 # virtual display, and pngquant keeps them small.
 [ "$mode" = package ] && packages+=(weasyprint pngquant xvfb xauth fonts-wqy-microhei)
