@@ -23,7 +23,6 @@
 #include "ide/shell/ShellIcons.h"
 #include "ide/shell/CKeyboardLocks.h"
 #include "ide/shell/CRecentFiles.h"
-#include "ide/shell/CReferencePane.h"
 #include "ide/shell/dialogs/CAboutDialog.h"
 #include "ide/shell/dialogs/CCalendarDialog.h"
 #include "ide/shell/dialogs/CCustomizeDialog.h"
@@ -168,10 +167,7 @@ void CFrm::CreateDebugSession() {
         display->SetProject(processor, projectDirectory);
     };
     host.displayRamAddresses = [display] { return display->DisplayRamAddresses(); };
-    host.extendedFamily = [this] {
-        const CProcessor* processor = ProjectProcessor();
-        return processor && processor->IsFamily16C();
-    };
+    host.extendedFamily = [this] { return ProjectIsExtendedFamily(); };
     debugSession_ = new CDebugSession(host, app_->Settings(), programFolder, this);
     debuggerData_->Attach(*debugSession_);
     SetDebugSessionQuery([this] { return debugSession_ && debugSession_->SessionExists(); });
@@ -192,6 +188,11 @@ void CFrm::CreateDebugSession() {
 
 const CProcessor* CFrm::ProjectProcessor() const {
     return app_->Processors().Find(ProjectTree()->Project().ProcessorDesc());
+}
+
+bool CFrm::ProjectIsExtendedFamily() const {
+    const CProcessor* processor = ProjectProcessor();
+    return processor && processor->IsFamily16C();
 }
 
 CProjectTree* CFrm::ProjectTree() const {
@@ -658,12 +659,6 @@ void CFrm::FillUserToolsMenu() {
 // ---- events -------------------------------------------------------------
 
 bool CFrm::eventFilter(QObject* watched, QEvent* event) {
-    if (!firstFramePainted_ && watched == this && event->type() == QEvent::Paint) {
-        firstFramePainted_ = true;
-        // What the first frame does not show waits until it is on the screen,
-        // behind whatever its painting queued.
-        QCoreApplication::postEvent(this, new QEvent(LatePanesEvent()), Qt::LowEventPriority);
-    }
     if (event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_CapsLock:
@@ -687,6 +682,12 @@ bool CFrm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CFrm::event(QEvent* event) {
+    if (event->type() == QEvent::Paint && !firstFramePainted_) {
+        firstFramePainted_ = true;
+        // What the first frame does not show waits until it is on the screen,
+        // behind whatever its painting queued.
+        QCoreApplication::postEvent(this, new QEvent(LatePanesEvent()), Qt::LowEventPriority);
+    }
     if (event->type() == LatePanesEvent()) {
         PlaceLatePanes();
         return true;

@@ -42,7 +42,6 @@ class COutputBar;
 class CProcessor;
 class CProjectTree;
 class CRecentFiles;
-class CReferencePane;
 class CSView;
 class CBuildController;
 class CDebugSession;
@@ -99,7 +98,6 @@ public:
     QAction* Action(CommandId id) const { return actions_[static_cast<int>(id)]; }
     COutputBar* OutputBar() const;
     CFilesPane* FilesPane() const;
-    CReferencePane* ReferencePane() const;
     CStatusPanes* StatusPanes() const { return statusPanes_; }
     CDebugSession* DebugSession() const { return debugSession_; }
     QMenu* UserCommandMenu() const { return userCommandMenu_; }
@@ -107,6 +105,8 @@ public:
     CProjectTree* ProjectTree() const;
     // The open project's processor in the processor list; null when it is not listed.
     const CProcessor* ProjectProcessor() const;
+    // Whether that processor runs the extended instruction set.
+    bool ProjectIsExtendedFamily() const;
     QMdiArea* DocumentArea() const { return mdiArea_; }
     QToolBar* StandardToolBar() const { return standardBar_; }
     QToolBar* BookmarkToolBar() const { return bookmarkBar_; }

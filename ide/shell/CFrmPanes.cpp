@@ -89,10 +89,7 @@ void CFrm::HostDebugPanes() {
                    ? static_cast<uint32_t>(processor->RomRange.front().End + 1)
                    : 0u;
     };
-    host.extendedFamily = [this] {
-        const CProcessor* processor = ProjectProcessor();
-        return processor && processor->IsFamily16C();
-    };
+    host.extendedFamily = [this] { return ProjectIsExtendedFamily(); };
     HostPanes(DebugPanes(host));
     HostPanes(StopwatchPanes(host));
     HostPanes(DisassemblyPanes(host));
@@ -258,10 +255,6 @@ COutputBar* CFrm::OutputBar() const {
 
 CFilesPane* CFrm::FilesPane() const {
     return qobject_cast<CFilesPane*>(PaneContent(kFilesPaneId));
-}
-
-CReferencePane* CFrm::ReferencePane() const {
-    return qobject_cast<CReferencePane*>(PaneContent(kReferencePaneId));
 }
 
 void CFrm::ShowPane(int paneId, bool show) {
