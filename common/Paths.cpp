@@ -53,6 +53,13 @@ std::string StampVersion(std::string_view afterMarker) {
                : std::string(afterMarker.substr(0, end));
 }
 
+// The running program's file; empty when the system does not tell it.
+std::string RunningProgramPath() {
+    char buffer[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return length <= 0 ? std::string() : std::string(buffer, static_cast<size_t>(length));
+}
+
 } // namespace
 
 std::string ToNativeSeparators(std::string_view path) {
@@ -90,11 +97,8 @@ std::string FolderPart(std::string_view path) {
 }
 
 std::string ProgramDirectory() {
-    char buffer[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length <= 0)
-        return "./";
-    return FolderPart(std::string_view(buffer, static_cast<size_t>(length)));
+    const std::string program = RunningProgramPath();
+    return program.empty() ? std::string("./") : FolderPart(program);
 }
 
 std::string InstallationDirectory() {
@@ -204,11 +208,8 @@ std::string RunningProgramVersionText() {
         if (stamp.starts_with(kMarker))
             return StampVersion(stamp.substr(kMarker.size()));
     }
-    char buffer[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length <= 0)
-        return "x.x.x";
-    return FileVersionText(std::string_view(buffer, static_cast<size_t>(length)));
+    const std::string program = RunningProgramPath();
+    return program.empty() ? std::string("x.x.x") : FileVersionText(program);
 }
 
 } // namespace zelt

@@ -105,7 +105,7 @@ private:
     void OnStackEmpty();
     bool FetchSlot(CExecution& execution, bool testBreakpoint, CROM::DecodedWord* word);
     void FinishInstruction(CExecution& execution);
-    int32_t ExecuteOne(CExecution& execution, bool testBreakpoint);
+    int32_t ExecuteOne(CExecution& execution);
     void RunUntilStop();
     CROM::DecodedWord PrepareSlot(uint32_t address, bool testBreakpoint);
     bool Decode(uint32_t address, CROM::DecodedWord* slot);

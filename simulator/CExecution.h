@@ -15,8 +15,8 @@
 // further value held here takes a register in the run loop, where the
 // compiler already has few to spare.
 //
-// Lives on the stack of CCore::Step, CCore::Run and CCore::RunUntilStop, on
-// the executing thread.
+// Lives on the stack of CCore::Step and CCore::RunUntilStop, on the
+// executing thread.
 #pragma once
 
 #include "simulator/CCore.h"

@@ -108,12 +108,11 @@ __attribute__((always_inline)) inline void CCore::FinishInstruction(CExecution& 
     }
 }
 
-// Executes the instruction at the PC; 0 when none was executed (an unknown
-// word, or with `testBreakpoint` a breakpoint that stops the run).
-__attribute__((always_inline)) inline int32_t CCore::ExecuteOne(CExecution& execution,
-                                                                bool testBreakpoint) {
+// Executes the instruction at the PC, as a step does: without the breakpoint
+// test; 0 when none was executed (an unknown word).
+__attribute__((always_inline)) inline int32_t CCore::ExecuteOne(CExecution& execution) {
     CROM::DecodedWord word;
-    if (!FetchSlot(execution, testBreakpoint, &word)) {
+    if (!FetchSlot(execution, false, &word)) {
         return 0;
     }
     if (Dispatch(execution, word.row, word.operand) == 0) [[unlikely]] {
@@ -208,7 +207,7 @@ int32_t CCore::Step() {
     SettleTimer();
     if (rom_) {
         CExecution execution(*this);
-        result = ExecuteOne(execution, false);
+        result = ExecuteOne(execution);
         execution.Store();
     } else {
         Report(ReportKind::Error, "ROM not allocated.\r\n");
