@@ -68,7 +68,7 @@ public:
     const std::vector<uint32_t>& DisplayRamAddresses() const { return addresses_; }
 
     // ---- the truth table
-    const LcdSettings& Settings() const { return settings_; }
+    const LcdSettings& Settings() const { return display_.Settings(); }
     // The cells, inside the grid of the counts.
     const CLcdCellStore& Cells() const { return cells_; }
     // The cell editor's rule (edit mode only): a valid text inside the grid
@@ -114,15 +114,13 @@ signals:
     void DisplayFileChanged();
 
 private:
-    void Rebuild(const LcdSettings& settings, CLcdCellStore cells,
-                 const std::vector<std::string>& names);
+    void Rebuild(LcdSettings settings, CLcdCellStore cells, const std::vector<std::string>& names);
     void ReadSegmentMap();
     void BindSegmentMap();
     bool ImportChipDisplayFile();
     bool CanEdit() const { return !IsSimulation(); }
 
     const std::string settingFile_; // empty: nothing written back
-    LcdSettings settings_;
     CLcdCellStore cells_;
     CLcdDisplay display_;
     QString installationFolder_;
