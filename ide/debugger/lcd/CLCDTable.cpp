@@ -102,7 +102,7 @@ CLCDTable::CLCDTable(CLcdModel& model, QWidget* parent) : QWidget(parent), model
     path_->setText(model_.DisplayFile());
     Retranslate();
     FollowMode();
-    FollowModel();
+    // The grid is built once, by the pane as it lays itself out (FollowModel).
 }
 
 void CLCDTable::Retranslate() {
