@@ -126,11 +126,14 @@ void CLcdModel::ApplySettings(const LcdSettings& settings) {
 void CLcdModel::Rebuild(LcdSettings settings, CLcdCellStore cells,
                         const std::vector<std::string>& names) {
     const bool simulation = IsSimulation();
+    const bool led = Settings().IsLedMode();
     display_ = CLcdDisplay(settings);
     cells.KeepInside(Settings().com, Settings().seg);
     cells_ = std::move(cells);
     display_.SetShownSymbolNames(names);
-    ReadSegmentMap(); // LED mode may have changed
+    // The LED mode has a map file of its own; the chip's stays read otherwise.
+    if (Settings().IsLedMode() != led)
+        ReadSegmentMap();
     if (simulation)
         BindSegmentMap();
     emit Rebuilt();

@@ -60,8 +60,8 @@ public:
     // installation's "INC/LCD/<chip>.lcd"; empty when neither exists.
     QString ChipDisplayFile() const;
     // The chip's segment map below the installation's "Cfg/Register/",
-    // read when the chip or the installation is set and when the table is
-    // rebuilt (LED mode may change); a missing one binds nothing and names
+    // read when the chip or the installation is set and when new counts
+    // switch the LED mode on or off; a missing one binds nothing and names
     // no address.
     QString SegmentMapFile() const;
     // The display-RAM addresses the segment map reads, one per row.
