@@ -10,9 +10,9 @@ CDebuggerData::CDebuggerData(std::string settingFile, const QString& installatio
     : QObject(parent), settingFile_(std::move(settingFile)) {
     setObjectName(QStringLiteral("DebuggerData"));
     settingFile_.Load();
+    const AdcSettings adc = ReadAdcSettings(settingFile_);
     for (int channel : {1, 2})
-        adcTraces_[channel - 1] =
-            std::make_shared<CAdcTrace>(channel, ReadAdcSettings(settingFile_));
+        adcTraces_[channel - 1] = std::make_shared<CAdcTrace>(channel, adc);
     lcdModel_ = std::make_shared<CLcdModel>(settingFile_);
     lcdModel_->SetInstallationFolder(installationFolder);
 }

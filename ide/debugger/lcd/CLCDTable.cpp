@@ -102,7 +102,7 @@ CLCDTable::CLCDTable(CLcdModel& model, QWidget* parent) : QWidget(parent), model
     path_->setText(model_.DisplayFile());
     Retranslate();
     FollowMode();
-    FollowModel();
+    // The grid is built once, by the pane as it lays itself out (FollowModel).
 }
 
 void CLCDTable::Retranslate() {
@@ -188,15 +188,15 @@ bool CLCDTable::CommitCellText(int com, int seg, const QString& text) {
 }
 
 void CLCDTable::FollowMode() {
-    readOnly_ = model_.IsSimulation();
-    grid_->setEditTriggers(readOnly_ ? QAbstractItemView::NoEditTriggers
-                                     : QAbstractItemView::DoubleClicked |
-                                           QAbstractItemView::EditKeyPressed);
-    browse_->setEnabled(!readOnly_);
-    import_->setEnabled(!readOnly_);
-    export_->setEnabled(!readOnly_);
-    reset_->setEnabled(readOnly_);
-    path_->setReadOnly(!readOnly_);
+    const bool readOnly = model_.IsSimulation();
+    grid_->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
+                                    : QAbstractItemView::DoubleClicked |
+                                          QAbstractItemView::EditKeyPressed);
+    browse_->setEnabled(!readOnly);
+    import_->setEnabled(!readOnly);
+    export_->setEnabled(!readOnly);
+    reset_->setEnabled(readOnly);
+    path_->setReadOnly(!readOnly);
 }
 
 void CLCDTable::Browse() {

@@ -37,8 +37,6 @@ public:
     // What the cell editor does when an edit ends.
     bool CommitCellText(int com, int seg, const QString& text);
 
-    bool IsReadOnly() const { return readOnly_; }
-
     QTableWidget* Grid() const { return grid_; }
     QPushButton* BrowseButton() const { return browse_; }
     QPushButton* ImportButton() const { return import_; }
@@ -60,7 +58,6 @@ private:
     void LayOut();
 
     CLcdModel& model_;
-    bool readOnly_ = false;
     QTableWidget* grid_;
     QLineEdit* path_;
     QPushButton* browse_;

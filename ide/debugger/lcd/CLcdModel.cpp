@@ -25,11 +25,11 @@ constexpr size_t kMaxSegmentMapBytes = MaxFileBytes(FileKind::SegmentMap);
 } // namespace
 
 CLcdModel::CLcdModel(const CSettingIni& settingFile, QObject* parent)
-    : QObject(parent), settingFile_(settingFile.Path()), settings_(ReadLcdSettings(settingFile)),
-      display_(settings_), installationFolder_(QString::fromStdString(InstallationDirectory())) {}
+    : QObject(parent), settingFile_(settingFile.Path()), display_(ReadLcdSettings(settingFile)),
+      installationFolder_(QString::fromStdString(InstallationDirectory())) {}
 
 CLcdModel::CLcdModel(const LcdSettings& settings, QObject* parent)
-    : QObject(parent), settings_(settings.Clamped()), display_(settings_),
+    : QObject(parent), display_(settings),
       installationFolder_(QString::fromStdString(InstallationDirectory())) {}
 
 CLcdModel::~CLcdModel() {
@@ -38,7 +38,7 @@ CLcdModel::~CLcdModel() {
     // Read again: the file's other sections belong to other panes.
     CSettingIni file(settingFile_);
     file.Load();
-    WriteLcdSettings(file, settings_);
+    WriteLcdSettings(file, Settings());
     file.Save();
 }
 
@@ -85,7 +85,7 @@ bool CLcdModel::ImportChipDisplayFile() {
 
 QString CLcdModel::SegmentMapFile() const {
     return QString::fromStdString(SegmentMapPath(installationFolder_.toStdString(),
-                                                 processor_.toStdString(), settings_.IsLedMode()));
+                                                 processor_.toStdString(), Settings().IsLedMode()));
 }
 
 void CLcdModel::ReadSegmentMap() {
@@ -100,8 +100,9 @@ void CLcdModel::ReadSegmentMap() {
 // ---- the truth table -----------------------------------------------------------
 
 bool CLcdModel::SetCell(int com, int seg, const std::string& text) {
-    if (!CanEdit() || com < 0 || seg < 0 || com >= settings_.com || seg >= settings_.seg ||
-        !IsValidCellText(text, settings_.ShownDigitTotal(), settings_.ShownSymbolTotal()))
+    const LcdSettings& settings = Settings();
+    if (!CanEdit() || com < 0 || seg < 0 || com >= settings.com || seg >= settings.seg ||
+        !IsValidCellText(text, settings.ShownDigitTotal(), settings.ShownSymbolTotal()))
         return false;
     cells_.SetCell(com, seg, ToUpperAscii(text));
     emit CellChanged(com, seg);
@@ -122,15 +123,17 @@ void CLcdModel::ApplySettings(const LcdSettings& settings) {
 
 // A rebuild keeps the mode: the elements are new, so a simulation binds
 // them again and shows the last sample on them.
-void CLcdModel::Rebuild(const LcdSettings& settings, CLcdCellStore cells,
+void CLcdModel::Rebuild(LcdSettings settings, CLcdCellStore cells,
                         const std::vector<std::string>& names) {
     const bool simulation = IsSimulation();
-    settings_ = settings.Clamped();
-    cells.KeepInside(settings_.com, settings_.seg);
+    const bool led = Settings().IsLedMode();
+    display_ = CLcdDisplay(settings);
+    cells.KeepInside(Settings().com, Settings().seg);
     cells_ = std::move(cells);
-    display_ = CLcdDisplay(settings_);
     display_.SetShownSymbolNames(names);
-    ReadSegmentMap(); // LED mode may have changed
+    // The LED mode has a map file of its own; the chip's stays read otherwise.
+    if (Settings().IsLedMode() != led)
+        ReadSegmentMap();
     if (simulation)
         BindSegmentMap();
     emit Rebuilt();
@@ -155,10 +158,10 @@ bool CLcdModel::Import(QString* reason) {
             *reason = QString::fromStdString(error);
         return false;
     }
-    const LcdImport result = ImportLcdText(text, settings_, LcdNames(), cells_);
+    const LcdImport result = ImportLcdText(text, Settings(), LcdNames(), cells_);
     if (!result.complete) {
         // What was read up to the line stays in the table; counts and names do not change.
-        Rebuild(settings_, result.cells, display_.ShownSymbolNames());
+        Rebuild(Settings(), result.cells, display_.ShownSymbolNames());
         if (reason)
             *reason = QString::asprintf(LoadText(text::LcdImportIncomplete),
                                         QDir::toNativeSeparators(displayFile_).toUtf8().constData(),
@@ -174,7 +177,7 @@ std::string CLcdModel::FileText() const {
     LcdNames names;
     const std::vector<std::string> shown = display_.ShownSymbolNames();
     std::copy_n(shown.begin(), std::min(shown.size(), names.size()), names.begin());
-    return LcdFileText(LoadText(text::LcdFileHeading), settings_, names, cells_);
+    return LcdFileText(LoadText(text::LcdFileHeading), Settings(), names, cells_);
 }
 
 bool CLcdModel::ExportTo(const QString& path) const {

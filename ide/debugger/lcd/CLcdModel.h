@@ -60,15 +60,15 @@ public:
     // installation's "INC/LCD/<chip>.lcd"; empty when neither exists.
     QString ChipDisplayFile() const;
     // The chip's segment map below the installation's "Cfg/Register/",
-    // read when the chip or the installation is set and when the table is
-    // rebuilt (LED mode may change); a missing one binds nothing and names
+    // read when the chip or the installation is set and when new counts
+    // switch the LED mode on or off; a missing one binds nothing and names
     // no address.
     QString SegmentMapFile() const;
     // The display-RAM addresses the segment map reads, one per row.
     const std::vector<uint32_t>& DisplayRamAddresses() const { return addresses_; }
 
     // ---- the truth table
-    const LcdSettings& Settings() const { return settings_; }
+    const LcdSettings& Settings() const { return display_.Settings(); }
     // The cells, inside the grid of the counts.
     const CLcdCellStore& Cells() const { return cells_; }
     // The cell editor's rule (edit mode only): a valid text inside the grid
@@ -114,15 +114,13 @@ signals:
     void DisplayFileChanged();
 
 private:
-    void Rebuild(const LcdSettings& settings, CLcdCellStore cells,
-                 const std::vector<std::string>& names);
+    void Rebuild(LcdSettings settings, CLcdCellStore cells, const std::vector<std::string>& names);
     void ReadSegmentMap();
     void BindSegmentMap();
     bool ImportChipDisplayFile();
     bool CanEdit() const { return !IsSimulation(); }
 
     const std::string settingFile_; // empty: nothing written back
-    LcdSettings settings_;
     CLcdCellStore cells_;
     CLcdDisplay display_;
     QString installationFolder_;

@@ -18,6 +18,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace zelt {
@@ -180,6 +181,28 @@ TEST_F(LcdModelTest, TheMapFileFollowsTheChipAndLedMode) {
     lcd.com = 8;
     model.ApplySettings(lcd);
     EXPECT_TRUE(model.SegmentMapFile().endsWith(QStringLiteral("/Cfg/Register/QX143.sc")));
+}
+
+// New counts that switch the LED mode on or off read the other map.
+TEST_F(LcdModelTest, NewCountsSwitchingTheLedModeReadTheOtherMap) {
+    const std::string maps = (Install() + QStringLiteral("/Cfg/Register/")).toStdString();
+    const std::string row = "(F80H)\tS7C0\tS6C0\tS5C0\tS4C0\tS3C0\tS2C0\tS1C0\tS0C0\n";
+    ASSERT_TRUE(WriteFileAtomically(maps + "QX143.sc", "[F80H]\t1\n" + row));
+    ASSERT_TRUE(WriteFileAtomically(maps + "QX143-LED.sc",
+                                    "[F80H]\t2\n" + row + "(F81H)\tS7C1\t-\t-\t-\t-\t-\t-\t-\n"));
+    CLcdModel model;
+    model.SetInstallationFolder(Install());
+    model.SetProject(QStringLiteral("QX143"), Project());
+    ASSERT_FALSE(model.Settings().IsLedMode());
+    EXPECT_EQ(model.DisplayRamAddresses().size(), 1u);
+    LcdSettings lcd = model.Settings();
+    for (const auto& [com, seg, rows] :
+         {std::tuple{kLedCount, kLedCount, 2u}, std::tuple{kLedCount, 4, 1u}}) {
+        lcd.com = com;
+        lcd.seg = seg;
+        model.ApplySettings(lcd);
+        EXPECT_EQ(model.DisplayRamAddresses().size(), rows) << com << "x" << seg;
+    }
 }
 
 TEST(LcdModel, TheCellRuleStoresUpperCaseAndDropsTheRest) {
